@@ -1,0 +1,65 @@
+#pragma once
+// HOG archive layout: the signature "DHF", then entries back to back up to the end of the file,
+// each a 17-byte packed header (13-byte name field, 32-bit little-endian size) and its data.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formats {
+
+inline constexpr std::array<std::uint8_t, 3> HogSignature = {'D', 'H', 'F'};
+inline constexpr std::size_t HogNameFieldSize = 13;
+inline constexpr std::size_t HogEntryHeaderSize = 17;
+
+// True when the name fits the 13-byte name field (a 13-character name has no terminator).
+bool HogNameFits(std::string_view name);
+
+struct HogEntryHeader {
+    std::array<std::uint8_t, HogNameFieldSize> name{};
+    std::uint32_t size = 0;
+
+    // The name as readers see it: the field up to its first zero byte, at most 13 characters.
+    std::string Name() const;
+
+    // Stores the name and, when shorter than the field, its terminating zero. The bytes after the
+    // terminator are left as they were: one writer reuses one header for every entry, so they may
+    // hold the tail of an earlier, longer name. Readers ignore them. The name must fit.
+    void PutName(std::string_view text);
+
+    // Clears the whole field to zero, then stores the name (the zero-filled form).
+    void PutNameZeroFilled(std::string_view text);
+
+    std::array<std::uint8_t, HogEntryHeaderSize> Encode() const;
+    static HogEntryHeader Decode(std::span<const std::uint8_t, HogEntryHeaderSize> bytes);
+};
+
+// One member found by walking an archive held in memory.
+struct HogMember {
+    std::string name;
+    std::size_t headerOffset = 0;
+    std::size_t dataOffset = 0;
+    std::uint32_t size = 0;
+};
+
+enum class HogWalkEnd {
+    Complete,        // the last entry ended exactly at the end of the file
+    NoSignature,     // shorter than 3 bytes or not starting with "DHF"
+    TruncatedHeader, // the file ends inside a 17-byte header
+    TruncatedData,   // the file ends inside an entry's data
+};
+
+struct HogWalk {
+    std::vector<HogMember> members; // the complete entries before any truncation
+    HogWalkEnd end = HogWalkEnd::Complete;
+    std::size_t endOffset = 0; // where the walk stopped
+};
+
+// Walks the entries from offset 3 to the end of the archive.
+HogWalk WalkHog(std::span<const std::uint8_t> archive);
+
+} // namespace formats
