@@ -5,7 +5,9 @@
 
 namespace formats {
 
-bool HogNameFits(std::string_view name) { return name.size() <= HogNameFieldSize; }
+bool HogNameFits(std::string_view name) {
+    return name.size() <= HogNameFieldSize;
+}
 
 std::string HogEntryHeader::Name() const {
     const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});

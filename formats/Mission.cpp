@@ -35,7 +35,8 @@ std::optional<std::string_view> MissionLineReader::Next() {
         position_ = end;
         if (end < limit) {
             // A CR directly followed by an LF is one line end.
-            const bool crLf = text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n';
+            const bool crLf =
+                text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n';
             position_ = end + (crLf ? 2 : 1);
         }
         if (end > start) {

@@ -1,7 +1,6 @@
 #include "formats/Hog.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -45,7 +44,8 @@ TEST(HogEntryHeader, ReusedHeaderKeepsTailOfLongerNameButReadsShortName) {
     EXPECT_EQ(formats::HogEntryHeader::Decode(bytes).Name(), "A.RDL");
 
     header.PutNameZeroFilled("B.RDL");
-    EXPECT_EQ(std::string(header.name.begin(), header.name.end()), std::string("B.RDL\0\0\0\0\0\0\0\0", 13));
+    EXPECT_EQ(std::string(header.name.begin(), header.name.end()),
+              std::string("B.RDL\0\0\0\0\0\0\0\0", 13));
 }
 
 TEST(HogEntryHeader, ThirteenCharacterNameHasNoTerminator) {

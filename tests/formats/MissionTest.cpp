@@ -1,7 +1,6 @@
 #include "formats/Mission.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
