@@ -1,0 +1,36 @@
+#pragma once
+// tamble's command line: options first ("-h:DIR/", "-r:DIR/"), then the mission and the level
+// arguments (patterns, and "+N" in front of a secret level's pattern).
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamble {
+
+inline constexpr const char* DefaultArchiveDirectory = "../";
+inline constexpr const char* DefaultLevelDirectory = "levels/";
+
+struct CommandLine {
+    std::string archiveDirectory = DefaultArchiveDirectory;
+    std::string levelDirectory = DefaultLevelDirectory;
+    std::string mission;
+    std::vector<std::string> levelArguments; // after the mission, in command-line order
+};
+
+// Either the parsed command line or the console lines that refuse it.
+struct ParsedCommandLine {
+    std::optional<CommandLine> commandLine;
+    std::vector<std::string> errorLines;
+};
+
+// Parses the arguments after the program name (at least two of them).
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The number of a "+N" argument, read from the text after the "+" as C reads a decimal integer:
+// leading blanks, an optional sign, digits up to the first other character, kept to 32 bits.
+// Nothing when no digit follows.
+std::optional<long> ParseSecretNumber(std::string_view afterPlus);
+
+} // namespace tamble

@@ -1,0 +1,38 @@
+#pragma once
+// Unbuffered files: every failed write shows at the write that failed, and everything written
+// before it is already on disk.
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tamble {
+
+// An open file descriptor, closed when it goes.
+class File {
+public:
+    File() = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File();
+
+    bool OpenForReading(const std::string& path);
+    // Creates the file, or truncates an existing one.
+    bool Create(const std::string& path);
+
+    // True only when all of `data` was filled; a file that ends earlier gives false.
+    bool ReadExactly(std::span<std::byte> data);
+
+    // True only when every byte was written.
+    bool Write(std::span<const std::byte> bytes);
+    bool Write(std::string_view text);
+
+    // True when the close reported no error. Closing a closed file is harmless.
+    bool Close();
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace tamble

@@ -1,0 +1,31 @@
+#pragma once
+// The level search: DOS wildcard patterns over the regular files of one directory.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamble {
+
+// DOS matching of a NAME.EXT pattern, without regard to case. Name and extension are matched
+// separately (at the last dot); in each, "*" matches the rest of that part (pattern characters
+// after it are ignored, as DOS does), "?" matches one character or nothing at the part's end.
+bool MatchesDosPattern(std::string_view pattern, std::string_view fileName);
+
+struct FoundFile {
+    std::string dosName;  // the name as DOS reports it: upper case
+    std::string realName; // the name on disk, to open it by
+    std::uintmax_t size = 0;
+};
+
+// The regular, not hidden (no leading dot) files of the directory that match the pattern, in
+// upper-case name order so that a run is repeatable. A directory that cannot be read gives none.
+// The pattern is a path: its directory part (up to the last "/") names the directory searched,
+// the current directory when there is none.
+std::vector<FoundFile> FindLevelFiles(const std::string& patternPath);
+
+// The directory part of a pattern path, with its trailing "/", or "" for none.
+std::string DirectoryOf(const std::string& patternPath);
+
+} // namespace tamble

@@ -1,0 +1,332 @@
+#include "tamble/Tamble.h"
+
+#include "formats/Hog.h"
+#include "formats/Mission.h"
+#include "tamble/CommandLine.h"
+#include "tamble/Files.h"
+#include "tamble/LevelSearch.h"
+
+#include <algorithm>
+#include <cctype>
+#include <istream>
+#include <new>
+#include <optional>
+#include <ostream>
+
+namespace tamble {
+namespace {
+
+constexpr std::size_t MissionNameLimit = 255;
+constexpr std::size_t PatternLength = 8;
+
+void PrintUsage(std::ostream& out) {
+    out << "Usage:\n"
+        << "tamble [options] <msn/tamble> <levelsnames> <+XX secretlevel>\n"
+        << "Possible options:\n"
+        << "-h <path of msn/tamble>. Default: " << DefaultArchiveDirectory << "\n"
+        << "-r <path of levelsnames>. Default: " << DefaultLevelDirectory << "\n"
+        << "Enter filenames without extensions.\n"
+        << "For levelsnames wildcards are allowed.\n"
+        << "+XX secretlevel: XX must be replaced by the number of the level\n"
+        << "                 the secretlevel is attached to.\n";
+}
+
+struct SecretLevel {
+    std::string name;
+    long levelNumber = 0;
+};
+
+// One run of the packer over a parsed command line.
+class Packer {
+public:
+    Packer(CommandLine commandLine, std::istream& in, std::ostream& out)
+        : commandLine_(std::move(commandLine)), in_(in), out_(out) {}
+
+    int Run();
+
+private:
+    bool ConfirmOverwrite(const std::string& archivePath);
+    std::optional<std::string> ReadMissionName();
+    std::optional<bool> ReadMultiplayerAnswer();
+    bool WriteMissionLine(const std::string& line);
+    // False when the run has to stop.
+    bool PackArgument(const std::string& argument, long levelNumber);
+    enum class Packed { Yes, Skipped, Stop };
+    Packed PackLevel(const FoundFile& found, const std::string& directory);
+    bool WriteLevelLists();
+    void ReportOrder();
+
+    CommandLine commandLine_;
+    std::istream& in_;
+    std::ostream& out_;
+    File archive_;
+    File mission_;
+    formats::HogEntryHeader header_; // reused for every level, as the name-field rules allow
+    std::vector<std::string> levels_;
+    std::vector<SecretLevel> secrets_;
+    bool skipped_ = false;
+};
+
+int Packer::Run() {
+    const std::string missionPath = commandLine_.archiveDirectory + commandLine_.mission;
+    const std::string archivePath = missionPath + ".hog";
+    out_ << "Opening file " << archivePath << "...\n";
+    if (!ConfirmOverwrite(archivePath)) {
+        out_ << "HOG-file creating aborted.\n";
+        return Stopped;
+    }
+    if (!archive_.Create(archivePath)) {
+        out_ << "Can't create HOG-file.\n";
+        return Stopped;
+    }
+    if (!archive_.Write(std::as_bytes(std::span(formats::HogSignature)))) {
+        out_ << "Can't write tamble-header.\n";
+        return Stopped;
+    }
+    if (!mission_.Create(missionPath + ".msn")) {
+        out_ << "Can't create MSN-file.\n";
+        return Stopped;
+    }
+
+    out_ << "Name of mission:" << std::flush;
+    const auto name = ReadMissionName();
+    if (!name) {
+        out_ << "\nNo mission name given.\n";
+        return Stopped;
+    }
+    if (!WriteMissionLine(formats::MissionNameLine(*name))) {
+        return Stopped;
+    }
+    out_ << "Mission only as multiplayer mission available ? (y/n)" << std::flush;
+    const auto anarchy = ReadMultiplayerAnswer();
+    if (!anarchy) {
+        out_ << "\nNo answer given.\n";
+        return Stopped;
+    }
+    if (!WriteMissionLine(formats::MissionTypeLine(*anarchy))) {
+        return Stopped;
+    }
+
+    const auto& arguments = commandLine_.levelArguments;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        long levelNumber = 0;
+        if (arguments[i].starts_with('+')) {
+            // The command line was checked: a number follows the "+".
+            levelNumber = *ParseSecretNumber(std::string_view(arguments[i]).substr(1));
+            out_ << "Found secret level attached to level " << levelNumber << "\n";
+            if (++i == arguments.size()) {
+                out_ << "No name for secret level.\n";
+                skipped_ = true;
+                break;
+            }
+        }
+        if (!PackArgument(arguments[i], levelNumber)) {
+            return Stopped;
+        }
+    }
+
+    if (!archive_.Close()) {
+        out_ << "Can't write level.\n";
+        return Stopped;
+    }
+    if (!WriteLevelLists()) {
+        return Stopped;
+    }
+    if (!mission_.Close()) {
+        out_ << "Can't write MSN-file.\n";
+        return Stopped;
+    }
+    ReportOrder();
+    return skipped_ ? CompleteWithSkips : Complete;
+}
+
+bool Packer::ConfirmOverwrite(const std::string& archivePath) {
+    File existing;
+    if (!existing.OpenForReading(archivePath)) {
+        return true;
+    }
+    existing.Close();
+    out_ << "File " << archivePath << " exists. Overwrite (y/n)?" << std::flush;
+    return in_.get() == 'y';
+}
+
+std::optional<std::string> Packer::ReadMissionName() {
+    int c = in_.get();
+    while (c != EOF && std::isspace(c)) {
+        c = in_.get();
+    }
+    if (c == EOF) {
+        return std::nullopt;
+    }
+    std::string name;
+    for (; c != EOF && c != '\n'; c = in_.get()) {
+        name.push_back(static_cast<char>(c));
+    }
+    // A line typed with a CR LF line end is the same line.
+    if (name.ends_with('\r')) {
+        name.pop_back();
+    }
+    // Text beyond the limit is dropped with its line, so it cannot answer the next question.
+    name.resize(std::min(name.size(), MissionNameLimit));
+    return name;
+}
+
+std::optional<bool> Packer::ReadMultiplayerAnswer() {
+    for (int c = in_.get(); c != EOF; c = in_.get()) {
+        if (c == 'y' || c == 'n') {
+            return c == 'y';
+        }
+    }
+    return std::nullopt;
+}
+
+bool Packer::WriteMissionLine(const std::string& line) {
+    if (mission_.Write(line) && mission_.Write(formats::MissionLineEnd)) {
+        return true;
+    }
+    out_ << "Can't write MSN-file.\n";
+    return false;
+}
+
+bool Packer::PackArgument(const std::string& argument, long levelNumber) {
+    const std::string pattern =
+        commandLine_.levelDirectory + argument.substr(0, PatternLength) + ".rdl";
+    const auto found = FindLevelFiles(pattern);
+    if (found.empty()) {
+        out_ << "No file like " << pattern << " found.\n";
+        skipped_ = true;
+        return true;
+    }
+    const std::string directory = DirectoryOf(pattern);
+    const std::size_t firstNew = levels_.size();
+    for (const FoundFile& file : found) {
+        const Packed packed = PackLevel(file, directory);
+        if (packed == Packed::Stop) {
+            return false;
+        }
+        if (packed == Packed::Skipped) {
+            skipped_ = true;
+            continue;
+        }
+        try {
+            if (levelNumber != 0) {
+                // Only the first file packed for a "+" argument becomes its secret level.
+                secrets_.push_back({file.dosName, levelNumber});
+                break;
+            }
+            levels_.push_back(file.dosName);
+        } catch (const std::bad_alloc&) {
+            out_ << "No mem for levelname." << std::flush;
+            return false;
+        }
+    }
+    std::sort(levels_.begin() + static_cast<long>(firstNew), levels_.end());
+    return true;
+}
+
+Packer::Packed Packer::PackLevel(const FoundFile& found, const std::string& directory) {
+    if (!formats::HogNameFits(found.dosName)) {
+        out_ << "Name of level " << directory << found.dosName
+             << " is longer than 13 characters, skipped.\n";
+        return Packed::Skipped;
+    }
+    if (found.size > UINT32_MAX) {
+        out_ << "Level " << directory << found.dosName << " is larger than 4 GB, skipped.\n";
+        return Packed::Skipped;
+    }
+    out_ << "Opening level " << directory << found.dosName << "..." << std::flush;
+    File level;
+    if (!level.OpenForReading(directory + found.realName)) {
+        out_ << "Can't open level-file.\n";
+        return Packed::Skipped;
+    }
+    out_ << "Reading level..." << std::flush;
+    std::vector<std::byte> data;
+    try {
+        data.resize(static_cast<std::size_t>(found.size));
+    } catch (const std::bad_alloc&) {
+        out_ << "No mem for level-file.\n";
+        return Packed::Skipped;
+    }
+    if (!level.ReadExactly(data)) {
+        out_ << "Can't read level.\n";
+        return Packed::Skipped;
+    }
+    level.Close();
+
+    header_.PutName(found.dosName);
+    header_.size = static_cast<std::uint32_t>(found.size);
+    const auto headerBytes = header_.Encode();
+    if (!archive_.Write(std::as_bytes(std::span(headerBytes)))) {
+        out_ << "Can't write levelhead.\n";
+        return Packed::Stop;
+    }
+    if (!archive_.Write(data)) {
+        out_ << "Can't write level.\n";
+        return Packed::Stop;
+    }
+    out_ << "OK\n";
+    return Packed::Yes;
+}
+
+bool Packer::WriteLevelLists() {
+    if (!WriteMissionLine(formats::MissionLevelCountLine(levels_.size()))) {
+        return false;
+    }
+    for (const std::string& level : levels_) {
+        if (!WriteMissionLine(level)) {
+            return false;
+        }
+    }
+    if (secrets_.empty()) {
+        return true;
+    }
+    // The count includes secret levels whose line is refused below.
+    if (!WriteMissionLine(formats::MissionSecretCountLine(secrets_.size()))) {
+        return false;
+    }
+    for (const SecretLevel& secret : secrets_) {
+        if (secret.levelNumber < 1 || secret.levelNumber > static_cast<long>(levels_.size())) {
+            out_ << "Illegal number " << secret.levelNumber << " for secret level.\n";
+            skipped_ = true;
+            continue;
+        }
+        if (!WriteMissionLine(formats::MissionSecretLine(secret.name, secret.levelNumber))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Packer::ReportOrder() {
+    out_ << "Order of levels.\n";
+    for (std::size_t i = 0; i < levels_.size(); ++i) {
+        out_ << i + 1 << ". " << levels_[i] << "\n";
+    }
+    out_ << "If you don't like this order changed it with a text editor\n"
+         << "in the msn-file.\n";
+}
+
+} // namespace
+
+int RunTamble(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+    out << "Tamble\n";
+    const bool help = std::find(args.begin(), args.end(), "--help") != args.end();
+    if (help || args.size() < 2) {
+        PrintUsage(out);
+        return help ? Complete : UsageError;
+    }
+    auto parsed = ParseCommandLine(args);
+    if (!parsed.commandLine) {
+        for (const std::string& line : parsed.errorLines) {
+            out << line << "\n";
+        }
+        return UsageError;
+    }
+    Packer packer(std::move(*parsed.commandLine), in, out);
+    const int status = packer.Run();
+    out << std::flush;
+    return status;
+}
+
+} // namespace tamble

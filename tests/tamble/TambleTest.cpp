@@ -1,0 +1,262 @@
+#include "tamble/Tamble.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Entry(const std::string& nameField, const std::string& data) {
+    std::string entry = nameField;
+    entry.resize(13, '\0');
+    const auto size = static_cast<std::uint32_t>(data.size());
+    for (int i = 0; i < 4; ++i) {
+        entry.push_back(static_cast<char>(size >> (8 * i)));
+    }
+    return entry + data;
+}
+
+// Each test runs in a fresh folder "work" with its "levels" folder; the archive and the mission
+// file go to the folder above it, as the built-in directories say.
+class TambleRun : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::path(testing::TempDir()) /
+                ("tamble_" +
+                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "work" / "levels");
+        previous_ = fs::current_path();
+        fs::current_path(root_ / "work");
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(root_);
+    }
+
+    int Run(const Args& args, const std::string& input) {
+        std::istringstream in(input);
+        std::ostringstream out;
+        const int status = tamble::RunTamble(args, in, out);
+        output_ = out.str();
+        return status;
+    }
+
+    void Level(const std::string& name, const std::string& bytes) {
+        WriteFile(root_ / "work" / "levels" / name, bytes);
+    }
+
+    fs::path root_;
+    fs::path previous_;
+    std::string output_;
+};
+
+const char* const Usage = "Usage:\n"
+                          "tamble [options] <msn/tamble> <levelsnames> <+XX secretlevel>\n"
+                          "Possible options:\n"
+                          "-h <path of msn/tamble>. Default: ../\n"
+                          "-r <path of levelsnames>. Default: levels/\n"
+                          "Enter filenames without extensions.\n"
+                          "For levelsnames wildcards are allowed.\n"
+                          "+XX secretlevel: XX must be replaced by the number of the level\n"
+                          "                 the secretlevel is attached to.\n";
+
+TEST_F(TambleRun, PacksLevelsAndSecretLevelAndWritesTheMissionFile) {
+    Level("level01.rdl", "one");
+    Level("LEVEL02.RDL", "two!");
+    Level("level10.rdl", "ten");
+    Level("secret1.rdl", "secret");
+
+    EXPECT_EQ(Run({"MISSION", "LEVEL*", "+2", "SECRET*"}, "My Mission\nn\n"), tamble::Complete);
+    EXPECT_EQ(output_, "Tamble\n"
+                       "Opening file ../MISSION.hog...\n"
+                       "Name of mission:"
+                       "Mission only as multiplayer mission available ? (y/n)"
+                       "Opening level levels/LEVEL01.RDL...Reading level...OK\n"
+                       "Opening level levels/LEVEL02.RDL...Reading level...OK\n"
+                       "Opening level levels/LEVEL10.RDL...Reading level...OK\n"
+                       "Found secret level attached to level 2\n"
+                       "Opening level levels/SECRET1.RDL...Reading level...OK\n"
+                       "Order of levels.\n"
+                       "1. LEVEL01.RDL\n"
+                       "2. LEVEL02.RDL\n"
+                       "3. LEVEL10.RDL\n"
+                       "If you don't like this order changed it with a text editor\n"
+                       "in the msn-file.\n");
+    EXPECT_EQ(ReadFile(root_ / "MISSION.hog"),
+              "DHF" + Entry("LEVEL01.RDL", "one") + Entry("LEVEL02.RDL", "two!") +
+                  Entry("LEVEL10.RDL", "ten") + Entry("SECRET1.RDL", "secret"));
+    EXPECT_EQ(ReadFile(root_ / "MISSION.msn"), "name = My Mission\r\n"
+                                               "type = normal\r\n"
+                                               "num_levels = 3\r\n"
+                                               "LEVEL01.RDL\r\n"
+                                               "LEVEL02.RDL\r\n"
+                                               "LEVEL10.RDL\r\n"
+                                               "num_secrets = 1\r\n"
+                                               "SECRET1.RDL,2\r\n");
+}
+
+TEST_F(TambleRun, HeaderReuseEmptyLevelsSortingAndAnswers) {
+    Level("longname1.rdl", "long");
+    Level("a.rdl", "");
+    Level("level2.rdl", "2");
+    Level("level10.rdl", "10");
+
+    // Blanks and line ends before the name are skipped; other answers before "y" are ignored.
+    EXPECT_EQ(Run({"-h:", "M", "LONG*", "A", "LEVEL*", "+0", "A"}, "\n   Big. Mission\r\nxq\ny"),
+              tamble::Complete);
+    // The name field keeps the tail of the longer names before it; sizes of 0 are entries too.
+    using namespace std::string_literals;
+    EXPECT_EQ(ReadFile(root_ / "work" / "M.hog"),
+              "DHF" + Entry("LONGNAME1.RDL", "long") + Entry("A.RDL\0ME1.RDL"s, "") +
+                  Entry("LEVEL10.RDL\0L"s, "10") + Entry("LEVEL2.RDL\0\0L"s, "2") +
+                  Entry("A.RDL\0.RDL\0\0L"s, ""));
+    EXPECT_EQ(ReadFile(root_ / "work" / "M.msn"), "name = Big. Mission\r\n"
+                                                  "type = anarchy\r\n"
+                                                  "num_levels = 5\r\n"
+                                                  "LONGNAME1.RDL\r\n"
+                                                  "A.RDL\r\n"
+                                                  "LEVEL10.RDL\r\n"
+                                                  "LEVEL2.RDL\r\n"
+                                                  "A.RDL\r\n");
+    EXPECT_NE(output_.find("Found secret level attached to level 0\n"), std::string::npos);
+}
+
+TEST_F(TambleRun, UsageHelpAndRefusedCommandLinesCreateNothing) {
+    struct Case {
+        Args args;
+        int status;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{}, tamble::UsageError, std::string("Tamble\n") + Usage},
+        {{"MISSION"}, tamble::UsageError, std::string("Tamble\n") + Usage},
+        {{"--help"}, tamble::Complete, std::string("Tamble\n") + Usage},
+        {{"-q:x", "M", "L"}, tamble::UsageError, "Tamble\nUnknown option q\n"},
+        {{"-h:../", "M"},
+         tamble::UsageError,
+         "Tamble\nNot enough parameters.\nTry tamble without parameters for usage.\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.args, ""), c.status);
+        EXPECT_EQ(output_, c.output);
+    }
+    EXPECT_TRUE(fs::is_empty(root_ / "work" / "levels"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
+}
+
+TEST_F(TambleRun, ExistingArchiveIsKeptUnlessTheAnswerIsY) {
+    Level("level01.rdl", "new");
+    WriteFile(root_ / "M.hog", "old archive");
+
+    EXPECT_EQ(Run({"M", "LEVEL*"}, "Y\n"), tamble::Stopped);
+    EXPECT_EQ(output_, "Tamble\nOpening file ../M.hog...\n"
+                       "File ../M.hog exists. Overwrite (y/n)?HOG-file creating aborted.\n");
+    EXPECT_EQ(ReadFile(root_ / "M.hog"), "old archive");
+    EXPECT_FALSE(fs::exists(root_ / "M.msn"));
+
+    EXPECT_EQ(Run({"M", "LEVEL*"}, "y\nname\nn"), tamble::Complete);
+    EXPECT_EQ(ReadFile(root_ / "M.hog"), "DHF" + Entry("LEVEL01.RDL", "new"));
+}
+
+TEST_F(TambleRun, SkippedFilesAndIllegalSecretNumbersAreReported) {
+    Level("level01.rdl", "one");
+    Level("secret1.rdl", "s");
+    if (geteuid() == 0) {
+        // Root opens any file; this one refuses to be opened for reading even for root.
+        if (!fs::exists("/sys/bus/cpu/drivers_probe")) {
+            GTEST_SKIP() << "no file here that root cannot open";
+        }
+        fs::create_symlink("/sys/bus/cpu/drivers_probe", root_ / "work" / "levels" / "level02.rdl");
+    } else {
+        Level("level02.rdl", "locked");
+        fs::permissions(root_ / "work" / "levels" / "level02.rdl", fs::perms::none);
+    }
+    const bool haveShortFile = fs::exists("/sys/devices/system/cpu/online");
+    if (haveShortFile) {
+        // sysfs files claim 4096 bytes and hold fewer.
+        fs::create_symlink("/sys/devices/system/cpu/online",
+                           root_ / "work" / "levels" / "level03.rdl");
+    }
+
+    EXPECT_EQ(Run({"M", "NOPE", "LEVEL*", "+9", "SECRET*", "+1"}, "Name\nn\n"),
+              tamble::CompleteWithSkips);
+    EXPECT_NE(output_.find("No file like levels/NOPE.rdl found.\n"), std::string::npos);
+    EXPECT_NE(output_.find("Opening level levels/LEVEL02.RDL...Can't open level-file.\n"),
+              std::string::npos);
+    if (haveShortFile) {
+        EXPECT_NE(output_.find("Opening level levels/LEVEL03.RDL...Reading level...Can't read "
+                               "level.\n"),
+                  std::string::npos);
+    }
+    EXPECT_NE(output_.find("Found secret level attached to level 1\nNo name for secret level.\n"),
+              std::string::npos);
+    EXPECT_NE(
+        output_.find("Illegal number 9 for secret level.\nOrder of levels.\n1. LEVEL01.RDL\n"),
+        std::string::npos);
+    // The illegal secret level is packed and counted, but not listed.
+    EXPECT_EQ(ReadFile(root_ / "M.hog"),
+              "DHF" + Entry("LEVEL01.RDL", "one") + Entry("SECRET1.RDL", "s"));
+    EXPECT_EQ(
+        ReadFile(root_ / "M.msn"),
+        "name = Name\r\ntype = normal\r\nnum_levels = 1\r\nLEVEL01.RDL\r\nnum_secrets = 1\r\n");
+}
+
+TEST_F(TambleRun, EndOfInputAtAQuestionStopsWithWhatWasWritten) {
+    Level("level01.rdl", "one");
+    EXPECT_EQ(Run({"M", "LEVEL*"}, "  \n"), tamble::Stopped);
+    EXPECT_EQ(output_,
+              "Tamble\nOpening file ../M.hog...\nName of mission:\nNo mission name given.\n");
+    EXPECT_EQ(ReadFile(root_ / "M.hog"), "DHF");
+
+    EXPECT_EQ(Run({"M", "LEVEL*"}, "y\nName\nxqz"), tamble::Stopped);
+    EXPECT_NE(output_.find("(y/n)\nNo answer given.\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(root_ / "M.msn"), "name = Name\r\n");
+}
+
+TEST_F(TambleRun, WriteFailuresStopTheRunAndKeepWhatWasWritten) {
+    Level("level01.rdl", "one");
+    fs::create_symlink("/dev/full", root_ / "FULL.hog");
+    EXPECT_EQ(Run({"FULL", "LEVEL*"}, "y"), tamble::Stopped);
+    EXPECT_EQ(output_, "Tamble\nOpening file ../FULL.hog...\n"
+                       "File ../FULL.hog exists. Overwrite (y/n)?Can't write tamble-header.\n");
+    EXPECT_FALSE(fs::exists(root_ / "FULL.msn"));
+
+    fs::create_symlink("/dev/full", root_ / "M.msn");
+    EXPECT_EQ(Run({"M", "LEVEL*"}, "Name\nn\n"), tamble::Stopped);
+    EXPECT_EQ(output_, "Tamble\nOpening file ../M.hog...\nName of mission:Can't write MSN-file.\n");
+    EXPECT_EQ(ReadFile(root_ / "M.hog"), "DHF");
+}
+
+TEST_F(TambleRun, RunsAsAProgramInAPipe) {
+    Level("level01.rdl", "one");
+    WriteFile(root_ / "answers", "My Mission\nn\n");
+    FILE* pipe = popen(TAMBLE_BINARY " MISSION 'LEVEL*' < ../answers", "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (const std::size_t got = fread(buffer, 1, sizeof buffer, pipe)) {
+        output.append(buffer, got);
+    }
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), tamble::Complete);
+    EXPECT_NE(output.find("Reading level...OK\nOrder of levels.\n1. LEVEL01.RDL\n"),
+              std::string::npos);
+    EXPECT_EQ(ReadFile(root_ / "MISSION.hog"), "DHF" + Entry("LEVEL01.RDL", "one"));
+}
+
+} // namespace
