@@ -1,18 +1,13 @@
 #include "editor/resfile/SavePIG.h"
 
 #include "editor/resfile/BodyAccess.h"
+#include "editor/shell/AtomicFile.h"
 #include "editor/shell/BinaryFile.h"
 #include "editor/shell/IoError.h"
 #include "editor/shell/TextRoutines.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quorvel {
 
@@ -165,62 +160,6 @@ void WriteNewFile(const ResourceSet& set, const SavePlan& plan, BinaryFile& sour
     }
 }
 
-// The file that the rename replaces: the target of a symbolic link, so that the link stays.
-std::string RenameTarget(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr) {
-            return resolved;
-        }
-    }
-    return path;
-}
-
-// The new file gets the permissions of the one it replaces, else the usual ones for a new file.
-unsigned NewFileMode(const std::string& target) {
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0) {
-        return info.st_mode & 07777;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~static_cast<unsigned>(mask);
-}
-
-// Removes the temporary file unless it was renamed into place.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (!path_.empty()) {
-            ::unlink(path_.c_str());
-        }
-    }
-    void RenameTo(const std::string& target) {
-        if (::rename(path_.c_str(), target.c_str()) != 0) {
-            ThrowIoError(errno);
-        }
-        path_.clear();
-    }
-
-private:
-    std::string path_;
-};
-
-// Makes the rename itself durable; the new file is complete already, so a failure here is not
-// reported.
-void SyncDirectory(const std::string& directory) {
-    const int descriptor =
-        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
-
 void Commit(ResourceSet& set, const SavePlan& plan, const std::string& path) {
     for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
         TTexture& texture = set.TextureList[i];
@@ -246,25 +185,13 @@ std::int32_t SaveMeterMaximum(const ResourceSet& set) {
 }
 
 void SavePIG(ResourceSet& set, const std::string& path, const SaveProgress& progress) {
-    if (path.empty()) {
-        ThrowIoError(ENOENT);
-    }
     BinaryFile source = BinaryFile::OpenRead(set.MainPIG);
     const SavePlan plan = PlanSave(set, source);
 
-    const std::string target = RenameTarget(path);
-    const std::string directory = DirectoryPart(target);
-    std::string temporaryPath;
-    BinaryFile destination =
-        BinaryFile::CreateUnique(directory + "." + NamePart(target) + ".", temporaryPath);
-    TemporaryFile temporary(temporaryPath);
-    destination.SetMode(NewFileMode(target));
-    WriteNewFile(set, plan, source, destination, progress);
-    destination.Sync();
-    destination.Close();
+    AtomicFile destination(path);
+    WriteNewFile(set, plan, source, destination.File(), progress);
     source.Close();
-    temporary.RenameTo(target);
-    SyncDirectory(directory);
+    destination.Commit();
     Commit(set, plan, path);
 }
 
