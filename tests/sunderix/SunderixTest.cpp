@@ -114,7 +114,6 @@ TEST(Sunderix, DefaultsToDescentHogAndSplitsAnySignature) {
 
 TEST(Sunderix, SignatureOnlyGivesTheLogHead) {
     testing_dos::ScratchDirectory scratch;
-    WriteFile("sub.d/x", "");
     std::filesystem::create_directory("sub.d");
     WriteFile("sub.d/empty", "DHF");
     // No dot in the last element: the log gets one, beside the archive.
