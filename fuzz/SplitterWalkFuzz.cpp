@@ -11,20 +11,17 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <stdlib.h>
 #include <vector>
 
 namespace {
 
+// One directory for every run, emptied at the start, holding only the working directory.
 const std::filesystem::path& Root() {
     static const std::filesystem::path root = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quorvel-split-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        std::atexit([] { std::filesystem::remove_all(Root()); });
-        return std::filesystem::path(pattern);
+        const auto path = std::filesystem::temp_directory_path() / "quorvel-split-fuzz";
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directory(path);
+        return path;
     }();
     return root;
 }
