@@ -50,11 +50,6 @@ bool DosFiles::FailErrno(int errnoValue, const std::string& path) {
     return Fail(DosErrorFromErrno(errnoValue));
 }
 
-DosVersionInfo DosFiles::DosVersion() const {
-    // A DOS with file sharing: the sharing bits of every open mode are honoured.
-    return DosVersionInfo{5, 0};
-}
-
 bool DosFiles::SharingConflict(dev_t device, ino_t inode, bool writes) const {
     return std::any_of(open_.begin(), open_.end(), [&](const auto& entry) {
         const OpenFile& file = entry.second;

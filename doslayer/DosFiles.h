@@ -46,11 +46,6 @@ struct TextLineResult {
     std::string line; // without its line end
 };
 
-struct DosVersionInfo {
-    std::uint8_t major = 0;
-    std::uint8_t minor = 0;
-};
-
 class DosFiles {
 public:
     DosFiles() = default;
@@ -60,8 +55,6 @@ public:
 
     DosError LastDosError() const { return lastDosError_; }
     void SetLastDosError(DosError error) { lastDosError_ = error; }
-
-    DosVersionInfo DosVersion() const;
 
     // Opens an existing file; a directory cannot be opened (access denied).
     std::optional<DosHandle> OpenDosFile(std::string_view name, std::uint8_t mode);

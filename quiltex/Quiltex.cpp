@@ -37,7 +37,6 @@ public:
 
     int Execute(const std::vector<std::string>& arguments, doslayer::ScreenView& screen) {
         doslayer::ConsoleInit(console_, screen);
-        files_.DosVersion();
         doslayer::ScrollWindow(console_, doslayer::ScrollDirection::Up, 0);
         doslayer::PlaceCursor(console_, 0, 0);
         const int status = Build(arguments);

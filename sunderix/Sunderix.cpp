@@ -39,7 +39,6 @@ public:
 
     int Execute(const std::vector<std::string>& arguments, doslayer::ScreenView& screen) {
         doslayer::ConsoleInit(console_, screen);
-        files_.DosVersion();
         doslayer::CommandTail tail(arguments);
         // The whole argument names the archive: a path may be longer than a DOS name.
         archiveName_ = tail.CountArguments() != 0 ? *tail.NextArgument() : DefaultArchive;
