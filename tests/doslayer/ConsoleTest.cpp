@@ -3,6 +3,7 @@
 #include "doslayer/AnsiScreen.h"
 #include "doslayer/TranscriptScreen.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -84,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"a zero byte ends the text", std::string("ab\0cd", 5), {"ab", "", ""}, 2, 0},
         WriteCase{"BEL is not stored", "a\ab", {"ab", "", ""}, 2, 0}),
     [](const testing::TestParamInfo<WriteCase>& info) {
-        return "Case" + std::to_string(info.index);
+        std::string name = info.param.what;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
     });
 
 TEST(WriteText, BelRingsTheBell) {
