@@ -1,0 +1,42 @@
+#pragma once
+// The screen drawn on a terminal with ANSI sequences, in the terminal's own colours, at the
+// terminal's size. What the screen shows stays on the terminal when the program ends.
+
+#include "doslayer/Console.h"
+
+#include <string>
+
+namespace doslayer {
+
+class AnsiScreen : public ScreenView {
+public:
+    // Draws on the terminal open as the file descriptor.
+    explicit AnsiScreen(int fd);
+
+    int Columns() const override { return columns_; }
+    int Rows() const override { return rows_; }
+
+    void CellStored(const ConsoleState& console, int column, int row) override;
+    void WindowScrolled(const ConsoleState& console, ScrollDirection direction, int lines) override;
+    void LineEnded(const ConsoleState&, int) override {}
+    void CursorMoved(const ConsoleState& console) override;
+    void Bell() override { pending_ += '\a'; }
+    void Flush() override;
+    void Finish(const ConsoleState& console) override;
+
+private:
+    void MoveTo(int column, int row);
+    void PutGlyph(std::uint8_t character);
+    void RepaintWindow(const ConsoleState& console);
+    void ShowCursor(bool shown);
+
+    int fd_;
+    int columns_ = 80;
+    int rows_ = 25;
+    std::string pending_;
+    int terminalColumn_ = -1; // where the terminal's cursor stands; -1: not known
+    int terminalRow_ = -1;
+    bool cursorShown_ = true;
+};
+
+} // namespace doslayer

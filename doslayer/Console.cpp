@@ -1,0 +1,171 @@
+#include "doslayer/Console.h"
+
+#include <algorithm>
+#include <string>
+
+namespace doslayer {
+
+namespace {
+
+constexpr char Bel = 7;
+constexpr char Bs = 8;
+constexpr char Lf = 10;
+constexpr char Cr = 13;
+
+void BlankRow(ConsoleState& console, int row) {
+    const ConsoleWindow& w = console.window;
+    for (int column = w.column; column < w.column + w.columns; ++column) {
+        console.CellAt(column, row) = Cell{' ', console.fillAttribute, false};
+    }
+}
+
+void CopyRow(ConsoleState& console, int from, int to) {
+    const ConsoleWindow& w = console.window;
+    for (int column = w.column; column < w.column + w.columns; ++column) {
+        console.CellAt(column, to) = console.CellAt(column, from);
+    }
+}
+
+void MoveRows(ConsoleState& console, ScrollDirection direction, int lines) {
+    const ConsoleWindow& w = console.window;
+    const int top = w.row;
+    const int bottom = w.row + w.rows - 1;
+    if (direction == ScrollDirection::Up) {
+        for (int row = top; row <= bottom - lines; ++row) {
+            CopyRow(console, row + lines, row);
+        }
+        for (int row = bottom - lines + 1; row <= bottom; ++row) {
+            BlankRow(console, row);
+        }
+    } else {
+        for (int row = bottom; row >= top + lines; --row) {
+            CopyRow(console, row - lines, row);
+        }
+        for (int row = top; row < top + lines; ++row) {
+            BlankRow(console, row);
+        }
+    }
+}
+
+void ScrollWithoutFlush(ConsoleState& console, ScrollDirection direction, int lines) {
+    const ConsoleWindow& w = console.window;
+    if (w.columns <= 0 || w.rows <= 0) {
+        return;
+    }
+    if (lines <= 0 || lines >= w.rows) {
+        lines = 0;
+        for (int row = w.row; row < w.row + w.rows; ++row) {
+            BlankRow(console, row);
+        }
+    } else {
+        MoveRows(console, direction, lines);
+    }
+    console.view->WindowScrolled(console, direction, lines);
+}
+
+void StoreAtCursor(ConsoleState& console, std::uint8_t character) {
+    if (console.cursorColumn < 0) {
+        // Left of the window after a BS at column 0: hidden until a CR brings the cursor back.
+        return;
+    }
+    if (console.CursorInsideWindow()) {
+        const int column = console.window.column + console.cursorColumn;
+        const int row = console.window.row + console.cursorRow;
+        console.CellAt(column, row) = Cell{character, console.textAttribute, true};
+        console.view->CellStored(console, column, row);
+    }
+    ++console.cursorColumn;
+}
+
+void LineFeed(ConsoleState& console) {
+    const int row = console.window.row + console.cursorRow;
+    if (row >= 0 && row < console.rows) {
+        console.view->LineEnded(console, row);
+    }
+    ++console.cursorRow;
+    if (console.cursorRow == console.window.rows) {
+        ScrollWithoutFlush(console, ScrollDirection::Up, 1);
+        console.cursorRow = console.window.rows - 1;
+    }
+}
+
+} // namespace
+
+bool ConsoleState::CursorInsideWindow() const {
+    return cursorColumn >= 0 && cursorColumn < window.columns && cursorRow >= 0 &&
+           cursorRow < window.rows;
+}
+
+std::string ConsoleState::RowText(int row) const {
+    int end = columns;
+    while (end > 0 && !CellAt(end - 1, row).written) {
+        --end;
+    }
+    std::string text;
+    for (int column = 0; column < end; ++column) {
+        text.push_back(static_cast<char>(CellAt(column, row).character));
+    }
+    return text;
+}
+
+void ConsoleInit(ConsoleState& console, ScreenView& view) {
+    console.view = &view;
+    console.columns = std::max(1, view.Columns());
+    console.rows = std::max(1, view.Rows());
+    console.cells.assign(static_cast<std::size_t>(console.columns) * console.rows,
+                         Cell{' ', DefaultAttribute, false});
+    console.window = ConsoleWindow{0, 0, console.columns, console.rows};
+    // The screen's colours are the terminal's own; its content before the start is not known,
+    // and both programs blank the screen first.
+    console.textAttribute = DefaultAttribute;
+    console.fillAttribute = DefaultAttribute;
+    console.cursorHidden = false;
+    PlaceCursor(console, 0, 0);
+}
+
+void ScrollWindow(ConsoleState& console, ScrollDirection direction, int lines) {
+    ScrollWithoutFlush(console, direction, lines);
+    console.view->Flush();
+}
+
+void PlaceCursor(ConsoleState& console, int column, int row) {
+    console.cursorColumn = column;
+    console.cursorRow = row;
+    console.view->CursorMoved(console);
+    console.view->Flush();
+}
+
+void WriteText(ConsoleState& console, std::string_view text) {
+    for (const char c : text) {
+        if (c == '\0') {
+            break;
+        }
+        switch (c) {
+        case Bel:
+            console.view->CursorMoved(console);
+            console.view->Bell();
+            break;
+        case Bs:
+            --console.cursorColumn;
+            break;
+        case Lf:
+            LineFeed(console);
+            break;
+        case Cr:
+            console.cursorColumn = 0;
+            break;
+        default:
+            StoreAtCursor(console, static_cast<std::uint8_t>(c));
+            break;
+        }
+    }
+    console.view->CursorMoved(console);
+    console.view->Flush();
+}
+
+void ConsoleFinish(ConsoleState& console) {
+    console.view->Finish(console);
+    console.view->Flush();
+}
+
+} // namespace doslayer

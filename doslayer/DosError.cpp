@@ -1,0 +1,48 @@
+#include "doslayer/DosError.h"
+
+#include <cerrno>
+
+namespace doslayer {
+
+DosError DosErrorFromErrno(int errnoValue) {
+    switch (errnoValue) {
+    case ENOENT:
+        return DosErrorFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+        return DosErrorPathNotFound;
+    case EMFILE:
+    case ENFILE:
+        return DosErrorTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+        return DosErrorAccessDenied;
+    case EBADF:
+        return DosErrorInvalidHandle;
+    case ENOMEM:
+        return DosErrorNotEnoughMemory;
+    case EINVAL:
+        return DosErrorInvalidFunction;
+    case EXDEV:
+        return DosErrorNotSameDevice;
+    case EROFS:
+        return DosErrorWriteProtected;
+    case ESPIPE:
+        return DosErrorSeek;
+    case EBUSY:
+        return DosErrorSharingViolation;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return DosErrorDiskFull;
+    case EEXIST:
+        return DosErrorFileExists;
+    default:
+        return DosErrorGeneralFailure;
+    }
+}
+
+} // namespace doslayer

@@ -1,0 +1,272 @@
+#include "doslayer/DosFiles.h"
+
+#include "doslayer/DosPath.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace doslayer {
+
+namespace {
+
+bool DirectoryOfExists(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string directory =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    struct stat info {};
+    return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+template <typename Call> auto RetryOnSignal(Call call) {
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR) {
+            return result;
+        }
+    }
+}
+
+} // namespace
+
+DosFiles::~DosFiles() {
+    for (const auto& entry : open_) {
+        close(entry.first);
+    }
+}
+
+bool DosFiles::Fail(DosError error) {
+    lastDosError_ = error;
+    return false;
+}
+
+bool DosFiles::FailErrno(int errnoValue, const std::string& path) {
+    // A missing directory on the way is "path not found" on DOS; POSIX says ENOENT for both.
+    if (errnoValue == ENOENT && !path.empty() && !DirectoryOfExists(path)) {
+        return Fail(DosErrorPathNotFound);
+    }
+    return Fail(DosErrorFromErrno(errnoValue));
+}
+
+bool DosFiles::SharingConflict(dev_t device, ino_t inode, bool writes) const {
+    return std::any_of(open_.begin(), open_.end(), [&](const auto& entry) {
+        const OpenFile& file = entry.second;
+        return file.device == device && file.inode == inode && (writes || file.writes);
+    });
+}
+
+bool DosFiles::SharingConflict(const std::string& path, bool writes) const {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && SharingConflict(info.st_dev, info.st_ino, writes);
+}
+
+std::optional<DosHandle> DosFiles::OpenPath(const std::string& path, std::uint8_t mode) {
+    int flags = 0;
+    switch (mode & 3) {
+    case 0:
+        flags = O_RDONLY;
+        break;
+    case 1:
+        flags = O_WRONLY;
+        break;
+    case 2:
+        flags = O_RDWR;
+        break;
+    default:
+        Fail(DosErrorInvalidAccess);
+        return std::nullopt;
+    }
+    const bool writes = flags != O_RDONLY;
+    const int fd = RetryOnSignal([&] { return open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY); });
+    if (fd < 0) {
+        FailErrno(errno, path);
+        return std::nullopt;
+    }
+    struct stat info {};
+    DosError refusal = 0;
+    if (fstat(fd, &info) != 0) {
+        refusal = DosErrorFromErrno(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        refusal = DosErrorAccessDenied;
+    } else if (SharingConflict(info.st_dev, info.st_ino, writes)) {
+        refusal = DosErrorSharingViolation;
+    }
+    if (refusal != 0) {
+        close(fd);
+        Fail(refusal);
+        return std::nullopt;
+    }
+    open_[fd] = OpenFile{info.st_dev, info.st_ino, writes};
+    return fd;
+}
+
+std::optional<DosHandle> DosFiles::OpenDosFile(std::string_view name, std::uint8_t mode) {
+    return OpenPath(ResolveDosPath(name, true), mode);
+}
+
+bool DosFiles::CreateAnew(const std::string& path) {
+    if (SharingConflict(path, true)) {
+        return Fail(DosErrorSharingViolation);
+    }
+    const int fd = RetryOnSignal([&] {
+        return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    });
+    if (fd < 0) {
+        return FailErrno(errno, path);
+    }
+    close(fd);
+    return true;
+}
+
+std::optional<DosHandle> DosFiles::OpenOrCreateFile(std::string_view name, std::uint16_t flags,
+                                                    std::uint8_t mode) {
+    const std::string path = ResolveDosPath(name, false);
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        const int error = errno;
+        if (error != ENOENT || !DirectoryOfExists(path)) {
+            FailErrno(error, path);
+            return std::nullopt;
+        }
+        if ((flags & CreateIfMissing) == 0) {
+            Fail(DosErrorFileNotFound);
+            return std::nullopt;
+        }
+        if (!CreateAnew(path)) {
+            return std::nullopt;
+        }
+    } else if ((flags & CreateIfMissing) != 0 && (flags & FailIfExisting) != 0) {
+        Fail(DosErrorFileExists);
+        return std::nullopt;
+    } else if ((flags & RecreateIfExisting) != 0 && !CreateAnew(path)) {
+        return std::nullopt;
+    }
+    return OpenPath(path, mode);
+}
+
+std::optional<DosHandle> DosFiles::CreateOrTruncateFile(std::string_view name,
+                                                        std::uint16_t flags) {
+    const std::string path = ResolveDosPath(name, false);
+    if ((flags & FailIfExisting) != 0) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) == 0) {
+            Fail(DosErrorFileExists);
+            return std::nullopt;
+        }
+        if (errno != ENOENT) {
+            FailErrno(errno, path);
+            return std::nullopt;
+        }
+    }
+    if (SharingConflict(path, true)) {
+        Fail(DosErrorSharingViolation);
+        return std::nullopt;
+    }
+    const int fd = RetryOnSignal([&] {
+        return open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    });
+    if (fd < 0) {
+        FailErrno(errno, path);
+        return std::nullopt;
+    }
+    struct stat info {};
+    fstat(fd, &info);
+    open_[fd] = OpenFile{info.st_dev, info.st_ino, true};
+    return fd;
+}
+
+ReadResult DosFiles::ReadBlock(DosHandle handle, std::span<std::uint8_t> buffer) {
+    if (buffer.empty()) {
+        return {ReadStatus::Data, 0};
+    }
+    const ssize_t n = RetryOnSignal([&] { return read(handle, buffer.data(), buffer.size()); });
+    if (n < 0) {
+        Fail(DosErrorFromErrno(errno));
+        return {ReadStatus::Failure, 0};
+    }
+    if (n == 0) {
+        return {ReadStatus::EndOfFile, 0};
+    }
+    return {ReadStatus::Data, static_cast<std::size_t>(n)};
+}
+
+WriteResult DosFiles::WriteBlock(DosHandle handle, std::span<const std::uint8_t> bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = RetryOnSignal(
+            [&] { return write(handle, bytes.data() + written, bytes.size() - written); });
+        if (n <= 0) {
+            // DOS itself reports no error for a write that stores fewer bytes than asked; here
+            // the system's reason is kept, and a full disk (ENOSPC, or a write that stores
+            // nothing) is DOS error 39, disk full.
+            Fail(n < 0 ? DosErrorFromErrno(errno) : DosErrorDiskFull);
+            return {written == 0, written, false};
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return {false, written, true};
+}
+
+WriteResult DosFiles::WriteBlock(DosHandle handle, std::string_view text) {
+    return WriteBlock(handle,
+                      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void DosFiles::CloseFile(DosHandle handle) {
+    open_.erase(handle);
+    if (close(handle) != 0) {
+        Fail(DosErrorFromErrno(errno));
+    }
+}
+
+std::optional<std::uint64_t> DosFiles::FileLength(DosHandle handle) {
+    const off_t position = lseek(handle, 0, SEEK_CUR);
+    const off_t end = position < 0 ? -1 : lseek(handle, 0, SEEK_END);
+    if (end < 0 || lseek(handle, position, SEEK_SET) < 0) {
+        Fail(DosErrorFromErrno(errno));
+        return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(end);
+}
+
+bool DosFiles::SeekFromCurrent(DosHandle handle, std::int32_t offset) {
+    if (lseek(handle, offset, SEEK_CUR) < 0) {
+        return Fail(DosErrorFromErrno(errno));
+    }
+    return true;
+}
+
+bool DosFiles::SeekFromStart(DosHandle handle, std::uint32_t offset) {
+    if (lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) {
+        return Fail(DosErrorFromErrno(errno));
+    }
+    return true;
+}
+
+TextLineResult DosFiles::ReadTextLine(DosHandle handle, std::size_t capacity) {
+    std::string buffer(capacity, '\0');
+    const ReadResult read =
+        ReadBlock(handle, std::span(reinterpret_cast<std::uint8_t*>(buffer.data()), capacity));
+    if (read.status != ReadStatus::Data) {
+        return {read.status, {}};
+    }
+    buffer.resize(read.count);
+    const std::size_t end = buffer.find_first_of("\r\n");
+    if (end == std::string::npos) {
+        return {ReadStatus::Data, buffer};
+    }
+    std::size_t next = end + 1;
+    if (buffer[end] == '\r' && next < buffer.size() && buffer[next] == '\n') {
+        ++next;
+    }
+    const auto back = static_cast<std::int32_t>(buffer.size() - next);
+    if (back > 0 && !SeekFromCurrent(handle, -back)) {
+        return {ReadStatus::Failure, {}};
+    }
+    buffer.resize(end);
+    return {ReadStatus::Data, buffer};
+}
+
+} // namespace doslayer

@@ -1,0 +1,98 @@
+#pragma once
+// DOS file services over POSIX files: handles, results instead of exceptions, and the last DOS
+// error of a failing call. Names are DOS names (see DosPath.h). A file this run holds open can be
+// opened or created again only when neither use writes, as DOS file sharing has it: so no run
+// empties or grows a file that it is reading or writing under another name.
+
+#include "doslayer/DosError.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace doslayer {
+
+using DosHandle = int;
+
+// Open mode byte: access in the low two bits, sharing in bits 4 to 6.
+inline constexpr std::uint8_t OpenReadDenyNone = 0x40;
+inline constexpr std::uint8_t OpenReadWriteDenyAll = 0x12;
+
+// Flags of OpenOrCreateFile and CreateOrTruncateFile.
+inline constexpr std::uint16_t CreateIfMissing = 0x100;
+inline constexpr std::uint16_t RecreateIfExisting = 0x200;
+inline constexpr std::uint16_t FailIfExisting = 0x400;
+
+enum class ReadStatus { Data, EndOfFile, Failure };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Failure;
+    std::size_t count = 0; // bytes read: at least 1 for data unless none were asked for
+};
+
+struct WriteResult {
+    bool failed = false; // nothing written, the error stored
+    std::size_t written = 0;
+    bool complete = false; // all bytes asked for were written
+};
+
+struct TextLineResult {
+    ReadStatus status = ReadStatus::Failure;
+    std::string line; // without its line end
+};
+
+class DosFiles {
+public:
+    DosFiles() = default;
+    ~DosFiles(); // closes what is still open
+    DosFiles(const DosFiles&) = delete;
+    DosFiles& operator=(const DosFiles&) = delete;
+
+    DosError LastDosError() const { return lastDosError_; }
+    void SetLastDosError(DosError error) { lastDosError_ = error; }
+
+    // Opens an existing file; a directory cannot be opened (access denied).
+    std::optional<DosHandle> OpenDosFile(std::string_view name, std::uint8_t mode);
+    std::optional<DosHandle> OpenOrCreateFile(std::string_view name, std::uint16_t flags,
+                                              std::uint8_t mode);
+    // Creates the file, or empties an existing one; open for reading and writing.
+    std::optional<DosHandle> CreateOrTruncateFile(std::string_view name, std::uint16_t flags);
+
+    ReadResult ReadBlock(DosHandle handle, std::span<std::uint8_t> buffer);
+    WriteResult WriteBlock(DosHandle handle, std::span<const std::uint8_t> bytes);
+    WriteResult WriteBlock(DosHandle handle, std::string_view text);
+    void CloseFile(DosHandle handle); // a failure is only recorded
+
+    std::optional<std::uint64_t> FileLength(DosHandle handle);
+    bool SeekFromCurrent(DosHandle handle, std::int32_t offset);
+    bool SeekFromStart(DosHandle handle, std::uint32_t offset);
+
+    // Reads up to capacity bytes at once; the line is the bytes before the first CR or LF, and
+    // the file position moves back to just after that line end (after both bytes of a CR LF
+    // read together). Without a line end among them, all bytes read form the line.
+    TextLineResult ReadTextLine(DosHandle handle, std::size_t capacity);
+
+private:
+    struct OpenFile {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool writes = false;
+    };
+
+    bool Fail(DosError error);
+    bool FailErrno(int errnoValue, const std::string& path);
+    bool SharingConflict(dev_t device, ino_t inode, bool writes) const;
+    bool SharingConflict(const std::string& path, bool writes) const;
+    std::optional<DosHandle> OpenPath(const std::string& path, std::uint8_t mode);
+    bool CreateAnew(const std::string& path);
+
+    DosError lastDosError_ = 0;
+    std::map<DosHandle, OpenFile> open_;
+};
+
+} // namespace doslayer

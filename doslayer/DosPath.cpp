@@ -1,0 +1,103 @@
+#include "doslayer/DosPath.h"
+
+#include "doslayer/TextOps.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
+
+namespace doslayer {
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+bool SameWithoutCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return UpperCaseCharacter(x) == UpperCaseCharacter(y);
+    });
+}
+
+// The entry of the directory whose name matches without regard to case; when several do, the
+// first in byte order, so that the choice does not depend on the directory's order.
+std::string MatchInDirectory(const std::string& directory, std::string_view element) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(
+        opendir(directory.empty() ? "." : directory.c_str()), closedir);
+    if (!dir) {
+        return std::string(element);
+    }
+    std::vector<std::string> matches;
+    while (const dirent* entry = readdir(dir.get())) {
+        if (SameWithoutCase(entry->d_name, element)) {
+            matches.emplace_back(entry->d_name);
+        }
+    }
+    if (matches.empty()) {
+        return std::string(element);
+    }
+    return *std::min_element(matches.begin(), matches.end());
+}
+
+} // namespace
+
+std::string PosixPath(std::string_view dosName) {
+    std::string path(dosName);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+std::string ResolveDosPath(std::string_view dosName, bool lastMustExist) {
+    const std::string path = PosixPath(dosName);
+    if (path.empty() || Exists(path)) {
+        return path;
+    }
+    std::string resolved;
+    std::size_t start = 0;
+    if (path.front() == '/') {
+        resolved = "/";
+        start = 1;
+    }
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        const bool last = end == std::string::npos;
+        if (last) {
+            end = path.size();
+        }
+        const std::string_view element = std::string_view(path).substr(start, end - start);
+        const bool plain = element.empty() || element == "." || element == "..";
+        if (plain || (last && !lastMustExist) || Exists(resolved + std::string(element))) {
+            resolved += element;
+        } else {
+            resolved += MatchInDirectory(resolved, element);
+        }
+        if (last) {
+            break;
+        }
+        resolved += '/';
+        start = end + 1;
+    }
+    return resolved;
+}
+
+std::size_t FileNameStart(std::string_view dosName) {
+    const std::size_t separator = dosName.find_last_of("/\\");
+    return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+std::string SiblingName(std::string_view dosName, std::string_view extension) {
+    const std::size_t nameStart = FileNameStart(dosName);
+    const auto dot = FindAnyOf(dosName.substr(nameStart), ".");
+    std::string sibling(dot ? dosName.substr(0, nameStart + *dot + 1) : dosName);
+    if (!dot) {
+        sibling += '.';
+    }
+    sibling += extension;
+    return sibling;
+}
+
+} // namespace doslayer

@@ -1,0 +1,27 @@
+#pragma once
+// DOS file names on a POSIX file system: a backslash separates directories like "/", and names
+// compare without regard to case.
+
+#include <string>
+#include <string_view>
+
+namespace doslayer {
+
+// The name with every backslash taken as "/".
+std::string PosixPath(std::string_view dosName);
+
+// The path to open for an existing file: the exact name when it exists, otherwise each path
+// element matched without regard to case against its directory. Directories are always matched
+// so; the last element only when lastMustExist is set (a name to create keeps its own spelling).
+// Elements that match nothing stay as given, so that opening them fails as it should.
+std::string ResolveDosPath(std::string_view dosName, bool lastMustExist);
+
+// Where the last path element of a DOS name begins (after the last "/" or backslash).
+std::size_t FileNameStart(std::string_view dosName);
+
+// The name of the file beside it with the given extension: the name up to and including the
+// first dot of its last path element, then the extension; with no dot there, the name, a dot and
+// the extension. So the result never equals the name.
+std::string SiblingName(std::string_view dosName, std::string_view extension);
+
+} // namespace doslayer

@@ -1,0 +1,17 @@
+#include "doslayer/ErrorCode.h"
+
+#include "doslayer/TextOps.h"
+
+#include <string>
+
+namespace doslayer {
+
+void ShowErrorCode(ConsoleState& console, const DosFiles& files) {
+    // The digits go into a 17-character text from its 13th character on: at most 5 digits, which
+    // every 16-bit error number fits.
+    std::string text = "Error code:      ";
+    text.replace(12, std::string::npos, NumberToText(files.LastDosError(), 10));
+    WriteText(console, text);
+}
+
+} // namespace doslayer

@@ -1,0 +1,121 @@
+#include "doslayer/Keyboard.h"
+
+#include "doslayer/TerminalRestore.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace doslayer {
+
+namespace {
+
+// A terminal sends the bytes of one key together; a lone ESC is the ESC key.
+constexpr int SequenceGapMs = 30;
+
+} // namespace
+
+FdKeyboard::FdKeyboard(int fd) : fd_(fd) {
+    termios modes{};
+    if (isatty(fd) && tcgetattr(fd, &modes) == 0) {
+        terminal_ = true;
+        RememberTerminalModes(fd, modes);
+        termios raw = modes;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(fd, TCSANOW, &raw);
+        saved_ = modes;
+    }
+}
+
+FdKeyboard::~FdKeyboard() {
+    if (terminal_) {
+        tcsetattr(fd_, TCSANOW, &saved_);
+        ForgetTerminalModes();
+    }
+}
+
+std::optional<unsigned char> FdKeyboard::ReadByte(int timeoutMs) {
+    if (ended_) {
+        return std::nullopt;
+    }
+    pollfd p{fd_, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = poll(&p, 1, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) {
+        return std::nullopt;
+    }
+    unsigned char byte = 0;
+    ssize_t n = 0;
+    do {
+        n = read(fd_, &byte, 1);
+    } while (n < 0 && errno == EINTR);
+    if (n != 1) {
+        ended_ = true;
+        return std::nullopt;
+    }
+    return byte;
+}
+
+int FdKeyboard::ReadKey() {
+    const auto first = ReadByte(-1);
+    if (!first) {
+        return EndOfInputKey;
+    }
+    if (!terminal_ || *first != EscKey) {
+        return *first;
+    }
+    // ESC [ ... final byte, ESC O x, or ESC x (Alt with a key): one key without a character.
+    const auto second = ReadByte(SequenceGapMs);
+    if (!second) {
+        return EscKey;
+    }
+    if (*second == '[') {
+        while (const auto next = ReadByte(SequenceGapMs)) {
+            if (*next >= 0x40 && *next <= 0x7E) {
+                break;
+            }
+        }
+    } else if (*second == 'O') {
+        ReadByte(SequenceGapMs);
+    }
+    return ExtendedKey;
+}
+
+int FdKeyboard::WaitKey() {
+    if (waiting_) {
+        const int key = *waiting_;
+        waiting_.reset();
+        return key;
+    }
+    return ReadKey();
+}
+
+std::optional<int> FdKeyboard::KeyWaiting() {
+    if (!waiting_ && !ended_) {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, 0) > 0) {
+            waiting_ = ReadKey();
+        }
+    }
+    return waiting_;
+}
+
+int StreamKeyboard::WaitKey() {
+    const int c = in_.get();
+    return c == std::istream::traits_type::eof() ? EndOfInputKey : c;
+}
+
+std::optional<int> StreamKeyboard::KeyWaiting() {
+    const int c = in_.peek();
+    if (c == std::istream::traits_type::eof()) {
+        return std::nullopt;
+    }
+    return c;
+}
+
+} // namespace doslayer

@@ -1,0 +1,25 @@
+#include "doslayer/StandardConsole.h"
+
+#include "doslayer/AnsiScreen.h"
+#include "doslayer/TranscriptScreen.h"
+
+#include <csignal>
+#include <iostream>
+#include <unistd.h>
+
+namespace doslayer {
+
+int RunOnStandardStreams(const std::vector<std::string>& arguments, ProgramRun run) {
+    // A reader that goes away (a pipe into head) must not stop the work half done: the files
+    // are what counts, and the run still ends through its end step.
+    std::signal(SIGPIPE, SIG_IGN);
+    FdKeyboard keyboard(STDIN_FILENO);
+    if (isatty(STDOUT_FILENO)) {
+        AnsiScreen screen(STDOUT_FILENO);
+        return run(arguments, screen, keyboard);
+    }
+    TranscriptScreen screen(std::cout);
+    return run(arguments, screen, keyboard);
+}
+
+} // namespace doslayer

@@ -1,0 +1,27 @@
+#pragma once
+// Text operations of the DOS programs on zero-terminated texts: a text ends at its first zero byte
+// or at its end. Bytes are characters of the DOS code page, passed through unchanged.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace doslayer {
+
+std::size_t TextLength(std::string_view text);
+
+char UpperCaseCharacter(char c); // only "a" to "z" change
+void UpperCaseText(std::string& text);
+
+// The position of the first character of the text that is in the set.
+std::optional<std::size_t> FindAnyOf(std::string_view text, std::string_view set);
+
+// The digits of the value in the radix, most significant first; digit values from 10 on are "A",
+// "B" and so on. A radix below 2 gives no digits.
+std::string NumberToText(std::uint16_t value, unsigned radix);
+
+// The decimal digits of the value.
+std::string LongToText(std::uint32_t value);
+
+} // namespace doslayer

@@ -1,0 +1,31 @@
+#pragma once
+// The screen written as a plain transcript, for output that is not a terminal: each line as it
+// stands on the screen when an LF leaves it, and at the end the cursor's line if it holds text.
+
+#include "doslayer/Console.h"
+
+#include <ostream>
+
+namespace doslayer {
+
+class TranscriptScreen : public ScreenView {
+public:
+    explicit TranscriptScreen(std::ostream& out) : out_(out) {}
+
+    // Wide enough that no line these programs write, a path included, is cut at the edge.
+    int Columns() const override { return 4096; }
+    int Rows() const override { return 25; }
+
+    void CellStored(const ConsoleState&, int, int) override {}
+    void WindowScrolled(const ConsoleState&, ScrollDirection, int) override {}
+    void LineEnded(const ConsoleState& console, int row) override;
+    void CursorMoved(const ConsoleState&) override {}
+    void Bell() override {}
+    void Flush() override { out_.flush(); }
+    void Finish(const ConsoleState& console) override;
+
+private:
+    std::ostream& out_;
+};
+
+} // namespace doslayer

@@ -1,0 +1,59 @@
+// Reads the input as a mission file through the DOS text-line reader, as the HOG builder does,
+// and checks that it yields the same level names as the in-memory mission reader.
+#include "doslayer/DosFiles.h"
+#include "doslayer/TextOps.h"
+#include "formats/Mission.h"
+#include "quiltex/MissionReader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> ExpectedNames(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> names;
+    formats::MissionLineReader reader(std::span(data, size));
+    while (auto line = reader.Next()) {
+        const std::string_view text = line->substr(0, doslayer::TextLength(*line));
+        if (auto name = formats::MissionLevelName(text)) {
+            names.push_back(*name);
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / "quorvel-mission-fuzz.msn").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+
+    doslayer::DosFiles files;
+    const auto handle = files.OpenDosFile(path, doslayer::OpenReadDenyNone);
+    if (!handle) {
+        std::abort();
+    }
+    std::vector<std::string> names;
+    for (;;) {
+        quiltex::MissionRead read = quiltex::NextLevelName(files, *handle);
+        if (read.item == quiltex::MissionItem::ReadFailure) {
+            std::abort();
+        }
+        if (read.item == quiltex::MissionItem::EndOfFile) {
+            break;
+        }
+        names.push_back(std::move(read.name));
+    }
+    files.CloseFile(*handle);
+    if (names != ExpectedNames(data, size)) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,25 @@
+#include "quiltex/MissionReader.h"
+
+#include "doslayer/TextOps.h"
+#include "formats/Mission.h"
+
+namespace quiltex {
+
+MissionRead NextLevelName(doslayer::DosFiles& files, doslayer::DosHandle mission) {
+    for (;;) {
+        doslayer::TextLineResult line = files.ReadTextLine(mission, MissionLineCapacity);
+        if (line.status == doslayer::ReadStatus::EndOfFile) {
+            return {MissionItem::EndOfFile, {}};
+        }
+        if (line.status == doslayer::ReadStatus::Failure) {
+            return {MissionItem::ReadFailure, {}};
+        }
+        // The line is a zero-terminated text: a zero byte ends it.
+        line.line.resize(doslayer::TextLength(line.line));
+        if (auto name = formats::MissionLevelName(line.line)) {
+            return {MissionItem::LevelName, std::move(*name)};
+        }
+    }
+}
+
+} // namespace quiltex

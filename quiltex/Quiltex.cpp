@@ -1,0 +1,196 @@
+#include "quiltex/Quiltex.h"
+
+#include "doslayer/CommandTail.h"
+#include "doslayer/DosFiles.h"
+#include "doslayer/DosPath.h"
+#include "doslayer/ErrorCode.h"
+#include "doslayer/ExitStatus.h"
+#include "doslayer/TextOps.h"
+#include "formats/Hog.h"
+#include "quiltex/MissionReader.h"
+
+#include <limits>
+#include <new>
+#include <optional>
+
+namespace quiltex {
+
+namespace {
+
+using doslayer::DosHandle;
+
+constexpr std::string_view Banner = "QUILTEX.EXE   ver 1.0\r\n"
+                                    "Read registered Descent mission (.MSN) file and\r\n"
+                                    "creates a .HOG file of the same name.\r\n"
+                                    "\n"
+                                    "Press a key to begin, ESC to exit.\r\n";
+
+constexpr std::string_view NoArgumentText =
+    "Provide the name of the mission file (.MSN) on the command line,\r\n"
+    "as in QUILTEX MYGAME.MSN \r\n";
+
+constexpr std::size_t CopyBufferSize = 64512;
+
+class Run {
+public:
+    explicit Run(doslayer::Keyboard& keyboard) : keyboard_(keyboard) {}
+
+    int Execute(const std::vector<std::string>& arguments, doslayer::ScreenView& screen) {
+        doslayer::ConsoleInit(console_, screen);
+        doslayer::ScrollWindow(console_, doslayer::ScrollDirection::Up, 0);
+        doslayer::PlaceCursor(console_, 0, 0);
+        const int status = Build(arguments);
+        End();
+        doslayer::ConsoleFinish(console_);
+        return status;
+    }
+
+private:
+    void Write(std::string_view text) { doslayer::WriteText(console_, text); }
+
+    int Fail(std::string_view text) {
+        Write(text);
+        doslayer::ShowErrorCode(console_, files_);
+        return doslayer::ExitError;
+    }
+
+    int Build(const std::vector<std::string>& arguments) {
+        Write(Banner);
+        if (keyboard_.WaitKey() == doslayer::EscKey) {
+            return doslayer::ExitEndedByUser;
+        }
+        doslayer::CommandTail tail(arguments);
+        if (tail.CountArguments() == 0) {
+            Write(NoArgumentText);
+            return doslayer::ExitError;
+        }
+        const std::string missionName = *tail.NextArgument();
+        mission_ = files_.OpenDosFile(missionName, doslayer::OpenReadDenyNone);
+        if (!mission_) {
+            return Fail("Failure opening .MSN file.\r\n");
+        }
+
+        // Upper case for the file name only: the directories keep their spelling.
+        std::string archiveName = doslayer::SiblingName(missionName, "HOG");
+        std::string fileName = archiveName.substr(doslayer::FileNameStart(archiveName));
+        doslayer::UpperCaseText(fileName);
+        archiveName.replace(doslayer::FileNameStart(archiveName), std::string::npos, fileName);
+        Write("Creating " + archiveName + "\r\n");
+
+        archive_ = files_.OpenOrCreateFile(archiveName,
+                                           doslayer::CreateIfMissing | doslayer::RecreateIfExisting,
+                                           doslayer::OpenReadWriteDenyAll);
+        if (!archive_) {
+            return Fail("Error creating new .HOG file.\r\n");
+        }
+        if (!WriteAll(formats::HogSignature)) {
+            return Fail("Error writing .HOG header bytes.\r\n");
+        }
+        try {
+            copyBuffer_.resize(CopyBufferSize);
+        } catch (const std::bad_alloc&) {
+            files_.SetLastDosError(doslayer::DosErrorNotEnoughMemory);
+            return Fail("Error allocating read/write buffer.\r\n");
+        }
+        for (;;) {
+            const MissionRead read = NextLevelName(files_, *mission_);
+            if (read.item == MissionItem::EndOfFile) {
+                return doslayer::ExitComplete;
+            }
+            if (read.item == MissionItem::ReadFailure) {
+                return Fail("Error reading .MSN line.\r\n");
+            }
+            if (const int status = AddLevel(read.name); status != doslayer::ExitComplete) {
+                return status;
+            }
+        }
+    }
+
+    int AddLevel(const std::string& name) {
+        Write("Working with " + name + "\r\n");
+        if (!formats::HogNameFits(name)) {
+            Write("Level file name longer than 13 characters: " + name + "\r\n");
+            return doslayer::ExitError;
+        }
+        level_ = files_.OpenDosFile(name, doslayer::OpenReadDenyNone);
+        if (!level_) {
+            return Fail("Error opening RDL file: " + name + "\r\n");
+        }
+        const auto length = files_.FileLength(*level_);
+        if (!length) {
+            return Fail("Error reading from RDL file.\r\n");
+        }
+        if (*length > std::numeric_limits<std::uint32_t>::max()) {
+            Write("Level file too large for a .HOG file: " + name + "\r\n");
+            return doslayer::ExitError;
+        }
+        formats::HogEntryHeader header;
+        header.PutNameZeroFilled(name);
+        header.size = static_cast<std::uint32_t>(*length);
+        const auto encoded = header.Encode();
+        const std::span<const std::uint8_t> bytes(encoded);
+        if (!WriteAll(bytes.first(formats::HogNameFieldSize)) ||
+            !WriteAll(bytes.subspan(formats::HogNameFieldSize))) {
+            return Fail("Error writing to .HOG file.\r\n");
+        }
+        for (;;) {
+            const doslayer::ReadResult read = files_.ReadBlock(*level_, copyBuffer_);
+            if (read.status == doslayer::ReadStatus::EndOfFile) {
+                break;
+            }
+            if (read.status == doslayer::ReadStatus::Failure) {
+                return Fail("Error reading from RDL file.\r\n");
+            }
+            if (!WriteAll(std::span(copyBuffer_).first(read.count))) {
+                return Fail("Error writing to .HOG file.\r\n");
+            }
+        }
+        files_.CloseFile(*level_);
+        level_.reset();
+        return doslayer::ExitComplete;
+    }
+
+    // A write that stores fewer bytes than asked has failed; the layer then holds the reason,
+    // DOS error 39 (disk full) for a full disk.
+    bool WriteAll(std::span<const std::uint8_t> bytes) {
+        return files_.WriteBlock(*archive_, bytes).complete;
+    }
+
+    void End() {
+        for (std::optional<DosHandle>* handle : {&archive_, &mission_, &level_}) {
+            if (*handle) {
+                files_.CloseFile(**handle);
+                handle->reset();
+            }
+        }
+        copyBuffer_ = {};
+    }
+
+    doslayer::Keyboard& keyboard_;
+    doslayer::ConsoleState console_;
+    doslayer::DosFiles files_;
+    std::optional<DosHandle> mission_;
+    std::optional<DosHandle> archive_;
+    std::optional<DosHandle> level_;
+    std::vector<std::uint8_t> copyBuffer_;
+};
+
+} // namespace
+
+int RunQuiltex(const std::vector<std::string>& arguments, doslayer::ScreenView& screen,
+               doslayer::Keyboard& keyboard) {
+    return Run(keyboard).Execute(arguments, screen);
+}
+
+std::string_view QuiltexUsage() {
+    return "Usage: quiltex MISSION.MSN\n"
+           "Builds the HOG archive of a mission from the level files that its mission file\n"
+           "names, in the order of their lines: MISSION.MSN gives MISSION.HOG beside it, and\n"
+           "the level files are looked up from the current directory. An existing archive of\n"
+           "that name is replaced. The program waits for a key before it begins; ESC ends it.\n"
+           "\n"
+           "Exit status: 0 the archive is complete, 1 an error ended the run (see the message),\n"
+           "2 ESC ended the run before anything was written.\n";
+}
+
+} // namespace quiltex

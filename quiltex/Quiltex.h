@@ -1,0 +1,21 @@
+#pragma once
+// QUILTEX: builds the HOG archive of a mission from the level files that its mission file names,
+// in the order of their lines.
+
+#include "doslayer/Console.h"
+#include "doslayer/Keyboard.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quiltex {
+
+// One run with the program's arguments (without the program name); the exit status.
+int RunQuiltex(const std::vector<std::string>& arguments, doslayer::ScreenView& screen,
+               doslayer::Keyboard& keyboard);
+
+// The text of --help.
+std::string_view QuiltexUsage();
+
+} // namespace quiltex

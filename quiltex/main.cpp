@@ -1,0 +1,15 @@
+#include "doslayer/StandardConsole.h"
+#include "quiltex/Quiltex.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && arguments[0] == "--help") {
+        std::cout << quiltex::QuiltexUsage();
+        return 0;
+    }
+    return doslayer::RunOnStandardStreams(arguments, quiltex::RunQuiltex);
+}

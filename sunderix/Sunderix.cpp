@@ -1,0 +1,227 @@
+#include "sunderix/Sunderix.h"
+
+#include "doslayer/CommandTail.h"
+#include "doslayer/DosFiles.h"
+#include "doslayer/DosPath.h"
+#include "doslayer/ErrorCode.h"
+#include "doslayer/ExitStatus.h"
+#include "doslayer/TextOps.h"
+#include "formats/Hog.h"
+#include "sunderix/MemberName.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <optional>
+
+namespace sunderix {
+
+namespace {
+
+using doslayer::DosHandle;
+using doslayer::ReadStatus;
+
+constexpr std::string_view Banner = "SUNDERIX.EXE  1.1\r\n"
+                                    "Splits Registered Descent HOG file into components\r\n"
+                                    "\n"
+                                    "You may press ESC to interrupt program run.\r\n"
+                                    "Press a key to begin.\r\n"
+                                    "\n";
+
+constexpr std::string_view DefaultArchive = "DESCENT.HOG";
+constexpr std::size_t CopyBufferSize = 64512;
+constexpr std::size_t LogNameWidth = 17;
+constexpr std::uint32_t SignatureSize = 3;
+
+class Run {
+public:
+    explicit Run(doslayer::Keyboard& keyboard) : keyboard_(keyboard) {}
+
+    int Execute(const std::vector<std::string>& arguments, doslayer::ScreenView& screen) {
+        doslayer::ConsoleInit(console_, screen);
+        doslayer::CommandTail tail(arguments);
+        // The whole argument names the archive: a path may be longer than a DOS name.
+        archiveName_ = tail.CountArguments() != 0 ? *tail.NextArgument() : DefaultArchive;
+        doslayer::ScrollWindow(console_, doslayer::ScrollDirection::Up, 0);
+        doslayer::PlaceCursor(console_, 0, 0);
+        Write(Banner);
+        keyboard_.WaitKey(); // every key, ESC too, starts the run
+        const int status = Split();
+        End();
+        doslayer::ConsoleFinish(console_);
+        return status;
+    }
+
+private:
+    void Write(std::string_view text) { doslayer::WriteText(console_, text); }
+
+    int Fail(std::string_view text) {
+        Write(text);
+        doslayer::ShowErrorCode(console_, files_);
+        return doslayer::ExitError;
+    }
+
+    // A write that stores fewer bytes than asked has failed; the layer then holds the reason,
+    // DOS error 39 (disk full) for a full disk.
+    bool WriteLog(std::string_view text) { return files_.WriteBlock(*log_, text).complete; }
+
+    int Split() {
+        try {
+            copyBuffer_.resize(CopyBufferSize);
+        } catch (const std::bad_alloc&) {
+            files_.SetLastDosError(doslayer::DosErrorNotEnoughMemory);
+            return Fail("Error allocating read/write buffer.\r\n");
+        }
+        archive_ = files_.OpenDosFile(archiveName_, doslayer::OpenReadDenyNone);
+        if (!archive_) {
+            Write("Can't open .HOG file.\r\n");
+            return doslayer::ExitError;
+        }
+        logName_ = doslayer::SiblingName(archiveName_, "LOG");
+        log_ = files_.CreateOrTruncateFile(logName_, 0);
+        if (!log_) {
+            return Fail("Error creating log results file.");
+        }
+        if (!WriteLog("\r\nModules of file ") || !WriteLog(archiveName_) ||
+            !WriteLog(":\r\n(file name, size in bytes)\r\n\n")) {
+            return Fail("Error writing to log file.\r\n");
+        }
+        // The signature is not read or checked.
+        if (!files_.SeekFromStart(*archive_, SignatureSize)) {
+            doslayer::ShowErrorCode(console_, files_);
+            return doslayer::ExitError;
+        }
+        for (;;) {
+            if (keyboard_.KeyWaiting() == doslayer::EscKey) {
+                Write("\r\n*** Processing interrupted by user ***\r\n");
+                return doslayer::ExitEndedByUser;
+            }
+            const std::optional<int> status = SplitMember();
+            if (status) {
+                return *status;
+            }
+        }
+    }
+
+    enum class HeaderRead { Complete, EndOfFile, CutShort, Failure };
+
+    HeaderRead ReadHeaderPart(std::span<std::uint8_t> part) {
+        const doslayer::ReadResult read = files_.ReadBlock(*archive_, part);
+        if (read.status == ReadStatus::Failure) {
+            return HeaderRead::Failure;
+        }
+        if (read.status == ReadStatus::EndOfFile) {
+            return HeaderRead::EndOfFile;
+        }
+        return read.count < part.size() ? HeaderRead::CutShort : HeaderRead::Complete;
+    }
+
+    // One member; a status when the run ends with it. An archive that ends inside an entry ends
+    // the run as at its end, without a message, but the run is not complete.
+    std::optional<int> SplitMember() {
+        std::array<std::uint8_t, formats::HogEntryHeaderSize> headerBytes{};
+        const std::span<std::uint8_t> header(headerBytes);
+        switch (ReadHeaderPart(header.first(formats::HogNameFieldSize))) {
+        case HeaderRead::Failure:
+            return Fail("Error reading HOG file.\r\n");
+        case HeaderRead::EndOfFile:
+            return cutShort_ ? doslayer::ExitError : doslayer::ExitComplete;
+        case HeaderRead::CutShort:
+            return doslayer::ExitError; // no name to create a member file under
+        case HeaderRead::Complete:
+            break;
+        }
+        const std::string name = formats::HogEntryHeader::Decode(headerBytes).Name();
+        if (!CreateMember(name)) {
+            return Fail("Error creating " + name + "\r\n");
+        }
+        Write(name + "      ");
+        switch (ReadHeaderPart(header.subspan(formats::HogNameFieldSize))) {
+        case HeaderRead::Failure:
+            return Fail("Error reading HOG file.\r\n");
+        case HeaderRead::EndOfFile:
+        case HeaderRead::CutShort:
+            return doslayer::ExitError; // the member file stays empty
+        case HeaderRead::Complete:
+            break;
+        }
+        std::uint32_t size = formats::HogEntryHeader::Decode(headerBytes).size;
+        const std::string sizeText = doslayer::LongToText(size);
+        Write(sizeText + "\r\n");
+        const std::string blanks(LogNameWidth - name.size(), ' ');
+        if (!WriteLog(name) || !WriteLog(blanks) || !WriteLog(sizeText) || !WriteLog("\r\n")) {
+            return Fail("Error writing to log file.\r\n");
+        }
+        while (size != 0) {
+            const std::size_t chunk = std::min<std::size_t>(size, CopyBufferSize);
+            size -= static_cast<std::uint32_t>(chunk);
+            const doslayer::ReadResult read =
+                files_.ReadBlock(*archive_, std::span(copyBuffer_).first(chunk));
+            if (read.status == ReadStatus::EndOfFile) {
+                return doslayer::ExitError; // the member file stays shorter than its size
+            }
+            if (read.status == ReadStatus::Failure) {
+                return Fail("Error reading HOG file.\r\n");
+            }
+            if (!files_.WriteBlock(*member_, std::span(copyBuffer_).first(read.count)).complete) {
+                return Fail("Error writing to new file.\r\n");
+            }
+            cutShort_ = cutShort_ || read.count < chunk;
+        }
+        files_.CloseFile(*member_);
+        member_.reset();
+        return std::nullopt;
+    }
+
+    bool CreateMember(const std::string& name) {
+        if (!StaysInCurrentDirectory(name)) {
+            files_.SetLastDosError(doslayer::DosErrorAccessDenied);
+            return false;
+        }
+        member_ = files_.CreateOrTruncateFile(name, 0);
+        return member_.has_value();
+    }
+
+    void End() {
+        copyBuffer_ = {};
+        for (std::optional<DosHandle>* handle : {&member_, &archive_, &log_}) {
+            if (*handle) {
+                files_.CloseFile(**handle);
+            }
+        }
+        if (log_) {
+            Write("\r\nResults logged to file " + logName_ + "\r\n");
+        }
+    }
+
+    doslayer::Keyboard& keyboard_;
+    doslayer::ConsoleState console_;
+    doslayer::DosFiles files_;
+    std::string archiveName_;
+    std::string logName_;
+    std::optional<DosHandle> archive_;
+    std::optional<DosHandle> member_;
+    std::optional<DosHandle> log_;
+    std::vector<std::uint8_t> copyBuffer_;
+    bool cutShort_ = false; // a member's data ended before its size
+};
+
+} // namespace
+
+int RunSunderix(const std::vector<std::string>& arguments, doslayer::ScreenView& screen,
+                doslayer::Keyboard& keyboard) {
+    return Run(keyboard).Execute(arguments, screen);
+}
+
+std::string_view SunderixUsage() {
+    return "Usage: sunderix [ARCHIVE.HOG]\n"
+           "Splits a HOG archive (DESCENT.HOG when none is named) into its member files in the\n"
+           "current directory, replacing files of the same names, and logs each member's name\n"
+           "and size in ARCHIVE.LOG beside the archive. The program waits for a key before it\n"
+           "begins; ESC between two members interrupts it.\n"
+           "\n"
+           "Exit status: 0 every member was written, 1 an error ended the run (see the message)\n"
+           "or the archive ends inside an entry, 2 ESC interrupted the run.\n";
+}
+
+} // namespace sunderix

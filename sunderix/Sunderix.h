@@ -1,0 +1,21 @@
+#pragma once
+// SUNDERIX: splits a HOG archive into its member files in the current directory and logs each
+// member's name and size.
+
+#include "doslayer/Console.h"
+#include "doslayer/Keyboard.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sunderix {
+
+// One run with the program's arguments (without the program name); the exit status.
+int RunSunderix(const std::vector<std::string>& arguments, doslayer::ScreenView& screen,
+                doslayer::Keyboard& keyboard);
+
+// The text of --help.
+std::string_view SunderixUsage();
+
+} // namespace sunderix

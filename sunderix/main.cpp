@@ -1,0 +1,15 @@
+#include "doslayer/StandardConsole.h"
+#include "sunderix/Sunderix.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && arguments[0] == "--help") {
+        std::cout << sunderix::SunderixUsage();
+        return 0;
+    }
+    return doslayer::RunOnStandardStreams(arguments, sunderix::RunSunderix);
+}

@@ -1,0 +1,191 @@
+#include "doslayer/DosFiles.h"
+
+#include "doslayer/Console.h"
+#include "doslayer/ErrorCode.h"
+#include "doslayer/TranscriptScreen.h"
+#include "tests/doslayer/ScratchDirectory.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+using doslayer::DosFiles;
+using doslayer::ReadStatus;
+using testing_dos::ReadFile;
+using testing_dos::WriteFile;
+
+std::vector<std::string> LinesOf(const std::string& content, std::size_t capacity) {
+    WriteFile("lines.txt", content);
+    DosFiles files;
+    const auto handle = files.OpenDosFile("lines.txt", doslayer::OpenReadDenyNone);
+    EXPECT_TRUE(handle);
+    std::vector<std::string> lines;
+    for (;;) {
+        const auto line = files.ReadTextLine(*handle, capacity);
+        if (line.status != ReadStatus::Data) {
+            EXPECT_EQ(line.status, ReadStatus::EndOfFile);
+            return lines;
+        }
+        lines.push_back(line.line);
+    }
+}
+
+TEST(ReadTextLine, TakesCapacityBytesWhenNoLineEndComes) {
+    testing_dos::ScratchDirectory scratch;
+    EXPECT_EQ(LinesOf(std::string(200, 'x'), 129),
+              (std::vector<std::string>{std::string(129, 'x'), std::string(71, 'x')}));
+}
+
+TEST(ReadTextLine, MovesBackToJustAfterTheLineEnd) {
+    testing_dos::ScratchDirectory scratch;
+    EXPECT_EQ(LinesOf("ab\r\ncd\nef\rgh", 129), (std::vector<std::string>{"ab", "cd", "ef", "gh"}));
+    EXPECT_EQ(LinesOf("\r\n\n\r", 129), (std::vector<std::string>{"", "", ""}));
+    // A CR as the last byte read: its LF comes as an empty line of its own.
+    EXPECT_EQ(LinesOf(std::string(4, 'x') + "\r\nyy", 5),
+              (std::vector<std::string>{"xxxx", "", "yy"}));
+}
+
+TEST(ReadTextLine, CapacityZeroGivesAnEmptyLine) {
+    testing_dos::ScratchDirectory scratch;
+    WriteFile("f", "abc");
+    DosFiles files;
+    const auto handle = files.OpenDosFile("f", doslayer::OpenReadDenyNone);
+    const auto line = files.ReadTextLine(*handle, 0);
+    EXPECT_EQ(line.status, ReadStatus::Data);
+    EXPECT_EQ(line.line, "");
+}
+
+TEST(DosErrorFromErrno, MapsOntoDosNumbers) {
+    const std::pair<int, int> table[] = {{ENOENT, 2},  {ENOTDIR, 3},   {EMFILE, 4},  {EACCES, 5},
+                                         {EISDIR, 5},  {EBADF, 6},     {ENOMEM, 8},  {EROFS, 19},
+                                         {ENOSPC, 39}, {EEXIST, 0x50}, {ESPIPE, 25}, {EIO, 31},
+                                         {EINVAL, 1}};
+    for (const auto& [errnoValue, dos] : table) {
+        EXPECT_EQ(doslayer::DosErrorFromErrno(errnoValue), dos) << errnoValue;
+    }
+}
+
+std::string ErrorCodeText(const DosFiles& files) {
+    std::ostringstream out;
+    doslayer::TranscriptScreen screen(out);
+    doslayer::ConsoleState console;
+    doslayer::ConsoleInit(console, screen);
+    doslayer::ShowErrorCode(console, files);
+    doslayer::ConsoleFinish(console);
+    return out.str();
+}
+
+TEST(OpenDosFile, FailuresGiveDosErrors) {
+    testing_dos::ScratchDirectory scratch;
+    std::filesystem::create_directory("dir");
+    DosFiles files;
+    EXPECT_FALSE(files.OpenDosFile("missing.msn", doslayer::OpenReadDenyNone));
+    EXPECT_EQ(ErrorCodeText(files), "Error code: 2\n");
+    EXPECT_FALSE(files.OpenDosFile("nodir\\missing.msn", doslayer::OpenReadDenyNone));
+    EXPECT_EQ(files.LastDosError(), 3);
+    EXPECT_FALSE(files.OpenDosFile("dir", doslayer::OpenReadDenyNone));
+    EXPECT_EQ(files.LastDosError(), 5);
+    files.SetLastDosError(65535);
+    EXPECT_EQ(ErrorCodeText(files), "Error code: 65535\n");
+}
+
+TEST(OpenDosFile, MatchesEachPathElementWithoutCase) {
+    testing_dos::ScratchDirectory scratch;
+    std::filesystem::create_directories("Levels/Sub");
+    WriteFile("Levels/Sub/Level01.rdl", "data");
+    DosFiles files;
+    const auto handle = files.OpenDosFile("LEVELS\\sub/LEVEL01.RDL", doslayer::OpenReadDenyNone);
+    ASSERT_TRUE(handle);
+    std::uint8_t buffer[8];
+    EXPECT_EQ(files.ReadBlock(*handle, buffer).count, 4u);
+    // A name to create keeps its own spelling; its directories are matched.
+    const auto created = files.CreateOrTruncateFile("levels\\SUB\\NEW.RDL", 0);
+    ASSERT_TRUE(created);
+    EXPECT_TRUE(std::filesystem::exists("Levels/Sub/NEW.RDL"));
+}
+
+TEST(OpenOrCreateFile, FollowsItsFlags) {
+    testing_dos::ScratchDirectory scratch;
+    DosFiles files;
+    EXPECT_FALSE(files.OpenOrCreateFile("a.hog", 0, 0x12));
+    EXPECT_EQ(files.LastDosError(), 2);
+
+    auto handle = files.OpenOrCreateFile("a.hog", doslayer::CreateIfMissing, 0x12);
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(files.WriteBlock(*handle, "abc").complete);
+    files.CloseFile(*handle);
+
+    EXPECT_FALSE(files.OpenOrCreateFile(
+        "a.hog", doslayer::CreateIfMissing | doslayer::FailIfExisting, 0x12));
+    EXPECT_EQ(files.LastDosError(), 0x50);
+
+    handle = files.OpenOrCreateFile("a.hog", doslayer::CreateIfMissing, 0x12);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(files.FileLength(*handle), 3u);
+    files.CloseFile(*handle);
+
+    handle = files.OpenOrCreateFile("a.hog", doslayer::RecreateIfExisting, 0x12);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(files.FileLength(*handle), 0u);
+    files.CloseFile(*handle);
+
+    EXPECT_FALSE(files.OpenOrCreateFile("nodir/a.hog", doslayer::CreateIfMissing, 0x12));
+    EXPECT_EQ(files.LastDosError(), 3);
+}
+
+TEST(CreateOrTruncateFile, EmptiesOrRefusesAnExistingFile) {
+    testing_dos::ScratchDirectory scratch;
+    WriteFile("a.log", "old");
+    DosFiles files;
+    EXPECT_FALSE(files.CreateOrTruncateFile("a.log", doslayer::FailIfExisting));
+    EXPECT_EQ(files.LastDosError(), 0x50);
+    EXPECT_EQ(ReadFile("a.log"), "old");
+    const auto handle = files.CreateOrTruncateFile("a.log", 0);
+    ASSERT_TRUE(handle);
+    EXPECT_EQ(ReadFile("a.log"), "");
+}
+
+TEST(DosFiles, AFileThisRunWritesCannotBeOpenedAgain) {
+    testing_dos::ScratchDirectory scratch;
+    WriteFile("a.hog", "DHF");
+    DosFiles files;
+    const auto reading = files.OpenDosFile("a.hog", doslayer::OpenReadDenyNone);
+    ASSERT_TRUE(reading);
+    EXPECT_TRUE(files.OpenDosFile("A.HOG", doslayer::OpenReadDenyNone)); // two readers
+    EXPECT_FALSE(files.CreateOrTruncateFile("a.hog", 0));
+    EXPECT_EQ(files.LastDosError(), 32);
+    EXPECT_EQ(ReadFile("a.hog"), "DHF");
+    files.CloseFile(*reading);
+}
+
+TEST(WriteBlock, AFullDiskIsAFailedWriteWithError39) {
+    testing_dos::ScratchDirectory scratch;
+    std::filesystem::create_symlink("/dev/full", "full.hog");
+    DosFiles files;
+    const auto handle = files.CreateOrTruncateFile("full.hog", 0);
+    ASSERT_TRUE(handle);
+    const auto result = files.WriteBlock(*handle, "DHF");
+    EXPECT_FALSE(result.complete);
+    EXPECT_EQ(result.written, 0u);
+    EXPECT_EQ(files.LastDosError(), 39);
+    EXPECT_TRUE(files.WriteBlock(*handle, "").complete);
+}
+
+TEST(ReadBlock, ReportsDataEndAndFailure) {
+    testing_dos::ScratchDirectory scratch;
+    WriteFile("f", "abcde");
+    DosFiles files;
+    const auto handle = files.OpenDosFile("f", doslayer::OpenReadDenyNone);
+    std::uint8_t buffer[3];
+    EXPECT_TRUE(files.SeekFromStart(*handle, 3));
+    EXPECT_EQ(files.ReadBlock(*handle, buffer).count, 2u);
+    EXPECT_EQ(files.ReadBlock(*handle, buffer).status, ReadStatus::EndOfFile);
+    EXPECT_EQ(files.ReadBlock(*handle, std::span(buffer).first(0)).status, ReadStatus::Data);
+    EXPECT_EQ(files.ReadBlock(-1, buffer).status, ReadStatus::Failure);
+    EXPECT_EQ(files.LastDosError(), 6);
+}
+
+} // namespace

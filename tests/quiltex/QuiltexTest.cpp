@@ -1,0 +1,268 @@
+#include "quiltex/Quiltex.h"
+
+#include "doslayer/Keyboard.h"
+#include "doslayer/TranscriptScreen.h"
+#include "formats/Mission.h"
+#include "tests/doslayer/ScratchDirectory.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace {
+
+using testing_dos::ReadFile;
+using testing_dos::WriteFile;
+
+const std::string Banner = "QUILTEX.EXE   ver 1.0\n"
+                           "Read registered Descent mission (.MSN) file and\n"
+                           "creates a .HOG file of the same name.\n"
+                           "\n"
+                           "Press a key to begin, ESC to exit.\n";
+
+struct Outcome {
+    int status;
+    std::string transcript;
+};
+
+Outcome RunQuiltexWith(const std::vector<std::string>& arguments, const std::string& keys = "x") {
+    std::istringstream in(keys);
+    doslayer::StreamKeyboard keyboard(in);
+    std::ostringstream out;
+    doslayer::TranscriptScreen screen(out);
+    const int status = quiltex::RunQuiltex(arguments, screen, keyboard);
+    return {status, out.str()};
+}
+
+// The expected archive, written out byte by byte: zero-filled name fields, little-endian sizes.
+struct ExpectedHog {
+    std::string bytes = "DHF";
+    ExpectedHog& Entry(const std::string& name, const std::string& data) {
+        std::string field = name;
+        field.resize(13, '\0');
+        bytes += field;
+        for (int i = 0; i < 4; ++i) {
+            bytes += static_cast<char>((data.size() >> (8 * i)) & 0xFF);
+        }
+        bytes += data;
+        return *this;
+    }
+};
+
+// A mission file as the level packer writes it: CR LF after every line.
+std::string PackerMission() {
+    std::string text;
+    for (const std::string& line :
+         {formats::MissionNameLine("Example"), formats::MissionTypeLine(false),
+          formats::MissionLevelCountLine(3), std::string("LEVEL01.RDL"), std::string("LEVEL02.RDL"),
+          std::string("ABCDEFGHI.RDL"), formats::MissionSecretCountLine(1),
+          formats::MissionSecretLine("SECRET1.RDL", 2)}) {
+        text += line + std::string(formats::MissionLineEnd);
+    }
+    return text;
+}
+
+void WriteLevels() {
+    WriteFile("LEVEL01.RDL", "level one");
+    WriteFile("LEVEL02.RDL", "");                        // an entry of size 0
+    WriteFile("ABCDEFGHI.RDL", std::string(70000, 'z')); // more than one copy buffer
+    WriteFile("SECRET1.RDL", "secret");
+}
+
+const std::string ExpectedArchive = ExpectedHog{}
+                                        .Entry("LEVEL01.RDL", "level one")
+                                        .Entry("LEVEL02.RDL", "")
+                                        .Entry("ABCDEFGHI.RDL", std::string(70000, 'z'))
+                                        .Entry("SECRET1.RDL", "secret")
+                                        .bytes;
+
+const std::string ExpectedProgress = "Creating MYGAME.HOG\n"
+                                     "Working with LEVEL01.RDL\n"
+                                     "Working with LEVEL02.RDL\n"
+                                     "Working with ABCDEFGHI.RDL\n"
+                                     "Working with SECRET1.RDL\n";
+
+class LineEnds : public testing::TestWithParam<std::string> {};
+
+TEST_P(LineEnds, BuildsTheArchiveInLineOrder) {
+    testing_dos::ScratchDirectory scratch;
+    std::string mission = PackerMission();
+    std::string converted;
+    for (std::size_t i = 0; i < mission.size(); ++i) {
+        if (mission.compare(i, 2, "\r\n") == 0) {
+            converted += GetParam();
+            ++i;
+        } else {
+            converted += mission[i];
+        }
+    }
+    WriteFile("MYGAME.MSN", converted);
+    WriteFile("MYGAME.HOG", "an old archive, replaced without a question");
+    WriteLevels();
+    const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.transcript, Banner + ExpectedProgress);
+    EXPECT_EQ(ReadFile("MYGAME.HOG"), ExpectedArchive);
+    EXPECT_EQ(ReadFile("MYGAME.MSN"), converted);
+}
+
+INSTANTIATE_TEST_SUITE_P(CrLfLfAndCr, LineEnds, testing::Values("\r\n", "\n", "\r"));
+
+TEST(Quiltex, EscAtTheBannerCreatesNothing) {
+    testing_dos::ScratchDirectory scratch;
+    WriteFile("MYGAME.MSN", PackerMission());
+    WriteLevels();
+    const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"}, "\x1b");
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.transcript, Banner);
+    EXPECT_FALSE(std::filesystem::exists("MYGAME.HOG"));
+}
+
+TEST(Quiltex, EndOfInputIsAKeyThatBegins) {
+    testing_dos::ScratchDirectory scratch;
+    WriteFile("MYGAME.MSN", "name = no levels\r\n");
+    EXPECT_EQ(RunQuiltexWith({"MYGAME.MSN"}, "").status, 0);
+    EXPECT_EQ(ReadFile("MYGAME.HOG"), "DHF");
+}
+
+TEST(Quiltex, WithoutArgumentSaysWhatToGive) {
+    testing_dos::ScratchDirectory scratch;
+    const Outcome outcome = RunQuiltexWith({});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.transcript,
+              Banner + "Provide the name of the mission file (.MSN) on the command line,\n"
+                       "as in QUILTEX MYGAME.MSN \n");
+}
+
+struct FailureCase {
+    const char* what;
+    std::string mission;
+    std::string tail; // of the transcript after the progress lines that come before
+    std::string archive;
+};
+
+TEST(Quiltex, ErrorsEndTheRunWithTheArchiveClosed) {
+    const FailureCase cases[] = {
+        {"missing level file", "LEVEL01.RDL\r\nMISSING.RDL\r\nSECRET1.RDL\r\n",
+         "Creating MYGAME.HOG\nWorking with LEVEL01.RDL\nWorking with MISSING.RDL\n"
+         "Error opening RDL file: MISSING.RDL\nError code: 2\n",
+         ExpectedHog{}.Entry("LEVEL01.RDL", "level one").bytes},
+        {"level name longer than 13 characters", "LEVEL01.RDL\r\nLEVEL01.RDLXXX\r\n",
+         "Creating MYGAME.HOG\nWorking with LEVEL01.RDL\nWorking with LEVEL01.RDLXXX\n"
+         "Level file name longer than 13 characters: LEVEL01.RDLXXX\n",
+         ExpectedHog{}.Entry("LEVEL01.RDL", "level one").bytes},
+        {"the archive itself as a level file", "MYGAME.HOG\r\n",
+         "Creating MYGAME.HOG\nWorking with MYGAME.HOG\n"
+         "Error opening RDL file: MYGAME.HOG\nError code: 32\n",
+         "DHF"},
+        {"a mission name with an early dot", "name = A.B mission\r\nLEVEL01.RDL\r\n",
+         "Creating MYGAME.HOG\nWorking with name\nError opening RDL file: name\nError code: 2\n",
+         "DHF"},
+    };
+    for (const FailureCase& c : cases) {
+        testing_dos::ScratchDirectory scratch;
+        WriteFile("MYGAME.MSN", c.mission);
+        WriteLevels();
+        const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
+        EXPECT_EQ(outcome.status, 1) << c.what;
+        EXPECT_EQ(outcome.transcript, Banner + c.tail) << c.what;
+        EXPECT_EQ(ReadFile("MYGAME.HOG"), c.archive) << c.what;
+    }
+}
+
+TEST(Quiltex, SkipsLinesWithoutAnEarlyDot) {
+    testing_dos::ScratchDirectory scratch;
+    std::filesystem::create_directory("levels");
+    WriteFile("levels/LEVEL01.RDL", "in a directory");
+    WriteFile("MYGAME.MSN", "levels\\LEVEL01.RDL\r\n\r\nnum_secrets = 3\r\nSECRET1.RDL,1\r\n");
+    WriteLevels();
+    const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(ReadFile("MYGAME.HOG"), ExpectedHog{}.Entry("SECRET1.RDL", "secret").bytes);
+}
+
+TEST(Quiltex, LevelPathsCountFromTheCurrentDirectory) {
+    testing_dos::ScratchDirectory scratch;
+    std::filesystem::create_directories("m.d/lv");
+    std::filesystem::create_directory("lv");
+    WriteFile("lv/A.RDL", "from the current directory");
+    WriteFile("m.d/lv/A.RDL", "beside the mission");
+    WriteFile("m.d/mission.msn", "lv\\a.rdl\n");
+    const Outcome outcome = RunQuiltexWith({"m.d/mission.msn"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.transcript, Banner + "Creating m.d/MISSION.HOG\nWorking with lv\\a.rdl\n");
+    // The name as the line gives it; the file found without regard to case.
+    EXPECT_EQ(ReadFile("m.d/MISSION.HOG"),
+              ExpectedHog{}.Entry("lv\\a.rdl", "from the current directory").bytes);
+}
+
+TEST(Quiltex, NeverOverwritesTheMissionFile) {
+    testing_dos::ScratchDirectory scratch;
+    WriteLevels();
+    // No dot: the archive gets one of its own.
+    WriteFile("mygame", "LEVEL01.RDL\r\n");
+    Outcome outcome = RunQuiltexWith({"mygame"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.transcript, Banner + "Creating MYGAME.HOG\nWorking with LEVEL01.RDL\n");
+    EXPECT_EQ(ReadFile("mygame"), "LEVEL01.RDL\r\n");
+    EXPECT_EQ(ReadFile("MYGAME.HOG"), ExpectedHog{}.Entry("LEVEL01.RDL", "level one").bytes);
+
+    // A mission file that is the archive's name.
+    WriteFile("OTHER.HOG", "LEVEL01.RDL\r\n");
+    outcome = RunQuiltexWith({"OTHER.HOG"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.transcript,
+              Banner + "Creating OTHER.HOG\nError creating new .HOG file.\nError code: 32\n");
+    EXPECT_EQ(ReadFile("OTHER.HOG"), "LEVEL01.RDL\r\n");
+}
+
+TEST(Quiltex, MissingMissionFile) {
+    testing_dos::ScratchDirectory scratch;
+    const Outcome outcome = RunQuiltexWith({"NONE.MSN"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.transcript, Banner + "Failure opening .MSN file.\nError code: 2\n");
+    EXPECT_FALSE(std::filesystem::exists("NONE.HOG"));
+}
+
+TEST(Quiltex, FullDiskIsAFailedWrite) {
+    testing_dos::ScratchDirectory scratch;
+    WriteFile("MYGAME.MSN", PackerMission());
+    WriteLevels();
+    std::filesystem::create_symlink("/dev/full", "MYGAME.HOG");
+    const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.transcript, Banner + "Creating MYGAME.HOG\n"
+                                           "Error writing .HOG header bytes.\nError code: 39\n");
+}
+
+std::pair<int, std::string> RunProcess(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) {
+        out.append(buffer, n);
+    }
+    const int status = pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(QuiltexProgram, RunsInAPipe) {
+    testing_dos::ScratchDirectory scratch;
+    WriteFile("MYGAME.MSN", PackerMission());
+    WriteLevels();
+    const auto [status, out] = RunProcess("printf 'x' | " QUILTEX_PROGRAM " MYGAME.MSN");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, Banner + ExpectedProgress);
+    EXPECT_EQ(ReadFile("MYGAME.HOG"), ExpectedArchive);
+
+    const auto [escStatus, escOut] = RunProcess("printf '\\033' | " QUILTEX_PROGRAM " X.MSN");
+    EXPECT_EQ(escStatus, 2);
+    EXPECT_EQ(escOut, Banner);
+
+    const auto [helpStatus, help] = RunProcess(QUILTEX_PROGRAM " --help");
+    EXPECT_EQ(helpStatus, 0);
+    EXPECT_EQ(help, quiltex::QuiltexUsage());
+}
+
+} // namespace
