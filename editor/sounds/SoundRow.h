@@ -9,9 +9,9 @@
 
 namespace quorvel {
 
-// The Length column: the length in hundredths of a second as at least four characters, the
-// point before the last two digits: "  1.00", "  0.05", " 12.34", " 10.88"; from 100 seconds
-// on every digit before the point stays ("123.45").
+// The Length column: the length in hundredths of a second with the point before the last two
+// digits: "12.34", "10.88"; below 10 seconds two spaces in front, which line up with a digit in
+// the list's font ("  1.00", "  0.05"); from 100 seconds on every digit stays ("123.45").
 std::string SoundLengthText(std::int32_t length);
 
 // `description` is the DescText of the sound's description record.

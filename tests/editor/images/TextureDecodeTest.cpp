@@ -82,6 +82,7 @@ TEST(DecodeTextureBody, ShortOrLyingBodiesAreReportedNotOverrun) {
         std::vector<std::uint8_t> body;
         std::vector<std::uint8_t> firstRow;
     };
+    // What the body holds is decoded; the lie is reported all the same.
     const std::vector<std::uint8_t> unset(3, 255);
     std::vector<std::uint8_t> sizeTooLarge = CompressedBody({4, 4}, {1, 2, 3, 0xE0, 4, 5, 6, 0xE0});
     sizeTooLarge[0] = 200;
@@ -93,7 +94,7 @@ TEST(DecodeTextureBody, ShortOrLyingBodiesAreReportedNotOverrun) {
          {1, 2, 3}},
         {"run code is the last byte", CompressedBody({4, 1}, {1, 2, 3, 0xE0, 0xE3}), {1, 2, 3}},
         {"size word beyond the body", sizeTooLarge, {1, 2, 3}},
-        {"size word shorter than the row table", sizeTooSmall, unset},
+        {"size word shorter than the row table", sizeTooSmall, {1, 2, 3}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

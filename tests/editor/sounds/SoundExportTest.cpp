@@ -68,7 +68,7 @@ TEST(BuildSoundWAV, LongSoundsFromTheFileKeepAllTheirSamples) {
 
 TEST(SoundRowText, LengthColumnAndMarks) {
     const std::pair<std::int32_t, const char*> lengths[] = {
-        {11025, "  1.00"},  {0, "  0.00"},    {120000, " 10.88"},        {136049, " 12.34"},
+        {11025, "  1.00"},  {0, "  0.00"},    {120000, "10.88"},        {136049, "12.34"},
         {551, "  0.05"},    {1102500, "100.00"}, {1361047, "123.45"},
     };
     for (const auto& [length, text] : lengths) {

@@ -61,7 +61,8 @@ TEST(IsPCMWave, SilentRefusalsAndTheFormatMessage) {
 TEST(ConvertWave, EightBitMonoAtTheGameRateIsCopied) {
     EXPECT_EQ(Samples(WavFile{.data = Pattern(10000)}), Pattern(10000));
     const std::vector<std::uint8_t> cut = Samples(WavFile{.data = Pattern(70000)});
-    EXPECT_EQ(cut, std::vector<std::uint8_t>(Pattern(70000).begin(), Pattern(70000).begin() + 64000));
+    const std::vector<std::uint8_t> data = Pattern(70000);
+    EXPECT_EQ(cut, std::vector<std::uint8_t>(data.begin(), data.begin() + 64000));
     EXPECT_TRUE(Samples(WavFile{.data = {}}).empty());
 }
 
@@ -104,8 +105,10 @@ TEST(ConvertWave, LowerRatesRepeatFramesAndEndInSilence) {
         const auto frame = static_cast<std::size_t>(std::nearbyint(double(i) * step));
         ASSERT_EQ(samples[i], frame < data.size() ? data[frame] : 0x80) << i;
     }
-    // The last sample's frame lies one past the data: silence, not a stray byte.
-    EXPECT_EQ(samples.back(), 0x80);
+    // 4 frames give 5.5125, so 6 samples; the last one's frame (5 x 0.7256 = 3.63, rounded 4)
+    // lies one past the data: silence, not a stray byte.
+    EXPECT_EQ(Samples(WavFile{.rate = 8000, .data = {10, 11, 12, 13}}),
+              (std::vector<std::uint8_t>{10, 11, 11, 12, 13, 0x80}));
 }
 
 TEST(ConvertWave, WindowsOf64000BytesFollowEachOther) {
