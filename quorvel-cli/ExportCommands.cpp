@@ -1,7 +1,7 @@
 // export and export-all: entries out of a resource file, as the editor's Save... buttons write
 // them.
 
-#include "editor/images/ExportFile.h"
+#include "editor/shell/AtomicFile.h"
 #include "editor/shell/IoError.h"
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/ExportNames.h"
@@ -90,8 +90,10 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     const std::string manifestPath = JoinPath(dir, ManifestFileName);
     const std::string text = ManifestText(manifest, set.MainPIG);
     OnFile(manifestPath, [&] {
-        WriteExportFile(manifestPath,
-                        std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        AtomicFile file(manifestPath);
+        file.File().Write(
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        file.Commit();
     });
     io.out << "Exported " << set.TextureList.size() << " bitmaps and " << set.SoundList.size()
            << " sounds to " << dir << " (manifest " << ManifestFileName << ")\n";
