@@ -83,7 +83,11 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
             progress.Show(static_cast<long>(i));
             const ExportImage image = BuildExport(set, positions[i], data);
             WriteExport(image, JoinPath(dir, names[i]));
-            faulty = ReportFaults(io, set, positions[i], image) || faulty;
+            if (!image.faults.empty()) {
+                progress.Clear();
+                ReportFaults(io, set, positions[i], image);
+                faulty = true;
+            }
             manifest.push_back(ManifestRowFor(set, positions[i], names[i]));
         }
     }

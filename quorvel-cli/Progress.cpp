@@ -6,9 +6,14 @@ ProgressLine::ProgressLine(CliStreams& io, std::string label, long total)
     : io_(io), label_(std::move(label)), total_(total) {}
 
 ProgressLine::~ProgressLine() {
+    Clear();
+}
+
+void ProgressLine::Clear() {
     if (shown_) {
-        // Back to the start of the line and erase it, so that later messages start clean.
+        // Back to the start of the line and erase it.
         io_.err << "\r\x1b[K" << std::flush;
+        shown_ = false;
     }
 }
 

@@ -16,6 +16,8 @@ public:
     ~ProgressLine();
 
     void Show(long done);
+    // Erases the line, so that a message can be written; the next Show draws it again.
+    void Clear();
 
 private:
     CliStreams& io_;

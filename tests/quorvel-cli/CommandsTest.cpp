@@ -101,6 +101,21 @@ TEST(CliExport, DecodingFaultWritesWhatWasDecodedAndFails) {
     EXPECT_EQ(ReadFile(ws.dir.File("bad.bmp")), EditorBitmapExport(ws.pig, 0, ws.dir));
 }
 
+TEST(CliExportAll, DecodingFaultIsReportedAndTheRestExported) {
+    const CliWorkspace ws;
+    quorvel::testing::PigBuilder pig = TestPig();
+    pig.bitmaps[3].body = quorvel::test::CompressedBody({4}, {0xE3, 0x07, 0xE0, 0});
+    WriteFile(ws.pig, pig.Build());
+    const std::string out = ws.dir.File("export");
+    const CliRun run = ws.Run({"export-all", ws.pig, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "quorvel-cli: " + ws.pig + ": comp: Error reading compressed bitmap!\n");
+    EXPECT_EQ(ReadFile(out + "/comp.bmp"), EditorBitmapExport(ws.pig, 3, ws.dir));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out),
+                            std::filesystem::directory_iterator()),
+              8);
+}
+
 TEST(CliReplace, BitmapThenExportGivesTheFittedPaletteMappedPicture) {
     const CliWorkspace ws;
     const std::vector<std::uint8_t> bmp = GradientBmp(40, 30);
