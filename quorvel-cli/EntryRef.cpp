@@ -1,10 +1,11 @@
 #include "quorvel-cli/EntryRef.h"
 
+#include "editor/shell/BinaryFile.h"
+#include "editor/shell/IoError.h"
 #include "quorvel-cli/CliSupport.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <vector>
 
 namespace quorvel::cli {
@@ -151,15 +152,18 @@ std::optional<EntryKind> KindOfExtension(const std::string& path) {
 }
 
 std::optional<EntryKind> KindOfContent(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    char magic[4] = {};
-    file.read(magic, sizeof magic);
-    const std::string start(magic,
-                            static_cast<std::size_t>(std::max<std::streamsize>(file.gcount(), 0)));
-    if (start.starts_with("BM")) {
+    std::vector<std::uint8_t> magic;
+    try {
+        BinaryFile file = BinaryFile::OpenRead(path);
+        magic = file.Read(static_cast<std::size_t>(std::min<std::int64_t>(file.Size(), 4)));
+    } catch (const IoError&) {
+        // The replacement reports it when it reads the file.
+        return std::nullopt;
+    }
+    if (magic.size() >= 2 && magic[0] == 'B' && magic[1] == 'M') {
         return EntryKind::Bitmap;
     }
-    if (start == "RIFF") {
+    if (magic == std::vector<std::uint8_t>{'R', 'I', 'F', 'F'}) {
         return EntryKind::Sound;
     }
     return std::nullopt;

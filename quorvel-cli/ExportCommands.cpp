@@ -6,8 +6,8 @@
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/ExportNames.h"
 #include "quorvel-cli/Exporter.h"
+#include "quorvel-cli/FilePaths.h"
 #include "quorvel-cli/Manifest.h"
-#include "quorvel-cli/PathJoin.h"
 #include "quorvel-cli/Progress.h"
 
 #include <filesystem>
@@ -28,13 +28,18 @@ void EnsureDirectory(const std::string& dir) {
     }
 }
 
-// Nothing in the directory is overwritten without --force; all names are checked before the
-// first file is written. A link counts as a file, even one that points nowhere.
-void RefuseExisting(const std::string& dir, const std::vector<std::string>& names) {
+// Nothing in the directory is overwritten without --force, and the resource file never; all
+// names are checked before the first file is written. A link counts as a file, even one that
+// points nowhere.
+void RefuseExisting(const std::string& dir, const std::vector<std::string>& names, bool force,
+                    const std::string& pig) {
     for (const std::string& name : names) {
         const std::string path = JoinPath(dir, name);
         struct stat info {};
-        if (::lstat(path.c_str(), &info) == 0) {
+        if (SameFile(path, pig)) {
+            throw CliFailure(path, WouldOverwriteResourceFileText);
+        }
+        if (!force && ::lstat(path.c_str(), &info) == 0) {
             throw CliFailure(path, "File exists (use --force to overwrite)");
         }
     }
@@ -48,8 +53,12 @@ int RunExport(const ParsedArgs& args, CliStreams& io) {
     const EntryPos pos =
         ResolveEntry(set, args.operands[1], set.MainPIG, KindOfExtension(args.operands[2]));
     DataFile data(args.Value("--data"));
+    const std::string& out = args.operands[2];
+    if (SameFile(out, set.MainPIG)) {
+        throw CliFailure(out, WouldOverwriteResourceFileText);
+    }
     const ExportImage image = BuildExport(set, pos, data);
-    WriteExport(image, args.operands[2]);
+    WriteExport(image, out);
     return ReportFaults(io, set, pos, image) ? Failure : Success;
 }
 
@@ -61,11 +70,9 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
 
     std::vector<std::string> names = ExportFileNames(set);
     EnsureDirectory(dir);
-    if (!args.Has("--force")) {
-        std::vector<std::string> all = names;
-        all.push_back(ManifestFileName);
-        RefuseExisting(dir, all);
-    }
+    std::vector<std::string> targets = names;
+    targets.push_back(ManifestFileName);
+    RefuseExisting(dir, targets, args.Has("--force"), set.MainPIG);
 
     std::vector<EntryPos> positions;
     for (std::size_t i = 0; i < set.TextureList.size(); ++i) {

@@ -4,9 +4,9 @@
 #include "editor/shell/BinaryFile.h"
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/Exporter.h"
+#include "quorvel-cli/FilePaths.h"
 #include "quorvel-cli/Importer.h"
 #include "quorvel-cli/Manifest.h"
-#include "quorvel-cli/PathJoin.h"
 #include "quorvel-cli/Progress.h"
 
 #include <sys/stat.h>

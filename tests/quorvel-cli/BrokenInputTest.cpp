@@ -28,6 +28,8 @@ TEST(CliBrokenInput, OneLineStatusOneAndNoFileChanged) {
     const std::string junk = ws.dir.File("junk.pig");
     const std::string out = ws.dir.File("out.pig");
     const std::string bin = ws.dir.File("x.bmp");
+    const std::string pigAsBmp = ws.dir.File("wall.bmp");
+    WriteFile(pigAsBmp, pig);
 
     struct Case {
         std::vector<std::string> args;
@@ -58,6 +60,11 @@ TEST(CliBrokenInput, OneLineStatusOneAndNoFileChanged) {
         {{"import-all", ws.pig, ws.dir.File("none"), "-o", out},
          ws.dir.File("none") + "/quorvel-manifest.tsv: File not found"},
         {{"save", junk, "-o", out}, junk + " is not a Descent PIG file"},
+        // Exports never overwrite the resource file they read.
+        {{"export", ws.pig, "comp", ws.pig},
+         ws.pig + ": is the resource file being exported; it is not overwritten"},
+        {{"export-all", "--force", pigAsBmp, ws.dir.File("")},
+         pigAsBmp + ": is the resource file being exported; it is not overwritten"},
     };
     const auto before = Snapshot(ws.dir.Path());
     for (const Case& c : cases) {
