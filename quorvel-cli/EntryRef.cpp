@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <vector>
 
 namespace quorvel::cli {
@@ -210,7 +211,12 @@ EntryPos ResolveEntry(const ResourceSet& set, const std::string& ref, const std:
     }
     const std::string shown = PrintableText(name);
     if (found.size() > 1 && preferred) {
-        std::erase_if(found, [&](const EntryPos& pos) { return pos.kind != *preferred; });
+        std::vector<EntryPos> ofKind;
+        std::copy_if(found.begin(), found.end(), std::back_inserter(ofKind),
+                     [&](const EntryPos& pos) { return pos.kind == *preferred; });
+        if (!ofKind.empty()) {
+            found = ofKind;
+        }
     }
     if (found.size() > 1) {
         throw CliFailure(subject, "'" + ref + "' names several entries (" +

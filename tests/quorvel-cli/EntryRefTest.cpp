@@ -88,6 +88,22 @@ TEST(EntryRef, UnprintableBytesAreShownAndReadAsEscapes) {
     EXPECT_EQ(ResolveEntry(set, "t\\x01\\xff", "x").index, 0u);
 }
 
+TEST(EntryRef, KindOnlyBreaksTiesBetweenKinds) {
+    ResourceSet set;
+    for (int i = 0; i < 2; ++i) {
+        BitmapHeader header;
+        header.Name = NameFieldOf("door");
+        set.TextureList.push_back(TTexture::CreateFromPIG(header.Encode()));
+    }
+    try {
+        ResolveEntry(set, "door", "x", EntryKind::Sound);
+        ADD_FAILURE() << "resolved";
+    } catch (const CliFailure& failure) {
+        EXPECT_EQ(std::string(failure.what()),
+                  "'door' names several entries (@0, @1); name one by its position as @INDEX");
+    }
+}
+
 TEST(EntryRef, FileKindsFollowExtensionsAndContent) {
     EXPECT_EQ(KindOfExtension("a/b.BMP"), EntryKind::Bitmap);
     EXPECT_EQ(KindOfExtension("b.wav"), EntryKind::Sound);
