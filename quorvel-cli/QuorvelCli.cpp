@@ -119,6 +119,11 @@ int RunQuorvelCli(const std::vector<std::string>& args, std::ostream& out, std::
     try {
         const int status = RunCommand(args, io, command);
         out.flush();
+        if (!out) {
+            // A full disk or a closed pipe behind standard output: the results are incomplete.
+            ReportFailure(err, "standard output", "Write error");
+            return Failure;
+        }
         return status;
     } catch (const CliUsageError& error) {
         ReportUsage(err, error.what(), command);

@@ -54,6 +54,14 @@ TEST(CliProcess, StatusesAndStreams) {
     const ProcessRun list = RunProcess(dir, "list --tsv '" + sample + "'");
     EXPECT_EQ(list.status, 0) << list.err;
     EXPECT_TRUE(list.out.starts_with("index\tkind\tname\t"));
+    // Results that cannot be written are a failure.
+    const std::string full = std::string("'") + QUORVEL_CLI + "' list '" + sample +
+                             "' >/dev/full 2>'" + dir.File("err") + "'";
+    const int raw = std::system(full.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
+    const auto fullErr = ReadFile(dir.File("err"));
+    EXPECT_EQ(std::string(fullErr.begin(), fullErr.end()),
+              "quorvel-cli: standard output: Write error\n");
     // No progress lines when standard error is not a terminal.
     const ProcessRun all = RunProcess(dir, "export-all '" + sample + "' '" + dir.File("x") + "'");
     EXPECT_EQ(all.status, 0);
