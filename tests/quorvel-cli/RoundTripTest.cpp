@@ -36,14 +36,18 @@ std::vector<std::vector<std::uint8_t>> EditorExports(const std::string& pig,
                                                      const std::string& data) {
     const ResourceSet set = *ReadPIG(pig);
     const ColorTable colors = ReadProgramData(data).GameColorTable;
+    const TempDir scratch;
+    const std::string path = scratch.File("saved");
     std::vector<std::vector<std::uint8_t>> exports;
     for (const TTexture& texture : set.TextureList) {
-        exports.push_back(DIBFileBytes(BuildTextureDIB(set.MainPIG, set.DataAreaStart, texture,
-                                                       colors, [](const std::string&) {})));
+        SaveTextureBMP(set.MainPIG, set.DataAreaStart, path, texture, colors,
+                       [](const std::string&) {});
+        exports.push_back(ReadFile(path));
     }
     BinaryFile file = BinaryFile::OpenRead(pig);
     for (const TSound& sound : set.SoundList) {
-        exports.push_back(BuildSoundWAV(file, set.DataAreaStart, sound));
+        SaveSoundWAV(path, BuildSoundWAV(file, set.DataAreaStart, sound));
+        exports.push_back(ReadFile(path));
     }
     return exports;
 }
