@@ -162,6 +162,17 @@ TEST(CliExportAll, ExistingFilesAreKeptUnlessForced) {
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 8);
 }
 
+TEST(CliExportAll, ProgressLineOnATerminalIsErasedAtTheEnd) {
+    const CliWorkspace ws;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status =
+        RunQuorvelCli({"--data", ws.data, "export-all", ws.pig, ws.dir.File("e")}, out, err, true);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(err.str(), "\rExporting 0/7\rExporting 1/7\rExporting 2/7\rExporting 3/7"
+                         "\rExporting 4/7\rExporting 5/7\rExporting 6/7\r\x1b[K");
+}
+
 TEST(CliImportAll, StaleManifestOrMissingFileWritesNothing) {
     const CliWorkspace ws;
     const std::string out = ws.dir.File("export");
