@@ -9,7 +9,6 @@
 #include "quorvel-cli/Manifest.h"
 #include "quorvel-cli/Progress.h"
 
-#include <sys/stat.h>
 
 namespace quorvel::cli {
 
