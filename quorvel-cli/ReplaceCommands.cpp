@@ -9,7 +9,6 @@
 #include "quorvel-cli/Manifest.h"
 #include "quorvel-cli/Progress.h"
 
-
 namespace quorvel::cli {
 
 namespace {
