@@ -1,0 +1,239 @@
+#include "quorvel-cli/EntryRef.h"
+
+#include "editor/shell/BinaryFile.h"
+#include "editor/shell/IoError.h"
+#include "quorvel-cli/CliSupport.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <vector>
+
+namespace quorvel::cli {
+
+namespace {
+
+constexpr int MaxFrameNumber = FrameLast - FrameFirst + 1;
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool AllDigits(const std::string& text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    c = LowerAscii(c);
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// The name with its \xHH escapes undone.
+std::string UnescapedName(const std::string& text, const std::string& ref) {
+    std::string name;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            name.push_back(text[i]);
+            continue;
+        }
+        if (i + 3 >= text.size() || text[i + 1] != 'x' || HexValue(text[i + 2]) < 0 ||
+            HexValue(text[i + 3]) < 0) {
+            throw CliUsageError("bad escape in entry '" + ref + "' (write a byte as \\xHH)");
+        }
+        name.push_back(static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3])));
+        i += 3;
+    }
+    if (name.empty() || name.size() > NameFieldSize) {
+        throw CliUsageError("entry name '" + ref + "' must have 1 to 8 characters");
+    }
+    return name;
+}
+
+std::string PositionList(const ResourceSet& set, const std::vector<EntryPos>& found) {
+    std::string text;
+    for (const EntryPos& pos : found) {
+        text += (text.empty() ? "@" : ", @") + std::to_string(DirectoryIndex(set, pos));
+    }
+    return text;
+}
+
+EntryPos ByIndex(const ResourceSet& set, const std::string& ref, const std::string& subject) {
+    const std::string digits = ref.substr(1);
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (!AllDigits(digits) || error != std::errc() || end != digits.data() + digits.size()) {
+        throw CliUsageError("bad entry '" + ref + "' (@ needs a directory position)");
+    }
+    const std::size_t bitmaps = set.TextureList.size();
+    if (index < bitmaps) {
+        return {EntryKind::Bitmap, index};
+    }
+    if (index - bitmaps < set.SoundList.size()) {
+        return {EntryKind::Sound, index - bitmaps};
+    }
+    throw CliFailure(subject, "no entry at position " + digits + " (the file has " +
+                                  std::to_string(bitmaps + set.SoundList.size()) + " entries)");
+}
+
+} // namespace
+
+int FrameNumber(std::uint8_t frameByte) {
+    return frameByte >= FrameFirst && frameByte <= FrameLast ? frameByte - FrameFirst + 1 : 0;
+}
+
+std::size_t DirectoryIndex(const ResourceSet& set, const EntryPos& pos) {
+    return pos.kind == EntryKind::Bitmap ? pos.index : set.TextureList.size() + pos.index;
+}
+
+std::string PrintableText(const std::string& text) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string printable;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte <= 0x7E && byte != '\\') {
+            printable.push_back(c);
+        } else {
+            printable += "\\x";
+            printable.push_back(Hex[byte >> 4]);
+            printable.push_back(Hex[byte & 15]);
+        }
+    }
+    return printable;
+}
+
+std::string EntryLabel(const ResourceSet& set, const EntryPos& pos) {
+    if (pos.kind == EntryKind::Sound) {
+        return PrintableText(set.SoundList[pos.index].EntryName);
+    }
+    const TTexture& texture = set.TextureList[pos.index];
+    const int frame = FrameNumber(texture.Header.Frame);
+    return PrintableText(texture.EntryName) + (frame > 0 ? "#" + std::to_string(frame) : "");
+}
+
+const char* KindWord(EntryKind kind) {
+    return kind == EntryKind::Bitmap ? "bitmap" : "sound";
+}
+
+std::optional<EntryKind> KindOfExtension(const std::string& path) {
+    const auto dot = path.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
+    for (char& c : extension) {
+        c = LowerAscii(c);
+    }
+    if (extension == ".bmp") {
+        return EntryKind::Bitmap;
+    }
+    if (extension == ".wav") {
+        return EntryKind::Sound;
+    }
+    return std::nullopt;
+}
+
+std::optional<EntryKind> KindOfContent(const std::string& path) {
+    std::vector<std::uint8_t> magic;
+    try {
+        BinaryFile file = BinaryFile::OpenRead(path);
+        magic = file.Read(static_cast<std::size_t>(std::min<std::int64_t>(file.Size(), 4)));
+    } catch (const IoError&) {
+        // The replacement reports it when it reads the file.
+        return std::nullopt;
+    }
+    if (magic.size() >= 2 && magic[0] == 'B' && magic[1] == 'M') {
+        return EntryKind::Bitmap;
+    }
+    if (magic == std::vector<std::uint8_t>{'R', 'I', 'F', 'F'}) {
+        return EntryKind::Sound;
+    }
+    return std::nullopt;
+}
+
+EntryPos ResolveEntry(const ResourceSet& set, const std::string& ref, const std::string& subject,
+                      std::optional<EntryKind> preferred) {
+    if (ref.starts_with("@")) {
+        return ByIndex(set, ref, subject);
+    }
+    std::string namePart = ref;
+    int frame = 0;
+    if (const auto hash = ref.rfind('#');
+        hash != std::string::npos && AllDigits(ref.substr(hash + 1))) {
+        const std::string digits = ref.substr(hash + 1);
+        frame = digits.size() > 2 ? MaxFrameNumber + 1 : std::stoi(digits);
+        if (frame < 1 || frame > MaxFrameNumber) {
+            throw CliUsageError("bad entry '" + ref + "' (frames are numbered 1 to " +
+                                std::to_string(MaxFrameNumber) + ")");
+        }
+        namePart = ref.substr(0, hash);
+    }
+    const std::string name = UnescapedName(namePart, ref);
+
+    std::vector<EntryPos> found;
+    int animationFrames = 0;
+    for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
+        const TTexture& texture = set.TextureList[i];
+        if (!SameName(texture.EntryName, name)) {
+            continue;
+        }
+        const int number = FrameNumber(texture.Header.Frame);
+        animationFrames = std::max(animationFrames, number);
+        if (number == frame) {
+            found.push_back({EntryKind::Bitmap, i});
+        }
+    }
+    if (frame == 0) {
+        for (std::size_t i = 0; i < set.SoundList.size(); ++i) {
+            if (SameName(set.SoundList[i].EntryName, name)) {
+                found.push_back({EntryKind::Sound, i});
+            }
+        }
+    }
+    const std::string shown = PrintableText(name);
+    if (found.size() > 1 && preferred) {
+        std::vector<EntryPos> ofKind;
+        std::copy_if(found.begin(), found.end(), std::back_inserter(ofKind),
+                     [&](const EntryPos& pos) { return pos.kind == *preferred; });
+        if (!ofKind.empty()) {
+            found = ofKind;
+        }
+    }
+    if (found.size() > 1) {
+        throw CliFailure(subject, "'" + ref + "' names several entries (" +
+                                      PositionList(set, found) +
+                                      "); name one by its position as @INDEX");
+    }
+    if (found.empty()) {
+        if (frame == 0 && animationFrames > 0) {
+            throw CliFailure(subject, "'" + ref + "' is an animation; name one of its frames as " +
+                                          shown + "#1 to " + shown + "#" +
+                                          std::to_string(animationFrames));
+        }
+        throw CliFailure(subject, frame == 0 ? "no bitmap or sound named '" + ref + "'"
+                                             : "no frame " + std::to_string(frame) +
+                                                   " of a bitmap named '" + shown + "'");
+    }
+    return found.front();
+}
+
+} // namespace quorvel::cli

@@ -1,0 +1,114 @@
+// export and export-all: entries out of a resource file, as the editor's Save... buttons write
+// them.
+
+#include "editor/shell/AtomicFile.h"
+#include "editor/shell/IoError.h"
+#include "quorvel-cli/Commands.h"
+#include "quorvel-cli/ExportNames.h"
+#include "quorvel-cli/Exporter.h"
+#include "quorvel-cli/FilePaths.h"
+#include "quorvel-cli/Manifest.h"
+#include "quorvel-cli/Progress.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace quorvel::cli {
+
+namespace {
+
+// Makes the directory, and those it lies in, unless it exists.
+void EnsureDirectory(const std::string& dir) {
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error) {
+        throw CliFailure(dir, error == std::errc::file_exists || error == std::errc::not_a_directory
+                                  ? "Not a directory"
+                                  : IoErrorText(error.value()));
+    }
+}
+
+// Nothing in the directory is overwritten without --force, and the resource file never; all
+// names are checked before the first file is written. A link counts as a file, even one that
+// points nowhere.
+void RefuseExisting(const std::string& dir, const std::vector<std::string>& names, bool force,
+                    const std::string& pig) {
+    for (const std::string& name : names) {
+        const std::string path = JoinPath(dir, name);
+        struct stat info {};
+        if (SameFile(path, pig)) {
+            throw CliFailure(path, WouldOverwriteResourceFileText);
+        }
+        if (!force && ::lstat(path.c_str(), &info) == 0) {
+            throw CliFailure(path, "File exists (use --force to overwrite)");
+        }
+    }
+}
+
+} // namespace
+
+int RunExport(const ParsedArgs& args, CliStreams& io) {
+    ExpectOperands(args, 3, "FILE.PIG, ENTRY or OUT");
+    const ResourceSet set = OpenResourceFile(args.operands[0]);
+    const EntryPos pos =
+        ResolveEntry(set, args.operands[1], set.MainPIG, KindOfExtension(args.operands[2]));
+    DataFile data(args.Value("--data"));
+    const std::string& out = args.operands[2];
+    if (SameFile(out, set.MainPIG)) {
+        throw CliFailure(out, WouldOverwriteResourceFileText);
+    }
+    const ExportImage image = BuildExport(set, pos, data);
+    WriteExport(image, out);
+    return ReportFaults(io, set, pos, image) ? Failure : Success;
+}
+
+int RunExportAll(const ParsedArgs& args, CliStreams& io) {
+    ExpectOperands(args, 2, "FILE.PIG or DIR");
+    const ResourceSet set = OpenResourceFile(args.operands[0]);
+    const std::string& dir = args.operands[1];
+    DataFile data(args.Value("--data"));
+
+    std::vector<std::string> names = ExportFileNames(set);
+    EnsureDirectory(dir);
+    std::vector<std::string> targets = names;
+    targets.push_back(ManifestFileName);
+    RefuseExisting(dir, targets, args.Has("--force"), set.MainPIG);
+
+    std::vector<EntryPos> positions;
+    for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
+        positions.push_back({EntryKind::Bitmap, i});
+    }
+    for (std::size_t i = 0; i < set.SoundList.size(); ++i) {
+        positions.push_back({EntryKind::Sound, i});
+    }
+
+    bool faulty = false;
+    std::vector<ManifestRow> manifest;
+    {
+        ProgressLine progress(io, "Exporting", static_cast<long>(positions.size()));
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            progress.Show(static_cast<long>(i));
+            const ExportImage image = BuildExport(set, positions[i], data);
+            WriteExport(image, JoinPath(dir, names[i]));
+            if (!image.faults.empty()) {
+                progress.Clear();
+                ReportFaults(io, set, positions[i], image);
+                faulty = true;
+            }
+            manifest.push_back(ManifestRowFor(set, positions[i], names[i]));
+        }
+    }
+    const std::string manifestPath = JoinPath(dir, ManifestFileName);
+    const std::string text = ManifestText(manifest, set.MainPIG);
+    OnFile(manifestPath, [&] {
+        AtomicFile file(manifestPath);
+        file.File().Write(
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        file.Commit();
+    });
+    io.out << "Exported " << set.TextureList.size() << " bitmaps and " << set.SoundList.size()
+           << " sounds to " << dir << " (manifest " << ManifestFileName << ")\n";
+    return faulty ? Failure : Success;
+}
+
+} // namespace quorvel::cli

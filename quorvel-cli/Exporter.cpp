@@ -1,0 +1,50 @@
+#include "quorvel-cli/Exporter.h"
+
+#include "editor/images/BmpExport.h"
+#include "editor/images/TextureRecord.h"
+#include "editor/shell/BinaryFile.h"
+#include "editor/sounds/SoundWav.h"
+
+namespace quorvel::cli {
+
+std::vector<std::uint8_t> ExportImage::FileBytes() const {
+    return picture ? DIBFileBytes(*picture) : soundImage;
+}
+
+ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data) {
+    ExportImage image;
+    if (pos.kind == EntryKind::Bitmap) {
+        const ColorTable& colors = data.Colors();
+        image.picture = OnFile(set.MainPIG, [&] {
+            return BuildTextureDIB(set.MainPIG, set.DataAreaStart, set.TextureList[pos.index],
+                                   colors,
+                                   [&](const std::string& text) { image.faults.push_back(text); });
+        });
+    } else {
+        image.soundImage = OnFile(set.MainPIG, [&] {
+            BinaryFile file = BinaryFile::OpenRead(set.MainPIG);
+            return BuildSoundWAV(file, set.DataAreaStart, set.SoundList[pos.index]);
+        });
+    }
+    return image;
+}
+
+void WriteExport(const ExportImage& image, const std::string& path) {
+    OnFile(path, [&] {
+        if (image.picture) {
+            SaveTextureBMP(path, *image.picture);
+        } else {
+            SaveSoundWAV(path, image.soundImage);
+        }
+    });
+}
+
+bool ReportFaults(CliStreams& io, const ResourceSet& set, const EntryPos& pos,
+                  const ExportImage& image) {
+    for (const std::string& fault : image.faults) {
+        ReportFailure(io.err, set.MainPIG, EntryLabel(set, pos) + ": " + fault);
+    }
+    return !image.faults.empty();
+}
+
+} // namespace quorvel::cli

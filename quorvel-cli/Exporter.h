@@ -1,0 +1,38 @@
+#pragma once
+// One entry as the editor exports it: a bitmap as the BMP file of its DIB in the game palette
+// (the Image Manager's Save...), a sound as its WAV image (the Sound Manager's Save...).
+
+#include "editor/images/Dib.h"
+#include "quorvel-cli/CliSupport.h"
+#include "quorvel-cli/EntryRef.h"
+#include "quorvel-cli/Session.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::cli {
+
+struct ExportImage {
+    std::optional<Dib> picture;           // a bitmap
+    std::vector<std::uint8_t> soundImage; // a sound's WAV image
+    std::vector<std::string> faults;      // decoding faults; the picture holds what was decoded
+
+    // The bytes the export writes.
+    std::vector<std::uint8_t> FileBytes() const;
+};
+
+// Reads and decodes the entry from its replacement or the resource file. File errors are
+// CliFailures on the resource file.
+ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data);
+
+// Writes the image to `path` with the editor's export writers (the file is replaced only once
+// the new one is complete). File errors are CliFailures on `path`.
+void WriteExport(const ExportImage& image, const std::string& path);
+
+// Reports each decoding fault as "quorvel-cli: PIG: ENTRY: fault"; true when there was one.
+bool ReportFaults(CliStreams& io, const ResourceSet& set, const EntryPos& pos,
+                  const ExportImage& image);
+
+} // namespace quorvel::cli

@@ -1,0 +1,108 @@
+#include "quorvel-cli/HelpTexts.h"
+
+namespace quorvel::cli {
+
+const char* const ProgramHelp =
+    R"(Usage: quorvel-cli [--data FILE] COMMAND [ARGUMENTS]
+
+Lists, exports and replaces the bitmaps and sounds of a Descent PIG resource file with the
+conversions of the Quorvel editor.
+
+Commands:
+  info FILE.PIG                       layout version, counts and data-area start
+  list [--tsv] FILE.PIG               one line per entry in file order
+  export FILE.PIG ENTRY OUT           one bitmap as a BMP file or one sound as a WAV file
+  export-all [--force] FILE.PIG DIR   every bitmap and sound, with a manifest
+  replace FILE.PIG ENTRY IN... -o OUT.PIG [--size WxH] [--offset X,Y | --stretch]
+                                      bitmaps from BMP files, sounds from WAV files
+  import-all FILE.PIG DIR -o OUT.PIG  put back every exported file that has changed
+  save FILE.PIG -o OUT.PIG            write the file anew, bodies packed in directory order
+
+An ENTRY is NAME (a single picture or a sound), NAME#N (frame N of an animation, from 1) or
+@INDEX (a directory position from 0: the bitmaps first, then the sounds, as list numbers them).
+Names compare without regard to case; a byte that is not printable is written \xHH.
+
+Options:
+  --data FILE  the program data file with the palette and descriptions; by default quorvel.dat
+               in ~/.local/share/quorvel/, beside the program, or in ../share/quorvel/
+  --help       this help; COMMAND --help shows the help of a command
+
+Exit status: 0 on success, 1 on a failure, 2 on a usage error.
+)";
+
+const char* const InfoHelp =
+    R"(Usage: quorvel-cli info FILE.PIG
+
+Shows the layout version of the resource file (1.0 or 1.4), its directory offset, the numbers of
+bitmaps and sounds and where its data area starts.
+)";
+
+const char* const ListHelp =
+    R"(Usage: quorvel-cli list [--tsv] [--data FILE] FILE.PIG
+
+One line per entry in file order: directory position, kind, name, frame byte, size (width x
+height, or length in bytes and seconds), flags (T transparent, S see-through, C compressed),
+category letter and description from the data file.
+
+  --tsv        tab-separated columns with a header line, for scripts: index, kind, name, frame,
+               width, height, length, seconds, flags (the flags byte), category, description
+)";
+
+const char* const ExportHelp =
+    R"(Usage: quorvel-cli export [--data FILE] FILE.PIG ENTRY OUT
+
+Writes one bitmap as a BMP file in the game palette or one sound as a WAV file, the same bytes as
+the editor's Save... buttons. OUT is replaced once the new file is complete.
+ENTRY is NAME, NAME#N (frame N of an animation) or @INDEX.
+)";
+
+const char* const ExportAllHelp =
+    R"(Usage: quorvel-cli export-all [--force] [--data FILE] FILE.PIG DIR
+
+Writes every bitmap as NAME.bmp (frame N of an animation as NAME#N.bmp) and every sound as
+NAME.wav into DIR, which is made when it does not exist, and the manifest quorvel-manifest.tsv
+that records which file is which entry. Bytes of a name that are unsafe in a file name become
+'_'; names met again get ~2, ~3, ... An existing file in DIR is left alone and nothing is
+written, unless --force is given.
+
+  --force      overwrite files that exist in DIR
+)";
+
+const char* const ReplaceHelp =
+    R"(Usage: quorvel-cli replace [--data FILE] FILE.PIG ENTRY IN [ENTRY IN]... -o OUT.PIG
+                           [--size WxH] [--offset X,Y | --stretch]
+
+Replaces each ENTRY, a bitmap from the BMP file IN or a sound from the WAV file IN, and writes
+the result as OUT.PIG (which may be FILE.PIG itself; it is replaced once the new file is
+complete). Nothing is written when one of the replacements fails.
+
+A bitmap is fitted as in the editor's Imported bitmap dialog, mapped to the game palette and
+encoded plain or compressed, whichever is smaller. A sound is converted to 8-bit mono at
+11,025 samples per second, at most 64,000 samples.
+
+  -o, --output OUT.PIG  the resource file to write
+  --size WxH            the new size of each bitmap (1 to 320 by 1 to 200); by default its own
+  --stretch             scale the whole picture to the size (the default)
+  --offset X,Y          cut the size out of the picture at X,Y, unscaled
+)";
+
+const char* const SaveHelp =
+    R"(Usage: quorvel-cli save FILE.PIG -o OUT.PIG
+
+Writes the resource file anew with the editor's save: the bytes before the directory of a
+version 1.4 file kept, the bodies packed in directory order.
+
+  -o, --output OUT.PIG  the resource file to write (may be FILE.PIG itself)
+)";
+
+const char* const ImportAllHelp =
+    R"(Usage: quorvel-cli import-all [--data FILE] FILE.PIG DIR -o OUT.PIG
+
+Reads the manifest that export-all wrote into DIR and replaces every entry whose file differs
+from what export-all gives for that entry now (bitmaps at their own size, stretched), then
+writes OUT.PIG and names each entry replaced. When no file has changed, nothing is written.
+
+  -o, --output OUT.PIG  the resource file to write (may be FILE.PIG itself)
+)";
+
+} // namespace quorvel::cli

@@ -1,0 +1,15 @@
+#pragma once
+// The texts of --help.
+
+namespace quorvel::cli {
+
+extern const char* const ProgramHelp;
+extern const char* const InfoHelp;
+extern const char* const ListHelp;
+extern const char* const ExportHelp;
+extern const char* const ExportAllHelp;
+extern const char* const ReplaceHelp;
+extern const char* const SaveHelp;
+extern const char* const ImportAllHelp;
+
+} // namespace quorvel::cli

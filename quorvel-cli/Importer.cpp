@@ -1,0 +1,157 @@
+#include "quorvel-cli/Importer.h"
+
+#include "editor/images/BmpCheck.h"
+#include "editor/images/FitPicture.h"
+#include "editor/images/RgbPicture.h"
+#include "editor/images/TextureRecord.h"
+#include "editor/sounds/WavCheck.h"
+#include "editor/sounds/WavImport.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace quorvel::cli {
+
+namespace {
+
+// Two decimal numbers joined by `separator`.
+bool ParsePair(const std::string& text, char separator, std::int32_t& first, std::int32_t& second) {
+    const auto at = text.find(separator);
+    if (at == std::string::npos) {
+        return false;
+    }
+    const char* begin = text.data();
+    const char* middle = begin + at;
+    const char* end = begin + text.size();
+    const auto a = std::from_chars(begin, middle, first);
+    const auto b = std::from_chars(middle + 1, end, second);
+    return at > 0 && a.ec == std::errc() && a.ptr == middle && b.ec == std::errc() &&
+           b.ptr == end && middle + 1 != end;
+}
+
+void CheckRange(std::int32_t value, std::int32_t low, std::int32_t high, const std::string& what) {
+    if (value < low || value > high) {
+        throw CliUsageError(what + " must be " + std::to_string(low) + " to " +
+                            std::to_string(high));
+    }
+}
+
+// The message a check or conversion gave, or `silent` when it refused without one.
+class Messages {
+public:
+    BitmapMessageHook BitmapHook() {
+        return [this](const std::string&, const std::string& text) { texts_.push_back(text); };
+    }
+    WaveMessageHook WaveHook() {
+        return [this](const std::string& text) { texts_.push_back(text); };
+    }
+    [[noreturn]] void Fail(const std::string& path, const char* silent) const {
+        throw CliFailure(path, texts_.empty() ? silent : texts_.front());
+    }
+
+private:
+    std::vector<std::string> texts_;
+};
+
+// The dialog's starting size: the entry's, kept in the dialog's ranges.
+FitChoice ChoiceFor(const TTexture& texture, const FitOptions& fit) {
+    FitChoice choice;
+    choice.Width = fit.width.value_or(std::clamp<std::int32_t>(texture.Width, 1, MaxFitWidth));
+    choice.Height = fit.height.value_or(std::clamp<std::int32_t>(texture.Height, 1, MaxFitHeight));
+    choice.Stretched = !fit.xOffset.has_value();
+    choice.XOffset = fit.xOffset.value_or(0);
+    choice.YOffset = fit.yOffset.value_or(0);
+    return choice;
+}
+
+// Widths one width byte and the frame byte cannot express are refused before anything changes.
+void CheckStorable(const ResourceSet& set, const EntryPos& pos, const FitChoice& choice) {
+    const TTexture& texture = set.TextureList[pos.index];
+    if (choice.Width > 255 && choice.Width != WideWidth) {
+        throw CliFailure(set.MainPIG, EntryLabel(set, pos) + ": " + WidthNotStorableText);
+    }
+    if (choice.Width == WideWidth && FrameNumber(texture.Header.Frame) > 0) {
+        throw CliFailure(set.MainPIG, EntryLabel(set, pos) + ": " + WideFrameText);
+    }
+}
+
+void ReplaceBitmap(ResourceSet& set, const EntryPos& pos, const std::string& path,
+                   const FitOptions& fit, DataFile& data) {
+    const FitChoice choice = ChoiceFor(set.TextureList[pos.index], fit);
+    CheckStorable(set, pos, choice);
+    const ColorTable& colors = data.Colors();
+    Messages messages;
+    const std::optional<Dib> fitted = OnFile(path, [&]() -> std::optional<Dib> {
+        if (!IsWindowsBMPFile(path, messages.BitmapHook())) {
+            return std::nullopt;
+        }
+        const std::optional<RgbPicture> picture = ReadBmpPicture(path, messages.BitmapHook());
+        if (!picture) {
+            return std::nullopt;
+        }
+        return FitImportedPicture(*picture, choice, colors, messages.BitmapHook());
+    });
+    if (!fitted) {
+        messages.Fail(path, ShortBitmapFileText);
+    }
+    ReplaceTexture(set.TextureList[pos.index], *fitted);
+}
+
+void ReplaceSoundFrom(ResourceSet& set, const EntryPos& pos, const std::string& path) {
+    Messages messages;
+    std::optional<std::vector<std::uint8_t>> samples =
+        OnFile(path, [&]() -> std::optional<std::vector<std::uint8_t>> {
+            if (!IsPCMWaveFile(path, messages.WaveHook())) {
+                return std::nullopt;
+            }
+            return ConvertWaveFile(path, messages.WaveHook());
+        });
+    if (!samples) {
+        messages.Fail(path, NotRiffWaveText);
+    }
+    ReplaceSound(set.SoundList[pos.index], std::move(*samples));
+}
+
+} // namespace
+
+FitOptions ParseFitOptions(const ParsedArgs& args) {
+    FitOptions fit;
+    if (const std::string* size = args.Value("--size")) {
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        if (!ParsePair(*size, 'x', width, height)) {
+            throw CliUsageError("--size needs WIDTHxHEIGHT, as in 64x64");
+        }
+        CheckRange(width, 1, MaxFitWidth, "the width of --size");
+        CheckRange(height, 1, MaxFitHeight, "the height of --size");
+        fit.width = width;
+        fit.height = height;
+    }
+    if (const std::string* offset = args.Value("--offset")) {
+        if (args.Has("--stretch")) {
+            throw CliUsageError("--offset and --stretch exclude each other");
+        }
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        if (!ParsePair(*offset, ',', x, y)) {
+            throw CliUsageError("--offset needs X,Y, as in 10,20");
+        }
+        CheckRange(x, 0, MaxFitWidth, "the x offset of --offset");
+        CheckRange(y, 0, MaxFitHeight, "the y offset of --offset");
+        fit.xOffset = x;
+        fit.yOffset = y;
+    }
+    return fit;
+}
+
+void ReplaceFromFile(ResourceSet& set, const EntryPos& pos, const std::string& path,
+                     const FitOptions& fit, DataFile& data) {
+    if (pos.kind == EntryKind::Bitmap) {
+        ReplaceBitmap(set, pos, path, fit, data);
+    } else {
+        ReplaceSoundFrom(set, pos, path);
+    }
+    set.ResourcesChanged = true;
+}
+
+} // namespace quorvel::cli

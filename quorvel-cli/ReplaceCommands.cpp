@@ -1,0 +1,117 @@
+// replace, save and import-all: new resource files, written by the editor's save.
+
+#include "editor/resfile/SavePIG.h"
+#include "editor/shell/BinaryFile.h"
+#include "quorvel-cli/Commands.h"
+#include "quorvel-cli/Exporter.h"
+#include "quorvel-cli/FilePaths.h"
+#include "quorvel-cli/Importer.h"
+#include "quorvel-cli/Manifest.h"
+#include "quorvel-cli/Progress.h"
+
+namespace quorvel::cli {
+
+namespace {
+
+const std::string& OutputPath(const ParsedArgs& args) {
+    const std::string* out = args.Value("--output");
+    if (out == nullptr) {
+        throw CliUsageError("missing -o OUT.PIG");
+    }
+    return *out;
+}
+
+void SaveTo(ResourceSet& set, const std::string& path, CliStreams& io) {
+    ProgressLine progress(io, "Saving resource file", SaveMeterMaximum(set));
+    OnFile(path, [&] { SavePIG(set, path, [&](std::int32_t done) { progress.Show(done); }); });
+}
+
+// True when the file's bytes are not what the export of the entry gives now.
+bool Changed(const std::string& path, const std::vector<std::uint8_t>& exported) {
+    return OnFile(path, [&] {
+        BinaryFile file = BinaryFile::OpenRead(path);
+        if (file.Size() != static_cast<std::int64_t>(exported.size())) {
+            return true;
+        }
+        return file.Read(exported.size()) != exported;
+    });
+}
+
+std::string ReadManifest(const std::string& path) {
+    return OnFile(path, [&] {
+        // A manifest lists at most 4,400 entries; anything far larger is not one.
+        const std::vector<std::uint8_t> bytes = ReadWholeFile(path, 16 << 20);
+        return std::string(bytes.begin(), bytes.end());
+    });
+}
+
+} // namespace
+
+int RunReplace(const ParsedArgs& args, CliStreams& io) {
+    const std::string& out = OutputPath(args);
+    if (args.operands.size() < 3) {
+        throw CliUsageError("missing FILE.PIG, ENTRY or IN");
+    }
+    if (args.operands.size() % 2 == 0) {
+        throw CliUsageError("'" + args.operands.back() + "' has no file to replace it from");
+    }
+    const FitOptions fit = ParseFitOptions(args);
+    ResourceSet set = OpenResourceFile(args.operands[0]);
+    DataFile data(args.Value("--data"));
+    for (std::size_t i = 1; i < args.operands.size(); i += 2) {
+        const std::string& in = args.operands[i + 1];
+        const EntryPos pos = ResolveEntry(set, args.operands[i], set.MainPIG, KindOfContent(in));
+        ReplaceFromFile(set, pos, in, fit, data);
+    }
+    SaveTo(set, out, io);
+    return Success;
+}
+
+int RunSave(const ParsedArgs& args, CliStreams& io) {
+    const std::string& out = OutputPath(args);
+    ExpectOperands(args, 1, "FILE.PIG");
+    ResourceSet set = OpenResourceFile(args.operands[0]);
+    SaveTo(set, out, io);
+    return Success;
+}
+
+int RunImportAll(const ParsedArgs& args, CliStreams& io) {
+    const std::string& out = OutputPath(args);
+    ExpectOperands(args, 2, "FILE.PIG or DIR");
+    const std::string& dir = args.operands[1];
+    const std::string manifestPath = JoinPath(dir, ManifestFileName);
+    const std::vector<ManifestRow> rows = ParseManifest(ReadManifest(manifestPath), manifestPath);
+    ResourceSet set = OpenResourceFile(args.operands[0]);
+    DataFile data(args.Value("--data"));
+
+    // Every row is checked and every changed file converted before anything is written.
+    std::vector<std::string> replaced;
+    {
+        ProgressLine progress(io, "Comparing", static_cast<long>(rows.size()));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            progress.Show(static_cast<long>(i));
+            const EntryPos pos = ManifestEntry(set, rows[i], manifestPath);
+            const std::string path = JoinPath(dir, rows[i].file);
+            if (!Changed(path, BuildExport(set, pos, data).FileBytes())) {
+                continue;
+            }
+            ReplaceFromFile(set, pos, path, FitOptions{}, data);
+            replaced.push_back("Replaced " + std::string(KindWord(pos.kind)) + " " +
+                               EntryLabel(set, pos) + " (@" + std::to_string(rows[i].index) +
+                               ") from " + path);
+        }
+    }
+    if (replaced.empty()) {
+        io.out << "No exported file has changed; " << out << " not written\n";
+        return Success;
+    }
+    SaveTo(set, out, io);
+    for (const std::string& line : replaced) {
+        io.out << line << '\n';
+    }
+    io.out << replaced.size() << (replaced.size() == 1 ? " entry" : " entries") << " replaced; "
+           << out << " written\n";
+    return Success;
+}
+
+} // namespace quorvel::cli

@@ -1,0 +1,80 @@
+// Broken input ends a run with one line on standard error and status 1, and leaves every file as
+// it was.
+
+#include "tests/editor/sounds/WavFixtures.h"
+#include "tests/quorvel-cli/CliFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel::cli::test {
+namespace {
+
+TEST(CliBrokenInput, OneLineStatusOneAndNoFileChanged) {
+    const CliWorkspace ws;
+    const std::vector<std::uint8_t> pig = TestPig().Build();
+    WriteFile(ws.dir.File("junk.pig"), std::vector<std::uint8_t>(100, 0x7F));
+    // The directory promises 5 bitmap headers; the file ends inside the second.
+    WriteFile(ws.dir.File("short.pig"), std::vector<std::uint8_t>(pig.begin(), pig.begin() + 30));
+    quorvel::test::BmpFile bmp16;
+    bmp16.bits = 16;
+    WriteFile(ws.dir.File("16bit.bmp"), bmp16.Bytes());
+    quorvel::test::WavFile align0;
+    align0.blockAlign = 0;
+    align0.data = quorvel::test::Pattern(100);
+    WriteFile(ws.dir.File("align0.wav"), align0.Bytes());
+    WriteFile(ws.dir.File("tiny.bmp"), {'B', 'M'});
+    WriteFile(ws.dir.File("good.bmp"), GradientBmp(4, 4));
+    WriteFile(ws.dir.File("out.pig"), {'o', 'l', 'd'});
+    const std::string junk = ws.dir.File("junk.pig");
+    const std::string out = ws.dir.File("out.pig");
+    const std::string bin = ws.dir.File("x.bmp");
+    const std::string pigAsBmp = ws.dir.File("wall.bmp");
+    WriteFile(pigAsBmp, pig);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {{"info", junk}, junk + " is not a Descent PIG file"},
+        {{"list", ws.dir.File("short.pig")},
+         ws.dir.File("short.pig") + ": Read beyond end of file"},
+        {{"info", ws.dir.File("missing.pig")}, ws.dir.File("missing.pig") + ": File not found"},
+        {{"export", ws.pig, "nosuch", bin}, ws.pig + ": no bitmap or sound named 'nosuch'"},
+        {{"replace", ws.pig, "wall", ws.dir.File("16bit.bmp"), "-o", out},
+         ws.dir.File("16bit.bmp") + ": This file is not a Windows bitmap (BPP error)"},
+        {{"replace", ws.pig, "wall", ws.dir.File("tiny.bmp"), "-o", out},
+         ws.dir.File("tiny.bmp") + ": This file is not a Windows bitmap (too short)"},
+        {{"replace", ws.pig, "beep", ws.dir.File("align0.wav"), "-o", out},
+         ws.dir.File("align0.wav") +
+             ": This WAV file has a block alignment of 0 and cannot be imported."},
+        // A failure in the second pair: the first replacement is not written either.
+        {{"replace", ws.pig, "wall", ws.dir.File("good.bmp"), "beep", ws.dir.File("good.bmp"), "-o",
+          ws.pig},
+         ws.dir.File("good.bmp") +
+             ": This file is not a RIFF WAVE file with its format chunk first"},
+        {{"export", ws.pig, "comp", ws.dir.File("no/such/dir/x.bmp")},
+         ws.dir.File("no/such/dir/x.bmp") + ": File not found"},
+        {{"--data", ws.dir.File("none.dat"), "export", ws.pig, "comp", bin},
+         ws.dir.File("none.dat") + ": File not found"},
+        {{"import-all", ws.pig, ws.dir.File("none"), "-o", out},
+         ws.dir.File("none") + "/quorvel-manifest.tsv: File not found"},
+        {{"save", junk, "-o", out}, junk + " is not a Descent PIG file"},
+        // Exports never overwrite the resource file they read.
+        {{"export", ws.pig, "comp", ws.pig},
+         ws.pig + ": is the resource file being exported; it is not overwritten"},
+        {{"export-all", "--force", pigAsBmp, ws.dir.File("")},
+         pigAsBmp + ": is the resource file being exported; it is not overwritten"},
+    };
+    const auto before = Snapshot(ws.dir.Path());
+    for (const Case& c : cases) {
+        const CliRun run = ws.Run(c.args);
+        EXPECT_EQ(run.status, 1) << c.line;
+        EXPECT_EQ(run.err, "quorvel-cli: " + c.line + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Snapshot(ws.dir.Path()), before) << c.line;
+    }
+}
+
+} // namespace
+} // namespace quorvel::cli::test

@@ -1,0 +1,273 @@
+// The commands one by one on a resource file built in the test, each checked against what the
+// editor's own functions give for the same input.
+
+#include "editor/images/BmpExport.h"
+#include "editor/images/FitPicture.h"
+#include "editor/images/TextureRecord.h"
+#include "editor/shell/BinaryFile.h"
+#include "editor/sounds/SoundWav.h"
+#include "editor/sounds/WavImport.h"
+#include "tests/editor/sounds/WavFixtures.h"
+#include "tests/quorvel-cli/CliFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel::cli::test {
+namespace {
+
+// What the Image Manager's Save... writes for bitmap `index` of `pig`.
+std::vector<std::uint8_t> EditorBitmapExport(const std::string& pig, std::size_t index,
+                                             const TempDir& dir) {
+    const ResourceSet set = *ReadPIG(pig);
+    const std::string path = dir.File("editor.bmp");
+    SaveTextureBMP(set.MainPIG, set.DataAreaStart, path, set.TextureList[index], TestColors(),
+                   [](const std::string&) {});
+    return ReadFile(path);
+}
+
+TEST(CliInfo, ShowsLayoutCountsAndDataArea) {
+    const CliWorkspace ws;
+    quorvel::testing::PigBuilder pig14 = TestPig();
+    pig14.leading.assign(10000, 0x11);
+    const std::string path14 = ws.dir.File("v14.pig");
+    WriteFile(path14, pig14.Build());
+
+    const CliRun run10 = ws.Run({"info", ws.pig});
+    EXPECT_EQ(run10.status, 0);
+    EXPECT_EQ(run10.out, "File: " + ws.pig +
+                             "\nLayout: version 1.0\nDirectory offset: 0\nBitmaps: 5\nSounds: 2\n"
+                             "Data area start: 133\n");
+    const CliRun run14 = ws.Run({"info", path14});
+    EXPECT_EQ(run14.out, "File: " + path14 +
+                             "\nLayout: version 1.4\nDirectory offset: 10000\nBitmaps: 5\n"
+                             "Sounds: 2\nData area start: 10133\n");
+}
+
+TEST(CliList, TsvHasOneLinePerEntryInFileOrder) {
+    const CliWorkspace ws;
+    const CliRun run = ws.Run({"list", "--tsv", ws.pig});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, "index\tkind\tname\tframe\twidth\theight\tlength\tseconds\tflags\tcategory\t"
+                       "description\n"
+                       "0\tbitmap\twall\t0\t4\t3\t\t\t0\tT\tPlain wall\n"
+                       "1\tbitmap\tanim\t64\t2\t2\t\t\t0\tE\tAnimated thing\n"
+                       "2\tbitmap\tanim\t65\t2\t2\t\t\t0\tE\tAnimated thing\n"
+                       "3\tbitmap\tcomp\t0\t2\t1\t\t\t8\t?\tUnknown bitmap\n"
+                       "4\tbitmap\twide\t128\t320\t2\t\t\t0\t?\tUnknown bitmap\n"
+                       "5\tsound\tbeep\t\t\t\t11\t0.00\t\tF\tA beep\n"
+                       "6\tsound\twall\t\t\t\t20\t0.00\t\t?\tUnknown sound\n");
+}
+
+TEST(CliList, TableShowsSizesFlagsAndDescriptions) {
+    const CliWorkspace ws;
+    const CliRun run = ws.Run({"list", ws.pig});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("3      bitmap  comp      0      2 x 1             --C    ?    "
+                           "Unknown bitmap\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(
+        run.out.find("5      sound   beep      -      11 (0.00 s)       -      F    A beep\n"),
+        std::string::npos)
+        << run.out;
+}
+
+TEST(CliExport, BitmapsAreTheEditorsBmpFilesAndSoundsItsWavImages) {
+    const CliWorkspace ws;
+    const std::vector<std::string> bitmaps = {"wall", "anim#1", "anim#2", "comp", "@4"};
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        const std::string out = ws.dir.File("out.bmp");
+        const CliRun run = ws.Run({"export", ws.pig, bitmaps[i], out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(ReadFile(out), EditorBitmapExport(ws.pig, i, ws.dir)) << bitmaps[i];
+    }
+    const CliRun sound = ws.Run({"export", ws.pig, "wall", ws.dir.File("wall.wav")});
+    ASSERT_EQ(sound.status, 0) << sound.err;
+    const std::vector<std::uint8_t> samples = quorvel::testing::PatternBody(20, 6);
+    EXPECT_EQ(ReadFile(ws.dir.File("wall.wav")), BuildSoundWAV(std::span(samples)));
+}
+
+TEST(CliExport, DecodingFaultWritesWhatWasDecodedAndFails) {
+    const CliWorkspace ws;
+    quorvel::testing::PigBuilder pig;
+    // A run of 3 in a row 2 pixels wide.
+    pig.bitmaps.push_back(quorvel::testing::Bitmap(
+        "bad", 2, 1, quorvel::test::CompressedBody({4}, {0xE3, 0x07, 0xE0, 0}), 8));
+    WriteFile(ws.pig, pig.Build());
+    const CliRun run = ws.Run({"export", ws.pig, "bad", ws.dir.File("bad.bmp")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "quorvel-cli: " + ws.pig + ": bad: Error reading compressed bitmap!\n");
+    EXPECT_EQ(ReadFile(ws.dir.File("bad.bmp")), EditorBitmapExport(ws.pig, 0, ws.dir));
+}
+
+TEST(CliExportAll, DecodingFaultIsReportedAndTheRestExported) {
+    const CliWorkspace ws;
+    quorvel::testing::PigBuilder pig = TestPig();
+    pig.bitmaps[3].body = quorvel::test::CompressedBody({4}, {0xE3, 0x07, 0xE0, 0});
+    WriteFile(ws.pig, pig.Build());
+    const std::string out = ws.dir.File("export");
+    const CliRun run = ws.Run({"export-all", ws.pig, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "quorvel-cli: " + ws.pig + ": comp: Error reading compressed bitmap!\n");
+    EXPECT_EQ(ReadFile(out + "/comp.bmp"), EditorBitmapExport(ws.pig, 3, ws.dir));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out),
+                            std::filesystem::directory_iterator()),
+              8);
+}
+
+TEST(CliReplace, BitmapThenExportGivesTheFittedPaletteMappedPicture) {
+    const CliWorkspace ws;
+    const std::vector<std::uint8_t> bmp = GradientBmp(40, 30);
+    WriteFile(ws.dir.File("in.bmp"), bmp);
+    struct Case {
+        std::vector<std::string> options;
+        FitChoice choice;
+    };
+    const std::vector<Case> cases = {
+        {{}, {4, 3, true, 0, 0}}, // the entry's own size, stretched
+        {{"--stretch", "--size", "7x5"}, {7, 5, true, 0, 0}},
+        {{"--size", "9x6", "--offset", "10,20"}, {9, 6, false, 10, 20}}, // a cut-out, partly beyond
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {
+            "replace", ws.pig, "wall", ws.dir.File("in.bmp"), "-o", ws.dir.File("new.pig")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const CliRun replace = ws.Run(args);
+        ASSERT_EQ(replace.status, 0) << replace.err;
+        EXPECT_EQ(replace.out, "");
+        const CliRun exported =
+            ws.Run({"export", ws.dir.File("new.pig"), "wall", ws.dir.File("back.bmp")});
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        EXPECT_EQ(ReadFile(ws.dir.File("back.bmp")),
+                  ReplacedBitmapExport(FittedPicture(bmp, c.choice)));
+    }
+}
+
+TEST(CliReplace, SoundFromWavExportsExactlyTheConvertedSamples) {
+    const CliWorkspace ws;
+    quorvel::test::WavFile wav;
+    wav.rate = 22050;
+    wav.data = quorvel::test::Pattern(3001);
+    WriteFile(ws.dir.File("in.wav"), wav.Bytes());
+    const CliRun run = ws.Run({"replace", ws.pig, "wall", ws.dir.File("in.wav"), "beep",
+                               ws.dir.File("in.wav"), "-o", ws.pig});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const std::vector<std::uint8_t> bytes = wav.Bytes();
+    const std::vector<std::uint8_t> samples =
+        *ConvertWave(std::span(bytes), [](const std::string&) {});
+    ASSERT_EQ(samples.size(), 1500u); // every second frame of 3001, rounded half to even
+    for (const char* entry : {"@5", "@6"}) {
+        ASSERT_EQ(ws.Run({"export", ws.pig, entry, ws.dir.File("back.wav")}).status, 0);
+        EXPECT_EQ(ReadFile(ws.dir.File("back.wav")), BuildSoundWAV(std::span(samples))) << entry;
+    }
+    // The bitmap named like the sound is untouched.
+    EXPECT_EQ(ws.Run({"export", ws.pig, "wall", ws.dir.File("wall.bmp")}).status, 0);
+    const std::vector<std::uint8_t> original = [&] {
+        const CliWorkspace fresh;
+        return EditorBitmapExport(fresh.pig, 0, fresh.dir);
+    }();
+    EXPECT_EQ(ReadFile(ws.dir.File("wall.bmp")), original);
+}
+
+TEST(CliReplace, SizesTheHeaderCannotHoldAreRefusedAndNothingIsWritten) {
+    const CliWorkspace ws;
+    WriteFile(ws.dir.File("in.bmp"), GradientBmp(8, 8));
+    const auto before = Snapshot(ws.dir.Path());
+    struct Case {
+        std::string entry;
+        std::string size;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"wall", "256x10",
+         "wall: a bitmap 256 to 319 pixels wide cannot be stored (its header holds widths up to "
+         "255, or 320)"},
+        {"anim#2", "320x10",
+         "anim#2: a frame of an animation cannot be 320 pixels wide (that width takes the frame "
+         "byte)"},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = ws.Run({"replace", ws.pig, c.entry, ws.dir.File("in.bmp"), "--size",
+                                   c.size, "-o", ws.dir.File("new.pig")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "quorvel-cli: " + ws.pig + ": " + c.text + "\n");
+    }
+    // 320 wide for a single picture and 255 wide are fine.
+    for (const char* size : {"320x10", "255x10"}) {
+        EXPECT_EQ(ws.Run({"replace", ws.pig, "wall", ws.dir.File("in.bmp"), "--size", size, "-o",
+                          ws.dir.File("ok.pig")})
+                      .status,
+                  0);
+        std::filesystem::remove(ws.dir.File("ok.pig"));
+    }
+    EXPECT_EQ(Snapshot(ws.dir.Path()), before);
+}
+
+TEST(CliReplace, BadFittingOptionsAreUsageErrors) {
+    const CliWorkspace ws;
+    WriteFile(ws.dir.File("in.bmp"), GradientBmp(8, 8));
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--size", "0x5"}, "the width of --size must be 1 to 320"},
+        {{"--size", "5x201"}, "the height of --size must be 1 to 200"},
+        {{"--size", "5x"}, "--size needs WIDTHxHEIGHT, as in 64x64"},
+        {{"--offset", "1,2", "--stretch"}, "--offset and --stretch exclude each other"},
+        {{"--offset", "321,0"}, "the x offset of --offset must be 0 to 320"},
+        {{"--offset", "3"}, "--offset needs X,Y, as in 10,20"},
+        {{"--frob"}, "unknown option --frob"},
+    };
+    for (const auto& [options, text] : cases) {
+        std::vector<std::string> args = {
+            "replace", ws.pig, "wall", ws.dir.File("in.bmp"), "-o", ws.dir.File("new.pig")};
+        args.insert(args.end(), options.begin(), options.end());
+        const CliRun run = ws.Run(args);
+        EXPECT_EQ(run.status, 2) << text;
+        EXPECT_EQ(run.err, "quorvel-cli: " + text +
+                               "\nTry 'quorvel-cli replace --help' for more information.\n");
+    }
+    const CliRun unpaired = ws.Run(
+        {"replace", ws.pig, "wall", ws.dir.File("in.bmp"), "beep", "-o", ws.dir.File("new.pig")});
+    EXPECT_EQ(unpaired.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(ws.dir.File("new.pig")));
+}
+
+TEST(CliSave, PacksBodiesAndKeepsTheLeadingBytes) {
+    const CliWorkspace ws;
+    quorvel::testing::PigBuilder pig = TestPig();
+    pig.leading.assign(10000, 0x5A);
+    pig.trailer = {1, 2, 3}; // bytes behind the last body are not carried
+    WriteFile(ws.pig, pig.Build());
+    ASSERT_EQ(ws.Run({"save", ws.pig, "-o", ws.dir.File("saved.pig")}).status, 0);
+    pig.trailer.clear();
+    EXPECT_EQ(ReadFile(ws.dir.File("saved.pig")), pig.Build());
+    // In place.
+    ASSERT_EQ(ws.Run({"save", ws.pig, "--output", ws.pig}).status, 0);
+    EXPECT_EQ(ReadFile(ws.pig), pig.Build());
+}
+
+TEST(CliHelp, ProgramAndEveryCommandHaveHelp) {
+    const CliRun program = RunCli({"--help"});
+    EXPECT_EQ(program.status, 0);
+    EXPECT_TRUE(program.out.starts_with("Usage: quorvel-cli [--data FILE] COMMAND"));
+    for (const char* command :
+         {"info", "list", "export", "export-all", "replace", "save", "import-all"}) {
+        const CliRun run = RunCli({command, "--help"});
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_TRUE(run.out.starts_with("Usage: quorvel-cli " + std::string(command) + " "))
+            << run.out;
+        EXPECT_EQ(RunCli({"help", command}).out, run.out);
+    }
+    const CliRun none = RunCli({});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.err,
+              "quorvel-cli: missing COMMAND\nTry 'quorvel-cli --help' for more information.\n");
+    EXPECT_EQ(RunCli({"info"}).status, 2);
+    EXPECT_EQ(RunCli({"info", "a", "b"}).err,
+              "quorvel-cli: unexpected argument 'b'\nTry 'quorvel-cli info --help' for more "
+              "information.\n");
+    EXPECT_EQ(RunCli({"frob"}).status, 2);
+}
+
+} // namespace
+} // namespace quorvel::cli::test

@@ -1,0 +1,204 @@
+// export-all and import-all together, on a resource file built here and on the bundled sample.
+
+#include "editor/images/BmpExport.h"
+#include "editor/images/FitPicture.h"
+#include "editor/images/RgbPicture.h"
+#include "editor/images/TextureRecord.h"
+#include "editor/shell/BinaryFile.h"
+#include "editor/sounds/SoundWav.h"
+#include "editor/sounds/WavImport.h"
+#include "quorvel-cli/Manifest.h"
+#include "tests/editor/sounds/WavFixtures.h"
+#include "tests/quorvel-cli/CliFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel::cli::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string SamplePig = std::string(QUORVEL_BIN_DIR) + "/sample.pig";
+const std::string SampleData = std::string(QUORVEL_BIN_DIR) + "/quorvel.dat";
+
+CliRun RunWithData(const std::string& data, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--data", data});
+    return RunCli(args);
+}
+
+std::vector<ManifestRow> ManifestOf(const std::string& dir) {
+    const std::vector<std::uint8_t> bytes = ReadFile(dir + "/" + ManifestFileName);
+    return ParseManifest(std::string(bytes.begin(), bytes.end()), "manifest");
+}
+
+// What the editor's Save... buttons write for each entry of `pig`, by directory position.
+std::vector<std::vector<std::uint8_t>> EditorExports(const std::string& pig,
+                                                     const std::string& data) {
+    const ResourceSet set = *ReadPIG(pig);
+    const ColorTable colors = ReadProgramData(data).GameColorTable;
+    const TempDir scratch;
+    const std::string path = scratch.File("saved");
+    std::vector<std::vector<std::uint8_t>> exports;
+    for (const TTexture& texture : set.TextureList) {
+        SaveTextureBMP(set.MainPIG, set.DataAreaStart, path, texture, colors,
+                       [](const std::string&) {});
+        exports.push_back(ReadFile(path));
+    }
+    BinaryFile file = BinaryFile::OpenRead(pig);
+    for (const TSound& sound : set.SoundList) {
+        SaveSoundWAV(path, BuildSoundWAV(file, set.DataAreaStart, sound));
+        exports.push_back(ReadFile(path));
+    }
+    return exports;
+}
+
+// Export-all gives one file per entry with the editor's bytes; import-all without a change then
+// replaces nothing and writes nothing.
+void ExpectQuietRoundTrip(const std::string& pig, const std::string& data, const TempDir& dir) {
+    const std::string out = dir.File("export");
+    const CliRun exported = RunWithData(data, {"export-all", pig, out});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.err, "");
+
+    const std::vector<std::vector<std::uint8_t>> expected = EditorExports(pig, data);
+    const std::vector<ManifestRow> rows = ManifestOf(out);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (const ManifestRow& row : rows) {
+        EXPECT_EQ(ReadFile(out + "/" + row.file), expected[row.index]) << row.file;
+    }
+    EXPECT_EQ(dir.Entries().size(), fs::exists(dir.File("test.pig")) ? 3u : 1u);
+
+    const auto before = Snapshot(dir.Path());
+    const CliRun imported = RunWithData(data, {"import-all", pig, out, "-o", dir.File("new.pig")});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out,
+              "No exported file has changed; " + dir.File("new.pig") + " not written\n");
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+}
+
+TEST(CliRoundTrip, BuiltFileExportsAndImportsWithoutChange) {
+    const CliWorkspace ws;
+    ExpectQuietRoundTrip(ws.pig, ws.data, ws.dir);
+}
+
+TEST(CliRoundTrip, SampleExportsAndImportsWithoutChange) {
+    const TempDir dir;
+    ExpectQuietRoundTrip(SamplePig, SampleData, dir);
+}
+
+TEST(CliRoundTrip, ChangedFilesAreReplacedAndTheRestStays) {
+    const CliWorkspace ws;
+    const std::string out = ws.dir.File("export");
+    ASSERT_EQ(ws.Run({"export-all", ws.pig, out}).status, 0);
+    const std::vector<std::vector<std::uint8_t>> original = EditorExports(ws.pig, ws.data);
+
+    const std::vector<std::uint8_t> bmp = GradientBmp(12, 9);
+    WriteFile(out + "/anim#2.bmp", bmp);
+    quorvel::test::WavFile wav;
+    wav.channels = 2;
+    wav.blockAlign = 4;
+    wav.bits = 16;
+    wav.data = quorvel::test::Pattern(400);
+    WriteFile(out + "/beep.wav", wav.Bytes());
+
+    const CliRun run = ws.Run({"import-all", ws.pig, out, "-o", ws.pig});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Replaced bitmap anim#2 (@2) from " + out + "/anim#2.bmp\n" +
+                           "Replaced sound beep (@5) from " + out + "/beep.wav\n" +
+                           "2 entries replaced; " + ws.pig + " written\n");
+
+    const std::vector<std::vector<std::uint8_t>> now = EditorExports(ws.pig, ws.data);
+    const std::vector<std::uint8_t> wavBytes = wav.Bytes();
+    const std::vector<std::uint8_t> samples =
+        *ConvertWave(std::span(wavBytes), [](const std::string&) {});
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (i == 2) {
+            EXPECT_EQ(now[i],
+                      ReplacedBitmapExport(FittedPicture(bmp, FitChoice{2, 2, true, 0, 0})));
+        } else if (i == 5) {
+            EXPECT_EQ(now[i], BuildSoundWAV(std::span(samples)));
+        } else {
+            EXPECT_EQ(now[i], original[i]) << i;
+        }
+    }
+}
+
+TEST(CliRoundTrip, SampleFrameAndSoundReplacedInPlace) {
+    const TempDir dir;
+    const std::string pig = dir.File("sample.pig");
+    fs::copy_file(SamplePig, pig);
+    const std::string out = dir.File("export");
+    ASSERT_EQ(RunWithData(SampleData, {"export-all", pig, out}).status, 0);
+    WriteFile(out + "/door01#3.bmp", GradientBmp(64, 64));
+    WriteFile(out + "/vulcan.wav",
+              quorvel::test::WavFile{.data = quorvel::test::Pattern(900)}.Bytes());
+    const CliRun run = RunWithData(SampleData, {"import-all", pig, out, "-o", pig});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Replaced bitmap door01#3 ("), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Replaced sound vulcan ("), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("2 entries replaced; "), std::string::npos) << run.out;
+    // The sound is the file's own samples, as 8-bit mono at 11,025 is copied.
+    ASSERT_EQ(RunWithData(SampleData, {"export", pig, "vulcan", dir.File("v.wav")}).status, 0);
+    const std::vector<std::uint8_t> samples = quorvel::test::Pattern(900);
+    EXPECT_EQ(ReadFile(dir.File("v.wav")), BuildSoundWAV(std::span(samples)));
+}
+
+TEST(CliExportAll, ExistingFilesAreKeptUnlessForced) {
+    const CliWorkspace ws;
+    const std::string out = ws.dir.File("export");
+    fs::create_directory(out);
+    WriteFile(out + "/comp.bmp", {'m', 'i', 'n', 'e'});
+    const CliRun refused = ws.Run({"export-all", ws.pig, out});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err,
+              "quorvel-cli: " + out + "/comp.bmp: File exists (use --force to overwrite)\n");
+    EXPECT_EQ(fs::directory_iterator(out)->path().filename(), "comp.bmp");
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+    EXPECT_EQ(ReadFile(out + "/comp.bmp"), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
+
+    const CliRun forced = ws.Run({"export-all", "--force", ws.pig, out});
+    ASSERT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(ReadFile(out + "/comp.bmp"), EditorExports(ws.pig, ws.data)[3]);
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 8);
+}
+
+TEST(CliExportAll, ProgressLineOnATerminalIsErasedAtTheEnd) {
+    const CliWorkspace ws;
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status =
+        RunQuorvelCli({"--data", ws.data, "export-all", ws.pig, ws.dir.File("e")}, out, err, true);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(err.str(), "\rExporting 0/7\rExporting 1/7\rExporting 2/7\rExporting 3/7"
+                         "\rExporting 4/7\rExporting 5/7\rExporting 6/7\r\x1b[K");
+}
+
+TEST(CliImportAll, StaleManifestOrMissingFileWritesNothing) {
+    const CliWorkspace ws;
+    const std::string out = ws.dir.File("export");
+    ASSERT_EQ(ws.Run({"export-all", ws.pig, out}).status, 0);
+    WriteFile(out + "/wall.bmp", GradientBmp(4, 3));
+
+    // Another resource file: position 1 is no longer the first frame of "anim".
+    quorvel::testing::PigBuilder other = TestPig();
+    other.bitmaps.erase(other.bitmaps.begin() + 1);
+    const std::string otherPig = ws.dir.File("other.pig");
+    WriteFile(otherPig, other.Build());
+    const auto before = Snapshot(ws.dir.Path());
+    const CliRun stale = ws.Run({"import-all", otherPig, out, "-o", ws.dir.File("new.pig")});
+    EXPECT_EQ(stale.status, 1);
+    EXPECT_EQ(stale.err, "quorvel-cli: " + out +
+                             "/quorvel-manifest.tsv: position 1 of the resource file is not the "
+                             "bitmap 'anim' that anim#1.bmp was exported from\n");
+
+    fs::remove(out + "/beep.wav");
+    const CliRun missing = ws.Run({"import-all", ws.pig, out, "-o", ws.pig});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "quorvel-cli: " + out + "/beep.wav: File not found\n");
+    auto after = Snapshot(ws.dir.Path());
+    after[out + "/beep.wav"] = before.at(out + "/beep.wav");
+    EXPECT_EQ(after, before);
+}
+
+} // namespace
+} // namespace quorvel::cli::test
