@@ -16,7 +16,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
+#include <QStyle>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -362,7 +364,8 @@ private slots:
             World w;
             auto form = w.Start(w.pig10);
             form->show();
-            QVERIFY2(form->close(), "nothing changed: no question");
+            Item(*form, "Exit1")->trigger();
+            QVERIFY2(!form->isVisible(), "nothing changed: Exit closes without a question");
             QVERIFY(w.dialogs.messages.empty());
         }
         {
@@ -568,6 +571,33 @@ private slots:
             QVERIFY2(label->height() >= label->fontMetrics().height(), name);
         }
         test::SaveScreenshot(form.get(), QStringLiteral("main-window"));
+
+        // Every menu open in turn, with the hint of its first enabled item in the bottom line.
+        for (const char* name : {"File2", "Resources2", "Help2"}) {
+            auto* menu = form->findChild<QMenu*>(QString::fromLatin1(name));
+            const QRect title = form->menuBar()->actionGeometry(menu->menuAction());
+            menu->popup(form->menuBar()->mapToGlobal(title.bottomLeft()));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            for (QAction* item : menu->actions()) {
+                QVERIFY2(menu->actionGeometry(item).width() >=
+                             menu->sizeHint().width() -
+                                 2 * menu->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr,
+                                                                menu),
+                         qPrintable(item->text()));
+                if (item->isEnabled() && !item->isSeparator() && !menu->activeAction()) {
+                    menu->setActiveAction(item);
+                    item->showStatusText(form->menuBar()); // as hovering does
+                }
+            }
+            QPixmap picture = form->grab();
+            QPainter painter(&picture);
+            painter.drawPixmap(form->mapFromGlobal(menu->pos()), menu->grab());
+            painter.end();
+            const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath());
+            QDir().mkpath(dir);
+            picture.save(dir + "/main-window-" + QString::fromLatin1(name) + ".png");
+            menu->hide();
+        }
     }
 };
 
