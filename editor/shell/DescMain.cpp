@@ -343,16 +343,23 @@ bool TMainForm::event(QEvent* event) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    // F1 in an open menu: the help of the item under the cursor, else of the menu.
-    if (auto* menu = qobject_cast<QMenu*>(watched);
-        menu && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        const QAction* item = menu->activeAction();
-        const QVariant context = item ? item->property("helpContext") : QVariant();
-        ShowHelp(context.isValid() ? context.toInt() : menu->property("helpContext").toInt());
+    // F1 in an open menu: the help of the item under the cursor, else of the menu. The window's
+    // own F1 shortcut must not take the key first.
+    auto* menu = qobject_cast<QMenu*>(watched);
+    const bool f1 =
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1;
+    if (!menu || !f1) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
         return true;
     }
-    return QMainWindow::eventFilter(watched, event);
+    const QAction* item = menu->activeAction();
+    const QVariant context = item ? item->property("helpContext") : QVariant();
+    ShowHelp(context.isValid() ? context.toInt() : menu->property("helpContext").toInt());
+    return true;
 }
 
 void TMainForm::ShowResourceFileLine() {
