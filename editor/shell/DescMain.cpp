@@ -149,7 +149,6 @@ QMenu* TMainForm::AddMenu(const char* name, const QString& caption, int helpCont
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
     menu->setProperty("helpContext", helpContext);
-    menu->setToolTipsVisible(false);
     menu->installEventFilter(this);
     return menu;
 }
@@ -169,9 +168,9 @@ QAction* TMainForm::AddItem(QMenu* menu, const char* name, const QString& captio
 void TMainForm::BuildMenu() {
     menuBar()->setObjectName(QStringLiteral("secondMenu"));
     QMenu* file = AddMenu("File2", QStringLiteral("&File"), HelpResourceFile);
-    openResFile_ = AddItem(file, "OpenResFile", QStringLiteral("&Open resource file..."),
-                           QStringLiteral("Open a Descent resource file"), HelpResourceFile,
-                           &TMainForm::OpenResFileClick);
+    AddItem(file, "OpenResFile", QStringLiteral("&Open resource file..."),
+            QStringLiteral("Open a Descent resource file"), HelpResourceFile,
+            &TMainForm::OpenResFileClick);
     saveResFileAs1_ = AddItem(file, "SaveResFileAs1", QStringLiteral("Save resource file &As..."),
                               QStringLiteral("Save current resource file"), HelpResourceFile,
                               &TMainForm::SaveResFile1Click);
