@@ -43,8 +43,8 @@ void WriteExportFile(const std::string& path, std::span<const std::uint8_t> byte
     }
     const std::string target = ResolvedTarget(path);
     std::string temporaryPath;
-    BinaryFile file =
-        BinaryFile::CreateUnique(DirectoryPart(target) + "." + NamePart(target) + ".", temporaryPath);
+    BinaryFile file = BinaryFile::CreateUnique(DirectoryPart(target) + "." + NamePart(target) + ".",
+                                               temporaryPath);
     try {
         file.SetMode(ModeFor(target));
         file.Write(bytes);

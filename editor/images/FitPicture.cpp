@@ -55,9 +55,9 @@ RgbPicture CopyStretched(const RgbPicture& picture, const PixelRect& source, std
             const std::int64_t sx =
                 NearestSource(source.Left, source.Right - source.Left, x, width);
             const bool inside = sx >= 0 && sy >= 0 && sx < picture.Width && sy < picture.Height;
-            result.Pixels.push_back(inside ? picture.At(static_cast<std::int32_t>(sx),
-                                                        static_cast<std::int32_t>(sy))
-                                           : White);
+            result.Pixels.push_back(
+                inside ? picture.At(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy))
+                       : White);
         }
     }
     return result;
@@ -65,8 +65,8 @@ RgbPicture CopyStretched(const RgbPicture& picture, const PixelRect& source, std
 
 RgbPicture FitPicture(const RgbPicture& picture, const FitChoice& choice) {
     const FitChoice clamped = ClampFitChoice(choice);
-    return CopyStretched(picture, SourceRect(picture.Width, picture.Height, clamped),
-                         clamped.Width, clamped.Height);
+    return CopyStretched(picture, SourceRect(picture.Width, picture.Height, clamped), clamped.Width,
+                         clamped.Height);
 }
 
 std::optional<Dib> FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,

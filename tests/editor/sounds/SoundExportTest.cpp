@@ -4,9 +4,8 @@
 #include "editor/sounds/SoundWav.h"
 #include "tests/editor/sounds/WavFixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 
 namespace quorvel {
 namespace {
@@ -68,8 +67,8 @@ TEST(BuildSoundWAV, LongSoundsFromTheFileKeepAllTheirSamples) {
 
 TEST(SoundRowText, LengthColumnAndMarks) {
     const std::pair<std::int32_t, const char*> lengths[] = {
-        {11025, "  1.00"},  {0, "  0.00"},    {120000, "10.88"},        {136049, "12.34"},
-        {551, "  0.05"},    {1102500, "100.00"}, {1361047, "123.45"},
+        {11025, "  1.00"}, {0, "  0.00"},       {120000, "10.88"},   {136049, "12.34"},
+        {551, "  0.05"},   {1102500, "100.00"}, {1361047, "123.45"},
     };
     for (const auto& [length, text] : lengths) {
         EXPECT_EQ(SoundLengthText(length), text) << length;
