@@ -1,8 +1,10 @@
 #include "editor/images/DescNewT.h"
 
+#include "editor/images/FormScale.h"
 #include "editor/images/ImportSize.h"
 #include "editor/images/QtPictures.h"
 #include "editor/shell/HelpWindow.h"
+#include "editor/shell/Hourglass.h"
 #include "editor/shell/TextRoutines.h"
 
 #include <QApplication>
@@ -42,7 +44,7 @@ QPixmap ArrowIcon(Arrow direction) {
     const QPolygon shape({QPoint(4, 12), QPoint(18, 12), QPoint(18, 5), QPoint(28, 16),
                           QPoint(18, 27), QPoint(18, 20), QPoint(4, 20)});
     painter.translate(ArrowSize / 2, ArrowSize / 2);
-    const int angle = direction == Arrow::Right ? 0
+    const int angle = direction == Arrow::Right  ? 0
                       : direction == Arrow::Down ? 90
                       : direction == Arrow::Left ? 180
                                                  : 270;
@@ -75,6 +77,9 @@ QString SizeText(std::int32_t width, std::int32_t height) {
 TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
     setRange(minimum, maximum);
     lineEdit()->setMaxLength(FieldChars);
+    // After the spin box has taken the text in: it reports a change of value only, and a
+    // text that clamps to the value shown must still be written back.
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::FieldEdited);
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
         if (text().isEmpty()) {
             lineEdit()->setText(QString::number(this->minimum()));
@@ -112,10 +117,10 @@ TNewTForm::TNewTForm(const std::string& replaceFileName, const TTexture& replace
     : QDialog(parent), replaceTarget_(replaceTarget), palette_(palette), dialogs_(dialogs) {
     BuildControls();
     // FormCreate.
-    importBitmap_ = ReadBmpPicture(replaceFileName, [this](const std::string& title,
-                                                           const std::string& text) {
-        dialogs_.MessageBox(BoxRequest{title, text, BoxIcon::Warning, false});
-    });
+    importBitmap_ =
+        ReadBmpPicture(replaceFileName, [this](const std::string& title, const std::string& text) {
+            dialogs_.MessageBox(BoxRequest{title, text, BoxIcon::Warning, false});
+        });
     if (!importBitmap_) {
         return;
     }
@@ -145,11 +150,13 @@ void TNewTForm::BuildControls() {
     bold.setBold(true);
     setFont(bold);
     InstallHelpKey(this, HelpImageManager);
+    const FormScale scale(bold);
 
     auto* previewArea = new QFrame(this);
     previewArea->setObjectName(QStringLiteral("Panel1"));
     previewArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    previewArea->setGeometry(63, 40, 324, 204);
+    // The preview keeps its pixels: only its place follows the font.
+    previewArea->setGeometry(scale(63), scale(40), 324, 204);
     auto* previewFrame = new QFrame(previewArea);
     previewFrame->setObjectName(QStringLiteral("Panel2"));
     previewFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -164,64 +171,66 @@ void TNewTForm::BuildControls() {
         AddLabel(this, QString::fromLatin1(text), left, top)->setFont(small);
     };
 
-    xOfsSpin_ = AddSpin("xOfsSpin", 0, MaxFitWidth, 104, 8);
-    smallLabel("X offset", 200, 12);
-    AddArrow(this, "xOfsLeft", Arrow::Left, 64, 2);
-    AddArrow(this, "xOfsRight", Arrow::Right, 160, 2);
-    yOfsSpin_ = AddSpin("yOfsSpin", 0, MaxFitHeight, 8, 80);
-    smallLabel("Y offset", 10, 152);
-    AddArrow(this, "yOfsUp", Arrow::Up, 15, 40);
-    AddArrow(this, "yOfsDown", Arrow::Down, 16, 112);
-    xSpin_ = AddSpin("xSpin", 1, MaxFitWidth, 200, 252);
-    smallLabel("Width", 296, 256);
-    AddArrow(this, "xLeft", Arrow::Left, 160, 246);
-    AddArrow(this, "xRight", Arrow::Right, 256, 246);
-    ySpin_ = AddSpin("ySpin", 1, MaxFitHeight, 392, 128);
-    smallLabel("Height", 400, 200);
-    AddArrow(this, "yUp", Arrow::Up, 399, 88);
-    AddArrow(this, "yDown", Arrow::Down, 400, 160);
-    connect(xSpin_, &QSpinBox::textChanged, this, &TNewTForm::xSpinChange);
-    connect(ySpin_, &QSpinBox::textChanged, this, &TNewTForm::ySpinChange);
-    connect(xOfsSpin_, &QSpinBox::textChanged, this, &TNewTForm::xOfsSpinChange);
-    connect(yOfsSpin_, &QSpinBox::textChanged, this, &TNewTForm::yOfsSpinChange);
+    xOfsSpin_ = AddSpin("xOfsSpin", 0, MaxFitWidth, scale(104, 8, 49, 22));
+    smallLabel("X offset", scale(200), scale(12));
+    AddArrow(this, "xOfsLeft", Arrow::Left, scale(64), scale(2));
+    AddArrow(this, "xOfsRight", Arrow::Right, scale(160), scale(2));
+    yOfsSpin_ = AddSpin("yOfsSpin", 0, MaxFitHeight, scale(8, 80, 49, 22));
+    smallLabel("Y offset", scale(10), scale(152));
+    AddArrow(this, "yOfsUp", Arrow::Up, scale(15), scale(40));
+    AddArrow(this, "yOfsDown", Arrow::Down, scale(16), scale(112));
+    xSpin_ = AddSpin("xSpin", 1, MaxFitWidth, scale(200, 252, 49, 22));
+    smallLabel("Width", scale(296), scale(256));
+    AddArrow(this, "xLeft", Arrow::Left, scale(160), scale(246));
+    AddArrow(this, "xRight", Arrow::Right, scale(256), scale(246));
+    ySpin_ = AddSpin("ySpin", 1, MaxFitHeight, scale(392, 128, 49, 22));
+    smallLabel("Height", scale(400), scale(200));
+    AddArrow(this, "yUp", Arrow::Up, scale(399), scale(88));
+    AddArrow(this, "yDown", Arrow::Down, scale(400), scale(160));
+    connect(xSpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::xSpinChange);
+    connect(ySpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::ySpinChange);
+    connect(xOfsSpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::xOfsSpinChange);
+    connect(yOfsSpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::yOfsSpinChange);
 
     stretchBtn_ = new QPushButton(QStringLiteral("Stretch"), this);
     stretchBtn_->setObjectName(QStringLiteral("stretchBtn"));
     stretchBtn_->setCheckable(true);
     stretchBtn_->setAutoDefault(false);
-    stretchBtn_->setGeometry(304, 291, 81, 25);
+    stretchBtn_->setGeometry(scale(304, 291, 81, 25));
     connect(stretchBtn_, &QPushButton::clicked, this, &TNewTForm::stretchBtnClick);
 
-    const QLabel* imported = AddLabel(this, QStringLiteral("Imported bitmap size:"), 64, 288);
-    const QLabel* original = AddLabel(this, QStringLiteral("Original bitmap size:"), 64, 304);
-    const int valueLeft =
-        std::max({192, imported->geometry().right() + ValueGap, original->geometry().right() + ValueGap});
-    offScreenSize_ = AddLabel(this, QString(), valueLeft, 288);
+    const QLabel* imported =
+        AddLabel(this, QStringLiteral("Imported bitmap size:"), scale(64), scale(288));
+    const QLabel* original =
+        AddLabel(this, QStringLiteral("Original bitmap size:"), scale(64), scale(304));
+    const int valueLeft = std::max(
+        {192, imported->geometry().right() + ValueGap, original->geometry().right() + ValueGap});
+    offScreenSize_ = AddLabel(this, QString(), valueLeft, scale(288));
     offScreenSize_->setObjectName(QStringLiteral("offScreenSize"));
-    oldBitmapSize_ = AddLabel(this, QString(), valueLeft, 304);
+    oldBitmapSize_ = AddLabel(this, QString(), valueLeft, scale(304));
     oldBitmapSize_->setObjectName(QStringLiteral("oldBitmapSize"));
 
     auto* btnOk = new QPushButton(QStringLiteral("&Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setGeometry(136, 336, 81, 25);
+    btnOk->setGeometry(scale(136, 336, 81, 25));
     btnOk->setDefault(true);
     connect(btnOk, &QPushButton::clicked, this, &TNewTForm::btnOkClick);
     auto* btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setGeometry(232, 336, 81, 25);
+    btnCancel->setGeometry(scale(232, 336, 81, 25));
     btnCancel->setAutoDefault(false);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(scale(ClientWidth), scale(ClientHeight));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
 }
 
-TSpinEdit* TNewTForm::AddSpin(const char* name, int minimum, int maximum, int left, int top) {
+TSpinEdit* TNewTForm::AddSpin(const char* name, int minimum, int maximum, const QRect& place) {
     auto* spin = new TSpinEdit(minimum, maximum, this);
     spin->setObjectName(QString::fromLatin1(name));
-    spin->setGeometry(left, top, 49, 22);
+    spin->setGeometry(place);
     return spin;
 }
 
@@ -266,13 +275,12 @@ void TNewTForm::btnOkClick() {
         return;
     }
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const ScopedHourglass hourglass;
         importedDIB_ = FitImportedPicture(
             *importBitmap_, choice, palette_,
             [this](const std::string& title, const std::string& text) {
                 dialogs_.MessageBox(BoxRequest{title, text, BoxIcon::Warning, false});
             });
-        QApplication::restoreOverrideCursor();
     }
     importedWidth_ = choice.Width;
     importedHeight_ = choice.Height;

@@ -31,6 +31,10 @@ public:
     // alone while the user types, and filled when editing ends).
     void WriteBack();
 
+signals:
+    // The field's text changed, by typing or by a step.
+    void FieldEdited();
+
 protected:
     QValidator::State validate(QString& input, int& pos) const override;
     int valueFromText(const QString& text) const override;
@@ -90,7 +94,7 @@ private:
     QLabel* oldBitmapSize_ = nullptr;
 
     void BuildControls();
-    TSpinEdit* AddSpin(const char* name, int minimum, int maximum, int left, int top);
+    TSpinEdit* AddSpin(const char* name, int minimum, int maximum, const QRect& place);
     void SpinChange(TSpinEdit* spin);
     void UpdateSourceRect();
     void UpdatePreviewRect();

@@ -2,9 +2,11 @@
 
 #include "editor/images/BmpCheck.h"
 #include "editor/images/DescNewT.h"
+#include "editor/images/FormScale.h"
 #include "editor/images/QtPictures.h"
 #include "editor/images/TextureRecord.h"
 #include "editor/shell/HelpWindow.h"
+#include "editor/shell/Hourglass.h"
 #include "editor/shell/IoError.h"
 #include "editor/shell/ListBoxT.h"
 #include "editor/shell/TextRoutines.h"
@@ -36,29 +38,21 @@ constexpr int ListTop = 231;
 constexpr std::uint8_t MaxDialogFileName = 79;
 
 const char* const CategoryCaptions[TextureCategoryCount] = {
-    "&Items",           "&Weapons/Ammo",     "&Cockpit info", "&Floors/Ceilings",
-    "W&alls/Doors",     "Ro&bot textures",   "&Effects",      "O&ther",
+    "&Items",       "&Weapons/Ammo",   "&Cockpit info", "&Floors/Ceilings",
+    "W&alls/Doors", "Ro&bot textures", "&Effects",      "O&ther",
 };
 
-const char* const ColumnTitles[] = {"Description", "Size",  "Name", "Transp",
+const char* const ColumnTitles[] = {"Description", "Size", "Name", "Transp",
                                     "S-Thru",      "Anim", "Rep"};
 
 constexpr const char* BitmapFilter = "Bitmap (*.bmp)|*.bmp";
 constexpr const char* BitmapExtension = ".bmp";
 
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int left, int top,
-                        int width, int height) {
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
+                        const QRect& place) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, top, width, height);
+    button->setGeometry(place);
     button->setAutoDefault(false);
     return button;
 }
@@ -93,13 +87,14 @@ void TTextureForm::BuildControls() {
     bold.setBold(true);
     setFont(bold);
     InstallHelpKey(this, HelpImageManager);
+    const FormScale scale(bold);
 
     grpShow_ = new QGroupBox(QStringLiteral("Show:"), this);
     grpShow_->setObjectName(QStringLiteral("grpShow"));
-    grpShow_->setGeometry(8, 8, 137, 161);
+    grpShow_->setGeometry(scale(8, 8, 137, 161));
     grpShowButtons_ = new QButtonGroup(this);
     auto* items = new QVBoxLayout(grpShow_);
-    items->setContentsMargins(8, 2, 4, 4);
+    items->setContentsMargins(scale(4), scale(2), scale(2), scale(4));
     items->setSpacing(0);
     for (int i = 0; i < TextureCategoryCount; ++i) {
         auto* item = new QRadioButton(QString::fromLatin1(CategoryCaptions[i]), grpShow_);
@@ -107,19 +102,23 @@ void TTextureForm::BuildControls() {
         grpShowButtons_->addButton(item, i);
         items->addWidget(item);
     }
+    // The eight items keep their full height whatever the font.
+    grpShow_->resize(grpShow_->width(),
+                     std::max(grpShow_->height(), grpShow_->sizeHint().height()));
     connect(grpShowButtons_, &QButtonGroup::idClicked, this, [this] { GrpShowClick(); });
 
     chkAnimate_ = new QCheckBox(QStringLiteral("A&nimate"), this);
     chkAnimate_->setObjectName(QStringLiteral("chkAnimate"));
-    chkAnimate_->move(160, 152);
-    chkAnimate_->resize(std::max(65, chkAnimate_->sizeHint().width()), 17);
+    chkAnimate_->move(scale(160), scale(152));
+    chkAnimate_->resize(std::max(scale(65), chkAnimate_->sizeHint().width()),
+                        std::max(scale(17), chkAnimate_->sizeHint().height()));
     connect(chkAnimate_, &QCheckBox::clicked, this, &TTextureForm::chkAnimateClick);
 
-    btnSave_ = MakeButton(this, "BtnSave", "&Save...", 152, 16, 89, 25);
+    btnSave_ = MakeButton(this, "BtnSave", "&Save...", scale(152, 16, 89, 25));
     connect(btnSave_, &QPushButton::clicked, this, &TTextureForm::BtnSaveClick);
-    btnReplace_ = MakeButton(this, "BtnReplace", "&Replace...", 152, 48, 89, 25);
+    btnReplace_ = MakeButton(this, "BtnReplace", "&Replace...", scale(152, 48, 89, 25));
     connect(btnReplace_, &QPushButton::clicked, this, &TTextureForm::BtnReplaceClick);
-    btnOk_ = MakeButton(this, "BtnOk", "&Done", 152, 88, 89, 25);
+    btnOk_ = MakeButton(this, "BtnOk", "&Done", scale(152, 88, 89, 25));
     btnOk_->setDefault(true);
     connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -127,7 +126,8 @@ void TTextureForm::BuildControls() {
     pictureArea->setObjectName(QStringLiteral("Panel1"));
     pictureArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pictureArea->setLineWidth(1);
-    pictureArea->setGeometry(248, 8, 324, 204);
+    // The picture keeps its pixels: only its place follows the font.
+    pictureArea->setGeometry(scale(248), scale(8), 324, 204);
     auto* pictureFrame = new QFrame(pictureArea);
     pictureFrame->setObjectName(QStringLiteral("Panel2"));
     pictureFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -138,9 +138,9 @@ void TTextureForm::BuildControls() {
     image1_->setGeometry(1, 1, 320, 200);
     image1_->setAlignment(Qt::AlignCenter);
 
-    btnExpand_ = MakeButton(this, "btnExpand", "Sh&ow frames", 8, 182, 113, 25);
+    btnExpand_ = MakeButton(this, "btnExpand", "Sh&ow frames", scale(8, 182, 113, 25));
     connect(btnExpand_, &QPushButton::clicked, this, &TTextureForm::btnExpandClick);
-    btnContract_ = MakeButton(this, "btnContract", "&Hide frames", 128, 182, 113, 25);
+    btnContract_ = MakeButton(this, "btnContract", "&Hide frames", scale(128, 182, 113, 25));
     connect(btnContract_, &QPushButton::clicked, this, &TTextureForm::btnContractClick);
 
     for (const char* title : ColumnTitles) {
@@ -151,8 +151,7 @@ void TTextureForm::BuildControls() {
 
     textureListT_ = new TListBoxTabs(this);
     textureListT_->setObjectName(QStringLiteral("TextureListT"));
-    connect(textureListT_, &QListWidget::currentRowChanged, this,
-            [this] { TextureListTClick(); });
+    connect(textureListT_, &QListWidget::currentRowChanged, this, [this] { TextureListTClick(); });
     connect(textureListT_, &QListWidget::itemClicked, this, [this] { TextureListTClick(); });
     connect(textureListT_, &QListWidget::itemDoubleClicked, this,
             [this] { TextureListTDblClick(); });
@@ -162,7 +161,7 @@ void TTextureForm::BuildControls() {
     frameTimer_->setInterval(FrameIntervalMs);
     connect(frameTimer_, &QTimer::timeout, this, &TTextureForm::FrameTimerTimer);
 
-    setFixedSize(ClientWidth, ClientHeight);
+    setFixedSize(scale(ClientWidth), scale(ClientHeight));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
@@ -171,18 +170,19 @@ void TTextureForm::BuildControls() {
 void TTextureForm::PlaceColumnTitles() {
     // The titles stand over the columns wherever the list's font puts the tab stops; the list
     // starts below them.
+    const FormScale scale(font());
     int titleHeight = 0;
     for (QLabel* label : columnTitles_) {
         label->adjustSize();
         titleHeight = std::max(titleHeight, label->height());
     }
-    const int listTop = std::max(ListTop, TitlesTop + titleHeight);
-    textureListT_->setGeometry(8, listTop, 561, ClientHeight - 6 - listTop);
+    const int listTop = std::max(scale(ListTop), scale(TitlesTop) + titleHeight);
+    textureListT_->setGeometry(scale(8), listTop, scale(561), scale(ClientHeight - 6) - listTop);
     const std::vector<int> stops = textureListT_->TabStopPixels();
     const int textLeft = textureListT_->x() + textureListT_->TextLeft();
     for (std::size_t i = 0; i < columnTitles_.size(); ++i) {
         const int left = i == 0 ? textureListT_->x() : textLeft + stops.at(i - 1);
-        columnTitles_[i]->move(left, TitlesTop);
+        columnTitles_[i]->move(left, scale(TitlesTop));
     }
 }
 
@@ -206,7 +206,7 @@ void TTextureForm::FillList() {
 
 void TTextureForm::GrpShowClick() {
     {
-        const Hourglass hourglass;
+        const ScopedHourglass hourglass;
         browser_.ShowCategory(grpShowButtons_->checkedId());
         FillList();
     }
@@ -233,7 +233,7 @@ void TTextureForm::TextureListTClick() {
     frameHandles_.clear();
     ClearPicture();
     const bool loaded = RunCommand([this] {
-        const Hourglass hourglass;
+        const ScopedHourglass hourglass;
         std::vector<QPixmap> frames;
         for (std::size_t texture : browser_.Frames()) {
             const Dib dib = DecodeTexture(setup_.resources->TextureList[texture]);
@@ -321,8 +321,7 @@ void TTextureForm::BtnReplaceClick() {
     const int row = textureListT_->currentRow();
     RunCommand([&] {
         const auto path = setup_.dialogs->RunFileDialog(OpenBMPDlg());
-        const BitmapMessageHook report = [this](const std::string& title,
-                                                const std::string& text) {
+        const BitmapMessageHook report = [this](const std::string& title, const std::string& text) {
             setup_.dialogs->MessageBox(BoxRequest{title, text, BoxIcon::Warning, false});
         };
         if (!path || !IsWindowsBMPFile(*path, report)) {

@@ -28,10 +28,10 @@ class TListBoxTabs;
 
 // What the window works on; all of it belongs to the main window.
 struct TextureFormSetup {
-    ResourceSet* resources = nullptr; // required: a loaded set, changed in place
-    const ProgramData* data = nullptr; // required: descriptions and the game palette
-    Dialogs* dialogs = nullptr;        // required
-    bool animateOn = true;             // the Animate setting
+    ResourceSet* resources = nullptr;       // required: a loaded set, changed in place
+    const ProgramData* data = nullptr;      // required: descriptions and the game palette
+    Dialogs* dialogs = nullptr;             // required
+    bool animateOn = true;                  // the Animate setting
     std::function<void(bool)> setAnimateOn; // told when the user switches Animate
 };
 
