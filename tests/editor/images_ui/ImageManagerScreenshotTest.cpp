@@ -97,7 +97,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         SaveScreenshot(&dialog, QStringLiteral("imported-bitmap-dialog"));
         QVERIFY2(ClippedTexts(&dialog).isEmpty(), qPrintable(ClippedTexts(&dialog).join(", ")));
-        Child<QPushButton>(&dialog, "stretchBtn")->click();
+        // The toggle shows whether it is down.
+        auto* stretch = Child<QPushButton>(&dialog, "stretchBtn");
+        const QImage down = stretch->grab().toImage();
+        stretch->click();
+        QVERIFY(stretch->grab().toImage() != down);
         SaveScreenshot(&dialog, QStringLiteral("imported-bitmap-dialog-cut-out"));
     }
 };

@@ -3,7 +3,6 @@
 // row's picture is needed.
 
 #include "ManagerWorld.h"
-#include "editor/images/BmpExport.h"
 #include "editor/images/DescText.h"
 #include "editor/shell/ListBoxT.h"
 
@@ -164,9 +163,10 @@ private slots:
         QCOMPARE(request.filter, std::string("Bitmap (*.bmp)|*.bmp"));
         QCOMPARE(request.fileName, std::string("door.bmp"));
         QVERIFY(request.overwritePrompt && request.pathMustExist);
-        const Dib expected = BuildTextureDIB(world.pig, world.resources.DataAreaStart, third,
-                                             world.data.GameColorTable, {});
-        QCOMPARE(testing::ReadFile(chosen + ".bmp"), DIBFileBytes(expected));
+        const std::string byCore = world.dir.File("core.bmp");
+        SaveTextureBMP(world.pig, world.resources.DataAreaStart, byCore, third,
+                       world.data.GameColorTable, {});
+        QCOMPARE(testing::ReadFile(chosen + ".bmp"), testing::ReadFile(byCore));
     }
 
     void aCancelledExportWritesNothing() {
