@@ -98,15 +98,19 @@ TEST(IsWindowsBMP, RefusalsAndTheirMessages) {
     EXPECT_TRUE(recorder.messages.empty());
 }
 
-TEST(IsWindowsBMPFile, ReadsTheFileItNames) {
+TEST(IsWindowsBMPFile, TheFileVariantsReadTheFileTheyName) {
     const std::string path = ::testing::TempDir() + "is_windows_bmp.bmp";
     {
         BinaryFile file = BinaryFile::CreateNew(path, 0600);
         file.Write(BmpFile{.width = 3, .height = 1, .bits = 24}.Bytes());
     }
     EXPECT_TRUE(IsWindowsBMPFile(path, nullptr));
+    const std::optional<Dib> dib = DescDIBFromFile(path, DistinctPalette(), nullptr);
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(dib->Header.Width, 3);
     std::remove(path.c_str());
     EXPECT_THROW(IsWindowsBMPFile(path, nullptr), IoError);
+    EXPECT_THROW(DescDIBFromFile(path, DistinctPalette(), nullptr), IoError);
 }
 
 // Every bit depth, both row orders: pixel (x, y) maps to what its colour is nearest to.

@@ -68,6 +68,28 @@ TEST(FitPicture, ChoicesAreClampedAsTheDialogDoes) {
         (PixelRect{10, 20, 74, 52}));
 }
 
+TEST(FitPreview, ShowsTheFittedPictureCentredInItsFrame) {
+    const RgbPicture source = Gradient(40, 30);
+    const FitChoice choice{.Width = 64, .Height = 32, .Stretched = false, .XOffset = 5};
+    const RgbPicture preview = FitPreview(source, choice);
+    const RgbPicture fitted = FitPicture(source, choice);
+    ASSERT_EQ(preview.Width, 320);
+    ASSERT_EQ(preview.Height, 200);
+    constexpr RgbQuad white{255, 255, 255, 0};
+    constexpr RgbQuad black{0, 0, 0, 0};
+    // The new bitmap lies at 128..191 x 84..115; its frame one pixel outside.
+    EXPECT_EQ(preview.At(128, 84), fitted.At(0, 0));
+    EXPECT_EQ(preview.At(191, 115), fitted.At(63, 31));
+    EXPECT_EQ(preview.At(127, 83), black);
+    EXPECT_EQ(preview.At(192, 116), black);
+    EXPECT_EQ(preview.At(150, 83), black);
+    EXPECT_EQ(preview.At(126, 100), white);
+    EXPECT_EQ(preview.At(0, 0), white);
+    // A full-size picture has its frame outside the preview.
+    const RgbPicture full = FitPreview(source, FitChoice{.Width = 320, .Height = 200});
+    EXPECT_EQ(full.At(0, 0), source.At(0, 0));
+}
+
 TEST(FitImportedPicture, GivesTheGamePaletteDibOfTheFittedPicture) {
     const ColorTable palette = DistinctPalette();
     // A 2 x 2 picture of palette colours 5, 6 / 7, 8, fitted 1:1 into 3 x 2: a white column.

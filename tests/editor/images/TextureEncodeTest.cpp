@@ -60,8 +60,9 @@ TEST(EncodeTextureBody, HighIndicesAloneAreRunsOfOne) {
 }
 
 TEST(EncodeTextureBody, TellsTransparentAndSeeThroughPixels) {
-    for (const auto& [index, transparent, seeThrough] :
+    for (const auto& [marked, transparent, seeThrough] :
          {std::tuple{255, true, false}, {254, false, true}, {253, false, false}}) {
+        const int index = marked;
         const EncodedTexture encoded = EncodeTextureBody(MakeDib(
             5, 3, [&](auto x, auto y) { return std::uint8_t(x == 4 && y == 2 ? index : 0); }));
         EXPECT_EQ(encoded.Transparent, transparent) << index;
