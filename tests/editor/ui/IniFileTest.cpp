@@ -92,6 +92,18 @@ TEST_F(IniFileOnDisk, MissingFileIsEmptyAndSaveCreatesItsFolder) {
         << "no temporary file left";
 }
 
+TEST_F(IniFileOnDisk, SaveThroughALinkWritesItsTarget) {
+    const auto real = dir / "real.ini";
+    const auto link = dir / "quorvel.ini";
+    std::ofstream(real) << "[Misc]\nAnimate=0\n";
+    std::filesystem::create_symlink(real, link);
+    IniFile ini = IniFile::Load(link.string());
+    ini.WriteBool("Misc", "Animate", true);
+    ASSERT_TRUE(ini.Save(link.string()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(IniFile::Load(real.string()).ReadBool("Misc", "Animate", false));
+}
+
 TEST_F(IniFileOnDisk, FailedSaveKeepsTheOldFile) {
     namespace fs = std::filesystem;
     const auto path = dir / "quorvel.ini";
