@@ -2,6 +2,7 @@
 
 #include "editor/images/FormScale.h"
 #include "editor/images/ImportSize.h"
+#include "editor/images/MessageHooks.h"
 #include "editor/images/QtPictures.h"
 #include "editor/shell/HelpWindow.h"
 #include "editor/shell/Hourglass.h"
@@ -117,10 +118,7 @@ TNewTForm::TNewTForm(const std::string& replaceFileName, const TTexture& replace
     : QDialog(parent), replaceTarget_(replaceTarget), palette_(palette), dialogs_(dialogs) {
     BuildControls();
     // FormCreate.
-    importBitmap_ =
-        ReadBmpPicture(replaceFileName, [this](const std::string& title, const std::string& text) {
-            dialogs_.MessageBox(BoxRequest{title, text, BoxIcon::Warning, false});
-        });
+    importBitmap_ = ReadBmpPicture(replaceFileName, BitmapMessagesTo(dialogs_));
     if (!importBitmap_) {
         return;
     }
@@ -276,11 +274,8 @@ void TNewTForm::btnOkClick() {
     }
     {
         const ScopedHourglass hourglass;
-        importedDIB_ = FitImportedPicture(
-            *importBitmap_, choice, palette_,
-            [this](const std::string& title, const std::string& text) {
-                dialogs_.MessageBox(BoxRequest{title, text, BoxIcon::Warning, false});
-            });
+        importedDIB_ =
+            FitImportedPicture(*importBitmap_, choice, palette_, BitmapMessagesTo(dialogs_));
     }
     importedWidth_ = choice.Width;
     importedHeight_ = choice.Height;

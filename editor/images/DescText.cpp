@@ -3,6 +3,7 @@
 #include "editor/images/BmpCheck.h"
 #include "editor/images/DescNewT.h"
 #include "editor/images/FormScale.h"
+#include "editor/images/MessageHooks.h"
 #include "editor/images/QtPictures.h"
 #include "editor/images/TextureRecord.h"
 #include "editor/shell/HelpWindow.h"
@@ -11,7 +12,6 @@
 #include "editor/shell/ListBoxT.h"
 #include "editor/shell/TextRoutines.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cerrno>
 #include <new>
 
 namespace quorvel {
@@ -304,9 +306,7 @@ void TTextureForm::BtnSaveClick() {
             if (path) {
                 SaveTextureBMP(setup_.resources->MainPIG, setup_.resources->DataAreaStart,
                                WithBitmapExtension(*path), *texture, setup_.data->GameColorTable,
-                               [this](const std::string& text) {
-                                   setup_.dialogs->MessageBox(ShowMsgBox(text));
-                               });
+                               ShowMsgTo(*setup_.dialogs));
             }
         });
     }
@@ -321,10 +321,7 @@ void TTextureForm::BtnReplaceClick() {
     const int row = textureListT_->currentRow();
     RunCommand([&] {
         const auto path = setup_.dialogs->RunFileDialog(OpenBMPDlg());
-        const BitmapMessageHook report = [this](const std::string& title, const std::string& text) {
-            setup_.dialogs->MessageBox(BoxRequest{title, text, BoxIcon::Warning, false});
-        };
-        if (!path || !IsWindowsBMPFile(*path, report)) {
+        if (!path || !IsWindowsBMPFile(*path, BitmapMessagesTo(*setup_.dialogs))) {
             return;
         }
         ReplaceFileName = *path;
@@ -397,9 +394,7 @@ bool TTextureForm::RunCommand(const std::function<void()>& command) {
 
 Dib TTextureForm::DecodeTexture(const TTexture& texture) {
     return BuildTextureDIB(setup_.resources->MainPIG, setup_.resources->DataAreaStart, texture,
-                           setup_.data->GameColorTable, [this](const std::string& text) {
-                               setup_.dialogs->MessageBox(ShowMsgBox(text));
-                           });
+                           setup_.data->GameColorTable, ShowMsgTo(*setup_.dialogs));
 }
 
 FileDialogRequest TTextureForm::SaveBMPDlg(const TTexture& texture) const {
