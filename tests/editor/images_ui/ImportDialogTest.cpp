@@ -218,6 +218,27 @@ private slots:
         QVERIFY(!world.resources.ResourcesChanged);
     }
 
+    void aBitmapWithoutPixelsOpensNoDialog() {
+        ReplaceWorld world;
+        std::vector<std::uint8_t> bytes = PaletteColourBmp(world.data.GameColorTable, 4, 4);
+        std::fill(bytes.begin() + 18, bytes.begin() + 22, 0); // width 0
+        testing::WriteFile(world.bmp, bytes);
+        world.dialogs.files.push_back(world.bmp);
+        bool dialogShown = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                dialogShown = true;
+                modal->close();
+            }
+        });
+        Child<QPushButton>(&world.form, "BtnReplace")->click();
+        QTest::qWait(10);
+        QVERIFY(!dialogShown);
+        QCOMPARE(world.dialogs.boxes.size(), std::size_t(1));
+        QCOMPARE(world.dialogs.boxes[0].icon, BoxIcon::Warning);
+        QVERIFY(!world.resources.ResourcesChanged);
+    }
+
     void sizesTheResourceFileCannotHoldAreRefusedInTheDialog_data() {
         QTest::addColumn<int>("category");
         QTest::addColumn<int>("row");
