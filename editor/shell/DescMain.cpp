@@ -1,5 +1,6 @@
 #include "editor/shell/DescMain.h"
 
+#include "editor/images/DescText.h"
 #include "editor/resfile/PigFormat.h"
 #include "editor/resfile/SavePIG.h"
 #include "editor/shell/About.h"
@@ -22,6 +23,7 @@
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
+#include <memory>
 #include <new>
 
 namespace quorvel {
@@ -181,7 +183,7 @@ void TMainForm::BuildMenu() {
     // The managers' windows are not part of this build yet: their items stay disabled.
     QMenu* resources = AddMenu("Resources2", QStringLiteral("&Resources"), HelpMainWindow);
     images2_ = AddItem(resources, "Images2", QStringLiteral("&Images"),
-                       QStringLiteral("Manage images"), HelpImageManager, nullptr);
+                       QStringLiteral("Manage images"), HelpImageManager, &TMainForm::Images1Click);
     sounds2_ = AddItem(resources, "Sounds2", QStringLiteral("&Sounds"),
                        QStringLiteral("Manage sounds"), HelpSoundManager, nullptr);
 
@@ -371,6 +373,7 @@ void TMainForm::UpdateCommandStates() {
     EditorHoldings holdings;
     holdings.resourceSet = resourceSetLoaded_;
     holdings.programData = programData_.has_value();
+    holdings.imageManager = true;
     const ResourceCommandStates states = CommandStatesFor(holdings);
     saveResFileAs1_->setEnabled(states.saveAs);
     images2_->setEnabled(states.images);
@@ -378,6 +381,20 @@ void TMainForm::UpdateCommandStates() {
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
+
+void TMainForm::Images1Click() {
+    RunCommand([this] {
+        std::unique_ptr<TTextureForm> form;
+        {
+            const ScopedHourglass hourglass;
+            form = std::make_unique<TTextureForm>(
+                TextureFormSetup{&resources_, &*programData_, dialogs_, animateOn_,
+                                 [this](bool on) { animateOn_ = on; }},
+                this);
+        }
+        form->exec();
+    });
+}
 
 bool TMainForm::RunCommand(const std::function<void()>& command) {
     try {

@@ -54,6 +54,7 @@ public:
     void Exit2Click();
     void Contents1Click();
     void About2Click();
+    void Images1Click();
 
     // Loads the file as the new resource set (nothing changes when it is not a PIG file).
     void LoadPIG(const std::string& path);

@@ -267,7 +267,7 @@ private slots:
                  "Current resource file: " + w.pig10 + " (version 1.0)");
         QVERIFY(Item(*form, "SaveResFileAs1")->isEnabled());
         // The managers are not part of this build: their items stay disabled.
-        QVERIFY(!Item(*form, "Images2")->isEnabled());
+        QVERIFY(Item(*form, "Images2")->isEnabled());
         QVERIFY(!Item(*form, "Sounds2")->isEnabled());
 
         w.dialogs.files = {w.pig14};

@@ -1,0 +1,114 @@
+// Both windows on the bundled sample, as a user sees them: every text whole, the list's columns
+// under their titles. The pictures go to the build folder's screenshots/.
+
+#include "ManagerWorld.h"
+#include "editor/images/DescNewT.h"
+#include "editor/images/DescText.h"
+#include "editor/images/TextureCatalog.h"
+#include "editor/shell/ListBoxT.h"
+#include "tests/editor/ui/Screenshots.h"
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+const std::string SampleDir = QUORVEL_SAMPLE_DIR;
+
+struct Sample {
+    ProgramData data = ReadProgramData(SampleDir + "/quorvel.dat");
+    ResourceSet resources;
+    ScriptedDialogs dialogs;
+    Sample() { QVERIFY(LoadPIG(resources, SampleDir + "/sample.pig")); }
+};
+
+// Every title starts where its column does, and every column of every row ends inside the list.
+void CheckColumns(TTextureForm& form) {
+    auto* list = Child<TListBoxTabs>(&form, "TextureListT");
+    const std::vector<int> stops = list->TabStopPixels();
+    QCOMPARE(stops.size(), TextureListTabStops.size());
+    const int textLeft = list->x() + list->TextLeft();
+    const char* titles[] = {"titleSize",  "titleName", "titleTransp",
+                            "titleSThru", "titleAnim", "titleRep"};
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        QCOMPARE(Child<QLabel>(&form, titles[i])->x(), textLeft + stops[i]);
+    }
+    QVERIFY(Child<QLabel>(&form, "titleDescription")->x() <= textLeft);
+    for (int row = 0; row < list->count(); ++row) {
+        const QString text = list->item(row)->text();
+        const std::vector<int> columns = list->ColumnPositionsOf(text);
+        const QStringList parts = text.split('\t');
+        for (int c = 0; c < parts.size(); ++c) {
+            if (c + 1 < parts.size()) {
+                // Each column's text ends before the next column begins.
+                QVERIFY2(columns[std::size_t(c)] +
+                                 list->fontMetrics().horizontalAdvance(parts[c]) <=
+                             columns[std::size_t(c + 1)],
+                         qPrintable(text));
+            }
+            QVERIFY2(list->TextLeft() + columns[std::size_t(c)] +
+                             list->fontMetrics().horizontalAdvance(parts[c]) <=
+                         list->viewport()->width(),
+                     qPrintable(text));
+        }
+    }
+}
+
+} // namespace
+
+class ImageManagerScreenshotTest : public QObject {
+    Q_OBJECT
+private slots:
+    void imageManagerWithAPictureAndAnAnimation() {
+        Sample sample;
+        TTextureForm form(
+            TextureFormSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        SaveScreenshot(&form, QStringLiteral("image-manager-picture"));
+        QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
+        CheckColumns(form);
+
+        auto* list = Child<TListBoxTabs>(&form, "TextureListT");
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->text().contains(QStringLiteral("\tA\t"))) {
+                list->setCurrentRow(row);
+                break;
+            }
+        }
+        Child<QPushButton>(&form, "btnExpand")->click();
+        form.FrameTimerTimer();
+        form.FrameTimerTimer();
+        QVERIFY(list->count() > 2);
+        SaveScreenshot(&form, QStringLiteral("image-manager-animation"));
+        QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
+        CheckColumns(form);
+        QVERIFY(sample.dialogs.boxes.empty());
+    }
+
+    void importedBitmapDialog() {
+        Sample sample;
+        testing::TempDir dir;
+        const std::string bmp = dir.File("import.bmp");
+        testing::WriteFile(bmp, PaletteColourBmp(sample.data.GameColorTable, 160, 120));
+        const TTexture& target = sample.resources.TextureList.at(0);
+        TNewTForm dialog(bmp, target, sample.data.GameColorTable, sample.dialogs);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        SaveScreenshot(&dialog, QStringLiteral("imported-bitmap-dialog"));
+        QVERIFY2(ClippedTexts(&dialog).isEmpty(), qPrintable(ClippedTexts(&dialog).join(", ")));
+        // The toggle shows whether it is down.
+        auto* stretch = Child<QPushButton>(&dialog, "stretchBtn");
+        const QImage down = stretch->grab().toImage();
+        stretch->click();
+        QVERIFY(stretch->grab().toImage() != down);
+        SaveScreenshot(&dialog, QStringLiteral("imported-bitmap-dialog-cut-out"));
+    }
+};
+
+int RunImageManagerScreenshotTest(int argc, char** argv) {
+    ImageManagerScreenshotTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ImageManagerScreenshotTest.moc"
