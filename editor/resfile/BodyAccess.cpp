@@ -1,0 +1,86 @@
+#include "editor/resfile/BodyAccess.h"
+
+#include "editor/shell/IoError.h"
+
+namespace quorvel {
+
+namespace {
+
+[[noreturn]] void ThrowBadCompressedSize(const TTexture& texture) {
+    throw IoError("Bitmap " + texture.EntryName + " has an invalid compressed size");
+}
+
+// The body lies inside the file: its start is not before the file and its end not behind it.
+void CheckInsideFile(const BinaryFile& file, std::int64_t position, std::int64_t size) {
+    if (position < 0 || size < 0 || position > file.Size() - size) {
+        ThrowReadBeyondEnd();
+    }
+}
+
+std::vector<std::uint8_t> ReadFromFile(BinaryFile& file, std::int64_t position, std::int32_t size) {
+    CheckInsideFile(file, position, size);
+    file.Seek(position);
+    return file.Read(static_cast<std::size_t>(size));
+}
+
+std::vector<std::uint8_t> LeadingBytes(const std::vector<std::uint8_t>& data, std::int32_t size) {
+    return std::vector<std::uint8_t>(data.begin(), data.begin() + size);
+}
+
+} // namespace
+
+std::int32_t TextureBodySize(BinaryFile& file, std::int64_t dataAreaStart,
+                             const TTexture& texture) {
+    if (!texture.Compressed()) {
+        const std::int32_t size = std::int32_t{texture.Width} * texture.Height;
+        if (texture.ReplacementData && texture.ReplacementData->size() < std::size_t(size)) {
+            throw IoError("Bitmap " + texture.EntryName + " has a short replacement");
+        }
+        return size;
+    }
+    const std::int64_t smallest = std::int64_t{CompressedSizeWordSize} + texture.Height;
+    std::int32_t size;
+    if (texture.ReplacementData) {
+        const auto& data = *texture.ReplacementData;
+        if (data.size() < CompressedSizeWordSize) {
+            ThrowBadCompressedSize(texture);
+        }
+        size = ReadInt32(std::span<const std::uint8_t, 4>(data.data(), 4));
+        if (size < smallest || std::size_t(size) > data.size()) {
+            ThrowBadCompressedSize(texture);
+        }
+        return size;
+    }
+    const std::int64_t position = dataAreaStart + texture.Header.Offset;
+    CheckInsideFile(file, position, CompressedSizeWordSize);
+    file.Seek(position);
+    size = file.ReadInt32();
+    if (size < smallest) {
+        ThrowBadCompressedSize(texture);
+    }
+    CheckInsideFile(file, position, size);
+    return size;
+}
+
+std::vector<std::uint8_t> TextureBody(BinaryFile& file, std::int64_t dataAreaStart,
+                                      const TTexture& texture) {
+    const std::int32_t size = TextureBodySize(file, dataAreaStart, texture);
+    if (texture.ReplacementData) {
+        return LeadingBytes(*texture.ReplacementData, size);
+    }
+    return ReadFromFile(file, dataAreaStart + texture.Header.Offset, size);
+}
+
+std::vector<std::uint8_t> SoundBody(BinaryFile& file, std::int64_t dataAreaStart,
+                                    const TSound& sound) {
+    const std::int32_t size = sound.Header.Length;
+    if (size < 0 || (sound.ReplacementData && sound.ReplacementData->size() < std::size_t(size))) {
+        throw IoError("Sound " + sound.EntryName + " has an invalid length");
+    }
+    if (sound.ReplacementData) {
+        return LeadingBytes(*sound.ReplacementData, size);
+    }
+    return ReadFromFile(file, dataAreaStart + sound.Header.Offset, size);
+}
+
+} // namespace quorvel

@@ -1,0 +1,25 @@
+#pragma once
+// Where a record's body comes from: its ReplacementData when it holds one, else the loaded file at
+// DataAreaStart + Offset. Every size is checked against what is there before anything is read.
+
+#include "editor/resfile/ResourceSet.h"
+#include "editor/shell/BinaryFile.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quorvel {
+
+// Width x Height for a plain body. For a compressed one the size word at the start of the body;
+// throws IoError when it is below 4 + Height or reaches past the end of the replacement or file.
+std::int32_t TextureBodySize(BinaryFile& file, std::int64_t dataAreaStart, const TTexture& texture);
+
+// The whole body, TextureBodySize bytes.
+std::vector<std::uint8_t> TextureBody(BinaryFile& file, std::int64_t dataAreaStart,
+                                      const TTexture& texture);
+
+// Header.Length bytes (a negative Length is an error).
+std::vector<std::uint8_t> SoundBody(BinaryFile& file, std::int64_t dataAreaStart,
+                                    const TSound& sound);
+
+} // namespace quorvel

@@ -1,0 +1,52 @@
+#pragma once
+// A file opened for block transfers, closed by its destructor. Every failing call throws IoError
+// with the run time's text; a read that gets fewer bytes than asked is "Read beyond end of file".
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+class BinaryFile {
+public:
+    static BinaryFile OpenRead(const std::string& path);
+    // Creates a new file that must not exist yet (O_EXCL), with the given permission bits.
+    static BinaryFile CreateNew(const std::string& path, unsigned mode);
+    // Creates a new file named `prefix` followed by six unique characters, readable and writable
+    // by the owner only; `createdPath` receives its name.
+    static BinaryFile CreateUnique(const std::string& prefix, std::string& createdPath);
+
+    BinaryFile(BinaryFile&& other) noexcept;
+    BinaryFile& operator=(BinaryFile&& other) noexcept;
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+    ~BinaryFile();
+
+    std::int64_t Size() const;
+    void Seek(std::int64_t position);
+    std::int64_t Position() const;
+
+    void Read(std::span<std::uint8_t> into);
+    std::vector<std::uint8_t> Read(std::size_t count);
+    std::int32_t ReadInt32();
+
+    void Write(std::span<const std::uint8_t> bytes);
+    // Flushes the file's data to the disk.
+    void Sync();
+    // Sets the permission bits.
+    void SetMode(unsigned mode);
+    // Closes now and reports a failing close (buffered write errors show up there).
+    void Close();
+
+private:
+    explicit BinaryFile(int descriptor) : descriptor_(descriptor) {}
+    int descriptor_ = -1;
+};
+
+// Reads a whole file, its size checked before the allocation.
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::int64_t maxSize);
+
+} // namespace quorvel

@@ -1,0 +1,133 @@
+#pragma once
+// Builds PIG file images for the tests: headers from fields, bodies packed in directory order
+// (bitmaps, then sounds) unless a test gives an entry its own offset.
+
+#include "editor/resfile/PigFormat.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::testing {
+
+struct PigBitmap {
+    std::string name;
+    std::uint8_t frame = 0;
+    std::uint8_t width = 0;
+    std::uint8_t height = 0;
+    std::uint8_t flags = 0;
+    std::uint8_t averageColor = 0;
+    std::vector<std::uint8_t> body;
+    std::optional<std::int32_t> offset; // else packed
+};
+
+struct PigSound {
+    std::string name;
+    std::vector<std::uint8_t> body;
+    std::optional<std::int32_t> offset;
+};
+
+// A plain body of the given size, each byte telling its entry and position apart.
+inline std::vector<std::uint8_t> PatternBody(std::size_t size, std::uint8_t seed) {
+    std::vector<std::uint8_t> body(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        body[i] = static_cast<std::uint8_t>(seed * 31 + i * 7);
+    }
+    return body;
+}
+
+// A compressed body with its size word in place; the rest is filler, as the save never decodes it.
+// `length` bytes of it are built (all of it unless a test wants a body that claims more).
+inline std::vector<std::uint8_t> CompressedBody(std::int32_t size, std::uint8_t seed,
+                                                std::size_t length = 0) {
+    std::vector<std::uint8_t> body = PatternBody(length != 0 ? length : std::size_t(size), seed);
+    const auto word = Int32Bytes(size);
+    std::copy(word.begin(), word.end(), body.begin());
+    return body;
+}
+
+inline PigBitmap Bitmap(std::string name, std::uint8_t width, std::uint8_t height,
+                        std::vector<std::uint8_t> body, std::uint8_t flags = 0,
+                        std::uint8_t frame = 0) {
+    PigBitmap bitmap;
+    bitmap.name = std::move(name);
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.body = std::move(body);
+    bitmap.flags = flags;
+    bitmap.frame = frame;
+    return bitmap;
+}
+
+inline PigSound Sound(std::string name, std::vector<std::uint8_t> body) {
+    PigSound sound;
+    sound.name = std::move(name);
+    sound.body = std::move(body);
+    return sound;
+}
+
+struct PigBuilder {
+    // Empty: version 1.0. Otherwise the bytes before the directory of a version 1.4 file; its
+    // first four bytes are replaced by the directory offset (the leading block's size).
+    std::vector<std::uint8_t> leading;
+    std::vector<PigBitmap> bitmaps;
+    std::vector<PigSound> sounds;
+    std::vector<std::uint8_t> trailer; // behind the last body
+
+    std::vector<std::uint8_t> Build() const {
+        std::vector<std::uint8_t> out = leading;
+        if (!out.empty()) {
+            const auto word = Int32Bytes(static_cast<std::int32_t>(out.size()));
+            std::copy(word.begin(), word.end(), out.begin());
+        }
+        Put(out, static_cast<std::int32_t>(bitmaps.size()));
+        Put(out, static_cast<std::int32_t>(sounds.size()));
+        std::vector<std::uint8_t> data;
+        std::int32_t packed = 0;
+        for (const PigBitmap& b : bitmaps) {
+            BitmapHeader header;
+            header.Name = NameFieldOf(b.name);
+            header.Frame = b.frame;
+            header.WidthByte = b.width;
+            header.HeightByte = b.height;
+            header.Flags = b.flags;
+            header.AverageColor = b.averageColor;
+            header.Offset = b.offset.value_or(packed);
+            packed += static_cast<std::int32_t>(b.body.size());
+            const auto bytes = header.Encode();
+            out.insert(out.end(), bytes.begin(), bytes.end());
+            Place(data, header.Offset, b.body);
+        }
+        for (const PigSound& s : sounds) {
+            SoundHeader header;
+            header.Name = NameFieldOf(s.name);
+            header.Length = static_cast<std::int32_t>(s.body.size());
+            header.DataLength = header.Length;
+            header.Offset = s.offset.value_or(packed);
+            packed += header.Length;
+            const auto bytes = header.Encode();
+            out.insert(out.end(), bytes.begin(), bytes.end());
+            Place(data, header.Offset, s.body);
+        }
+        out.insert(out.end(), data.begin(), data.end());
+        out.insert(out.end(), trailer.begin(), trailer.end());
+        return out;
+    }
+
+private:
+    static void Put(std::vector<std::uint8_t>& out, std::int32_t value) {
+        const auto word = Int32Bytes(value);
+        out.insert(out.end(), word.begin(), word.end());
+    }
+    static void Place(std::vector<std::uint8_t>& data, std::int32_t offset,
+                      const std::vector<std::uint8_t>& body) {
+        const std::size_t end = std::size_t(offset) + body.size();
+        if (data.size() < end) {
+            data.resize(end, 0xEE);
+        }
+        std::copy(body.begin(), body.end(), data.begin() + offset);
+    }
+};
+
+} // namespace quorvel::testing
