@@ -1,0 +1,50 @@
+#include "editor/images/BmpImport.h"
+
+#include "editor/shell/BinaryFile.h"
+
+#include <limits>
+
+namespace quorvel {
+
+std::uint8_t SourcePixelIndex(std::span<const std::uint8_t> row, std::uint16_t bits,
+                              std::int32_t x, const ColorTable& palette) {
+    if (bits != 24) {
+        return RowColorIndex(row, bits, x);
+    }
+    const RgbQuad color = RowColor24(row, x);
+    return NearestPaletteIndex(color.red, color.green, color.blue, palette);
+}
+
+std::optional<Dib> DescDIBFromFile(std::span<const std::uint8_t> file, const ColorTable& palette,
+                                   const BitmapMessageHook& report) {
+    auto opened = BmpRows::Open(file, BmpTableRule::FullTableThenRows);
+    if (const auto* fault = std::get_if<std::string>(&opened)) {
+        if (report) {
+            report(ProblemTitle, *fault + DescDIBFromFileSuffix);
+        }
+        return std::nullopt;
+    }
+    const BmpRows& rows = std::get<BmpRows>(opened);
+    const ColorMap map = MapSourceColors(rows.Colors(), palette);
+    Dib dib;
+    FillDIBHeader(dib.Header, rows.Width(), rows.Height(), 8);
+    dib.Colors = palette;
+    dib.Pixels.assign(dib.Header.SizeImage, 0);
+    for (std::int32_t y = 0; y < rows.Height(); ++y) {
+        const std::span<const std::uint8_t> row = rows.Row(y);
+        std::uint8_t* const out = dib.Pixels.data() + DIBPixelOffset(dib.Header, 0, y);
+        for (std::int32_t x = 0; x < rows.Width(); ++x) {
+            out[x] = map[SourcePixelIndex(row, rows.BitCount(), x, palette)];
+        }
+    }
+    return dib;
+}
+
+std::optional<Dib> DescDIBFromFile(const std::string& path, const ColorTable& palette,
+                                   const BitmapMessageHook& report) {
+    const std::vector<std::uint8_t> file =
+        ReadWholeFile(path, std::numeric_limits<std::int32_t>::max());
+    return DescDIBFromFile(std::span(file), palette, report);
+}
+
+} // namespace quorvel
