@@ -1,0 +1,25 @@
+#pragma once
+// Which of the resource commands of the main window may run, from what the editor holds.
+
+namespace quorvel {
+
+struct ResourceCommandStates {
+    bool saveAs = false;
+    bool images = false;
+    bool sounds = false;
+
+    friend bool operator==(const ResourceCommandStates&, const ResourceCommandStates&) = default;
+};
+
+struct EditorHoldings {
+    bool resourceSet = false;  // a resource file is loaded
+    bool programData = false;  // the data file's tables and palette were read at start
+    bool imageManager = false; // the Image Manager window is part of this build
+    bool soundManager = false; // the Sound Manager window is part of this build
+};
+
+// Saving needs only the resource set; the managers also need the description tables and the
+// palette, which a start-up cut short by an I/O error never read.
+ResourceCommandStates CommandStatesFor(const EditorHoldings& holdings);
+
+} // namespace quorvel

@@ -1,0 +1,89 @@
+#pragma once
+// The one layer through which the editor shows its messages and file dialogs. The windows never
+// build a message box or a file dialog themselves: they describe it here, so that a test can
+// answer every question and check every text, type, button set and help context.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+enum class MsgType { Information, Warning, Error, Confirmation };
+
+enum class MsgButton { Yes, No, OK, Cancel, Help };
+
+// A message dialog of the class library kind: a type (which gives the title and the icon), the
+// text ("\r" starts a new line), the buttons in order and the help context of its Help button and
+// of F1 (0 = none).
+struct MessageRequest {
+    std::string text;
+    MsgType type = MsgType::Information;
+    std::vector<MsgButton> buttons;
+    int helpContext = 0;
+
+    friend bool operator==(const MessageRequest&, const MessageRequest&) = default;
+};
+
+enum class BoxIcon { None, Information, Warning, Stop };
+
+// A plain message box with a title of its own and one OK button.
+struct BoxRequest {
+    std::string title;
+    std::string text;
+    BoxIcon icon = BoxIcon::None;
+    bool ownerless = false; // belongs to no window
+
+    friend bool operator==(const BoxRequest&, const BoxRequest&) = default;
+};
+
+enum class FileDialogKind { Open, Save };
+
+// An open or save dialog. The filter is in "Description|pattern|Description|pattern" form;
+// patterns match file names without regard to case.
+struct FileDialogRequest {
+    FileDialogKind kind = FileDialogKind::Open;
+    std::string title;
+    std::string filter;
+    std::string initialDir;
+    std::string fileName;
+    bool fileMustExist = false;
+    bool pathMustExist = false;
+    bool overwritePrompt = false;
+    int helpContext = 0;
+
+    friend bool operator==(const FileDialogRequest&, const FileDialogRequest&) = default;
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Returns the button the user chose; closing the dialog otherwise counts as Cancel when it
+    // has one, else as its last button.
+    virtual MsgButton MessageDlg(const MessageRequest& request) = 0;
+    virtual void MessageBox(const BoxRequest& request) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string> RunFileDialog(const FileDialogRequest& request) = 0;
+};
+
+// The standard error box of a failed file operation: title "Quorvel", stop icon, OK, the text
+// followed by a full stop.
+BoxRequest IoErrorBox(const std::string& ioErrorText);
+
+// The ShowMsg box: no icon, title "ShowMsg:", the text between "<" and ">", cut to 512
+// characters.
+BoxRequest ShowMsgBox(const std::string& text);
+
+// The name filters of a file dialog for a filter in "Description|pattern|..." form; several
+// patterns of one entry are separated by ";" there and by blanks here:
+// "PIG files (*.pig)|*.pig" gives "PIG files (*.pig)" with the patterns "*.pig".
+struct NameFilter {
+    std::string description;
+    std::vector<std::string> patterns;
+
+    friend bool operator==(const NameFilter&, const NameFilter&) = default;
+};
+std::vector<NameFilter> ParseFilter(const std::string& filter);
+
+} // namespace quorvel

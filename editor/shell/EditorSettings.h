@@ -1,0 +1,44 @@
+#pragma once
+// The editor's settings file "quorvel.ini": the window's place, the Animate switch and the paths
+// of the game files, read once at start and written once at shutdown.
+
+#include <cstdint>
+#include <string>
+
+namespace quorvel {
+
+struct WindowPlace {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+
+    friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
+};
+
+struct EditorSettings {
+    WindowPlace place;
+    bool maximized = false;
+    bool animateOn = true;
+    std::string mainPIG;
+    std::string mainHOG;
+};
+
+// Where the settings live: $QUORVEL_INI when set, else quorvel.ini in $XDG_CONFIG_HOME, else in
+// ~/.config.
+std::string SettingsPath();
+
+// Reads every key with its default (a missing file or key is no error). The place comes as read,
+// each value taken as the window's 16-bit coordinate; ClampToScreen then fits it.
+EditorSettings ReadSettings(const std::string& path, int screenWidth, int screenHeight);
+
+// Brings the window onto a screen of W x H: a left edge below 0 or beyond W becomes 0, a top edge
+// below 0 or beyond H becomes 0, then the width and the height are cut to what is left of the
+// screen. Coordinates are compared as the signed 16-bit numbers a window holds.
+WindowPlace ClampToScreen(WindowPlace place, int screenWidth, int screenHeight);
+
+// Writes the keys in the file's order: Maximized, Left, Top, Width, Height, Animate, MainPIG,
+// MainHOG; other lines of the file are kept. False when the file could not be written.
+bool WriteSettings(const std::string& path, const EditorSettings& settings);
+
+} // namespace quorvel

@@ -1,0 +1,35 @@
+#pragma once
+// The editor's help: HTML pages of its own, shown in one help window. Each help context is an
+// anchor of the pages; F1 in a window opens the help at that window's context.
+
+#include <QString>
+
+class QWidget;
+
+namespace quorvel {
+
+// The help contexts of the editor's windows and messages.
+enum HelpContext : int {
+    HelpMainWindow = 100,
+    HelpAbout = 101,
+    HelpResourceFile = 102,
+    HelpImageManager = 201,
+    HelpSoundManager = 202,
+    HelpWavFormat = 901,
+    HelpColorDepth = 902,
+};
+
+// "qrc:/help/quorvel.html#102" for context 102.
+QString HelpUrl(int context);
+
+// Shows the help window at the context (a context of 0 shows the contents). The window stays
+// usable while a modal dialog is open: it is kept in front of the dialog that asked for it.
+void ShowHelp(int context);
+
+// The help window once it has been shown (tests look at it), else null.
+QWidget* HelpWindowIfShown();
+
+// F1 in the window (and in every child that does not take F1 itself) shows the context.
+void InstallHelpKey(QWidget* window, int context);
+
+} // namespace quorvel

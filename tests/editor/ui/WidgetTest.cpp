@@ -1,0 +1,213 @@
+// The shell's widgets on their own: the tabbed list, the About box, the message dialog and the
+// file dialog of the Dialogs layer.
+
+#include "Screenshots.h"
+#include "editor/shell/About.h"
+#include "editor/shell/HelpWindow.h"
+#include "editor/shell/ListBoxT.h"
+#include "editor/shell/QtDialogs.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+using namespace quorvel;
+
+namespace {
+
+// The leftmost column at or right of `from` in the row band that holds a dark pixel.
+int FirstInkColumn(const QImage& image, int from, int top, int bottom) {
+    for (int x = from; x < image.width(); ++x) {
+        for (int y = top; y < bottom; ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
+// Runs `act` on the modal dialog as soon as it is shown.
+void WhenModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        act(modal);
+    });
+}
+
+} // namespace
+
+class WidgetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tabbedListDrawsColumnsAtTheStops() {
+        TListBoxTabs list;
+        list.resize(500, 120);
+        list.SetTabStops({40, 80});
+        list.addItem(QStringLiteral("ab\tcd\tef\tgh"));
+        list.addItem(QStringLiteral("no tabs here"));
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+
+        const QFontMetrics fm = list.fontMetrics();
+        const int base = DialogBaseUnitFromAlphabet(fm.horizontalAdvance(
+            QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")));
+        const std::vector<int> stops{DialogUnitsToPixels(40, base), DialogUnitsToPixels(80, base)};
+        QCOMPARE(list.TabStopPixels(), stops);
+
+        const QImage image = list.grab().toImage();
+        const QRect row = list.visualItemRect(list.item(0)).translated(list.viewport()->pos());
+        const int left = list.TextLeft();
+        // The second column's first glyph starts at the first stop (glyphs have a small bearing).
+        const int ink = FirstInkColumn(image, left + stops[0] - 1, row.top(), row.bottom());
+        QVERIFY2(ink >= left + stops[0] - 1 && ink <= left + stops[0] + 3,
+                 qPrintable(QString::number(ink)));
+        // The surplus column (no third stop) goes to the next multiple of 8 average characters.
+        const auto positions = list.ColumnPositionsOf(QStringLiteral("ab\tcd\tef\tgh"));
+        const int spacing = 8 * fm.averageCharWidth();
+        QCOMPARE(positions[3],
+                 (stops[1] + fm.horizontalAdvance("ef")) / spacing * spacing + spacing);
+        test::SaveScreenshot(&list, QStringLiteral("tabbed-list"));
+    }
+
+    void tabbedListRowWithoutTabsLooksLikeAPlainList() {
+        TListBoxTabs tabbed;
+        QListWidget plain;
+        for (QListWidget* list : {static_cast<QListWidget*>(&tabbed), &plain}) {
+            list->resize(300, 60);
+            list->addItem(QStringLiteral("A row without tabs"));
+            list->show();
+            QVERIFY(QTest::qWaitForWindowExposed(list));
+        }
+        const QRect row = plain.visualItemRect(plain.item(0)).translated(plain.viewport()->pos());
+        const QImage a = tabbed.grab().toImage();
+        const QImage b = plain.grab().toImage();
+        const int inkA = FirstInkColumn(a, row.left() + 1, row.top(), row.bottom());
+        const int inkB = FirstInkColumn(b, row.left() + 1, row.top(), row.bottom());
+        QVERIFY(inkB > 0);
+        QCOMPARE(inkA, inkB);
+    }
+
+    void oneTabStopRepeats() {
+        TListBoxTabs list;
+        list.SetTabStops({20});
+        QVERIFY(list.TabStopPixels().empty());
+        const auto positions = list.ColumnPositionsOf(QStringLiteral("\t\t"));
+        const int step = list.Layout().defaultSpacing;
+        QCOMPARE(positions, (std::vector<int>{0, step, 2 * step}));
+    }
+
+    void aboutBoxShowsTitleVersionAndCloses() {
+        TAboutBox box;
+        QCOMPARE(box.windowTitle(), QStringLiteral("About"));
+        QVERIFY(box.font().bold());
+        auto* name = box.findChild<QLabel*>(QStringLiteral("name"));
+        auto* version = box.findChild<QLabel*>(QStringLiteral("version"));
+        auto* button = box.findChild<QPushButton*>(QStringLiteral("Button1"));
+        QVERIFY(name && version && button);
+        QCOMPARE(name->text(), QStringLiteral("Quorvel"));
+        QCOMPARE(version->text(), QStringLiteral("Version 0.93a"));
+        QCOMPARE(button->text(), QStringLiteral("&Ok"));
+        QVERIFY(button->isDefault());
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        for (QLabel* label : {name, version}) {
+            QVERIFY(label->width() >= label->sizeHint().width());
+            QVERIFY(label->height() >= label->sizeHint().height());
+        }
+        test::SaveScreenshot(&box, QStringLiteral("about-box"));
+        QTest::keyClick(&box, Qt::Key_Escape);
+        QVERIFY(!box.isVisible());
+        box.show();
+        QTest::keyClick(&box, Qt::Key_Return);
+        QVERIFY(!box.isVisible());
+    }
+
+    void messageDialogHasTheClassLibraryLookAndHelpStaysOpen() {
+        QtDialogs dialogs;
+        const MessageRequest question{
+            "Resources have changed.\rSave current resource file?",
+            MsgType::Confirmation,
+            {MsgButton::Yes, MsgButton::No, MsgButton::Cancel, MsgButton::Help},
+            102};
+        bool checked = false;
+        WhenModal([&](QWidget* modal) {
+            QCOMPARE(modal->windowTitle(), QStringLiteral("Confirm"));
+            auto* text = modal->findChild<QLabel*>(QStringLiteral("Message"));
+            QVERIFY(text);
+            QCOMPARE(text->text(),
+                     QStringLiteral("Resources have changed.\nSave current resource file?"));
+            QStringList captions;
+            for (const char* name : {"Yes", "No", "Cancel", "Help"}) {
+                auto* b = modal->findChild<QPushButton*>(QString::fromLatin1(name));
+                QVERIFY(b);
+                captions << b->text();
+            }
+            QCOMPARE(captions, (QStringList{"&Yes", "&No", "Cancel", "&Help"}));
+            test::SaveScreenshot(modal, QStringLiteral("message-dialog"));
+            modal->findChild<QPushButton*>(QStringLiteral("Help"))->click();
+            QVERIFY(modal->isVisible());
+            auto* help = qobject_cast<QTextBrowser*>(HelpWindowIfShown());
+            QVERIFY(help && help->isVisible());
+            QCOMPARE(help->source().fragment(), QStringLiteral("102"));
+            help->close();
+            modal->findChild<QPushButton*>(QStringLiteral("No"))->click();
+            checked = true;
+        });
+        QCOMPARE(dialogs.MessageDlg(question), MsgButton::No);
+        QVERIFY(checked);
+
+        WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        QCOMPARE(dialogs.MessageDlg(question), MsgButton::Cancel);
+        WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+        QCOMPARE(dialogs.MessageDlg(
+                     {"Resource file not loaded!", MsgType::Information, {MsgButton::OK}, 0}),
+                 MsgButton::OK);
+    }
+
+    void openDialogShowsPigFilesInAnyCase() {
+        QTemporaryDir dir;
+        for (const char* name : {"DESCENT.PIG", "sample.pig", "readme.txt", "Mixed.Pig"}) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        FileDialogRequest request;
+        request.kind = FileDialogKind::Open;
+        request.title = "Open Descent resource file";
+        request.filter = "PIG files (*.pig)|*.pig";
+        request.initialDir = dir.path().toStdString();
+        request.fileMustExist = true;
+        request.helpContext = 102;
+        std::unique_ptr<QFileDialog> dialog(MakeFileDialog(request, nullptr));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Open Descent resource file"));
+        QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("PIG files (*.pig)")});
+        QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+        dialog->show();
+        auto* view = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(view);
+        QStringList shown;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                shown.clear();
+                const QModelIndex root = view->rootIndex();
+                for (int r = 0; r < view->model()->rowCount(root); ++r) {
+                    shown << view->model()->index(r, 0, root).data().toString();
+                }
+                shown.sort();
+                return shown.size() == 3;
+            }(),
+            5000);
+        QCOMPARE(shown, (QStringList{"DESCENT.PIG", "Mixed.Pig", "sample.pig"}));
+    }
+};
+
+QTEST_MAIN(WidgetTest)
+#include "WidgetTest.moc"
