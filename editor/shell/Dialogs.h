@@ -75,6 +75,11 @@ BoxRequest IoErrorBox(const std::string& ioErrorText);
 // characters.
 BoxRequest ShowMsgBox(const std::string& text);
 
+// Shows the ShowMsg box: for faults inside picture decoding.
+inline void ShowMsg(Dialogs& dialogs, const std::string& text) {
+    dialogs.MessageBox(ShowMsgBox(text));
+}
+
 // The name filters of a file dialog for a filter in "Description|pattern|..." form; several
 // patterns of one entry are separated by ";" there and by blanks here:
 // "PIG files (*.pig)|*.pig" gives "PIG files (*.pig)" with the patterns "*.pig".

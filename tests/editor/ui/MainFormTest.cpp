@@ -1,0 +1,605 @@
+// The real main window, offscreen, with scripted dialogs: settings, start-up, the resource file
+// commands, the close query, the status lines and the meter.
+
+#include "Screenshots.h"
+#include "ScriptedDialogs.h"
+#include "editor/resfile/PigFormat.h"
+#include "editor/shell/DescMain.h"
+#include "editor/shell/HelpWindow.h"
+#include "editor/shell/IniFile.h"
+#include "editor/shell/ProgramData.h"
+#include "tests/editor/resfile/PigBuilder.h"
+#include "tests/editor/shell/TempDir.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStyle>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quorvel;
+using quorvel::test::ScriptedDialogs;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::uint8_t> SmallPig(bool version14) {
+    testing::PigBuilder b;
+    if (version14) {
+        b.leading = std::vector<std::uint8_t>(10000, 0x11);
+    }
+    b.bitmaps = {testing::Bitmap("door01", 4, 2, testing::PatternBody(8, 1)),
+                 testing::Bitmap("rock", 2, 2, testing::PatternBody(4, 2))};
+    b.sounds = {testing::Sound("laser", testing::PatternBody(30, 3))};
+    return b.Build();
+}
+
+// One test's world: a folder with the data file, PIG files and the settings file.
+struct World {
+    testing::TempDir dir;
+    ScriptedDialogs dialogs;
+    std::string ini = dir.File("config/quorvel.ini");
+    std::string data = dir.File("quorvel.dat");
+    std::string pig10 = dir.File("old.pig");
+    std::string pig14 = dir.File("DESCENT.PIG");
+    QSize screen{1024, 768};
+    int depth = 24;
+
+    World() {
+        testing::WriteFile(data, EncodeProgramData({DescRecord::Make("", '?', "Unknown sound")},
+                                                   {DescRecord::Make("", '?', "Unknown bitmap")},
+                                                   Palette{}));
+        testing::WriteFile(pig10, SmallPig(false));
+        testing::WriteFile(pig14, SmallPig(true));
+    }
+
+    void Settings(const std::string& text) {
+        fs::create_directories(fs::path(ini).parent_path());
+        std::ofstream(ini) << text;
+    }
+
+    std::unique_ptr<TMainForm> Start(const std::string& commandLine = {}) {
+        MainFormSetup setup;
+        setup.dialogs = &dialogs;
+        setup.settingsPath = ini;
+        setup.screenSize = screen;
+        setup.screenDepth = depth;
+        setup.programDataPath = data;
+        setup.commandLinePIG = commandLine;
+        return std::make_unique<TMainForm>(setup);
+    }
+};
+
+QString StatusText(TMainForm& form, const char* name) {
+    return form.findChild<QLabel*>(QString::fromLatin1(name))->text();
+}
+
+QAction* Item(TMainForm& form, const char* name) {
+    return form.findChild<QAction*>(QString::fromLatin1(name));
+}
+
+// Marks the loaded set as holding one replacement, as the managers do.
+void Replace(TMainForm& form) {
+    TTexture& t = form.Resources().TextureList.at(0);
+    t.ReplacementData = std::vector<std::uint8_t>(t.Width * t.Height, 0x42);
+    form.Resources().ResourcesChanged = true;
+}
+
+// Runs `act` on the modal dialog as soon as it is shown.
+void WhenModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        act(modal);
+    });
+}
+
+// Drops root's rights for the scope, so that folder permissions apply to the test.
+class WithoutRoot {
+public:
+    WithoutRoot() : wasRoot_(::geteuid() == 0) {
+        if (wasRoot_) {
+            QVERIFY(::setegid(65534) == 0);
+            QVERIFY(::seteuid(65534) == 0);
+        }
+    }
+    ~WithoutRoot() {
+        if (wasRoot_) {
+            QVERIFY(::seteuid(0) == 0);
+            QVERIFY(::setegid(0) == 0);
+        }
+    }
+
+private:
+    bool wasRoot_;
+};
+
+const std::string kNotLoaded = "Current resource file: (not loaded)";
+
+} // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menuHasEveryItemWithCaptionHintAndHelpContext() {
+        World w;
+        w.dialogs.files = {std::nullopt};
+        auto form = w.Start();
+        struct Row {
+            const char* name;
+            const char* caption;
+            const char* hint;
+            int help;
+        };
+        const Row rows[] = {
+            {"File2", "&File", "", 102},
+            {"OpenResFile", "&Open resource file...", "Open a Descent resource file", 102},
+            {"SaveResFileAs1", "Save resource file &As...", "Save current resource file", 102},
+            {"Exit1", "E&xit", "Exit application", 100},
+            {"Resources2", "&Resources", "", 100},
+            {"Images2", "&Images", "Manage images", 201},
+            {"Sounds2", "&Sounds", "Manage sounds", 202},
+            {"Help2", "&Help", "", 100},
+            {"Contents1", "&Contents", "Show help contents", 100},
+            {"About1", "&About...", "Show application info", 100},
+        };
+        for (const Row& r : rows) {
+            QMenu* menu = form->findChild<QMenu*>(QString::fromLatin1(r.name));
+            QAction* action = menu ? menu->menuAction() : Item(*form, r.name);
+            QVERIFY2(action, r.name);
+            QCOMPARE(action->text(), QString::fromLatin1(r.caption));
+            QCOMPARE(action->statusTip(), QString::fromLatin1(r.hint));
+            QCOMPARE(
+                (menu ? menu->property("helpContext") : action->property("helpContext")).toInt(),
+                r.help);
+        }
+        const auto file = form->findChild<QMenu*>(QStringLiteral("File2"))->actions();
+        QCOMPARE(file.size(), 4);
+        QVERIFY(file[2]->isSeparator());
+        QCOMPARE(file[2]->objectName(), QStringLiteral("N7"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Quorvel"));
+        QCOMPARE(form->menuBar()->objectName(), QStringLiteral("secondMenu"));
+        QVERIFY(form->findChild<QLabel*>(QStringLiteral("resStatusBar"))->font().bold());
+    }
+
+    void firstStartWithoutSettingsCoversTheScreenAndWritesAllKeys() {
+        World w;
+        w.dialogs.files = {std::nullopt};
+        {
+            auto form = w.Start();
+            QCOMPARE(form->pos(), QPoint(0, 0));
+            QCOMPARE(form->size(), QSize(1024, 768));
+            QVERIFY(!form->isMaximized());
+            QVERIFY(!(form->windowState() & Qt::WindowMaximized));
+            QVERIFY(form->AnimateOn());
+
+            // No resource file: the open dialog was offered, then the message and the line.
+            QCOMPARE(w.dialogs.fileDialogs.size(), std::size_t{1});
+            const FileDialogRequest& open = w.dialogs.fileDialogs[0];
+            QCOMPARE(open.title, std::string("Open Descent resource file"));
+            QCOMPARE(open.filter, std::string("PIG files (*.pig)|*.pig"));
+            QVERIFY(open.fileMustExist);
+            QCOMPARE(open.helpContext, 102);
+            QCOMPARE(w.dialogs.MessageTexts(),
+                     std::vector<std::string>{"Resource file not loaded!"});
+            QCOMPARE(w.dialogs.messages[0].type, MsgType::Information);
+            QCOMPARE(StatusText(*form, "resStatusBar").toStdString(), kNotLoaded);
+            for (const char* name : {"SaveResFileAs1", "Images2", "Sounds2"}) {
+                QVERIFY2(!Item(*form, name)->isEnabled(), name);
+            }
+            QVERIFY(Item(*form, "OpenResFile")->isEnabled());
+        }
+        QCOMPARE(ReadText(w.ini), std::string("[Position]\nMaximized=0\nLeft=0\nTop=0\nWidth=1024\n"
+                                              "Height=768\n\n[Misc]\nAnimate=1\n\n"
+                                              "[Descent Files]\nMainPIG=\nMainHOG=\n"));
+    }
+
+    void settingsPlaceTheWindowAndAreClampedToTheScreen() {
+        struct Case {
+            const char* settings;
+            QPoint pos;
+            QSize size;
+        };
+        const Case cases[] = {
+            {"[Position]\nLeft=2000\nTop=10\nWidth=1500\nHeight=500\n", {0, 10}, {1024, 500}},
+            {"[Position]\nLeft=100\nTop=-3\nWidth=600\nHeight=900\n", {100, 0}, {600, 768}},
+        };
+        for (const Case& c : cases) {
+            World w;
+            w.Settings(std::string(c.settings) + "[Descent Files]\nMainPIG=" + w.pig10 + "\n");
+            auto form = w.Start();
+            QCOMPARE(form->pos(), c.pos);
+            QCOMPARE(form->size(), c.size);
+        }
+        // Left = W stays W; the width is cut to nothing.
+        World w;
+        w.Settings(
+            "[Position]\nLeft=1024\nTop=0\nWidth=300\nHeight=200\n[Descent Files]\nMainPIG=" +
+            w.pig10 + "\n");
+        auto form = w.Start();
+        QCOMPARE(form->pos().x(), 1024);
+        QCOMPARE(form->width(), 0);
+    }
+
+    void maximizedAnimateAndHogComeBackUnchanged() {
+        World w;
+        w.Settings("; mine\n[Position]\nMaximized=1\n[Misc]\nAnimate=0\n[Descent Files]\nMainPIG=" +
+                   w.pig14 + "\nMainHOG=/games/descent.hog\n");
+        {
+            auto form = w.Start();
+            QVERIFY(form->windowState() & Qt::WindowMaximized);
+            QVERIFY(!form->AnimateOn());
+            QCOMPARE(form->MainHOG(), std::string("/games/descent.hog"));
+            QVERIFY2(w.dialogs.fileDialogs.empty(), "MainPIG loads without a dialog");
+        }
+        IniFile ini = IniFile::Load(w.ini);
+        QCOMPARE(ini.ReadString("Descent Files", "MainHOG"),
+                 std::optional<std::string>("/games/descent.hog"));
+        QCOMPARE(ini.ReadString("Descent Files", "MainPIG"), std::optional<std::string>(w.pig14));
+        QCOMPARE(ini.ReadString("Misc", "Animate"), std::optional<std::string>("0"));
+        QVERIFY(ReadText(w.ini).rfind("; mine\n", 0) == 0);
+    }
+
+    void loadingShowsTheFileAndItsVersion() {
+        World w;
+        auto form = w.Start(w.pig10);
+        QVERIFY(w.dialogs.messages.empty());
+        QCOMPARE(StatusText(*form, "resStatusBar").toStdString(),
+                 "Current resource file: " + w.pig10 + " (version 1.0)");
+        QVERIFY(Item(*form, "SaveResFileAs1")->isEnabled());
+        // The managers are not part of this build: their items stay disabled.
+        QVERIFY(!Item(*form, "Images2")->isEnabled());
+        QVERIFY(!Item(*form, "Sounds2")->isEnabled());
+
+        w.dialogs.files = {w.pig14};
+        form->OpenResFileClick();
+        QCOMPARE(StatusText(*form, "resStatusBar").toStdString(),
+                 "Current resource file: " + w.pig14 + " (version 1.4)");
+        QCOMPARE(form->Resources().TextureList.size(), std::size_t{2});
+        QCOMPARE(form->Resources().SoundList.size(), std::size_t{1});
+    }
+
+    void startUpTriesTheCommandLineThenMainPigThenTheDialog() {
+        World w;
+        const std::string notPig = w.dir.File("notes.txt");
+        testing::WriteFile(notPig, std::vector<std::uint8_t>(10, 'x'));
+        w.Settings("[Descent Files]\nMainPIG=" + w.dir.File("gone.pig") + "\n");
+        w.dialogs.files = {w.pig14};
+        auto form = w.Start(notPig);
+        QCOMPARE(w.dialogs.MessageTexts(),
+                 std::vector<std::string>{notPig + " is not a Descent PIG file"});
+        QCOMPARE(w.dialogs.fileDialogs.size(), std::size_t{1});
+        QCOMPARE(StatusText(*form, "resStatusBar").toStdString(),
+                 "Current resource file: " + w.pig14 + " (version 1.4)");
+    }
+
+    void aNonPigKeepsTheLoadedSet() {
+        World w;
+        auto form = w.Start(w.pig10);
+        const std::string other = w.dir.File("short.pig");
+        testing::WriteFile(other, std::vector<std::uint8_t>(24, 0));
+        w.dialogs.files = {other};
+        form->OpenResFileClick();
+        QCOMPARE(w.dialogs.messages.size(), std::size_t{1});
+        QCOMPARE(w.dialogs.messages[0],
+                 (MessageRequest{
+                     other + " is not a Descent PIG file", MsgType::Error, {MsgButton::OK}, 0}));
+        QCOMPARE(form->Resources().MainPIG, w.pig10);
+        QCOMPARE(StatusText(*form, "resStatusBar").toStdString(),
+                 "Current resource file: " + w.pig10 + " (version 1.0)");
+    }
+
+    void aFileShorterThanItsDirectoryIsAnIoErrorAndKeepsTheSet() {
+        World w;
+        auto form = w.Start(w.pig10);
+        const std::string cut = w.dir.File("cut.pig");
+        auto bytes = SmallPig(false);
+        bytes.resize(30);
+        testing::WriteFile(cut, bytes);
+        w.dialogs.files = {cut};
+        form->OpenResFileClick();
+        QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
+        QCOMPARE(w.dialogs.boxes[0], IoErrorBox("Read beyond end of file"));
+        QCOMPARE(w.dialogs.boxes[0].title, std::string("Quorvel"));
+        QCOMPARE(form->Resources().MainPIG, w.pig10);
+        QVERIFY2(QApplication::overrideCursor() == nullptr, "the hourglass is gone");
+    }
+
+    void pendingReplacementsWhenOpeningAnotherFile() {
+        World w;
+        auto form = w.Start(w.pig10);
+        Replace(*form);
+        const std::string question = "Resources have changed.\rSave current resource file?";
+
+        // Cancel: the first file and its replacement stay.
+        w.dialogs.files = {w.pig14};
+        w.dialogs.answers = {MsgButton::Cancel};
+        form->OpenResFileClick();
+        QCOMPARE(w.dialogs.messages.back(),
+                 (MessageRequest{question,
+                                 MsgType::Confirmation,
+                                 {MsgButton::Yes, MsgButton::No, MsgButton::Cancel},
+                                 0}));
+        QCOMPARE(form->Resources().MainPIG, w.pig10);
+        QVERIFY(form->Resources().TextureList[0].ReplacementData.has_value());
+
+        // Yes, then the save dialog cancelled: still the first file.
+        w.dialogs.files = {w.pig14, std::nullopt};
+        w.dialogs.answers = {MsgButton::Yes};
+        form->OpenResFileClick();
+        QCOMPARE(form->Resources().MainPIG, w.pig10);
+        QVERIFY(form->Resources().ResourcesChanged);
+
+        // No: the replacement is dropped with the old set.
+        w.dialogs.files = {w.pig14};
+        w.dialogs.answers = {MsgButton::No};
+        form->OpenResFileClick();
+        QCOMPARE(form->Resources().MainPIG, w.pig14);
+        QVERIFY(!form->Resources().ResourcesChanged);
+        QVERIFY(!form->Resources().TextureList[0].ReplacementData.has_value());
+    }
+
+    void closeQueryWithPendingReplacements() {
+        const std::string question = "Resources have changed.\rSave resource file before closing?";
+        {
+            World w;
+            auto form = w.Start(w.pig10);
+            form->show();
+            Item(*form, "Exit1")->trigger();
+            QVERIFY2(!form->isVisible(), "nothing changed: Exit closes without a question");
+            QVERIFY(w.dialogs.messages.empty());
+        }
+        {
+            World w;
+            auto form = w.Start(w.pig10);
+            form->show();
+            Replace(*form);
+            w.dialogs.answers = {MsgButton::Yes};
+            w.dialogs.files = {std::nullopt};
+            QVERIFY2(!form->close(), "Yes, then the save cancelled: the editor keeps running");
+            QCOMPARE(w.dialogs.messages.back().text, question);
+            QCOMPARE(w.dialogs.fileDialogs.back().title, std::string("Save Descent resource file"));
+            QVERIFY(form->isVisible());
+
+            w.dialogs.answers = {MsgButton::Cancel};
+            QVERIFY(!form->close());
+
+            const auto before = ReadText(w.pig10);
+            w.dialogs.answers = {MsgButton::No};
+            QVERIFY2(form->close(), "No: the editor ends without saving");
+            QCOMPARE(ReadText(w.pig10), before);
+        }
+        {
+            World w;
+            auto form = w.Start(w.pig10);
+            form->show();
+            Replace(*form);
+            const std::string saved = w.dir.File("saved.pig");
+            w.dialogs.answers = {MsgButton::Yes};
+            w.dialogs.files = {saved};
+            QVERIFY2(form->close(), "Yes and a save that went through");
+            QVERIFY(fs::exists(saved));
+            QCOMPARE(form->Resources().MainPIG, saved);
+        }
+    }
+
+    void saveAsPresetsTheDialogShowsTheMeterAndNamesTheNewFile() {
+        World w;
+        auto form = w.Start(w.pig14);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        Replace(*form);
+        const std::string saved = w.dir.File("new.pig");
+        w.dialogs.files = {saved};
+        form->SaveResFile1Click();
+        const FileDialogRequest& dlg = w.dialogs.fileDialogs.back();
+        QCOMPARE(dlg.kind, FileDialogKind::Save);
+        QCOMPARE(dlg.title, std::string("Save Descent resource file"));
+        QCOMPARE(dlg.filter, std::string("PIG files (*.pig)|*.pig"));
+        QVERIFY(dlg.overwritePrompt && dlg.pathMustExist);
+        QCOMPARE(dlg.helpContext, 102);
+        QCOMPARE(dlg.initialDir, w.dir.Path().string() + "/");
+        QCOMPARE(dlg.fileName, std::string("DESCENT.PIG"));
+
+        QCOMPARE(StatusText(*form, "mainStatusBar"), QStringLiteral("Saving resource file"));
+        QVERIFY(!form->findChild<QFrame*>(QStringLiteral("mainMeterBar"))->isVisible());
+        QCOMPARE(form->findChild<QProgressBar*>(QStringLiteral("mainMeter"))->maximum(), 3);
+        QCOMPARE(StatusText(*form, "resStatusBar").toStdString(),
+                 "Current resource file: " + saved + " (version 1.4)");
+        QVERIFY(!form->Resources().ResourcesChanged);
+        QCOMPARE(ReadText(saved).substr(0, 10000), ReadText(w.pig14).substr(0, 10000));
+    }
+
+    void saveIntoAFolderWithoutWritePermissionChangesNothing() {
+        World w;
+        const fs::path locked = w.dir.Path() / "locked";
+        fs::create_directories(locked);
+        // The tree stays passable and the source readable for the unprivileged user.
+        fs::permissions(w.dir.Path(), fs::perms::owner_all | fs::perms::others_read |
+                                          fs::perms::others_exec | fs::perms::group_read |
+                                          fs::perms::group_exec);
+        fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+        auto form = w.Start(w.pig10);
+        Replace(*form);
+        const auto line = StatusText(*form, "resStatusBar");
+        const std::string target = (locked / "out.pig").string();
+        w.dialogs.files = {target};
+        {
+            WithoutRoot unprivileged;
+            if (::faccessat(AT_FDCWD, locked.c_str(), W_OK, AT_EACCESS) == 0) {
+                QSKIP("the folder stays writable for this user");
+            }
+            form->SaveResFile1Click();
+        }
+        QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
+        QCOMPARE(w.dialogs.boxes[0],
+                 (BoxRequest{"Quorvel", "File access denied.", BoxIcon::Stop, false}));
+        QVERIFY(form->Resources().ResourcesChanged);
+        QVERIFY(form->Resources().TextureList[0].ReplacementData.has_value());
+        QCOMPARE(form->Resources().MainPIG, w.pig10);
+        QCOMPARE(StatusText(*form, "resStatusBar"), line);
+        QVERIFY(fs::is_empty(locked));
+        QVERIFY(!form->findChild<QFrame*>(QStringLiteral("mainMeterBar"))->isVisible());
+    }
+
+    void startUpIoErrorSkipsTheRestAndBarsTheCommands() {
+        World w;
+        fs::remove(w.data);
+        w.Settings("[Descent Files]\nMainPIG=" + w.pig10 + "\n");
+        auto form = w.Start();
+        QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
+        QCOMPARE(w.dialogs.boxes[0], IoErrorBox("File not found"));
+        QVERIFY(w.dialogs.fileDialogs.empty());
+        QVERIFY(w.dialogs.messages.empty());
+        QVERIFY(form->Data() == nullptr);
+        QCOMPARE(StatusText(*form, "resStatusBar").toStdString(), kNotLoaded);
+        QVERIFY(!Item(*form, "SaveResFileAs1")->isEnabled());
+
+        // A resource file can still be opened and saved; the managers stay barred.
+        w.dialogs.files = {w.pig10};
+        form->OpenResFileClick();
+        QVERIFY(Item(*form, "SaveResFileAs1")->isEnabled());
+        QVERIFY(!Item(*form, "Images2")->isEnabled());
+        QVERIFY(!Item(*form, "Sounds2")->isEnabled());
+    }
+
+    void fewColoursGiveTheMessageWithHelp() {
+        World w;
+        w.depth = 4;
+        auto form = w.Start(w.pig10);
+        QCOMPARE(w.dialogs.messages.size(), std::size_t{1});
+        QCOMPARE(w.dialogs.messages[0],
+                 (MessageRequest{"The current display driver supports less than 256 colors.\r"
+                                 "Some images may not be imported correctly.",
+                                 MsgType::Information,
+                                 {MsgButton::OK, MsgButton::Help},
+                                 902}));
+        QCOMPARE(StatusText(*form, "resStatusBar").toStdString(),
+                 "Current resource file: " + w.pig10 + " (version 1.0)");
+    }
+
+    void hintsAndTheMeterUseTheBottomLine() {
+        World w;
+        auto form = w.Start(w.pig10);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        Item(*form, "OpenResFile")->showStatusText(form->menuBar());
+        QCOMPARE(StatusText(*form, "mainStatusBar"),
+                 QStringLiteral("Open a Descent resource file"));
+
+        auto* bar = form->findChild<QFrame*>(QStringLiteral("mainMeterBar"));
+        auto* meter = form->findChild<QProgressBar*>(QStringLiteral("mainMeter"));
+        form->ShowMeter("", 30);
+        QCOMPARE(bar->x(), 9 + 8);
+        QVERIFY(bar->isVisible());
+        QCOMPARE(bar->size(), QSize(250, 15));
+        form->ShowMeter("Saving resource file", 30);
+        const int textWidth = form->fontMetrics().horizontalAdvance("Saving resource file");
+        QCOMPARE(bar->x(), 9 + textWidth + 8);
+        QCOMPARE(meter->maximum(), 30);
+        QCOMPARE(meter->value(), 0);
+        form->SetMeterProgress(20);
+        QCOMPARE(meter->value(), 20);
+        test::SaveScreenshot(form.get(), QStringLiteral("main-window-meter"));
+        form->HideMeter();
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(StatusText(*form, "mainStatusBar"), QStringLiteral("Saving resource file"));
+    }
+
+    void helpAndAboutOpenAtTheirContexts() {
+        World w;
+        auto form = w.Start(w.pig10);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_F1);
+        auto* help = qobject_cast<QTextBrowser*>(HelpWindowIfShown());
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->source().fragment(), QStringLiteral("100"));
+        QVERIFY(help->toPlainText().contains("The main window and its menus"));
+        help->close();
+
+        bool seen = false;
+        WhenModal([&](QWidget* about) {
+            QCOMPARE(about->windowTitle(), QStringLiteral("About"));
+            about->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(about));
+            QTest::keyClick(about, Qt::Key_F1);
+            auto* h = qobject_cast<QTextBrowser*>(HelpWindowIfShown());
+            QVERIFY(h && h->isVisible());
+            QCOMPARE(h->source().fragment(), QStringLiteral("101"));
+            h->close();
+            QTest::keyClick(about, Qt::Key_Escape);
+            seen = true;
+        });
+        Item(*form, "About1")->trigger();
+        QVERIFY(seen);
+    }
+
+    void screenshotShowsBothLinesUnclipped() {
+        World w;
+        w.screen = QSize(760, 420);
+        auto form = w.Start(w.pig14);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        Item(*form, "SaveResFileAs1")->showStatusText(form->menuBar());
+        for (const char* name : {"resStatusBar", "mainStatusBar"}) {
+            auto* label = form->findChild<QLabel*>(QString::fromLatin1(name));
+            const QMargins m = label->contentsMargins();
+            QVERIFY2(label->width() >=
+                         label->fontMetrics().horizontalAdvance(label->text()) + m.left(),
+                     name);
+            QVERIFY2(label->height() >= label->fontMetrics().height(), name);
+        }
+        test::SaveScreenshot(form.get(), QStringLiteral("main-window"));
+
+        // Every menu open in turn, with the hint of its first enabled item in the bottom line.
+        for (const char* name : {"File2", "Resources2", "Help2"}) {
+            auto* menu = form->findChild<QMenu*>(QString::fromLatin1(name));
+            const QRect title = form->menuBar()->actionGeometry(menu->menuAction());
+            menu->popup(form->menuBar()->mapToGlobal(title.bottomLeft()));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            for (QAction* item : menu->actions()) {
+                QVERIFY2(menu->actionGeometry(item).width() >=
+                             menu->sizeHint().width() -
+                                 2 * menu->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr,
+                                                                menu),
+                         qPrintable(item->text()));
+                if (item->isEnabled() && !item->isSeparator() && !menu->activeAction()) {
+                    menu->setActiveAction(item);
+                    item->showStatusText(form->menuBar()); // as hovering does
+                }
+            }
+            QPixmap picture = form->grab();
+            QPainter painter(&picture);
+            painter.drawPixmap(form->mapFromGlobal(menu->pos()), menu->grab());
+            painter.end();
+            const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath());
+            QDir().mkpath(dir);
+            picture.save(dir + "/main-window-" + QString::fromLatin1(name) + ".png");
+            menu->hide();
+        }
+    }
+};
+
+QTEST_MAIN(MainFormTest)
+#include "MainFormTest.moc"
