@@ -10,13 +10,17 @@
 #include <QEventLoop>
 #include <QMediaDevices>
 #include <QTimer>
+#include <optional>
 
 namespace quorvel {
 
 namespace {
 
-// How long past its end a sound may take before the output is taken to be stalled.
-constexpr qint64 StallAllowanceMs = 3000;
+// How long a sink may play nothing before it is taken to be stalled; a sound server may take
+// seconds to wake up for a new stream.
+constexpr qint64 StallMs = 5000;
+// How long past its buffer's length an idle sink may take to drain.
+constexpr qint64 DrainAllowanceMs = 200;
 constexpr int PollIntervalMs = 10;
 
 QAudioFormat FormatOf(const PlayableWave& wave) {
@@ -54,20 +58,31 @@ void QtSoundOutput::Play(std::span<const std::uint8_t> wavImage) {
         return;
     }
 
-    // The sink turns idle once it has taken every sample, while the last buffer full is still to
-    // be heard; so the sound has ended when the sink is idle and its length has passed since the
-    // start, plus what the sink's buffer holds.
-    const qint64 soundMs = wave->DurationMicroseconds() / 1000;
-    const qint64 bufferMs = format.durationForBytes(sink.bufferSize()) / 1000;
-    const qint64 endMs = soundMs + bufferMs;
+    // The sink turns idle once it has taken every sample, while its buffer still holds the last
+    // of them; the sound has ended when the sink has played its length, or, should it not say so,
+    // when the buffer has had time to drain. A sink that plays nothing for a while is stalled.
+    const qint64 soundUs = wave->DurationMicroseconds();
+    const qint64 drainMs = format.durationForBytes(sink.bufferSize()) / 1000 + DrainAllowanceMs;
+    qint64 played = -1;
+    qint64 playedAt = 0;
+    std::optional<qint64> idleAt;
     QEventLoop loop;
     QTimer poll;
     poll.setInterval(PollIntervalMs);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         const QAudio::State state = sink.state();
-        const qint64 elapsed = clock.elapsed();
-        if (state == QAudio::StoppedState || (state == QAudio::IdleState && elapsed >= endMs) ||
-            elapsed >= endMs + StallAllowanceMs) {
+        const qint64 now = clock.elapsed();
+        if (const qint64 processed = sink.processedUSecs(); processed != played) {
+            played = processed;
+            playedAt = now;
+        }
+        if (state != QAudio::IdleState) {
+            idleAt.reset();
+        } else if (!idleAt) {
+            idleAt = now;
+        }
+        const bool ended = idleAt && (played >= soundUs || now - *idleAt >= drainMs);
+        if (state == QAudio::StoppedState || ended || now - playedAt >= StallMs) {
             loop.quit();
         }
     });
