@@ -90,6 +90,20 @@ private:
     QProcess server_;
 };
 
+// Qt Multimedia connects to the sound server once per process: the first case that chooses one
+// holds for the rest of the process.
+bool ChooseSoundServer(const QByteArray& address) {
+    static bool chosen = false;
+    if (chosen) {
+        return false;
+    }
+    chosen = true;
+    qputenv("PULSE_SERVER", address);
+    return true;
+}
+constexpr const char* SoundServerChosen =
+    "needs a process of its own: the sound server of this process is already chosen";
+
 // Plays the image and returns how long Play took, in milliseconds; `ticks` counts the turns of a
 // 20 ms timer meanwhile, which show that the event loop kept running.
 qint64 TimedPlay(const std::vector<std::uint8_t>& image, int& ticks) {
@@ -115,7 +129,9 @@ private slots:
         if (!why.isEmpty()) {
             QSKIP(qPrintable("no sound server for a real audio path: " + why));
         }
-        qputenv("PULSE_SERVER", server.Address());
+        if (!ChooseSoundServer(server.Address())) {
+            QSKIP(SoundServerChosen);
+        }
         QVERIFY2(!QMediaDevices::defaultAudioOutput().isNull(),
                  "the sound server runs but offers no output");
 
@@ -129,7 +145,9 @@ private slots:
 
     void returnsAtOnceWithoutADevice() {
         QTemporaryDir dir;
-        qputenv("PULSE_SERVER", "unix:" + dir.filePath(QStringLiteral("none")).toLocal8Bit());
+        if (!ChooseSoundServer("unix:" + dir.filePath(QStringLiteral("none")).toLocal8Bit())) {
+            QSKIP(SoundServerChosen);
+        }
         QVERIFY(QMediaDevices::defaultAudioOutput().isNull());
         int ticks = 0;
         const qint64 elapsed = TimedPlay(OneSecondImage(), ticks);
