@@ -61,37 +61,22 @@ std::int32_t TakeOffset(std::int64_t& runningOffset, std::int32_t size) {
     return offset;
 }
 
-void CheckSourceRange(const BinaryFile& source, std::int64_t position, std::int32_t size) {
-    if (position < 0 || size < 0 || position > source.Size() - size) {
-        ThrowReadBeyondEnd();
-    }
-}
-
 // Every size and every source range is checked here, before anything is written.
 SavePlan PlanSave(const ResourceSet& set, BinaryFile& source) {
     SavePlan plan;
     std::int64_t runningOffset = 0;
     for (const TTexture& texture : set.TextureList) {
         BitmapHeader header = HeaderForRecord(texture);
-        BodyPlan body{set.DataAreaStart + texture.Header.Offset,
-                      TextureBodySize(source, set.DataAreaStart, texture)};
-        if (!texture.ReplacementData) {
-            CheckSourceRange(source, body.sourcePosition, body.size);
-        }
+        const BodyPlan body{set.DataAreaStart + texture.Header.Offset,
+                            TextureBodySize(source, set.DataAreaStart, texture)};
         header.Offset = TakeOffset(runningOffset, body.size);
         plan.bitmapHeaders.push_back(header);
         plan.bitmapBodies.push_back(body);
     }
     for (const TSound& sound : set.SoundList) {
         SoundHeader header = sound.Header;
-        BodyPlan body{set.DataAreaStart + sound.Header.Offset, sound.Header.Length};
-        if (body.size < 0 ||
-            (sound.ReplacementData && sound.ReplacementData->size() < std::size_t(body.size))) {
-            throw IoError("Sound " + sound.EntryName + " has an invalid length");
-        }
-        if (!sound.ReplacementData) {
-            CheckSourceRange(source, body.sourcePosition, body.size);
-        }
+        const BodyPlan body{set.DataAreaStart + sound.Header.Offset,
+                            SoundBodySize(source, set.DataAreaStart, sound)};
         header.Offset = TakeOffset(runningOffset, body.size);
         plan.soundHeaders.push_back(header);
         plan.soundBodies.push_back(body);
@@ -129,7 +114,6 @@ void WriteNewFile(const ResourceSet& set, const SavePlan& plan, BinaryFile& sour
     std::vector<std::uint8_t> buffer(TransferPiece);
     // A version 1.4 file keeps everything before its directory, its first word included.
     if (set.DirectoryOffset > 0) {
-        CheckSourceRange(source, 0, set.DirectoryOffset);
         CopyRange(source, 0, set.DirectoryOffset, destination, buffer);
     }
     const auto bitmapCount = static_cast<std::int32_t>(set.TextureList.size());
