@@ -17,7 +17,8 @@ inline constexpr const char* BitmapTypeSizeErrorText =
     "This file is not a Windows bitmap (type/size error)";
 inline constexpr const char* BitmapOs2ErrorText =
     "This file is not a Windows bitmap (perhaps OS/2?)";
-inline constexpr const char* BitmapCompressedErrorText = "Compressed images not supported so far...";
+inline constexpr const char* BitmapCompressedErrorText =
+    "Compressed images not supported so far...";
 inline constexpr const char* BitmapBppErrorText = "This file is not a Windows bitmap (BPP error)";
 
 // False, silently, for a file shorter than 54 bytes; false after one message when the type is

@@ -1,7 +1,7 @@
 #include "editor/images/BmpExport.h"
 
-#include "editor/images/ExportFile.h"
 #include "editor/images/LittleEndian.h"
+#include "editor/shell/AtomicFile.h"
 
 #include <algorithm>
 
@@ -30,7 +30,9 @@ std::vector<std::uint8_t> DIBFileBytes(const Dib& dib) {
 }
 
 void SaveTextureBMP(const std::string& path, const Dib& dib) {
-    WriteExportFile(path, DIBFileBytes(dib));
+    AtomicFile file(path);
+    file.File().Write(DIBFileBytes(dib));
+    file.Commit();
 }
 
 } // namespace quorvel

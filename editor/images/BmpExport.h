@@ -17,7 +17,7 @@ inline constexpr std::size_t BMPHeadersSize = BMPFileHeaderSize + DIBHeaderSize;
 
 std::vector<std::uint8_t> DIBFileBytes(const Dib& dib);
 
-// Writes DIBFileBytes to `path` (see WriteExportFile).
+// Writes DIBFileBytes to `path`; a file there is replaced only once the new one is complete.
 void SaveTextureBMP(const std::string& path, const Dib& dib);
 
 } // namespace quorvel

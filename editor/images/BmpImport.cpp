@@ -6,8 +6,8 @@
 
 namespace quorvel {
 
-std::uint8_t SourcePixelIndex(std::span<const std::uint8_t> row, std::uint16_t bits,
-                              std::int32_t x, const ColorTable& palette) {
+std::uint8_t SourcePixelIndex(std::span<const std::uint8_t> row, std::uint16_t bits, std::int32_t x,
+                              const ColorTable& palette) {
     if (bits != 24) {
         return RowColorIndex(row, bits, x);
     }

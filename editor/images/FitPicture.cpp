@@ -55,9 +55,9 @@ RgbPicture CopyStretched(const RgbPicture& picture, const PixelRect& source, std
             const std::int64_t sx =
                 NearestSource(source.Left, source.Right - source.Left, x, width);
             const bool inside = sx >= 0 && sy >= 0 && sx < picture.Width && sy < picture.Height;
-            result.Pixels.push_back(inside ? picture.At(static_cast<std::int32_t>(sx),
-                                                        static_cast<std::int32_t>(sy))
-                                           : White);
+            result.Pixels.push_back(
+                inside ? picture.At(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy))
+                       : White);
         }
     }
     return result;
@@ -65,8 +65,36 @@ RgbPicture CopyStretched(const RgbPicture& picture, const PixelRect& source, std
 
 RgbPicture FitPicture(const RgbPicture& picture, const FitChoice& choice) {
     const FitChoice clamped = ClampFitChoice(choice);
-    return CopyStretched(picture, SourceRect(picture.Width, picture.Height, clamped),
-                         clamped.Width, clamped.Height);
+    return CopyStretched(picture, SourceRect(picture.Width, picture.Height, clamped), clamped.Width,
+                         clamped.Height);
+}
+
+RgbPicture FitPreview(const RgbPicture& picture, const FitChoice& choice) {
+    const FitChoice clamped = ClampFitChoice(choice);
+    const RgbPicture fitted = FitPicture(picture, clamped);
+    const PixelRect place = PreviewRect(clamped);
+    RgbPicture preview{MaxFitWidth, MaxFitHeight,
+                       std::vector<RgbQuad>(std::size_t{MaxFitWidth} * MaxFitHeight, White)};
+    const auto set = [&preview](std::int32_t x, std::int32_t y, const RgbQuad& color) {
+        if (x >= 0 && y >= 0 && x < preview.Width && y < preview.Height) {
+            preview.Pixels[std::size_t(y) * std::size_t(preview.Width) + std::size_t(x)] = color;
+        }
+    };
+    for (std::int32_t y = 0; y < fitted.Height; ++y) {
+        for (std::int32_t x = 0; x < fitted.Width; ++x) {
+            set(place.Left + x, place.Top + y, fitted.At(x, y));
+        }
+    }
+    constexpr RgbQuad Black{0, 0, 0, 0};
+    for (std::int32_t x = place.Left - 1; x <= place.Right; ++x) {
+        set(x, place.Top - 1, Black);
+        set(x, place.Bottom, Black);
+    }
+    for (std::int32_t y = place.Top - 1; y <= place.Bottom; ++y) {
+        set(place.Left - 1, y, Black);
+        set(place.Right, y, Black);
+    }
+    return preview;
 }
 
 std::optional<Dib> FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,

@@ -51,6 +51,10 @@ RgbPicture CopyStretched(const RgbPicture& picture, const PixelRect& source, std
 // The fitted picture of a (clamped) choice: SourceRect copied into the whole new picture.
 RgbPicture FitPicture(const RgbPicture& picture, const FitChoice& choice);
 
+// The dialog's 320 x 200 preview: white, the fitted picture at PreviewRect, and a black frame one
+// pixel outside it (where it lies inside the preview).
+RgbPicture FitPreview(const RgbPicture& picture, const FitChoice& choice);
+
 // The fitted picture in the game palette, ready for EncodeTextureBody: FitPicture passed through
 // the BMP layout to DescDIBFromFile. Nothing after a reported failure.
 std::optional<Dib> FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,

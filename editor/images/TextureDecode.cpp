@@ -1,6 +1,5 @@
-#include "editor/images/TextureBody.h"
-
 #include "editor/images/LittleEndian.h"
+#include "editor/images/TextureBody.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -56,8 +55,8 @@ private:
     std::size_t next_ = 0;
 };
 
-bool DecodeCompressed(std::span<const std::uint8_t> body, std::uint16_t width,
-                      std::uint16_t height, std::size_t stride, std::span<std::uint8_t> dibPixels) {
+bool DecodeCompressed(std::span<const std::uint8_t> body, std::uint16_t width, std::uint16_t height,
+                      std::size_t stride, std::span<std::uint8_t> dibPixels) {
     if (body.size() < 4) {
         return false;
     }

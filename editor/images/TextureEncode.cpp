@@ -1,6 +1,5 @@
-#include "editor/images/TextureBody.h"
-
 #include "editor/images/LittleEndian.h"
+#include "editor/images/TextureBody.h"
 
 #include <algorithm>
 #include <optional>
@@ -58,7 +57,8 @@ std::vector<std::uint8_t> PlainBody(const Dib& dib) {
     std::vector<std::uint8_t> body;
     body.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (std::int32_t y = 0; y < height; ++y) {
-        const auto row = dib.Pixels.begin() + static_cast<std::ptrdiff_t>(DIBPixelOffset(dib.Header, 0, y));
+        const auto row =
+            dib.Pixels.begin() + static_cast<std::ptrdiff_t>(DIBPixelOffset(dib.Header, 0, y));
         body.insert(body.end(), row, row + width);
     }
     return body;
@@ -68,16 +68,17 @@ std::vector<std::uint8_t> PlainBody(const Dib& dib) {
 
 EncodedTexture EncodeTextureBody(const Dib& dib) {
     if (dib.Header.Width < 0 || dib.Header.Height < 0 || dib.Header.BitCount != 8 ||
-        dib.Pixels.size() < std::size_t{DIBRowBytes(static_cast<std::uint32_t>(dib.Header.Width) * 8)} *
-                                static_cast<std::size_t>(dib.Header.Height)) {
+        dib.Pixels.size() <
+            std::size_t{DIBRowBytes(static_cast<std::uint32_t>(dib.Header.Width) * 8)} *
+                static_cast<std::size_t>(dib.Header.Height)) {
         throw std::invalid_argument("EncodeTextureBody: not an 8-bit bottom-up DIB");
     }
     EncodedTexture result;
     result.Body = PlainBody(dib);
-    result.Transparent = std::find(result.Body.begin(), result.Body.end(), TransparentIndex) !=
-                         result.Body.end();
-    result.SeeThrough = std::find(result.Body.begin(), result.Body.end(), SeeThroughIndex) !=
-                        result.Body.end();
+    result.Transparent =
+        std::find(result.Body.begin(), result.Body.end(), TransparentIndex) != result.Body.end();
+    result.SeeThrough =
+        std::find(result.Body.begin(), result.Body.end(), SeeThroughIndex) != result.Body.end();
     std::optional<std::vector<std::uint8_t>> compressed = CompressedBody(dib);
     if (compressed && compressed->size() < result.Body.size()) {
         result.Body = std::move(*compressed);

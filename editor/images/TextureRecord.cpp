@@ -11,7 +11,7 @@ namespace quorvel {
 namespace {
 
 std::uint8_t WithFlag(std::uint8_t flags, std::uint8_t flag, bool set) {
-    return set ? flags | flag : flags & ~flag;
+    return static_cast<std::uint8_t>(set ? flags | flag : flags & ~flag);
 }
 
 } // namespace

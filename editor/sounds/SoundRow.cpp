@@ -28,4 +28,11 @@ std::string SoundRowText(const std::string& description, const TSound& sound) {
     return row;
 }
 
+std::string SoundRowText(const ProgramData& data, const TSound& sound) {
+    const auto index = static_cast<std::size_t>(data.FindSoundDesc(sound.EntryName));
+    const std::string description =
+        index < data.SoundDescs.size() ? data.SoundDescs[index].DescText() : std::string();
+    return SoundRowText(description, sound);
+}
+
 } // namespace quorvel

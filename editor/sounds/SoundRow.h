@@ -3,6 +3,7 @@
 // for a sound that holds a replacement, separated by tabs.
 
 #include "editor/resfile/ResourceSet.h"
+#include "editor/shell/ProgramData.h"
 
 #include <cstdint>
 #include <string>
@@ -16,5 +17,8 @@ std::string SoundLengthText(std::int32_t length);
 
 // `description` is the DescText of the sound's description record.
 std::string SoundRowText(const std::string& description, const TSound& sound);
+
+// The row with the DescText of the sound's record in `data` (record 0 for a name without one).
+std::string SoundRowText(const ProgramData& data, const TSound& sound);
 
 } // namespace quorvel

@@ -1,8 +1,8 @@
 #include "editor/sounds/SoundWav.h"
 
-#include "editor/images/ExportFile.h"
 #include "editor/images/LittleEndian.h"
 #include "editor/resfile/BodyAccess.h"
+#include "editor/shell/AtomicFile.h"
 
 namespace quorvel {
 
@@ -36,7 +36,9 @@ std::vector<std::uint8_t> BuildSoundWAV(BinaryFile& resFile, std::int64_t dataAr
 }
 
 void SaveSoundWAV(const std::string& path, std::span<const std::uint8_t> image) {
-    WriteExportFile(path, image);
+    AtomicFile file(path);
+    file.File().Write(image);
+    file.Commit();
 }
 
 } // namespace quorvel

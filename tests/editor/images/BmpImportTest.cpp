@@ -1,14 +1,14 @@
+#include "editor/images/BmpImport.h"
+
 #include "editor/images/BmpCheck.h"
 #include "editor/images/BmpExport.h"
-#include "editor/images/BmpImport.h"
 #include "editor/images/TextureBody.h"
 #include "editor/shell/BinaryFile.h"
 #include "editor/shell/IoError.h"
 #include "tests/editor/images/ImageFixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 
 namespace quorvel {
 namespace {
@@ -58,7 +58,8 @@ TEST(NearestPaletteIndex, HalvedDistanceLowestIndexAndStart) {
 }
 
 TEST(IsWindowsBMP, RefusalsAndTheirMessages) {
-    const BmpFile good{.width = 2, .height = 2, .bits = 8, .table = TableOf(DistinctPalette(), {0})};
+    const BmpFile good{
+        .width = 2, .height = 2, .bits = 8, .table = TableOf(DistinctPalette(), {0})};
     std::vector<std::uint8_t> wrongType = good.Bytes();
     wrongType[1] = 'A';
     std::vector<std::uint8_t> wrongSize = good.Bytes();
@@ -97,15 +98,19 @@ TEST(IsWindowsBMP, RefusalsAndTheirMessages) {
     EXPECT_TRUE(recorder.messages.empty());
 }
 
-TEST(IsWindowsBMPFile, ReadsTheFileItNames) {
+TEST(IsWindowsBMPFile, TheFileVariantsReadTheFileTheyName) {
     const std::string path = ::testing::TempDir() + "is_windows_bmp.bmp";
     {
         BinaryFile file = BinaryFile::CreateNew(path, 0600);
         file.Write(BmpFile{.width = 3, .height = 1, .bits = 24}.Bytes());
     }
     EXPECT_TRUE(IsWindowsBMPFile(path, nullptr));
+    const std::optional<Dib> dib = DescDIBFromFile(path, DistinctPalette(), nullptr);
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(dib->Header.Width, 3);
     std::remove(path.c_str());
     EXPECT_THROW(IsWindowsBMPFile(path, nullptr), IoError);
+    EXPECT_THROW(DescDIBFromFile(path, DistinctPalette(), nullptr), IoError);
 }
 
 // Every bit depth, both row orders: pixel (x, y) maps to what its colour is nearest to.
@@ -156,7 +161,8 @@ TEST(DescDIBFromFile, ExportedTextureComesBackWithTheSameIndices) {
         }
         const Dib texture = BuildTextureDIB(body, std::uint16_t(width), std::uint16_t(height),
                                             false, palette, nullptr);
-        const std::optional<Dib> imported = DescDIBFromFile(DIBFileBytes(texture), palette, nullptr);
+        const std::optional<Dib> imported =
+            DescDIBFromFile(DIBFileBytes(texture), palette, nullptr);
         ASSERT_TRUE(imported);
         EXPECT_EQ(imported->Header, texture.Header);
         for (std::int32_t y = 0; y < height; ++y) {

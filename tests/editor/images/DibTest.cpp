@@ -1,13 +1,13 @@
-#include "editor/images/BmpExport.h"
 #include "editor/images/Dib.h"
+
+#include "editor/images/BmpExport.h"
 #include "editor/images/TextureBody.h"
 #include "editor/shell/BinaryFile.h"
 #include "editor/shell/IoError.h"
 #include "tests/editor/images/ImageFixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace quorvel {
@@ -60,8 +60,8 @@ TEST(TextureBMP, FileSizesFollowThePaddedRows) {
 }
 
 TEST(TextureBMP, BytesOfTheFile) {
-    const Dib dib =
-        BuildTextureDIB(std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}, 3, 2, false, test::DistinctPalette(), nullptr);
+    const Dib dib = BuildTextureDIB(std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}, 3, 2, false,
+                                    test::DistinctPalette(), nullptr);
     const std::vector<std::uint8_t> file = DIBFileBytes(dib);
     ASSERT_EQ(file.size(), 1078u + 8u);
     EXPECT_EQ(file[0], 'B');
@@ -81,7 +81,8 @@ TEST(TextureBMP, BytesOfTheFile) {
 
 TEST(TextureBMP, SavingReplacesAFileOnlyWhenComplete) {
     const std::string path = ::testing::TempDir() + "texture_bmp_save.bmp";
-    const Dib dib = BuildTextureDIB(std::vector<std::uint8_t>{7}, 1, 1, false, test::DistinctPalette(), nullptr);
+    const Dib dib = BuildTextureDIB(std::vector<std::uint8_t>{7}, 1, 1, false,
+                                    test::DistinctPalette(), nullptr);
     {
         BinaryFile old = BinaryFile::CreateNew(path, 0640);
         old.Write(std::vector<std::uint8_t>{1, 2, 3});

@@ -1,5 +1,6 @@
-#include "editor/images/ColorMatch.h"
 #include "editor/images/FitPicture.h"
+
+#include "editor/images/ColorMatch.h"
 #include "editor/images/RgbPicture.h"
 #include "tests/editor/images/ImageFixtures.h"
 
@@ -39,7 +40,8 @@ TEST(FitPicture, StretchedShrinksTheWholePicture) {
 TEST(FitPicture, CutOutCopiesOneToOneAndShowsWhiteBeyondThePicture) {
     const RgbPicture source = Gradient(80, 90);
     const RgbPicture fitted = FitPicture(
-        source, FitChoice{.Width = 64, .Height = 64, .Stretched = false, .XOffset = 10, .YOffset = 20});
+        source,
+        FitChoice{.Width = 64, .Height = 64, .Stretched = false, .XOffset = 10, .YOffset = 20});
     for (std::int32_t y = 0; y < 64; ++y) {
         for (std::int32_t x = 0; x < 64; ++x) {
             const bool inside = x + 10 < 80 && y + 20 < 90;
@@ -59,9 +61,33 @@ TEST(FitPicture, ChoicesAreClampedAsTheDialogDoes) {
     EXPECT_EQ(PreviewRect(FitChoice{.Width = 64, .Height = 64}), (PixelRect{128, 68, 192, 132}));
     EXPECT_EQ(SourceRect(640, 400, FitChoice{.Width = 64, .Height = 64}),
               (PixelRect{0, 0, 640, 400}));
-    EXPECT_EQ(SourceRect(640, 400, FitChoice{.Width = 64, .Height = 32, .Stretched = false,
-                                             .XOffset = 10, .YOffset = 20}),
-              (PixelRect{10, 20, 74, 52}));
+    EXPECT_EQ(
+        SourceRect(
+            640, 400,
+            FitChoice{.Width = 64, .Height = 32, .Stretched = false, .XOffset = 10, .YOffset = 20}),
+        (PixelRect{10, 20, 74, 52}));
+}
+
+TEST(FitPreview, ShowsTheFittedPictureCentredInItsFrame) {
+    const RgbPicture source = Gradient(40, 30);
+    const FitChoice choice{.Width = 64, .Height = 32, .Stretched = false, .XOffset = 5};
+    const RgbPicture preview = FitPreview(source, choice);
+    const RgbPicture fitted = FitPicture(source, choice);
+    ASSERT_EQ(preview.Width, 320);
+    ASSERT_EQ(preview.Height, 200);
+    constexpr RgbQuad white{255, 255, 255, 0};
+    constexpr RgbQuad black{0, 0, 0, 0};
+    // The new bitmap lies at 128..191 x 84..115; its frame one pixel outside.
+    EXPECT_EQ(preview.At(128, 84), fitted.At(0, 0));
+    EXPECT_EQ(preview.At(191, 115), fitted.At(63, 31));
+    EXPECT_EQ(preview.At(127, 83), black);
+    EXPECT_EQ(preview.At(192, 116), black);
+    EXPECT_EQ(preview.At(150, 83), black);
+    EXPECT_EQ(preview.At(126, 100), white);
+    EXPECT_EQ(preview.At(0, 0), white);
+    // A full-size picture has its frame outside the preview.
+    const RgbPicture full = FitPreview(source, FitChoice{.Width = 320, .Height = 200});
+    EXPECT_EQ(full.At(0, 0), source.At(0, 0));
 }
 
 TEST(FitImportedPicture, GivesTheGamePaletteDibOfTheFittedPicture) {
@@ -86,8 +112,11 @@ TEST(FitImportedPicture, GivesTheGamePaletteDibOfTheFittedPicture) {
 
 TEST(ReadBmpPicture, ReadsTheColoursAFileDeclares) {
     // 8 bits with 3 colours used and a gap before the rows, top-down.
-    BmpFile bmp{.width = 3, .height = -2, .bits = 8,
-                .table = {{1, 2, 3, 9}, {4, 5, 6, 9}, {7, 8, 9, 9}}, .colorsUsed = 3,
+    BmpFile bmp{.width = 3,
+                .height = -2,
+                .bits = 8,
+                .table = {{1, 2, 3, 9}, {4, 5, 6, 9}, {7, 8, 9, 9}},
+                .colorsUsed = 3,
                 .extraGap = 6};
     bmp.pixel = [](auto x, auto y) { return std::uint32_t(y == 1 && x == 2 ? 200 : x); };
     const std::optional<RgbPicture> picture = ReadBmpPicture(bmp.Bytes(), nullptr);

@@ -93,10 +93,13 @@ struct BmpFile {
                 case 8:
                     row[at] = static_cast<std::uint8_t>(v);
                     break;
-                default:
+                case 24:
                     row[at * 3] = static_cast<std::uint8_t>(v);
                     row[at * 3 + 1] = static_cast<std::uint8_t>(v >> 8);
                     row[at * 3 + 2] = static_cast<std::uint8_t>(v >> 16);
+                    break;
+                default: // other depths only for the refusals: their rows stay 0
+                    break;
                 }
             }
             out.insert(out.end(), row.begin(), row.end());

@@ -3,10 +3,9 @@
 #include "editor/shell/IoError.h"
 #include "tests/editor/images/ImageFixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -90,7 +89,8 @@ TEST(DecodeTextureBody, ShortOrLyingBodiesAreReportedNotOverrun) {
     sizeTooSmall[0] = 5;
     const Case cases[] = {
         {"no size word", {1, 0}, unset},
-        {"codes end inside the second row", CompressedBody({4, 2}, {1, 2, 3, 0xE0, 4, 5}),
+        {"codes end inside the second row",
+         CompressedBody({4, 2}, {1, 2, 3, 0xE0, 4, 5}),
          {1, 2, 3}},
         {"run code is the last byte", CompressedBody({4, 1}, {1, 2, 3, 0xE0, 0xE3}), {1, 2, 3}},
         {"size word beyond the body", sizeTooLarge, {1, 2, 3}},

@@ -3,7 +3,6 @@
 #include "tests/editor/images/ImageFixtures.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 
 namespace quorvel {
@@ -54,16 +53,18 @@ TEST(EncodeTextureBody, HighIndicesAloneAreRunsOfOne) {
     });
     const EncodedTexture encoded = EncodeTextureBody(dib);
     ASSERT_TRUE(encoded.Compressed);
-    EXPECT_EQ(std::vector<std::uint8_t>(encoded.Body.begin() + 5, encoded.Body.end()),
-              (std::vector<std::uint8_t>{0xE4, 0xDF, 0xE1, 0xE4, 0xE1, 0xE5, 0xFF, 1, 0xE5, 1, 0xE0}));
+    EXPECT_EQ(
+        std::vector<std::uint8_t>(encoded.Body.begin() + 5, encoded.Body.end()),
+        (std::vector<std::uint8_t>{0xE4, 0xDF, 0xE1, 0xE4, 0xE1, 0xE5, 0xFF, 1, 0xE5, 1, 0xE0}));
     EXPECT_EQ(encoded.Body[4], 11);
 }
 
 TEST(EncodeTextureBody, TellsTransparentAndSeeThroughPixels) {
-    for (const auto& [index, transparent, seeThrough] :
+    for (const auto& [marked, transparent, seeThrough] :
          {std::tuple{255, true, false}, {254, false, true}, {253, false, false}}) {
-        const EncodedTexture encoded = EncodeTextureBody(
-            MakeDib(5, 3, [&](auto x, auto y) { return std::uint8_t(x == 4 && y == 2 ? index : 0); }));
+        const int index = marked;
+        const EncodedTexture encoded = EncodeTextureBody(MakeDib(
+            5, 3, [&](auto x, auto y) { return std::uint8_t(x == 4 && y == 2 ? index : 0); }));
         EXPECT_EQ(encoded.Transparent, transparent) << index;
         EXPECT_EQ(encoded.SeeThrough, seeThrough) << index;
     }
@@ -87,10 +88,9 @@ TEST(EncodeTextureBody, DecodingGivesBackEveryPicture) {
             });
             const EncodedTexture encoded = EncodeTextureBody(dib);
             std::vector<std::string> messages;
-            const Dib decoded =
-                BuildTextureDIB(encoded.Body, std::uint16_t(width), std::uint16_t(height),
-                                encoded.Compressed, dib.Colors,
-                                [&](const std::string& text) { messages.push_back(text); });
+            const Dib decoded = BuildTextureDIB(
+                encoded.Body, std::uint16_t(width), std::uint16_t(height), encoded.Compressed,
+                dib.Colors, [&](const std::string& text) { messages.push_back(text); });
             EXPECT_TRUE(messages.empty());
             EXPECT_EQ(decoded.Pixels.size(), dib.Pixels.size());
             for (int y = 0; y < height; ++y) {
@@ -112,7 +112,8 @@ TEST(ReplaceTexture, NewBodySizeAndFlags) {
     texture.Header.Flags = FlagTransparent | 0x40;
     texture.ReplacementData = std::vector<std::uint8_t>(3, 1);
 
-    ReplaceTexture(texture, MakeDib(64, 30, [](auto, auto y) { return std::uint8_t(y == 0 ? 254 : 3); }));
+    ReplaceTexture(texture,
+                   MakeDib(64, 30, [](auto, auto y) { return std::uint8_t(y == 0 ? 254 : 3); }));
     EXPECT_EQ(texture.Width, 64);
     EXPECT_EQ(texture.Height, 30);
     EXPECT_EQ(texture.Header.Offset, 0);

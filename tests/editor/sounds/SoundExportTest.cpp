@@ -4,9 +4,8 @@
 #include "editor/sounds/SoundWav.h"
 #include "tests/editor/sounds/WavFixtures.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 
 namespace quorvel {
 namespace {
@@ -68,8 +67,8 @@ TEST(BuildSoundWAV, LongSoundsFromTheFileKeepAllTheirSamples) {
 
 TEST(SoundRowText, LengthColumnAndMarks) {
     const std::pair<std::int32_t, const char*> lengths[] = {
-        {11025, "  1.00"},  {0, "  0.00"},    {120000, "10.88"},        {136049, "12.34"},
-        {551, "  0.05"},    {1102500, "100.00"}, {1361047, "123.45"},
+        {11025, "  1.00"}, {0, "  0.00"},       {120000, "10.88"},   {136049, "12.34"},
+        {551, "  0.05"},   {1102500, "100.00"}, {1361047, "123.45"},
     };
     for (const auto& [length, text] : lengths) {
         EXPECT_EQ(SoundLengthText(length), text) << length;
@@ -80,6 +79,13 @@ TEST(SoundRowText, LengthColumnAndMarks) {
     EXPECT_EQ(SoundRowText("Laser fire", sound), "Laser fire\t  1.00\tlaser\t");
     sound.ReplacementData = std::vector<std::uint8_t>(11025);
     EXPECT_EQ(SoundRowText("Laser fire", sound), "Laser fire\t  1.00\tlaser\tR");
+
+    ProgramData data;
+    data.SoundDescs = {DescRecord::Make("", '?', "Unknown sound"),
+                       DescRecord::Make("laser", 'W', "Laser fire")};
+    EXPECT_EQ(SoundRowText(data, sound), "Laser fire\t  1.00\tlaser\tR");
+    sound.EntryName = "zap";
+    EXPECT_EQ(SoundRowText(data, sound), "Unknown sound\t  1.00\tzap\tR");
 }
 
 } // namespace

@@ -1,13 +1,13 @@
+#include "editor/sounds/WavImport.h"
+
 #include "editor/shell/BinaryFile.h"
 #include "editor/shell/IoError.h"
 #include "editor/sounds/WavCheck.h"
-#include "editor/sounds/WavImport.h"
 #include "tests/editor/sounds/WavFixtures.h"
-
-#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
+#include <gtest/gtest.h>
 
 namespace quorvel {
 namespace {
@@ -67,14 +67,14 @@ TEST(ConvertWave, EightBitMonoAtTheGameRateIsCopied) {
 }
 
 TEST(ConvertWave, SixteenBitTakesTheHighByteWithTheSignInverted) {
-    const auto mono = WavFile{.blockAlign = 2, .bits = 16,
-                              .data = Wide({0, -1, 32767, -32768, 0x1234})};
+    const auto mono =
+        WavFile{.blockAlign = 2, .bits = 16, .data = Wide({0, -1, 32767, -32768, 0x1234})};
     EXPECT_EQ(Samples(mono), (std::vector<std::uint8_t>{0x80, 0x7F, 0xFF, 0x00, 0x92}));
 }
 
 TEST(ConvertWave, EightBitStereoTakesTheLeftByte) {
-    const auto stereo = WavFile{.channels = 2, .blockAlign = 2,
-                                .data = {10, 200, 11, 201, 12, 202}};
+    const auto stereo =
+        WavFile{.channels = 2, .blockAlign = 2, .data = {10, 200, 11, 201, 12, 202}};
     EXPECT_EQ(Samples(stereo), (std::vector<std::uint8_t>{10, 11, 12}));
 }
 
@@ -88,11 +88,11 @@ TEST(ConvertWave, HigherRatesTakeEveryNthFrame) {
 
     std::vector<std::int16_t> frames;
     for (std::int16_t i = 0; i < 16; ++i) {
-        frames.push_back(static_cast<std::int16_t>(i * 256));   // left
-        frames.push_back(static_cast<std::int16_t>(-1000));      // right
+        frames.push_back(static_cast<std::int16_t>(i * 256)); // left
+        frames.push_back(static_cast<std::int16_t>(-1000));   // right
     }
-    const auto cd = WavFile{.channels = 2, .rate = 44100, .blockAlign = 4, .bits = 16,
-                            .data = Wide(frames)};
+    const auto cd =
+        WavFile{.channels = 2, .rate = 44100, .blockAlign = 4, .bits = 16, .data = Wide(frames)};
     EXPECT_EQ(Samples(cd), (std::vector<std::uint8_t>{0x80, 0x84, 0x88, 0x8C}));
 }
 
@@ -133,7 +133,8 @@ TEST(ConvertWave, ExtraFormatBytesAndOneChunkBeforeTheData) {
     // Only one chunk is skipped: behind it, a "junk" chunk is taken for the data chunk.
     std::vector<std::uint8_t> bytes = WavFile{.chunkBeforeData = "LIST", .data = {1, 2}}.Bytes();
     std::copy_n("junk", 4, bytes.end() - 10);
-    for (const std::uint8_t b : std::vector<std::uint8_t>{'d', 'a', 't', 'a', 3, 0, 0, 0, 5, 6, 7}) {
+    for (const std::uint8_t b :
+         std::vector<std::uint8_t>{'d', 'a', 't', 'a', 3, 0, 0, 0, 5, 6, 7}) {
         bytes.push_back(b);
     }
     const auto misread = ConvertWave(bytes, nullptr);

@@ -1,0 +1,33 @@
+#include "editor/shell/IoError.h"
+#include "editor/sounds/WavCheck.h"
+#include "editor/sounds/WavImport.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+// The three identifiers are set to pass the check, so that the fuzzer spends its time on the
+// format, the chunks and the data.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::uint8_t> bytes(data, data + size);
+    if (bytes.size() >= 16) {
+        std::copy_n("RIFF", 4, bytes.begin());
+        std::copy_n("WAVEfmt ", 8, bytes.begin() + 8);
+    }
+    const std::span<const std::uint8_t> file(bytes);
+    try {
+        if (!quorvel::IsPCMWave(file, nullptr)) {
+            return 0;
+        }
+        if (const auto samples = quorvel::ConvertWave(file, nullptr)) {
+            if (samples->size() > std::size_t{quorvel::MaxImportedSamples}) {
+                std::abort();
+            }
+        }
+    } catch (const quorvel::IoError&) {
+    }
+    return 0;
+}
