@@ -154,7 +154,6 @@ QMenu* TMainForm::AddMenu(const char* name, const QString& caption, int helpCont
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
     menu->setProperty("helpContext", helpContext);
-    menu->setToolTipsVisible(false);
     menu->installEventFilter(this);
     return menu;
 }
@@ -174,9 +173,9 @@ QAction* TMainForm::AddItem(QMenu* menu, const char* name, const QString& captio
 void TMainForm::BuildMenu() {
     menuBar()->setObjectName(QStringLiteral("secondMenu"));
     QMenu* file = AddMenu("File2", QStringLiteral("&File"), HelpResourceFile);
-    openResFile_ = AddItem(file, "OpenResFile", QStringLiteral("&Open resource file..."),
-                           QStringLiteral("Open a Descent resource file"), HelpResourceFile,
-                           &TMainForm::OpenResFileClick);
+    AddItem(file, "OpenResFile", QStringLiteral("&Open resource file..."),
+            QStringLiteral("Open a Descent resource file"), HelpResourceFile,
+            &TMainForm::OpenResFileClick);
     saveResFileAs1_ = AddItem(file, "SaveResFileAs1", QStringLiteral("Save resource file &As..."),
                               QStringLiteral("Save current resource file"), HelpResourceFile,
                               &TMainForm::SaveResFile1Click);
@@ -348,16 +347,23 @@ bool TMainForm::event(QEvent* event) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    // F1 in an open menu: the help of the item under the cursor, else of the menu.
-    if (auto* menu = qobject_cast<QMenu*>(watched);
-        menu && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-        const QAction* item = menu->activeAction();
-        const QVariant context = item ? item->property("helpContext") : QVariant();
-        ShowHelp(context.isValid() ? context.toInt() : menu->property("helpContext").toInt());
+    // F1 in an open menu: the help of the item under the cursor, else of the menu. The window's
+    // own F1 shortcut must not take the key first.
+    auto* menu = qobject_cast<QMenu*>(watched);
+    const bool f1 =
+        (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1;
+    if (!menu || !f1) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
         return true;
     }
-    return QMainWindow::eventFilter(watched, event);
+    const QAction* item = menu->activeAction();
+    const QVariant context = item ? item->property("helpContext") : QVariant();
+    ShowHelp(context.isValid() ? context.toInt() : menu->property("helpContext").toInt());
+    return true;
 }
 
 void TMainForm::ShowResourceFileLine() {

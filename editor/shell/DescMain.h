@@ -100,7 +100,6 @@ private:
     QLabel* mainStatusBar_ = nullptr;
     QFrame* mainMeterBar_ = nullptr;
     QProgressBar* mainMeter_ = nullptr;
-    QAction* openResFile_ = nullptr;
     QAction* saveResFileAs1_ = nullptr;
     QAction* images2_ = nullptr;
     QAction* sounds2_ = nullptr;

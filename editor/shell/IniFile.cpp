@@ -225,7 +225,11 @@ std::string IniFile::Text() const {
 bool IniFile::Save(const std::string& path) const {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path target(path);
+    // A settings file that is a link to the user's own file stays a link: write its target.
+    fs::path target(path);
+    if (const fs::path real = fs::canonical(target, ec); !ec) {
+        target = real;
+    }
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     fs::create_directories(folder, ec);
     std::string tempName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
@@ -243,7 +247,7 @@ bool IniFile::Save(const std::string& path) const {
         written += static_cast<std::size_t>(n);
     }
     const bool ok = written == text.size() && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || std::rename(tempName.c_str(), path.c_str()) != 0) {
+    if (::close(fd) != 0 || !ok || std::rename(tempName.c_str(), target.c_str()) != 0) {
         std::remove(tempName.c_str());
         return false;
     }

@@ -92,18 +92,39 @@ TEST_F(IniFileOnDisk, MissingFileIsEmptyAndSaveCreatesItsFolder) {
         << "no temporary file left";
 }
 
+TEST_F(IniFileOnDisk, SaveThroughALinkWritesItsTarget) {
+    const auto real = dir / "real.ini";
+    const auto link = dir / "quorvel.ini";
+    std::ofstream(real) << "[Misc]\nAnimate=0\n";
+    std::filesystem::create_symlink(real, link);
+    IniFile ini = IniFile::Load(link.string());
+    ini.WriteBool("Misc", "Animate", true);
+    ASSERT_TRUE(ini.Save(link.string()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(IniFile::Load(real.string()).ReadBool("Misc", "Animate", false));
+}
+
 TEST_F(IniFileOnDisk, FailedSaveKeepsTheOldFile) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only folders";
-    }
+    namespace fs = std::filesystem;
     const auto path = dir / "quorvel.ini";
     std::ofstream(path) << "[Misc]\nAnimate=0\n";
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_read |
-                                          std::filesystem::perms::owner_exec);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                             fs::perms::others_exec);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::others_read);
     IniFile ini;
     ini.WriteBool("Misc", "Animate", true);
-    EXPECT_FALSE(ini.Save(path.string()));
+    // Root's rights would pass over the folder's permission bits: save as an unprivileged user.
+    const bool wasRoot = ::geteuid() == 0;
+    if (wasRoot) {
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    const bool saved = ini.Save(path.string());
+    if (wasRoot) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    EXPECT_FALSE(saved);
     EXPECT_FALSE(IniFile::Load(path.string()).ReadBool("Misc", "Animate", true));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1) << "no temporary file left";
 }
 
 } // namespace

@@ -538,6 +538,23 @@ private slots:
         QVERIFY(help->toPlainText().contains("The main window and its menus"));
         help->close();
 
+        // F1 in an open menu: the help of the item under the cursor.
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        auto* file = form->findChild<QMenu*>(QStringLiteral("File2"));
+        file->popup(form->mapToGlobal(QPoint(0, 20)));
+        QVERIFY(file->isVisible());
+        file->setActiveAction(Item(*form, "Exit1"));
+        QTest::keyClick(file, Qt::Key_F1);
+        QCOMPARE(qobject_cast<QTextBrowser*>(HelpWindowIfShown())->source().fragment(),
+                 QStringLiteral("100"));
+        file->setActiveAction(Item(*form, "OpenResFile"));
+        QTest::keyClick(file, Qt::Key_F1);
+        QCOMPARE(qobject_cast<QTextBrowser*>(HelpWindowIfShown())->source().fragment(),
+                 QStringLiteral("102"));
+        file->hide();
+        HelpWindowIfShown()->close();
+
         bool seen = false;
         WhenModal([&](QWidget* about) {
             QCOMPARE(about->windowTitle(), QStringLiteral("About"));

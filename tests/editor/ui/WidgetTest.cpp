@@ -12,6 +12,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,6 +172,34 @@ private slots:
         QCOMPARE(dialogs.MessageDlg(
                      {"Resource file not loaded!", MsgType::Information, {MsgButton::OK}, 0}),
                  MsgButton::OK);
+    }
+
+    void boxesShowTheirTitleIconAndPlainText() {
+        QtDialogs dialogs;
+        struct Case {
+            BoxRequest request;
+            QMessageBox::Icon icon;
+        };
+        const Case cases[] = {{IoErrorBox("File access denied"), QMessageBox::Critical},
+                              {ShowMsgBox("Problem"), QMessageBox::NoIcon}};
+        for (const Case& c : cases) {
+            bool seen = false;
+            WhenModal([&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                QVERIFY(box);
+                QCOMPARE(box->windowTitle().toStdString(), c.request.title);
+                QCOMPARE(box->text().toStdString(), c.request.text);
+                QCOMPARE(box->textFormat(), Qt::PlainText); // "<Problem>" is no markup
+                QCOMPARE(box->icon(), c.icon);
+                QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+                test::SaveScreenshot(
+                    box, QString::fromStdString("box-" + c.request.title).remove(QLatin1Char(':')));
+                box->button(QMessageBox::Ok)->click();
+                seen = true;
+            });
+            dialogs.MessageBox(c.request);
+            QVERIFY(seen);
+        }
     }
 
     void openDialogShowsPigFilesInAnyCase() {
