@@ -6,6 +6,7 @@
 #include "editor/shell/IoError.h"
 #include "editor/shell/TextRoutines.h"
 #include "editor/sounds/SoundList.h"
+#include "editor/sounds/SoundRow.h"
 #include "editor/sounds/SoundWav.h"
 #include "editor/sounds/WavCheck.h"
 #include "editor/sounds/WavImport.h"
@@ -301,7 +302,7 @@ void TSoundForm::BtnReplaceClick() {
             return;
         }
         ReplaceSound(sound, std::move(*samples));
-        soundList_->item(row)->setText(TextOf(SoundRowTextOf(context_.data, sound)));
+        soundList_->item(row)->setText(TextOf(SoundRowText(context_.data, sound)));
         soundList_->setCurrentRow(row);
         context_.resources.ResourcesChanged = true;
     });

@@ -8,11 +8,6 @@ namespace quorvel {
 
 namespace {
 
-const DescRecord& SoundRecordOf(const ProgramData& data, const TSound& sound) {
-    const int index = data.FindSoundDesc(sound.EntryName);
-    return data.SoundDescs.at(static_cast<std::size_t>(index));
-}
-
 char FoldCase(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -20,11 +15,8 @@ char FoldCase(char c) {
 } // namespace
 
 std::string SoundCategoryOf(const ProgramData& data, const TSound& sound) {
-    return SoundRecordOf(data, sound).DescCategory();
-}
-
-std::string SoundRowTextOf(const ProgramData& data, const TSound& sound) {
-    return SoundRowText(SoundRecordOf(data, sound).DescText(), sound);
+    const auto index = static_cast<std::size_t>(data.FindSoundDesc(sound.EntryName));
+    return index < data.SoundDescs.size() ? data.SoundDescs[index].DescCategory() : std::string();
 }
 
 bool SoundRowBefore(const std::string& a, const std::string& b) {
@@ -38,7 +30,7 @@ std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds, const P
     std::vector<SoundListRow> rows;
     for (std::size_t i = 0; i < sounds.size(); ++i) {
         if (SoundCategoryOf(data, sounds[i]) == letter) {
-            rows.push_back({SoundRowTextOf(data, sounds[i]), i});
+            rows.push_back({SoundRowText(data, sounds[i]), i});
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const SoundListRow& a, const SoundListRow& b) {

@@ -28,9 +28,6 @@ inline constexpr std::array<const char*, 4> SoundListColumnTitles{"Description",
 // record 0's.
 std::string SoundCategoryOf(const ProgramData& data, const TSound& sound);
 
-// The row text of the sound with the description of its record (record 0's as above).
-std::string SoundRowTextOf(const ProgramData& data, const TSound& sound);
-
 // One row of the list: its text and the index of its sound in the SoundList.
 struct SoundListRow {
     std::string text;
