@@ -417,6 +417,43 @@ private slots:
         QVERIFY(body("fusion") == testing::PatternBody(3001, 5));
     }
 
+    void aResourceFileThatCannotBeOpenedShowsNoWindow() {
+        testing::TempDir dir;
+        const std::string pig = dir.File("test.pig");
+        const std::string data = dir.File("quorvel.dat");
+        testing::WriteFile(pig, TestPig());
+        const ProgramData descriptions = Descriptions();
+        testing::WriteFile(
+            data, EncodeProgramData(descriptions.SoundDescs, descriptions.BitmapDescs, Palette{}));
+        ScriptedDialogs dialogs;
+        MainFormSetup setup;
+        setup.dialogs = &dialogs;
+        setup.settingsPath = dir.File("quorvel.ini");
+        setup.screenSize = QSize(1024, 768);
+        setup.screenDepth = 24;
+        setup.programDataPath = data;
+        setup.commandLinePIG = pig;
+        TMainForm main(setup);
+        std::filesystem::remove(pig);
+
+        // Closes the window should one open; ends with the test.
+        bool shown = false;
+        QTimer probe;
+        probe.setSingleShot(true);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = true;
+                modal->close();
+            }
+        });
+        probe.start(0);
+        main.findChild<QAction*>(QStringLiteral("Sounds2"))->trigger();
+        QVERIFY(!shown);
+        QCOMPARE(dialogs.boxes.size(), std::size_t{1});
+        QCOMPARE(dialogs.boxes[0], IoErrorBox("File not found"));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
     // The window on the bundled sample and data file, as a user sees it.
     void screenshotOnTheSample() {
         const std::string bin = QUORVEL_BIN_DIR;
