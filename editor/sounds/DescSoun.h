@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <vector>
 
 class QButtonGroup;
 class QGroupBox;
