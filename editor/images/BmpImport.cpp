@@ -3,6 +3,7 @@
 #include "editor/shell/BinaryFile.h"
 
 #include <limits>
+#include <unordered_map>
 
 namespace quorvel {
 
@@ -14,6 +15,36 @@ std::uint8_t SourcePixelIndex(std::span<const std::uint8_t> row, std::uint16_t b
     const RgbQuad color = RowColor24(row, x);
     return NearestPaletteIndex(color.red, color.green, color.blue, palette);
 }
+
+namespace {
+
+// SourcePixelIndex with the nearest-colour search of 24-bit pixels done once per colour: a
+// picture has far fewer colours than pixels.
+class PixelIndexer {
+public:
+    PixelIndexer(const BmpRows& rows, const ColorTable& palette)
+        : bits_(rows.BitCount()), palette_(palette) {}
+
+    std::uint8_t operator()(std::span<const std::uint8_t> row, std::int32_t x) {
+        if (bits_ != 24) {
+            return SourcePixelIndex(row, bits_, x, palette_);
+        }
+        const RgbQuad color = RowColor24(row, x);
+        const std::uint32_t key = std::uint32_t{color.red} << 16 | color.green << 8 | color.blue;
+        const auto [entry, added] = nearest_.try_emplace(key, 0);
+        if (added) {
+            entry->second = NearestPaletteIndex(color.red, color.green, color.blue, palette_);
+        }
+        return entry->second;
+    }
+
+private:
+    std::uint16_t bits_;
+    const ColorTable& palette_;
+    std::unordered_map<std::uint32_t, std::uint8_t> nearest_;
+};
+
+} // namespace
 
 std::optional<Dib> DescDIBFromFile(std::span<const std::uint8_t> file, const ColorTable& palette,
                                    const BitmapMessageHook& report) {
@@ -30,11 +61,12 @@ std::optional<Dib> DescDIBFromFile(std::span<const std::uint8_t> file, const Col
     FillDIBHeader(dib.Header, rows.Width(), rows.Height(), 8);
     dib.Colors = palette;
     dib.Pixels.assign(dib.Header.SizeImage, 0);
+    PixelIndexer pixelIndex(rows, palette);
     for (std::int32_t y = 0; y < rows.Height(); ++y) {
         const std::span<const std::uint8_t> row = rows.Row(y);
         std::uint8_t* const out = dib.Pixels.data() + DIBPixelOffset(dib.Header, 0, y);
         for (std::int32_t x = 0; x < rows.Width(); ++x) {
-            out[x] = map[SourcePixelIndex(row, rows.BitCount(), x, palette)];
+            out[x] = map[pixelIndex(row, x)];
         }
     }
     return dib;

@@ -1,5 +1,7 @@
+#include "editor/images/BmpExport.h"
 #include "editor/images/TextureBody.h"
 #include "editor/images/TextureRecord.h"
+#include "editor/shell/BinaryFile.h"
 #include "editor/shell/IoError.h"
 #include "tests/editor/images/ImageFixtures.h"
 
@@ -154,6 +156,14 @@ TEST_F(TextureRecordDecode, ReadsTheBodyFromTheFileAtItsOffset) {
     const Dib dib = BuildTextureDIB(path_, 10, Texture(), test::DistinctPalette(), nullptr);
     EXPECT_EQ(dib.PixelAt(0, 0), 1);
     EXPECT_EQ(dib.PixelAt(1, 1), 4);
+}
+
+TEST_F(TextureRecordDecode, ExportWritesTheBMPOfTheDecodedTexture) {
+    const std::string bmpPath = path_ + ".bmp";
+    SaveTextureBMP(path_, 10, bmpPath, Texture(), test::DistinctPalette(), nullptr);
+    const Dib dib = BuildTextureDIB(path_, 10, Texture(), test::DistinctPalette(), nullptr);
+    EXPECT_EQ(ReadWholeFile(bmpPath, 1 << 20), DIBFileBytes(dib));
+    std::remove(bmpPath.c_str());
 }
 
 TEST_F(TextureRecordDecode, ReplacementDataWinsOverTheFile) {
