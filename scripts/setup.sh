@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev libgl-dev
   qt6-qpa-plugins libxkbcommon-dev
   xvfb xauth x11-utils fonts-dejavu-core
+  pulseaudio
 )
 
 missing=()

@@ -10,6 +10,8 @@
 #include "editor/shell/Hourglass.h"
 #include "editor/shell/IoError.h"
 #include "editor/shell/TextRoutines.h"
+#include "editor/sounds/DescSoun.h"
+#include "editor/sounds/QtSoundOutput.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -77,7 +79,9 @@ TMainForm::TMainForm(const MainFormSetup& setup, QWidget* parent)
     : QMainWindow(parent), dialogs_(setup.dialogs),
       settingsPath_(setup.settingsPath.empty() ? SettingsPath() : setup.settingsPath),
       screen_(setup.screenSize), screenDepth_(setup.screenDepth),
-      programDataPath_(setup.programDataPath) {
+      programDataPath_(setup.programDataPath),
+      ownSoundOutput_(setup.soundOutput ? nullptr : std::make_unique<QtSoundOutput>()),
+      soundOutput_(setup.soundOutput ? setup.soundOutput : ownSoundOutput_.get()) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen_.isEmpty() && screen) {
         screen_ = screen->geometry().size();
@@ -185,7 +189,7 @@ void TMainForm::BuildMenu() {
     images2_ = AddItem(resources, "Images2", QStringLiteral("&Images"),
                        QStringLiteral("Manage images"), HelpImageManager, &TMainForm::Images1Click);
     sounds2_ = AddItem(resources, "Sounds2", QStringLiteral("&Sounds"),
-                       QStringLiteral("Manage sounds"), HelpSoundManager, nullptr);
+                       QStringLiteral("Manage sounds"), HelpSoundManager, &TMainForm::Sounds1Click);
 
     QMenu* help = AddMenu("Help2", QStringLiteral("&Help"), HelpMainWindow);
     AddItem(help, "Contents1", QStringLiteral("&Contents"), QStringLiteral("Show help contents"),
@@ -374,6 +378,7 @@ void TMainForm::UpdateCommandStates() {
     holdings.resourceSet = resourceSetLoaded_;
     holdings.programData = programData_.has_value();
     holdings.imageManager = true;
+    holdings.soundManager = true;
     const ResourceCommandStates states = CommandStatesFor(holdings);
     saveResFileAs1_->setEnabled(states.saveAs);
     images2_->setEnabled(states.images);
@@ -503,6 +508,24 @@ void TMainForm::Contents1Click() {
 void TMainForm::About2Click() {
     TAboutBox box;
     box.exec();
+}
+
+// The resource file stays open for the life of the Sound Manager, which reads sounds from it.
+void TMainForm::Sounds1Click() {
+    if (!resourceSetLoaded_ || !programData_) {
+        return;
+    }
+    RunCommand([this] {
+        std::optional<BinaryFile> resFile;
+        std::unique_ptr<TSoundForm> form;
+        {
+            const ScopedHourglass hourglass;
+            resFile.emplace(BinaryFile::OpenRead(resources_.MainPIG));
+            form = std::make_unique<TSoundForm>(
+                SoundFormContext{resources_, *resFile, *programData_, Dlg(), *soundOutput_}, this);
+        }
+        form->exec();
+    });
 }
 
 } // namespace quorvel

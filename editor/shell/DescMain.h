@@ -7,10 +7,12 @@
 #include "editor/shell/Dialogs.h"
 #include "editor/shell/EditorSettings.h"
 #include "editor/shell/ProgramData.h"
+#include "editor/sounds/SoundOutput.h"
 
 #include <QMainWindow>
 #include <QSize>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -30,6 +32,8 @@ struct MainFormSetup {
     int screenDepth = -1;        // below 0: the primary screen's bits per pixel
     std::string programDataPath; // empty: LocateProgramData() beside the executable
     std::string commandLinePIG;  // a resource file named on the command line, or empty
+    // The sound output of the Sound Manager; null: the one on Qt Multimedia.
+    SoundOutput* soundOutput = nullptr;
 };
 
 class TMainForm : public QMainWindow {
@@ -55,6 +59,7 @@ public:
     void Contents1Click();
     void About2Click();
     void Images1Click();
+    void Sounds1Click();
 
     // Loads the file as the new resource set (nothing changes when it is not a PIG file).
     void LoadPIG(const std::string& path);
@@ -83,6 +88,8 @@ private:
     QSize screen_;
     int screenDepth_;
     std::string programDataPath_;
+    std::unique_ptr<SoundOutput> ownSoundOutput_;
+    SoundOutput* soundOutput_;
 
     ResourceSet resources_;
     bool resourceSetLoaded_ = false;

@@ -266,9 +266,9 @@ private slots:
         QCOMPARE(StatusText(*form, "resStatusBar").toStdString(),
                  "Current resource file: " + w.pig10 + " (version 1.0)");
         QVERIFY(Item(*form, "SaveResFileAs1")->isEnabled());
-        // The managers are not part of this build: their items stay disabled.
+        // With a resource set loaded, both managers open.
         QVERIFY(Item(*form, "Images2")->isEnabled());
-        QVERIFY(!Item(*form, "Sounds2")->isEnabled());
+        QVERIFY(Item(*form, "Sounds2")->isEnabled());
 
         w.dialogs.files = {w.pig14};
         form->OpenResFileClick();
