@@ -8,7 +8,6 @@
 #include "editor/images/TextureRecord.h"
 #include "editor/shell/HelpWindow.h"
 #include "editor/shell/Hourglass.h"
-#include "editor/shell/IoError.h"
 #include "editor/shell/ListBoxT.h"
 #include "editor/shell/TextRoutines.h"
 
@@ -24,8 +23,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cerrno>
-#include <new>
 
 namespace quorvel {
 
@@ -381,15 +378,7 @@ void TTextureForm::ShowFrame(std::size_t frame) {
 }
 
 bool TTextureForm::RunCommand(const std::function<void()>& command) {
-    try {
-        command();
-        return true;
-    } catch (const IoError& error) {
-        setup_.dialogs->MessageBox(IoErrorBox(error.what()));
-    } catch (const std::bad_alloc&) {
-        setup_.dialogs->MessageBox(IoErrorBox(IoErrorText(ENOMEM)));
-    }
-    return false;
+    return RunCommandGuarded(*setup_.dialogs, command);
 }
 
 Dib TTextureForm::DecodeTexture(const TTexture& texture) {

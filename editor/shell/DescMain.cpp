@@ -8,7 +8,6 @@
 #include "editor/shell/DataFileLocation.h"
 #include "editor/shell/HelpWindow.h"
 #include "editor/shell/Hourglass.h"
-#include "editor/shell/IoError.h"
 #include "editor/shell/TextRoutines.h"
 #include "editor/sounds/DescSoun.h"
 #include "editor/sounds/QtSoundOutput.h"
@@ -26,7 +25,6 @@
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 #include <memory>
-#include <new>
 
 namespace quorvel {
 
@@ -402,15 +400,7 @@ void TMainForm::Images1Click() {
 }
 
 bool TMainForm::RunCommand(const std::function<void()>& command) {
-    try {
-        command();
-        return true;
-    } catch (const IoError& e) {
-        Dlg().MessageBox(IoErrorBox(e.what()));
-    } catch (const std::bad_alloc&) {
-        Dlg().MessageBox(IoErrorBox("Out of memory"));
-    }
-    return false;
+    return RunCommandGuarded(Dlg(), command);
 }
 
 FileDialogRequest TMainForm::OpenPIGDlg() const {

@@ -1,9 +1,26 @@
 #include "editor/shell/Dialogs.h"
 
+#include "editor/shell/IoError.h"
+
+#include <cerrno>
+#include <new>
+
 namespace quorvel {
 
 BoxRequest IoErrorBox(const std::string& ioErrorText) {
     return {"Quorvel", ioErrorText + ".", BoxIcon::Stop};
+}
+
+bool RunCommandGuarded(Dialogs& dialogs, const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (const IoError& error) {
+        dialogs.MessageBox(IoErrorBox(error.what()));
+    } catch (const std::bad_alloc&) {
+        dialogs.MessageBox(IoErrorBox(IoErrorText(ENOMEM)));
+    }
+    return false;
 }
 
 BoxRequest ShowMsgBox(const std::string& text) {

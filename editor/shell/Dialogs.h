@@ -3,6 +3,7 @@
 // build a message box or a file dialog themselves: they describe it here, so that a test can
 // answer every question and check every text, type, button set and help context.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +71,10 @@ public:
 // The standard error box of a failed file operation: title "Quorvel", stop icon, OK, the text
 // followed by a full stop.
 BoxRequest IoErrorBox(const std::string& ioErrorText);
+
+// Runs one command of a window. A failed file operation or exhausted memory ends it with the
+// standard error box; the window stays. True when the command ran to its end.
+bool RunCommandGuarded(Dialogs& dialogs, const std::function<void()>& command);
 
 // The ShowMsg box: no icon, title "ShowMsg:", the text between "<" and ">", cut to 512
 // characters.

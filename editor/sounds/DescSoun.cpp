@@ -3,7 +3,6 @@
 #include "editor/shell/Artwork.h"
 #include "editor/shell/HelpWindow.h"
 #include "editor/shell/Hourglass.h"
-#include "editor/shell/IoError.h"
 #include "editor/shell/TextRoutines.h"
 #include "editor/sounds/SoundList.h"
 #include "editor/sounds/SoundRow.h"
@@ -229,13 +228,7 @@ TSound* TSoundForm::SelectedSound() {
 }
 
 void TSoundForm::RunCommand(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const IoError& e) {
-        context_.dialogs.MessageBox(IoErrorBox(e.what()));
-    } catch (const std::bad_alloc&) {
-        context_.dialogs.MessageBox(IoErrorBox("Out of memory"));
-    }
+    RunCommandGuarded(context_.dialogs, command);
     soundList_->setFocus();
 }
 
