@@ -18,7 +18,6 @@ void CheckInsideFile(const BinaryFile& file, std::int64_t position, std::int64_t
 }
 
 std::vector<std::uint8_t> ReadFromFile(BinaryFile& file, std::int64_t position, std::int32_t size) {
-    CheckInsideFile(file, position, size);
     file.Seek(position);
     return file.Read(static_cast<std::size_t>(size));
 }
@@ -33,7 +32,9 @@ std::int32_t TextureBodySize(BinaryFile& file, std::int64_t dataAreaStart,
                              const TTexture& texture) {
     if (!texture.Compressed()) {
         const std::int32_t size = std::int32_t{texture.Width} * texture.Height;
-        if (texture.ReplacementData && texture.ReplacementData->size() < std::size_t(size)) {
+        if (!texture.ReplacementData) {
+            CheckInsideFile(file, dataAreaStart + texture.Header.Offset, size);
+        } else if (texture.ReplacementData->size() < std::size_t(size)) {
             throw IoError("Bitmap " + texture.EntryName + " has a short replacement");
         }
         return size;
@@ -71,12 +72,21 @@ std::vector<std::uint8_t> TextureBody(BinaryFile& file, std::int64_t dataAreaSta
     return ReadFromFile(file, dataAreaStart + texture.Header.Offset, size);
 }
 
-std::vector<std::uint8_t> SoundBody(BinaryFile& file, std::int64_t dataAreaStart,
-                                    const TSound& sound) {
+std::int32_t SoundBodySize(const BinaryFile& file, std::int64_t dataAreaStart,
+                           const TSound& sound) {
     const std::int32_t size = sound.Header.Length;
     if (size < 0 || (sound.ReplacementData && sound.ReplacementData->size() < std::size_t(size))) {
         throw IoError("Sound " + sound.EntryName + " has an invalid length");
     }
+    if (!sound.ReplacementData) {
+        CheckInsideFile(file, dataAreaStart + sound.Header.Offset, size);
+    }
+    return size;
+}
+
+std::vector<std::uint8_t> SoundBody(BinaryFile& file, std::int64_t dataAreaStart,
+                                    const TSound& sound) {
+    const std::int32_t size = SoundBodySize(file, dataAreaStart, sound);
     if (sound.ReplacementData) {
         return LeadingBytes(*sound.ReplacementData, size);
     }

@@ -10,9 +10,13 @@
 
 namespace quorvel {
 
-// Width x Height for a plain body. For a compressed one the size word at the start of the body;
-// throws IoError when it is below 4 + Height or reaches past the end of the replacement or file.
+// Width x Height for a plain body. For a compressed one the size word at the start of the body,
+// which must not be below 4 + Height. Throws IoError unless the whole body is there, in the
+// replacement or in the file ("Read beyond end of file").
 std::int32_t TextureBodySize(BinaryFile& file, std::int64_t dataAreaStart, const TTexture& texture);
+
+// Header.Length, checked as TextureBodySize checks (a negative Length is an error).
+std::int32_t SoundBodySize(const BinaryFile& file, std::int64_t dataAreaStart, const TSound& sound);
 
 // The whole body, TextureBodySize bytes.
 std::vector<std::uint8_t> TextureBody(BinaryFile& file, std::int64_t dataAreaStart,

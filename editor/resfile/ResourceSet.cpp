@@ -27,7 +27,7 @@ TSound TSound::CreateFromPIG(std::span<const std::uint8_t, SoundHeaderSize> head
 
 namespace {
 
-// The list class of the original refuses a negative capacity with this text.
+// A negative count cannot give a list its room; this is the text users see for it.
 [[noreturn]] void ThrowListIndexOutOfBounds() {
     throw IoError("List index out of bounds");
 }

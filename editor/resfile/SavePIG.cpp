@@ -1,18 +1,13 @@
 #include "editor/resfile/SavePIG.h"
 
 #include "editor/resfile/BodyAccess.h"
+#include "editor/shell/AtomicFile.h"
 #include "editor/shell/BinaryFile.h"
 #include "editor/shell/IoError.h"
 #include "editor/shell/TextRoutines.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quorvel {
 
@@ -66,37 +61,22 @@ std::int32_t TakeOffset(std::int64_t& runningOffset, std::int32_t size) {
     return offset;
 }
 
-void CheckSourceRange(const BinaryFile& source, std::int64_t position, std::int32_t size) {
-    if (position < 0 || size < 0 || position > source.Size() - size) {
-        ThrowReadBeyondEnd();
-    }
-}
-
 // Every size and every source range is checked here, before anything is written.
 SavePlan PlanSave(const ResourceSet& set, BinaryFile& source) {
     SavePlan plan;
     std::int64_t runningOffset = 0;
     for (const TTexture& texture : set.TextureList) {
         BitmapHeader header = HeaderForRecord(texture);
-        BodyPlan body{set.DataAreaStart + texture.Header.Offset,
-                      TextureBodySize(source, set.DataAreaStart, texture)};
-        if (!texture.ReplacementData) {
-            CheckSourceRange(source, body.sourcePosition, body.size);
-        }
+        const BodyPlan body{set.DataAreaStart + texture.Header.Offset,
+                            TextureBodySize(source, set.DataAreaStart, texture)};
         header.Offset = TakeOffset(runningOffset, body.size);
         plan.bitmapHeaders.push_back(header);
         plan.bitmapBodies.push_back(body);
     }
     for (const TSound& sound : set.SoundList) {
         SoundHeader header = sound.Header;
-        BodyPlan body{set.DataAreaStart + sound.Header.Offset, sound.Header.Length};
-        if (body.size < 0 ||
-            (sound.ReplacementData && sound.ReplacementData->size() < std::size_t(body.size))) {
-            throw IoError("Sound " + sound.EntryName + " has an invalid length");
-        }
-        if (!sound.ReplacementData) {
-            CheckSourceRange(source, body.sourcePosition, body.size);
-        }
+        const BodyPlan body{set.DataAreaStart + sound.Header.Offset,
+                            SoundBodySize(source, set.DataAreaStart, sound)};
         header.Offset = TakeOffset(runningOffset, body.size);
         plan.soundHeaders.push_back(header);
         plan.soundBodies.push_back(body);
@@ -134,7 +114,6 @@ void WriteNewFile(const ResourceSet& set, const SavePlan& plan, BinaryFile& sour
     std::vector<std::uint8_t> buffer(TransferPiece);
     // A version 1.4 file keeps everything before its directory, its first word included.
     if (set.DirectoryOffset > 0) {
-        CheckSourceRange(source, 0, set.DirectoryOffset);
         CopyRange(source, 0, set.DirectoryOffset, destination, buffer);
     }
     const auto bitmapCount = static_cast<std::int32_t>(set.TextureList.size());
@@ -165,62 +144,6 @@ void WriteNewFile(const ResourceSet& set, const SavePlan& plan, BinaryFile& sour
     }
 }
 
-// The file that the rename replaces: the target of a symbolic link, so that the link stays.
-std::string RenameTarget(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) != nullptr) {
-            return resolved;
-        }
-    }
-    return path;
-}
-
-// The new file gets the permissions of the one it replaces, else the usual ones for a new file.
-unsigned NewFileMode(const std::string& target) {
-    struct stat info {};
-    if (::stat(target.c_str(), &info) == 0) {
-        return info.st_mode & 07777;
-    }
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~static_cast<unsigned>(mask);
-}
-
-// Removes the temporary file unless it was renamed into place.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    ~TemporaryFile() {
-        if (!path_.empty()) {
-            ::unlink(path_.c_str());
-        }
-    }
-    void RenameTo(const std::string& target) {
-        if (::rename(path_.c_str(), target.c_str()) != 0) {
-            ThrowIoError(errno);
-        }
-        path_.clear();
-    }
-
-private:
-    std::string path_;
-};
-
-// Makes the rename itself durable; the new file is complete already, so a failure here is not
-// reported.
-void SyncDirectory(const std::string& directory) {
-    const int descriptor =
-        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
-}
-
 void Commit(ResourceSet& set, const SavePlan& plan, const std::string& path) {
     for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
         TTexture& texture = set.TextureList[i];
@@ -246,25 +169,13 @@ std::int32_t SaveMeterMaximum(const ResourceSet& set) {
 }
 
 void SavePIG(ResourceSet& set, const std::string& path, const SaveProgress& progress) {
-    if (path.empty()) {
-        ThrowIoError(ENOENT);
-    }
     BinaryFile source = BinaryFile::OpenRead(set.MainPIG);
     const SavePlan plan = PlanSave(set, source);
 
-    const std::string target = RenameTarget(path);
-    const std::string directory = DirectoryPart(target);
-    std::string temporaryPath;
-    BinaryFile destination =
-        BinaryFile::CreateUnique(directory + "." + NamePart(target) + ".", temporaryPath);
-    TemporaryFile temporary(temporaryPath);
-    destination.SetMode(NewFileMode(target));
-    WriteNewFile(set, plan, source, destination, progress);
-    destination.Sync();
-    destination.Close();
+    AtomicFile destination(path);
+    WriteNewFile(set, plan, source, destination.File(), progress);
     source.Close();
-    temporary.RenameTo(target);
-    SyncDirectory(directory);
+    destination.Commit();
     Commit(set, plan, path);
 }
 

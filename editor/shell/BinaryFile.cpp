@@ -30,14 +30,23 @@ int OpenOrThrow(const std::string& path, int flags, unsigned mode) {
 } // namespace
 
 BinaryFile BinaryFile::OpenRead(const std::string& path) {
-    BinaryFile file(OpenOrThrow(path, O_RDONLY, 0));
+    // Without O_NONBLOCK the open of a named pipe would wait for a writer.
+    BinaryFile file(OpenOrThrow(path, O_RDONLY | O_NONBLOCK, 0));
     struct stat info {};
     if (::fstat(file.descriptor_, &info) != 0) {
         ThrowIoError(errno);
     }
-    // A directory opens read-only on this platform but is no file to read.
+    // A directory opens read-only on this platform but is no file to read; nor is a pipe or a
+    // device.
     if (S_ISDIR(info.st_mode)) {
         ThrowIoError(EISDIR);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ThrowIoError(EACCES);
+    }
+    const int flags = ::fcntl(file.descriptor_, F_GETFL);
+    if (flags < 0 || ::fcntl(file.descriptor_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ThrowIoError(errno);
     }
     return file;
 }

@@ -54,8 +54,8 @@ std::vector<DescRecord> TakeTable(ByteReader& reader, const char* what) {
     const auto bytes = reader.Take(records * DescRecordSize);
     std::vector<DescRecord> table(records);
     for (std::size_t i = 0; i < records; ++i) {
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * DescRecordSize),
-                    DescRecordSize, table[i].Bytes.begin());
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * DescRecordSize), DescRecordSize,
+                    table[i].Bytes.begin());
     }
     return table;
 }
@@ -152,8 +152,8 @@ ProgramData ParseProgramData(std::span<const std::uint8_t> bytes) {
 
 ProgramData ReadProgramData(const std::string& path) {
     // The largest file the layout allows, plus room for what may follow the palette.
-    constexpr std::int64_t largest = 8 + 2 * (MaxDescCount + 1) * std::int64_t{DescRecordSize} +
-                                     std::int64_t{PaletteSize};
+    constexpr std::int64_t largest =
+        8 + 2 * (MaxDescCount + 1) * std::int64_t{DescRecordSize} + std::int64_t{PaletteSize};
     BinaryFile file = BinaryFile::OpenRead(path);
     const std::int64_t size = std::min(file.Size(), largest);
     const std::vector<std::uint8_t> bytes = file.Read(static_cast<std::size_t>(size));

@@ -1,6 +1,8 @@
 #include "editor/shell/TextRoutines.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <iomanip>
+#include <sstream>
 
 namespace quorvel {
 
@@ -17,14 +19,10 @@ std::string IntToTextZero(std::int32_t n, std::uint8_t width) {
 }
 
 std::string RealToText(double x, int width, int decimals) {
-    const int length = std::snprintf(nullptr, 0, "%*.*f", width, decimals, x);
-    if (length < 0) {
-        return {};
-    }
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%*.*f", width, decimals, x);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(std::max(decimals, 0)) << std::setw(std::max(width, 0))
+         << x;
+    return text.str();
 }
 
 std::string LeftText(const std::string& s, std::uint8_t n) {
@@ -35,6 +33,11 @@ std::string RightText(const std::string& s, std::uint8_t n) {
     const std::int32_t length = static_cast<std::int32_t>(s.size());
     const std::int32_t from = LongMax(length - n + 1, 1); // 1-based
     return s.substr(static_cast<std::size_t>(from - 1), n);
+}
+
+std::string ShowMsgText(const std::string& text) {
+    constexpr std::size_t longest = 512;
+    return ("<" + text + ">").substr(0, longest);
 }
 
 std::string DirectoryPart(const std::string& path) {

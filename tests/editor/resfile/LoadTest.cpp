@@ -4,6 +4,7 @@
 #include "tests/editor/shell/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace quorvel {
 namespace {
@@ -49,6 +50,8 @@ TEST(IsPIGFile, AcceptanceSteps) {
     }
     EXPECT_FALSE(IsPIGFile(dir.File("missing.pig")));
     EXPECT_FALSE(IsPIGFile(dir.Path().string()));
+    ASSERT_EQ(::mkfifo(dir.File("pipe.pig").c_str(), 0600), 0);
+    EXPECT_FALSE(IsPIGFile(dir.File("pipe.pig"))); // and does not wait for a writer
 }
 
 PigBuilder TwoBitmapsOneSound() {

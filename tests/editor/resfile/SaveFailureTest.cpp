@@ -125,10 +125,10 @@ private:
 TEST(SavePIGFailure, ReadOnlyFolderLeavesEverythingAsItWas) {
     Fixture f;
     namespace fs = std::filesystem;
-    // The tree must be passable and the source readable for the unprivileged user.
-    fs::permissions(f.dir.Path(), fs::perms::owner_all | fs::perms::group_read |
-                                      fs::perms::group_exec | fs::perms::others_read |
-                                      fs::perms::others_exec);
+    // Read-only for everyone; passable, and the source readable, for the unprivileged user.
+    fs::permissions(f.dir.Path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
     {
         WithoutRoot unprivileged;
         if (faccessat(AT_FDCWD, f.dir.Path().c_str(), W_OK, AT_EACCESS) == 0) {

@@ -2,6 +2,7 @@
 #include "tests/editor/resfile/PigBuilder.h"
 #include "tests/editor/shell/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace quorvel {
@@ -178,6 +179,25 @@ TEST(SavePIG, OverTheLoadedFile) {
     const auto from = saved.begin() + long(again.DataAreaStart + again.SoundList[0].Header.Offset);
     EXPECT_EQ(std::vector<std::uint8_t>(from, from + 100), PatternBody(100, 99));
     EXPECT_EQ(dir.Entries().size(), 1u);
+}
+
+TEST(SavePIG, ReplacesTheTargetOfALinkAndKeepsItsPermissions) {
+    TempDir dir;
+    namespace fs = std::filesystem;
+    WriteFile(dir.File("in.pig"), ManyEntries().Build());
+    WriteFile(dir.File("target.pig"), {'o', 'l', 'd'});
+    fs::permissions(dir.File("target.pig"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("target.pig", dir.File("link.pig"));
+    ResourceSet set = Loaded(dir.File("in.pig"));
+
+    SavePIG(set, dir.File("link.pig"), nullptr);
+
+    EXPECT_TRUE(fs::is_symlink(dir.File("link.pig")));
+    EXPECT_EQ(ReadFile(dir.File("target.pig")), ReadFile(dir.File("in.pig")));
+    EXPECT_EQ(fs::status(dir.File("target.pig")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(set.MainPIG, dir.File("link.pig"));
 }
 
 } // namespace
