@@ -135,6 +135,11 @@ void PlaceCursor(ConsoleState& console, int column, int row) {
     console.view->Flush();
 }
 
+void ClearScreen(ConsoleState& console) {
+    ScrollWindow(console, ScrollDirection::Up, 0);
+    PlaceCursor(console, 0, 0);
+}
+
 void WriteText(ConsoleState& console, std::string_view text) {
     for (const char c : text) {
         if (c == '\0') {

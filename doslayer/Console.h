@@ -81,6 +81,9 @@ void ScrollWindow(ConsoleState& console, ScrollDirection direction, int lines);
 
 void PlaceCursor(ConsoleState& console, int column, int row);
 
+// Blanks the whole window and puts the cursor at its top left: how both programs start.
+void ClearScreen(ConsoleState& console);
+
 // Writes the text at the cursor up to its end or its first zero byte: BEL rings, BS moves left (a
 // cursor left of column 0 hides characters until the next CR), LF moves down and scrolls at the
 // last row, CR goes to column 0, every other byte is stored and moves the cursor right. Nothing

@@ -14,4 +14,9 @@ void ShowErrorCode(ConsoleState& console, const DosFiles& files) {
     WriteText(console, text);
 }
 
+void ShowError(ConsoleState& console, const DosFiles& files, std::string_view text) {
+    WriteText(console, text);
+    ShowErrorCode(console, files);
+}
+
 } // namespace doslayer

@@ -37,8 +37,7 @@ public:
 
     int Execute(const std::vector<std::string>& arguments, doslayer::ScreenView& screen) {
         doslayer::ConsoleInit(console_, screen);
-        doslayer::ScrollWindow(console_, doslayer::ScrollDirection::Up, 0);
-        doslayer::PlaceCursor(console_, 0, 0);
+        doslayer::ClearScreen(console_);
         const int status = Build(arguments);
         End();
         doslayer::ConsoleFinish(console_);
@@ -49,8 +48,7 @@ private:
     void Write(std::string_view text) { doslayer::WriteText(console_, text); }
 
     int Fail(std::string_view text) {
-        Write(text);
-        doslayer::ShowErrorCode(console_, files_);
+        doslayer::ShowError(console_, files_, text);
         return doslayer::ExitError;
     }
 

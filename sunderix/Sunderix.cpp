@@ -42,8 +42,7 @@ public:
         doslayer::CommandTail tail(arguments);
         // The whole argument names the archive: a path may be longer than a DOS name.
         archiveName_ = tail.CountArguments() != 0 ? *tail.NextArgument() : DefaultArchive;
-        doslayer::ScrollWindow(console_, doslayer::ScrollDirection::Up, 0);
-        doslayer::PlaceCursor(console_, 0, 0);
+        doslayer::ClearScreen(console_);
         Write(Banner);
         keyboard_.WaitKey(); // every key, ESC too, starts the run
         const int status = Split();
@@ -56,8 +55,7 @@ private:
     void Write(std::string_view text) { doslayer::WriteText(console_, text); }
 
     int Fail(std::string_view text) {
-        Write(text);
-        doslayer::ShowErrorCode(console_, files_);
+        doslayer::ShowError(console_, files_, text);
         return doslayer::ExitError;
     }
 
@@ -88,8 +86,7 @@ private:
         }
         // The signature is not read or checked.
         if (!files_.SeekFromStart(*archive_, SignatureSize)) {
-            doslayer::ShowErrorCode(console_, files_);
-            return doslayer::ExitError;
+            return Fail("");
         }
         for (;;) {
             if (keyboard_.KeyWaiting() == doslayer::EscKey) {

@@ -140,15 +140,8 @@ TNewTForm::TNewTForm(const std::string& replaceFileName, const TTexture& replace
 }
 
 void TNewTForm::BuildControls() {
-    setObjectName(QStringLiteral("NewTForm"));
-    setWindowTitle(QStringLiteral("Imported bitmap"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QFont bold = font();
-    bold.setBold(true);
-    setFont(bold);
-    InstallHelpKey(this, HelpImageManager);
-    const FormScale scale(bold);
+    const FormScale scale = SetUpImageWindow(*this, QStringLiteral("NewTForm"),
+                                             QStringLiteral("Imported bitmap"), HelpImageManager);
 
     auto* previewArea = new QFrame(this);
     previewArea->setObjectName(QStringLiteral("Panel1"));
@@ -163,7 +156,7 @@ void TNewTForm::BuildControls() {
     importBmp_->setObjectName(QStringLiteral("importBmp"));
     importBmp_->setGeometry(1, 1, PreviewWidth, PreviewHeight);
 
-    QFont small = bold;
+    QFont small = font();
     small.setPointSize(7);
     const auto smallLabel = [&](const char* text, int left, int top) {
         AddLabel(this, QString::fromLatin1(text), left, top)->setFont(small);

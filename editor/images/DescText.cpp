@@ -78,15 +78,8 @@ TTextureForm::~TTextureForm() {
 }
 
 void TTextureForm::BuildControls() {
-    setObjectName(QStringLiteral("TextureForm"));
-    setWindowTitle(QStringLiteral("Image Manager"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QFont bold = font();
-    bold.setBold(true);
-    setFont(bold);
-    InstallHelpKey(this, HelpImageManager);
-    const FormScale scale(bold);
+    const FormScale scale = SetUpImageWindow(*this, QStringLiteral("TextureForm"),
+                                             QStringLiteral("Image Manager"), HelpImageManager);
 
     grpShow_ = new QGroupBox(QStringLiteral("Show:"), this);
     grpShow_->setObjectName(QStringLiteral("grpShow"));

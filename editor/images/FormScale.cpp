@@ -1,5 +1,6 @@
 #include "editor/images/FormScale.h"
 
+#include "editor/shell/HelpWindow.h"
 #include "editor/shell/TabStops.h"
 
 #include <QFontMetrics>
@@ -20,6 +21,19 @@ int FormScale::operator()(int designPixels) const {
 
 QRect FormScale::operator()(int left, int top, int width, int height) const {
     return QRect((*this)(left), (*this)(top), (*this)(width), (*this)(height));
+}
+
+FormScale SetUpImageWindow(QDialog& window, const QString& objectName, const QString& caption,
+                           int helpContext) {
+    window.setObjectName(objectName);
+    window.setWindowTitle(caption);
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QFont bold = window.font();
+    bold.setBold(true);
+    window.setFont(bold);
+    InstallHelpKey(&window, helpContext);
+    return FormScale(bold);
 }
 
 } // namespace quorvel

@@ -4,8 +4,10 @@
 // font every place and size grows by its base unit over 7, so that captions and list columns keep
 // the room they were given; a narrower font keeps the design's pixels.
 
+#include <QDialog>
 #include <QFont>
 #include <QRect>
+#include <QString>
 
 namespace quorvel {
 
@@ -22,5 +24,10 @@ public:
 private:
     double factor_ = 1.0;
 };
+
+// Gives one of these windows its object name, caption, a frame with only a system menu, the bold
+// font and F1 help at its context; returns the scale of its layout in that font.
+FormScale SetUpImageWindow(QDialog& window, const QString& objectName, const QString& caption,
+                           int helpContext);
 
 } // namespace quorvel
