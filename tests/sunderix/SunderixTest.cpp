@@ -2,12 +2,12 @@
 
 #include "doslayer/Keyboard.h"
 #include "doslayer/TranscriptScreen.h"
+#include "tests/doslayer/RunProcess.h"
 #include "tests/doslayer/ScratchDirectory.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -255,16 +255,7 @@ TEST(Sunderix, MissingArchive) {
     EXPECT_FALSE(std::filesystem::exists("NONE.LOG"));
 }
 
-std::pair<int, std::string> RunProcess(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    while (const std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) {
-        out.append(buffer, n);
-    }
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+using testing_dos::RunProcess;
 
 TEST(SunderixProgram, RunsInAPipe) {
     testing_dos::ScratchDirectory scratch;
