@@ -32,7 +32,10 @@ NameField NameFieldOf(const std::string& entryName) {
 }
 
 std::uint16_t BitmapHeader::Width() const {
-    return Frame == FrameWide ? WideWidth : WidthByte;
+    if (Frame != FrameWide) {
+        return WidthByte;
+    }
+    return WidthByte == HighResWidthByte ? HighResWidth : WideWidth;
 }
 
 std::array<std::uint8_t, BitmapHeaderSize> BitmapHeader::Encode() const {
@@ -71,6 +74,15 @@ std::array<std::uint8_t, SoundHeaderSize> SoundHeader::Encode() const {
     put(12, DataLength);
     put(16, Offset);
     return bytes;
+}
+
+bool SoundHeader::Packed() const {
+    // In 64 bits: Length may be anything a file holds.
+    return DataLength != Length && Length > 0 && DataLength == (std::int64_t{Length} + 1) / 2;
+}
+
+std::int32_t SoundHeader::StoredSize() const {
+    return Packed() ? DataLength : Length;
 }
 
 SoundHeader SoundHeader::Decode(std::span<const std::uint8_t, SoundHeaderSize> bytes) {

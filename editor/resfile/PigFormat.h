@@ -10,8 +10,14 @@
 //
 // A bitmap body is plain (Width x Height palette indices, rows top down) unless Flags has
 // FlagCompressed set; a compressed body starts with an int32 that is the body's whole size, those
-// four bytes included, followed by one row-length byte per row and the coded rows. A sound body is
-// Length bytes of 8-bit unsigned mono samples at 11,025 Hz.
+// four bytes included, followed by its row table and the coded rows (BodyLayout.h). A sound body
+// is Length bytes of 8-bit unsigned mono samples at 11,025 Hz, unless it is stored packed.
+//
+// Real files hold two things more. High-resolution pictures in version 1.4 files: Frame 0x80 with
+// WidthByte 128 is 640 pixels wide (Frame 0x80 with any other WidthByte is 320). Packed sounds in
+// the free version's file: DataLength = ceil(Length / 2) and the stored body is DataLength bytes,
+// 4 bits a sample in a packing no public description documents; such a body is carried, never
+// converted.
 
 #include <array>
 #include <cstddef>
@@ -32,11 +38,13 @@ inline constexpr std::size_t DirectoryCountsSize = 8;
 inline constexpr std::int64_t MinPigFileSize = 25;
 
 // Frame byte values.
-inline constexpr std::uint8_t FrameWide = 0x80;   // exactly this: 320 wide, WidthByte ignored
-inline constexpr std::uint8_t FrameFirst = 64;    // first frame of an animation
-inline constexpr std::uint8_t FrameLast = 100;    // highest frame byte of an animation
-inline constexpr std::uint16_t WideWidth = 320;   // the width FrameWide stands for
-inline constexpr std::uint8_t WideWidthByte = 64; // what the game stores beside FrameWide
+inline constexpr std::uint8_t FrameWide = 0x80;       // exactly this: 320 wide, WidthByte ignored
+inline constexpr std::uint8_t FrameFirst = 64;        // first frame of an animation
+inline constexpr std::uint8_t FrameLast = 100;        // highest frame byte of an animation
+inline constexpr std::uint16_t WideWidth = 320;       // the width FrameWide stands for
+inline constexpr std::uint8_t WideWidthByte = 64;     // what the game stores beside FrameWide
+inline constexpr std::uint8_t HighResWidthByte = 128; // beside FrameWide: 640 pixels wide
+inline constexpr std::uint16_t HighResWidth = 640;
 inline constexpr std::uint16_t MaxBitmapHeight = 255;
 
 // Flags bits; other bits are carried unchanged.
@@ -65,7 +73,7 @@ struct BitmapHeader {
     std::uint8_t AverageColor = 0;
     std::int32_t Offset = 0;
 
-    // 320 when Frame is exactly 0x80, else WidthByte.
+    // When Frame is exactly 0x80: 640 for WidthByte 128, else 320. Otherwise WidthByte.
     std::uint16_t Width() const;
 
     std::array<std::uint8_t, BitmapHeaderSize> Encode() const;
@@ -77,9 +85,14 @@ struct BitmapHeader {
 // The 20-byte sound header.
 struct SoundHeader {
     NameField Name{};
-    std::int32_t Length = 0;     // bytes of the body
-    std::int32_t DataLength = 0; // a second length, carried unchanged (a WAV import sets it)
+    std::int32_t Length = 0;     // samples of the sound
+    std::int32_t DataLength = 0; // equal to Length (a WAV import sets it), or the packed size
     std::int32_t Offset = 0;
+
+    // The body is packed 4 bits a sample: DataLength is ceil(Length / 2) and not Length.
+    bool Packed() const;
+    // The bytes the body takes in the data area: DataLength when packed, else Length.
+    std::int32_t StoredSize() const;
 
     std::array<std::uint8_t, SoundHeaderSize> Encode() const;
     static SoundHeader Decode(std::span<const std::uint8_t, SoundHeaderSize> bytes);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 namespace quorvel {
 
@@ -86,6 +87,33 @@ std::string ResourceFileLine(const ResourceSet& set) {
 
 std::string NotAPigFileText(const std::string& path) {
     return path + " is not a Descent PIG file";
+}
+
+std::string PigRefusalText(const std::string& path) {
+    static constexpr std::array<std::uint8_t, 4> LaterGameSignature{'P', 'P', 'I', 'G'};
+    try {
+        BinaryFile file = BinaryFile::OpenRead(path);
+        if (file.Size() >= 4 &&
+            file.Read(4) ==
+                std::vector<std::uint8_t>(LaterGameSignature.begin(), LaterGameSignature.end())) {
+            return path + " is a resource file of a later version of the game, which this " +
+                   "version does not read";
+        }
+    } catch (const IoError&) {
+        // Unreadable: nothing more to say than the usual refusal.
+    }
+    return NotAPigFileText(path);
+}
+
+std::string HighResolutionReplaceText(const TTexture& texture) {
+    return "Bitmap " + texture.EntryName + " is a high-resolution picture (" +
+           IntToText(texture.Width) + " x " + IntToText(texture.Height) +
+           "), which this version cannot replace";
+}
+
+std::string PackedSoundText(const TSound& sound) {
+    return "Sound " + sound.EntryName +
+           " is stored packed (4 bits a sample) and cannot be played or converted";
 }
 
 } // namespace quorvel

@@ -18,8 +18,8 @@ class TTexture {
 public:
     BitmapHeader Header;           // as read; a save gives it the new Offset and dimensions
     std::string EntryName;         // Name up to its first NUL, at most 8 characters
-    std::uint16_t Width = 0;       // 320 when Frame is exactly 0x80, else WidthByte
-    std::uint16_t Height = 0;      // HeightByte
+    std::uint16_t Width = 0;       // Header.Width(): 320 or 640 with Frame 0x80, else WidthByte
+    std::uint16_t Height = 0;      // HeightByte; + 256 for a body with a wide row table
     std::int32_t DataSize = 0;     // body size; 0 after a load, set by a save
     std::int32_t SourceOffset = 0; // 0 outside a save
     // A replacement body in the layout Header.Flags tells (plain or compressed). A replacement
@@ -32,7 +32,13 @@ public:
     bool Compressed() const { return (Header.Flags & FlagCompressed) != 0; }
     bool Transparent() const { return (Header.Flags & FlagTransparent) != 0; }
     bool SeeThrough() const { return (Header.Flags & FlagSeeThrough) != 0; }
+    // A picture wider than any the editor can write (640 pixels): shown, exported and saved as
+    // it is, never replaced.
+    bool HighResolution() const { return Width > WideWidth; }
 };
+
+// "Bitmap NAME is a high-resolution picture (640 x 480), which this version cannot replace".
+std::string HighResolutionReplaceText(const TTexture& texture);
 
 // One sound header of the loaded file.
 class TSound {
@@ -44,7 +50,14 @@ public:
     std::optional<std::vector<std::uint8_t>> ReplacementData;
 
     static TSound CreateFromPIG(std::span<const std::uint8_t, SoundHeaderSize> header);
+
+    // Stored packed in the file, 4 bits a sample: kept as it is, never played or converted. A
+    // replacement is plain.
+    bool Packed() const { return !ReplacementData && Header.Packed(); }
 };
+
+// "Sound NAME is stored packed (4 bits a sample) and cannot be played or converted".
+std::string PackedSoundText(const TSound& sound);
 
 struct ResourceSet {
     std::vector<TTexture> TextureList; // directory order
@@ -72,5 +85,10 @@ inline constexpr const char* NotLoadedResourceFileLine = "Current resource file:
 
 // "<path> is not a Descent PIG file": the open command's error text.
 std::string NotAPigFileText(const std::string& path);
+
+// Why a file that IsPIGFile refuses cannot be opened: for a resource file of the later game
+// (signature "PPIG") "<path> is a resource file of a later version of the game, which this
+// version does not read", else NotAPigFileText.
+std::string PigRefusalText(const std::string& path);
 
 } // namespace quorvel

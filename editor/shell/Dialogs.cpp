@@ -15,6 +15,8 @@ bool RunCommandGuarded(Dialogs& dialogs, const std::function<void()>& command) {
     try {
         command();
         return true;
+    } catch (const SourceFileError& error) {
+        dialogs.MessageBox(IoErrorBox(error.Path() + ": " + error.what()));
     } catch (const IoError& error) {
         dialogs.MessageBox(IoErrorBox(error.what()));
     } catch (const std::bad_alloc&) {

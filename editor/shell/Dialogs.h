@@ -73,7 +73,8 @@ public:
 BoxRequest IoErrorBox(const std::string& ioErrorText);
 
 // Runs one command of a window. A failed file operation or exhausted memory ends it with the
-// standard error box; the window stays. True when the command ran to its end.
+// standard error box (a failure on a file the command only reads names that file in front of the
+// text); the window stays. True when the command ran to its end.
 bool RunCommandGuarded(Dialogs& dialogs, const std::function<void()>& command);
 
 // The ShowMsg box: no icon, title "ShowMsg:", the text between "<" and ">", cut to 512

@@ -4,12 +4,25 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace quorvel {
 
 class IoError : public std::runtime_error {
 public:
     explicit IoError(const std::string& text) : std::runtime_error(text) {}
+};
+
+// An IoError met on a file that a command reads while it writes another (the loaded resource
+// file during a save), so that the report names the file that failed and not the output.
+class SourceFileError : public IoError {
+public:
+    SourceFileError(std::string path, const std::string& text)
+        : IoError(text), path_(std::move(path)) {}
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
 };
 
 // The text for an errno value: "File not found", "Invalid filename", "Too many open files",

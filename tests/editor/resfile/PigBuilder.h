@@ -24,8 +24,9 @@ struct PigBitmap {
 
 struct PigSound {
     std::string name;
-    std::vector<std::uint8_t> body;
+    std::vector<std::uint8_t> body; // its size is DataLength
     std::optional<std::int32_t> offset;
+    std::optional<std::int32_t> length; // else the body's size
 };
 
 // A plain body of the given size, each byte telling its entry and position apart.
@@ -67,6 +68,14 @@ inline PigSound Sound(std::string name, std::vector<std::uint8_t> body) {
     return sound;
 }
 
+// A sound stored packed as the free version's file stores them: `samples` long, its body
+// ceil(samples / 2) bytes.
+inline PigSound PackedSound(std::string name, std::int32_t samples, std::uint8_t seed) {
+    PigSound sound = Sound(std::move(name), PatternBody(std::size_t(samples + 1) / 2, seed));
+    sound.length = samples;
+    return sound;
+}
+
 struct PigBuilder {
     // Empty: version 1.0. Otherwise the bytes before the directory of a version 1.4 file; its
     // first four bytes are replaced by the directory offset (the leading block's size).
@@ -102,10 +111,10 @@ struct PigBuilder {
         for (const PigSound& s : sounds) {
             SoundHeader header;
             header.Name = NameFieldOf(s.name);
-            header.Length = static_cast<std::int32_t>(s.body.size());
-            header.DataLength = header.Length;
+            header.DataLength = static_cast<std::int32_t>(s.body.size());
+            header.Length = s.length.value_or(header.DataLength);
             header.Offset = s.offset.value_or(packed);
-            packed += header.Length;
+            packed += header.DataLength;
             const auto bytes = header.Encode();
             out.insert(out.end(), bytes.begin(), bytes.end());
             Place(data, header.Offset, s.body);
