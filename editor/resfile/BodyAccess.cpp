@@ -74,7 +74,9 @@ std::vector<std::uint8_t> TextureBody(BinaryFile& file, std::int64_t dataAreaSta
 
 std::int32_t SoundBodySize(const BinaryFile& file, std::int64_t dataAreaStart,
                            const TSound& sound) {
-    const std::int32_t size = sound.Header.Length;
+    // A replacement is plain; a packed body in the file takes DataLength bytes.
+    const std::int32_t size =
+        sound.ReplacementData ? sound.Header.Length : sound.Header.StoredSize();
     if (size < 0 || (sound.ReplacementData && sound.ReplacementData->size() < std::size_t(size))) {
         throw IoError("Sound " + sound.EntryName + " has an invalid length");
     }

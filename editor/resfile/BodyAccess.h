@@ -15,14 +15,15 @@ namespace quorvel {
 // replacement or in the file ("Read beyond end of file").
 std::int32_t TextureBodySize(BinaryFile& file, std::int64_t dataAreaStart, const TTexture& texture);
 
-// Header.Length, checked as TextureBodySize checks (a negative Length is an error).
+// Header.Length for a replacement, else Header.StoredSize() (DataLength for a packed body),
+// checked as TextureBodySize checks (a negative size is an error).
 std::int32_t SoundBodySize(const BinaryFile& file, std::int64_t dataAreaStart, const TSound& sound);
 
 // The whole body, TextureBodySize bytes.
 std::vector<std::uint8_t> TextureBody(BinaryFile& file, std::int64_t dataAreaStart,
                                       const TTexture& texture);
 
-// Header.Length bytes (a negative Length is an error).
+// SoundBodySize bytes: the stored body, packed or plain.
 std::vector<std::uint8_t> SoundBody(BinaryFile& file, std::int64_t dataAreaStart,
                                     const TSound& sound);
 
