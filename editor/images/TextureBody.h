@@ -2,11 +2,13 @@
 // The two layouts of a bitmap's pixel data (its body), in the resource file and in a replacement.
 //
 // Plain: Width x Height palette indices, top row first, no padding.
-// Compressed: int32 S, the body's whole size with these 4 bytes; Height row-length bytes (written
-// by the encoder, skipped by the decoder); then the coded rows, top row first. In a coded row a
+// Compressed: int32 S, the body's whole size with these 4 bytes; the row table, Height row-length
+// bytes (written by the encoder), or Height 16-bit sizes in a 640-wide picture's wide table
+// (BodyLayout.h), skipped by the decoder; then the coded rows, top row first. In a coded row a
 // byte below 0xE0 is one pixel; a byte 0xE0..0xFF is a run of (byte AND 0x1F) pixels of the index
 // in the byte after it; every row ends with the end-of-row code 0xE0 after its Width-th pixel.
-// Indices 0xE0 and above can only be written as runs, and a coded row is at most 255 bytes long.
+// Indices 0xE0 and above can only be written as runs, and a coded row that the encoder writes is
+// at most 255 bytes long (a wide table's rows may be longer).
 
 #include "editor/images/Dib.h"
 

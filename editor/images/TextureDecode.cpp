@@ -1,5 +1,6 @@
 #include "editor/images/LittleEndian.h"
 #include "editor/images/TextureBody.h"
+#include "editor/resfile/BodyLayout.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -61,10 +62,11 @@ bool DecodeCompressed(std::span<const std::uint8_t> body, std::uint16_t width, s
         return false;
     }
     const std::int64_t sizeWord = LoadI32(body, 0);
-    const std::size_t rowsStart = std::min<std::size_t>(4 + std::size_t{height}, body.size());
+    const std::size_t tableBytes = RowTableBytes(RowTableOf(body, height), height);
+    const std::size_t rowsStart = std::min<std::size_t>(4 + tableBytes, body.size());
     // A size word that claims more than the body holds, or less than its row table, lies.
-    const bool sizeFits =
-        sizeWord >= std::int64_t{4} + height && sizeWord <= static_cast<std::int64_t>(body.size());
+    const bool sizeFits = sizeWord >= static_cast<std::int64_t>(4 + tableBytes) &&
+                          sizeWord <= static_cast<std::int64_t>(body.size());
     const std::size_t rowsEnd = sizeFits ? static_cast<std::size_t>(sizeWord) : body.size();
     CodedRowReader reader(body.subspan(rowsStart, std::max(rowsEnd, rowsStart) - rowsStart), width,
                           stride, dibPixels, height);

@@ -36,6 +36,9 @@ void SaveTextureBMP(const std::string& resFilePath, std::int64_t dataAreaStart,
 }
 
 void ReplaceTexture(TTexture& texture, const Dib& picture) {
+    if (texture.HighResolution()) {
+        throw std::invalid_argument("ReplaceTexture: " + HighResolutionReplaceText(texture));
+    }
     if (picture.Header.Width < 1 || picture.Header.Width > 0xFFFF || picture.Header.Height < 1 ||
         picture.Header.Height > 0xFFFF) {
         throw std::invalid_argument("ReplaceTexture: picture size out of range");

@@ -24,7 +24,8 @@ void SaveTextureBMP(const std::string& resFilePath, std::int64_t dataAreaStart,
 
 // Makes `picture` the texture's replacement: the smaller body of EncodeTextureBody, the picture's
 // size as Width and Height, Offset 0, the Flags values compressed, transparent and see-through
-// from the encoder's answers (the other bits unchanged). The caller marks the set changed.
+// from the encoder's answers (the other bits unchanged). The caller marks the set changed, and
+// refuses a high-resolution texture first (HighResolutionReplaceText): it cannot be replaced.
 void ReplaceTexture(TTexture& texture, const Dib& picture);
 
 } // namespace quorvel

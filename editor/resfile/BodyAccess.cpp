@@ -7,7 +7,17 @@ namespace quorvel {
 namespace {
 
 [[noreturn]] void ThrowBadCompressedSize(const TTexture& texture) {
-    throw IoError("Bitmap " + texture.EntryName + " has an invalid compressed size");
+    throw IoError(EntryTitle(texture) + " has an invalid compressed size");
+}
+
+// Runs a read of an entry's body from the file; a failure names the entry in front of the run
+// time's text ("Bitmap door01: Read beyond end of file").
+template <typename Read> auto ReadOfEntry(const std::string& entry, Read&& read) {
+    try {
+        return read();
+    } catch (const IoError& error) {
+        throw IoError(entry + ": " + error.what());
+    }
 }
 
 // The body lies inside the file: its start is not before the file and its end not behind it.
@@ -30,12 +40,13 @@ std::vector<std::uint8_t> LeadingBytes(const std::vector<std::uint8_t>& data, st
 
 std::int32_t TextureBodySize(BinaryFile& file, std::int64_t dataAreaStart,
                              const TTexture& texture) {
+    const std::int64_t position = dataAreaStart + texture.Header.Offset;
     if (!texture.Compressed()) {
         const std::int32_t size = std::int32_t{texture.Width} * texture.Height;
         if (!texture.ReplacementData) {
-            CheckInsideFile(file, dataAreaStart + texture.Header.Offset, size);
+            ReadOfEntry(EntryTitle(texture), [&] { CheckInsideFile(file, position, size); });
         } else if (texture.ReplacementData->size() < std::size_t(size)) {
-            throw IoError("Bitmap " + texture.EntryName + " has a short replacement");
+            throw IoError(EntryTitle(texture) + " has a short replacement");
         }
         return size;
     }
@@ -52,14 +63,15 @@ std::int32_t TextureBodySize(BinaryFile& file, std::int64_t dataAreaStart,
         }
         return size;
     }
-    const std::int64_t position = dataAreaStart + texture.Header.Offset;
-    CheckInsideFile(file, position, CompressedSizeWordSize);
-    file.Seek(position);
-    size = file.ReadInt32();
+    size = ReadOfEntry(EntryTitle(texture), [&] {
+        CheckInsideFile(file, position, CompressedSizeWordSize);
+        file.Seek(position);
+        return file.ReadInt32();
+    });
     if (size < smallest) {
         ThrowBadCompressedSize(texture);
     }
-    CheckInsideFile(file, position, size);
+    ReadOfEntry(EntryTitle(texture), [&] { CheckInsideFile(file, position, size); });
     return size;
 }
 
@@ -69,7 +81,9 @@ std::vector<std::uint8_t> TextureBody(BinaryFile& file, std::int64_t dataAreaSta
     if (texture.ReplacementData) {
         return LeadingBytes(*texture.ReplacementData, size);
     }
-    return ReadFromFile(file, dataAreaStart + texture.Header.Offset, size);
+    return ReadOfEntry(EntryTitle(texture), [&] {
+        return ReadFromFile(file, dataAreaStart + texture.Header.Offset, size);
+    });
 }
 
 std::int32_t SoundBodySize(const BinaryFile& file, std::int64_t dataAreaStart,
@@ -78,10 +92,11 @@ std::int32_t SoundBodySize(const BinaryFile& file, std::int64_t dataAreaStart,
     const std::int32_t size =
         sound.ReplacementData ? sound.Header.Length : sound.Header.StoredSize();
     if (size < 0 || (sound.ReplacementData && sound.ReplacementData->size() < std::size_t(size))) {
-        throw IoError("Sound " + sound.EntryName + " has an invalid length");
+        throw IoError(EntryTitle(sound) + " has an invalid length");
     }
     if (!sound.ReplacementData) {
-        CheckInsideFile(file, dataAreaStart + sound.Header.Offset, size);
+        ReadOfEntry(EntryTitle(sound),
+                    [&] { CheckInsideFile(file, dataAreaStart + sound.Header.Offset, size); });
     }
     return size;
 }
@@ -92,7 +107,9 @@ std::vector<std::uint8_t> SoundBody(BinaryFile& file, std::int64_t dataAreaStart
     if (sound.ReplacementData) {
         return LeadingBytes(*sound.ReplacementData, size);
     }
-    return ReadFromFile(file, dataAreaStart + sound.Header.Offset, size);
+    return ReadOfEntry(EntryTitle(sound), [&] {
+        return ReadFromFile(file, dataAreaStart + sound.Header.Offset, size);
+    });
 }
 
 } // namespace quorvel

@@ -47,6 +47,11 @@ inline constexpr std::uint8_t HighResWidthByte = 128; // beside FrameWide: 640 p
 inline constexpr std::uint16_t HighResWidth = 640;
 inline constexpr std::uint16_t MaxBitmapHeight = 255;
 
+// The number of an animation's frame byte 64..100 (1..37), 0 for any other frame byte.
+constexpr int FrameNumber(std::uint8_t frame) {
+    return frame >= FrameFirst && frame <= FrameLast ? frame - FrameFirst + 1 : 0;
+}
+
 // Flags bits; other bits are carried unchanged.
 inline constexpr std::uint8_t FlagTransparent = 1;
 inline constexpr std::uint8_t FlagSeeThrough = 2;

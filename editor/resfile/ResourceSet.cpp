@@ -1,9 +1,11 @@
 #include "editor/resfile/ResourceSet.h"
 
+#include "editor/resfile/BodyLayout.h"
 #include "editor/shell/BinaryFile.h"
 #include "editor/shell/IoError.h"
 #include "editor/shell/TextRoutines.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -31,6 +33,24 @@ namespace {
 // A negative count cannot give a list its room; this is the text users see for it.
 [[noreturn]] void ThrowListIndexOutOfBounds() {
     throw IoError("List index out of bounds");
+}
+
+// A compressed 640-wide body may have the wide row table of a picture 256 rows taller than its
+// height byte; only its first bytes tell. Every other picture is as tall as its height byte, and
+// so is one whose body cannot be read here (the body's reader reports that when it is used).
+std::uint16_t TrueHeight(BinaryFile& file, std::int64_t dataAreaStart, const TTexture& texture) {
+    const std::uint8_t heightByte = texture.Header.HeightByte;
+    if (!texture.HighResolution() || !texture.Compressed()) {
+        return heightByte;
+    }
+    const std::int64_t start = dataAreaStart + texture.Header.Offset;
+    if (texture.Header.Offset < 0 || start >= file.Size()) {
+        return heightByte;
+    }
+    file.Seek(start);
+    const std::vector<std::uint8_t> bodyStart = file.Read(static_cast<std::size_t>(
+        std::min<std::int64_t>(file.Size() - start, std::int64_t(RowProbeBytes(heightByte)))));
+    return static_cast<std::uint16_t>(CompressedPictureRows(bodyStart, heightByte));
 }
 
 } // namespace
@@ -65,6 +85,9 @@ std::optional<ResourceSet> ReadPIG(const std::string& path) {
         set.SoundList.push_back(TSound::CreateFromPIG(soundHeader));
     }
     set.DataAreaStart = file.Position();
+    for (TTexture& texture : set.TextureList) {
+        texture.Height = TrueHeight(file, set.DataAreaStart, texture);
+    }
     set.MainPIG = path;
     set.ResFileDir = DirectoryPart(path);
     set.ResourcesChanged = false;
@@ -105,14 +128,23 @@ std::string PigRefusalText(const std::string& path) {
     return NotAPigFileText(path);
 }
 
+std::string EntryTitle(const TTexture& texture) {
+    const int frame = FrameNumber(texture.Header.Frame);
+    return "Bitmap " + texture.EntryName +
+           (frame > 0 ? " (frame " + IntToText(frame) + ")" : std::string());
+}
+
+std::string EntryTitle(const TSound& sound) {
+    return "Sound " + sound.EntryName;
+}
+
 std::string HighResolutionReplaceText(const TTexture& texture) {
-    return "Bitmap " + texture.EntryName + " is a high-resolution picture (" +
-           IntToText(texture.Width) + " x " + IntToText(texture.Height) +
-           "), which this version cannot replace";
+    return EntryTitle(texture) + " is a high-resolution picture (" + IntToText(texture.Width) +
+           " x " + IntToText(texture.Height) + "), which this version cannot replace";
 }
 
 std::string PackedSoundText(const TSound& sound) {
-    return "Sound " + sound.EntryName +
+    return EntryTitle(sound) +
            " is stored packed (4 bits a sample) and cannot be played or converted";
 }
 

@@ -13,6 +13,8 @@
 
 namespace quorvel {
 
+class TSound;
+
 // One bitmap header of the loaded file.
 class TTexture {
 public:
@@ -37,7 +39,13 @@ public:
     bool HighResolution() const { return Width > WideWidth; }
 };
 
-// "Bitmap NAME is a high-resolution picture (640 x 480), which this version cannot replace".
+// How messages name an entry: "Bitmap NAME", "Bitmap NAME (frame N)" for a frame of an
+// animation, "Sound NAME".
+std::string EntryTitle(const TTexture& texture);
+std::string EntryTitle(const TSound& sound);
+
+// "Bitmap NAME is a high-resolution picture (640 x 480), which this version cannot replace"
+// (EntryTitle).
 std::string HighResolutionReplaceText(const TTexture& texture);
 
 // One sound header of the loaded file.

@@ -29,12 +29,16 @@ struct SavePlan {
     std::vector<BodyPlan> soundBodies;
 };
 
-// The header's dimensions describe the record, so that it reads back as the same record: 320
-// wide is Frame 0x80 with the game's WidthByte 64; any other width is the width byte itself and
-// never keeps Frame 0x80.
-BitmapHeader HeaderForRecord(const TTexture& texture) {
+// A replaced bitmap's header describes its replacement, so that it reads back as the same record:
+// 320 wide is Frame 0x80 with the game's WidthByte 64; any other width is the width byte itself
+// and never keeps Frame 0x80. Every other header is written exactly as it was read, whatever its
+// frame byte, width byte and flags say.
+BitmapHeader HeaderToWrite(const TTexture& texture) {
+    if (!texture.ReplacementData) {
+        return texture.Header;
+    }
     if ((texture.Width > 255 && texture.Width != WideWidth) || texture.Height > MaxBitmapHeight) {
-        throw IoError("Bitmap " + texture.EntryName + " is " + IntToText(texture.Width) + " x " +
+        throw IoError(EntryTitle(texture) + " is " + IntToText(texture.Width) + " x " +
                       IntToText(texture.Height) + " pixels, which its header cannot hold");
     }
     BitmapHeader header = texture.Header;
@@ -49,6 +53,28 @@ BitmapHeader HeaderForRecord(const TTexture& texture) {
         }
     }
     return header;
+}
+
+// Runs `step` on the source file; a failure there is reported against the source, with `entry`
+// in front of the text when one is given.
+template <typename Step>
+auto OnSource(const ResourceSet& set, const std::string& entry, Step&& step) {
+    try {
+        return step();
+    } catch (const IoError& error) {
+        throw SourceFileError(set.MainPIG, entry.empty() ? std::string(error.what())
+                                                         : entry + ": " + error.what());
+    }
+}
+
+// The size of an entry's body: from its replacement, or checked in the source file, whose faults
+// (BodyAccess names the entry) are the source's.
+template <typename Record, typename SizeOf>
+std::int32_t BodySize(const ResourceSet& set, const Record& record, SizeOf&& sizeOf) {
+    if (record.ReplacementData) {
+        return sizeOf();
+    }
+    return OnSource(set, "", sizeOf);
 }
 
 // The next body's Offset, which must fit the header's int32.
@@ -66,17 +92,19 @@ SavePlan PlanSave(const ResourceSet& set, BinaryFile& source) {
     SavePlan plan;
     std::int64_t runningOffset = 0;
     for (const TTexture& texture : set.TextureList) {
-        BitmapHeader header = HeaderForRecord(texture);
-        const BodyPlan body{set.DataAreaStart + texture.Header.Offset,
-                            TextureBodySize(source, set.DataAreaStart, texture)};
+        BitmapHeader header = HeaderToWrite(texture);
+        const BodyPlan body{set.DataAreaStart + texture.Header.Offset, BodySize(set, texture, [&] {
+                                return TextureBodySize(source, set.DataAreaStart, texture);
+                            })};
         header.Offset = TakeOffset(runningOffset, body.size);
         plan.bitmapHeaders.push_back(header);
         plan.bitmapBodies.push_back(body);
     }
     for (const TSound& sound : set.SoundList) {
         SoundHeader header = sound.Header;
-        const BodyPlan body{set.DataAreaStart + sound.Header.Offset,
-                            SoundBodySize(source, set.DataAreaStart, sound)};
+        const BodyPlan body{set.DataAreaStart + sound.Header.Offset, BodySize(set, sound, [&] {
+                                return SoundBodySize(source, set.DataAreaStart, sound);
+                            })};
         header.Offset = TakeOffset(runningOffset, body.size);
         plan.soundHeaders.push_back(header);
         plan.soundBodies.push_back(body);
@@ -84,23 +112,29 @@ SavePlan PlanSave(const ResourceSet& set, BinaryFile& source) {
     return plan;
 }
 
-void CopyRange(BinaryFile& source, std::int64_t position, std::int64_t size,
-               BinaryFile& destination, std::vector<std::uint8_t>& buffer) {
-    source.Seek(position);
+// Copies `size` bytes of the source from `position`; a failing read there is the source's, named
+// after `entry` when one is given.
+void CopyRange(const ResourceSet& set, BinaryFile& source, const std::string& entry,
+               std::int64_t position, std::int64_t size, BinaryFile& destination,
+               std::vector<std::uint8_t>& buffer) {
+    OnSource(set, entry, [&] { source.Seek(position); });
     while (size > 0) {
         const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(size, TransferPiece));
-        source.Read(std::span(buffer.data(), piece));
+        OnSource(set, entry, [&] { source.Read(std::span(buffer.data(), piece)); });
         destination.Write(std::span(buffer.data(), piece));
         size -= static_cast<std::int64_t>(piece);
     }
 }
 
-void WriteBody(const std::optional<std::vector<std::uint8_t>>& replacement, const BodyPlan& body,
+template <typename Record>
+void WriteBody(const ResourceSet& set, const Record& record, const BodyPlan& body,
                BinaryFile& source, BinaryFile& destination, std::vector<std::uint8_t>& buffer) {
-    if (replacement) {
-        destination.Write(std::span(replacement->data(), static_cast<std::size_t>(body.size)));
+    if (record.ReplacementData) {
+        destination.Write(
+            std::span(record.ReplacementData->data(), static_cast<std::size_t>(body.size)));
     } else {
-        CopyRange(source, body.sourcePosition, body.size, destination, buffer);
+        CopyRange(set, source, EntryTitle(record), body.sourcePosition, body.size, destination,
+                  buffer);
     }
 }
 
@@ -114,7 +148,7 @@ void WriteNewFile(const ResourceSet& set, const SavePlan& plan, BinaryFile& sour
     std::vector<std::uint8_t> buffer(TransferPiece);
     // A version 1.4 file keeps everything before its directory, its first word included.
     if (set.DirectoryOffset > 0) {
-        CopyRange(source, 0, set.DirectoryOffset, destination, buffer);
+        CopyRange(set, source, "", 0, set.DirectoryOffset, destination, buffer);
     }
     const auto bitmapCount = static_cast<std::int32_t>(set.TextureList.size());
     const auto soundCount = static_cast<std::int32_t>(set.SoundList.size());
@@ -129,15 +163,15 @@ void WriteNewFile(const ResourceSet& set, const SavePlan& plan, BinaryFile& sour
         destination.Write(std::span(bytes));
     }
     for (std::int32_t i = 0; i < bitmapCount; ++i) {
-        WriteBody(set.TextureList[std::size_t(i)].ReplacementData,
-                  plan.bitmapBodies[std::size_t(i)], source, destination, buffer);
+        WriteBody(set, set.TextureList[std::size_t(i)], plan.bitmapBodies[std::size_t(i)], source,
+                  destination, buffer);
         if (i % ProgressStep == 0 && progress) {
             progress(i);
         }
     }
     for (std::int32_t i = 0; i < soundCount; ++i) {
-        WriteBody(set.SoundList[std::size_t(i)].ReplacementData, plan.soundBodies[std::size_t(i)],
-                  source, destination, buffer);
+        WriteBody(set, set.SoundList[std::size_t(i)], plan.soundBodies[std::size_t(i)], source,
+                  destination, buffer);
         if (i % ProgressStep == 0 && progress) {
             progress(bitmapCount + i);
         }
@@ -169,12 +203,12 @@ std::int32_t SaveMeterMaximum(const ResourceSet& set) {
 }
 
 void SavePIG(ResourceSet& set, const std::string& path, const SaveProgress& progress) {
-    BinaryFile source = BinaryFile::OpenRead(set.MainPIG);
+    BinaryFile source = OnSource(set, "", [&] { return BinaryFile::OpenRead(set.MainPIG); });
     const SavePlan plan = PlanSave(set, source);
 
     AtomicFile destination(path);
     WriteNewFile(set, plan, source, destination.File(), progress);
-    source.Close();
+    OnSource(set, "", [&] { source.Close(); });
     destination.Commit();
     Commit(set, plan, path);
 }

@@ -3,6 +3,12 @@
 // they were, the directory, then every bitmap body and every sound body in list order without
 // gaps, each from its replacement or from the loaded file.
 //
+// Every entry that was not replaced keeps its header exactly as read (only its Offset follows its
+// body's new place) and its body byte for byte: a plain body at its true width, a compressed one
+// by its size word, a packed sound by its DataLength. A replaced bitmap's header describes its
+// replacement. Sizes and source ranges are all checked before anything is written; a failure in
+// the loaded file is a SourceFileError on MainPIG, naming the entry whose body it is.
+//
 // The file is written to a uniquely named temporary file in the chosen file's directory, flushed
 // to disk and renamed over the chosen file in one step. Until then nothing in the set changes: on
 // an exception (IoError: "Disk full", "File access denied", ...) the chosen file, every record and

@@ -4,6 +4,8 @@
 #include "editor/resfile/BodyAccess.h"
 #include "editor/shell/AtomicFile.h"
 
+#include <stdexcept>
+
 namespace quorvel {
 
 std::vector<std::uint8_t> BuildSoundWAV(std::span<const std::uint8_t> samples) {
@@ -31,6 +33,9 @@ std::vector<std::uint8_t> BuildSoundWAV(std::span<const std::uint8_t> samples) {
 
 std::vector<std::uint8_t> BuildSoundWAV(BinaryFile& resFile, std::int64_t dataAreaStart,
                                         const TSound& sound) {
+    if (sound.Packed()) {
+        throw std::logic_error("BuildSoundWAV: " + PackedSoundText(sound));
+    }
     const std::vector<std::uint8_t> samples = SoundBody(resFile, dataAreaStart, sound);
     return BuildSoundWAV(std::span(samples));
 }

@@ -19,7 +19,8 @@ inline constexpr std::int32_t GameSampleRate = 11025;
 std::vector<std::uint8_t> BuildSoundWAV(std::span<const std::uint8_t> samples);
 
 // The image of a sound: all Header.Length bytes of it, from its ReplacementData when it has one,
-// else read from `resFile` at dataAreaStart + Offset. Read errors throw IoError.
+// else read from `resFile` at dataAreaStart + Offset. Read errors throw IoError. A packed sound
+// has no image: callers refuse it first with PackedSoundText.
 std::vector<std::uint8_t> BuildSoundWAV(BinaryFile& resFile, std::int64_t dataAreaStart,
                                         const TSound& sound);
 

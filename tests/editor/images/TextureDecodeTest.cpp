@@ -4,6 +4,8 @@
 #include "editor/shell/BinaryFile.h"
 #include "editor/shell/IoError.h"
 #include "tests/editor/images/ImageFixtures.h"
+#include "tests/editor/resfile/RealPigs.h"
+#include "tests/editor/shell/TempDir.h"
 
 #include <cstdio>
 #include <fstream>
@@ -186,8 +188,40 @@ TEST_F(TextureRecordDecode, BodyBeyondTheFileIsAReadError) {
         BuildTextureDIB(path_, 10, texture, test::DistinctPalette(), nullptr);
         FAIL() << "no error";
     } catch (const IoError& error) {
-        EXPECT_STREQ(error.what(), "Read beyond end of file");
+        EXPECT_STREQ(error.what(), "Bitmap wall: Read beyond end of file");
     }
+}
+
+TEST(HighResolutionPictures, DecodeAndExportAtTheirTrueSize) {
+    testing::TempDir dir;
+    testing::WriteFile(dir.File("hires.pig"), testing::HighResolutionPig().Build());
+    ResourceSet set;
+    ASSERT_TRUE(LoadPIG(set, dir.File("hires.pig")));
+    std::vector<std::string> messages;
+    const auto report = [&](const std::string& text) { messages.push_back(text); };
+
+    const TTexture& wide = set.TextureList[1]; // 640 x 480 in the wide row table
+    const Dib dib =
+        BuildTextureDIB(set.MainPIG, set.DataAreaStart, wide, test::DistinctPalette(), report);
+    ASSERT_EQ(dib.Header.Width, 640);
+    ASSERT_EQ(dib.Header.Height, 480);
+    bool same = true;
+    for (int y = 0; y < 480 && same; ++y) {
+        for (int x = 0; x < 640 && same; ++x) {
+            same = dib.PixelAt(x, y) == testing::HighResPixel(x, y);
+        }
+    }
+    EXPECT_TRUE(same);
+
+    const TTexture& plain = set.TextureList[0]; // 640 x 112, plain
+    const std::string bmp = dir.File("title.bmp");
+    SaveTextureBMP(set.MainPIG, set.DataAreaStart, bmp, plain, test::DistinctPalette(), report);
+    const std::vector<std::uint8_t> file = ReadWholeFile(bmp, 1 << 20);
+    EXPECT_EQ(file.size(), 1078u + 640 * 112);
+    const Dib title =
+        BuildTextureDIB(set.MainPIG, set.DataAreaStart, plain, test::DistinctPalette(), report);
+    EXPECT_EQ(title.PixelAt(639, 111), testing::PatternBody(640 * 112, 7).back());
+    EXPECT_TRUE(messages.empty());
 }
 
 } // namespace

@@ -48,6 +48,42 @@ inline std::vector<std::uint8_t> CompressedBody(std::int32_t size, std::uint8_t 
     return body;
 }
 
+// A compressed body in the wide layout of 640-wide pictures: a table of one 16-bit size per row,
+// then the coded rows, with `pixel(x, y)` run-length coded (a literal below 0xE0, else runs of up
+// to 31) and 0xE0 closing each row. The size word is 4 + 2 x rows + the sum of the sizes.
+template <typename Pixel>
+std::vector<std::uint8_t> WideCompressedBody(std::uint16_t width, std::uint16_t rows, Pixel pixel) {
+    std::vector<std::uint8_t> table;
+    std::vector<std::uint8_t> codes;
+    for (int y = 0; y < rows; ++y) {
+        const std::size_t rowStart = codes.size();
+        for (int x = 0; x < width;) {
+            const std::uint8_t index = pixel(x, y);
+            int run = 1;
+            while (x + run < width && run < 31 && pixel(x + run, y) == index) {
+                ++run;
+            }
+            if (run == 1 && index < 0xE0) {
+                codes.push_back(index);
+            } else {
+                codes.push_back(static_cast<std::uint8_t>(0xE0 | run));
+                codes.push_back(index);
+            }
+            x += run;
+        }
+        codes.push_back(0xE0);
+        const std::size_t rowSize = codes.size() - rowStart;
+        table.push_back(static_cast<std::uint8_t>(rowSize));
+        table.push_back(static_cast<std::uint8_t>(rowSize >> 8));
+    }
+    std::vector<std::uint8_t> body(4);
+    body.insert(body.end(), table.begin(), table.end());
+    body.insert(body.end(), codes.begin(), codes.end());
+    const auto word = Int32Bytes(static_cast<std::int32_t>(body.size()));
+    std::copy(word.begin(), word.end(), body.begin());
+    return body;
+}
+
 inline PigBitmap Bitmap(std::string name, std::uint8_t width, std::uint8_t height,
                         std::vector<std::uint8_t> body, std::uint8_t flags = 0,
                         std::uint8_t frame = 0) {

@@ -73,8 +73,10 @@ struct Fixture {
         set.ResourcesChanged = true;
     }
 
-    // Saves, expects the error text, and checks that nothing changed.
-    void ExpectFailure(const std::string& path, const std::string& error) {
+    // Saves, expects the error text, and checks that nothing changed. A failure in the loaded
+    // file is reported against it; any other against the output.
+    void ExpectFailure(const std::string& path, const std::string& error,
+                       bool inSourceFile = false) {
         const Snapshot before(set);
         const auto entries = dir.Entries();
         try {
@@ -82,6 +84,11 @@ struct Fixture {
             ADD_FAILURE() << "the save succeeded";
         } catch (const IoError& e) {
             EXPECT_EQ(e.what(), error);
+            const auto* source = dynamic_cast<const SourceFileError*>(&e);
+            EXPECT_EQ(source != nullptr, inSourceFile) << error;
+            if (source != nullptr) {
+                EXPECT_EQ(source->Path(), set.MainPIG);
+            }
         }
         EXPECT_TRUE(Snapshot(set) == before);
         EXPECT_EQ(ReadFile(chosen), chosenBytes);
@@ -147,14 +154,15 @@ TEST(SavePIGFailure, BrokenBodiesAreRefusedBeforeAnythingIsWritten) {
     };
     const Case cases[] = {
         {"size word below 4 + height", 19, 60, "Bitmap packed has an invalid compressed size"},
-        {"size word past the end of the file", 0x7FFFFFF0, 60, "Read beyond end of file"},
+        {"size word past the end of the file", 0x7FFFFFF0, 60,
+         "Bitmap packed: Read beyond end of file"},
     };
     for (const Case& c : cases) {
         PigBuilder pig = SmallPig();
         pig.bitmaps[1].body = CompressedBody(c.compressedSize, 2, c.fileBodySize);
         pig.sounds.clear(); // the packed bitmap is the last body
         Fixture f(pig);
-        f.ExpectFailure(f.chosen, c.error);
+        f.ExpectFailure(f.chosen, c.error, true);
     }
 }
 
@@ -179,7 +187,7 @@ TEST(SavePIGFailure, RecordsThatCannotBeWritten) {
     {
         Fixture f;
         std::filesystem::remove(f.set.MainPIG);
-        f.ExpectFailure(f.chosen, "File not found");
+        f.ExpectFailure(f.chosen, "File not found", true);
     }
     {
         Fixture f;

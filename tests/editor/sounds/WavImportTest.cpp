@@ -1,8 +1,12 @@
 #include "editor/sounds/WavImport.h"
 
+#include "editor/resfile/BodyAccess.h"
+#include "editor/resfile/SavePIG.h"
 #include "editor/shell/BinaryFile.h"
 #include "editor/shell/IoError.h"
 #include "editor/sounds/WavCheck.h"
+#include "tests/editor/resfile/RealPigs.h"
+#include "tests/editor/shell/TempDir.h"
 #include "tests/editor/sounds/WavFixtures.h"
 
 #include <cmath>
@@ -189,6 +193,29 @@ TEST(ConvertWaveFile, ReadsTheFileAndReplacesTheSound) {
     EXPECT_EQ(sound.Header.DataLength, 4);
     ASSERT_TRUE(sound.ReplacementData);
     EXPECT_EQ(sound.ReplacementData->size(), 4u);
+}
+
+TEST(ReplaceSound, APackedSoundBecomesPlainAndTheOthersStayPacked) {
+    testing::TempDir dir;
+    testing::WriteFile(dir.File("free.pig"), testing::FreeVersionPig().Build());
+    ResourceSet set;
+    ASSERT_TRUE(LoadPIG(set, dir.File("free.pig")));
+    ASSERT_TRUE(set.SoundList[0].Packed());
+
+    ReplaceSound(set.SoundList[0], test::Pattern(300));
+    EXPECT_FALSE(set.SoundList[0].Packed());
+    SavePIG(set, dir.File("out.pig"), nullptr);
+
+    ResourceSet saved;
+    ASSERT_TRUE(LoadPIG(saved, dir.File("out.pig")));
+    EXPECT_EQ(saved.SoundList[0].Header.Length, 300);
+    EXPECT_EQ(saved.SoundList[0].Header.DataLength, 300);
+    EXPECT_FALSE(saved.SoundList[0].Packed());
+    EXPECT_TRUE(saved.SoundList[1].Packed());
+    BinaryFile file = BinaryFile::OpenRead(dir.File("out.pig"));
+    EXPECT_EQ(SoundBody(file, saved.DataAreaStart, saved.SoundList[0]), test::Pattern(300));
+    EXPECT_EQ(SoundBody(file, saved.DataAreaStart, saved.SoundList[1]),
+              testing::PatternBody(1000, 4));
 }
 
 } // namespace
