@@ -45,7 +45,8 @@ public:
 // The line of a failure: "quorvel-cli: SUBJECT: REASON", or "quorvel-cli: REASON" without one.
 void ReportFailure(std::ostream& err, const std::string& subject, const std::string& reason);
 
-// Runs `action` and turns an IoError into a CliFailure on `subject`.
+// Runs `action` and turns an IoError into a CliFailure on `subject`, except a SourceFileError:
+// that one failed on another file the action reads (the source of a save), which it names.
 template <typename Action> auto OnFile(const std::string& subject, Action&& action);
 
 // A command's arguments split into operands and options. `valued` options take the next argument
@@ -74,6 +75,8 @@ namespace quorvel::cli {
 template <typename Action> auto OnFile(const std::string& subject, Action&& action) {
     try {
         return action();
+    } catch (const SourceFileError& error) {
+        throw CliFailure(error.Path(), error.what());
     } catch (const IoError& error) {
         throw CliFailure(subject, error.what());
     }

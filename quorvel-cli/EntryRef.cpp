@@ -13,7 +13,8 @@ namespace quorvel::cli {
 
 namespace {
 
-constexpr int MaxFrameNumber = FrameLast - FrameFirst + 1;
+// The frame asked for by NAME#0, or by a number too large for an int: no frame byte gives it.
+constexpr int NoSuchFrame = -1;
 
 char LowerAscii(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -176,17 +177,20 @@ EntryPos ResolveEntry(const ResourceSet& set, const std::string& ref, const std:
         return ByIndex(set, ref, subject);
     }
     std::string namePart = ref;
+    std::string frameDigits; // as typed after the '#'; empty for a single picture or a sound
     int frame = 0;
     if (const auto hash = ref.rfind('#');
         hash != std::string::npos && AllDigits(ref.substr(hash + 1))) {
-        const std::string digits = ref.substr(hash + 1);
-        frame = digits.size() > 2 ? MaxFrameNumber + 1 : std::stoi(digits);
-        if (frame < 1 || frame > MaxFrameNumber) {
-            throw CliUsageError("bad entry '" + ref + "' (frames are numbered 1 to " +
-                                std::to_string(MaxFrameNumber) + ")");
-        }
+        frameDigits = ref.substr(hash + 1);
         namePart = ref.substr(0, hash);
+        // Every number is well formed; one that no frame byte gives just finds no frame.
+        const char* digits = frameDigits.data();
+        if (std::from_chars(digits, digits + frameDigits.size(), frame).ec != std::errc() ||
+            frame < 1) {
+            frame = NoSuchFrame;
+        }
     }
+    const bool framed = !frameDigits.empty();
     const std::string name = UnescapedName(namePart, ref);
 
     std::vector<EntryPos> found;
@@ -202,7 +206,7 @@ EntryPos ResolveEntry(const ResourceSet& set, const std::string& ref, const std:
             found.push_back({EntryKind::Bitmap, i});
         }
     }
-    if (frame == 0) {
+    if (!framed) {
         for (std::size_t i = 0; i < set.SoundList.size(); ++i) {
             if (SameName(set.SoundList[i].EntryName, name)) {
                 found.push_back({EntryKind::Sound, i});
@@ -224,14 +228,19 @@ EntryPos ResolveEntry(const ResourceSet& set, const std::string& ref, const std:
                                       "); name one by its position as @INDEX");
     }
     if (found.empty()) {
-        if (frame == 0 && animationFrames > 0) {
+        if (!framed && animationFrames > 0) {
             throw CliFailure(subject, "'" + ref + "' is an animation; name one of its frames as " +
                                           shown + "#1 to " + shown + "#" +
                                           std::to_string(animationFrames));
         }
-        throw CliFailure(subject, frame == 0 ? "no bitmap or sound named '" + ref + "'"
-                                             : "no frame " + std::to_string(frame) +
-                                                   " of a bitmap named '" + shown + "'");
+        if (framed && animationFrames > 0) {
+            throw CliFailure(subject, "no frame " + frameDigits + " of '" + shown +
+                                          "' (its frames are #1 to #" +
+                                          std::to_string(animationFrames) + ")");
+        }
+        throw CliFailure(subject,
+                         framed ? "no frame " + frameDigits + " of a bitmap named '" + shown + "'"
+                                : "no bitmap or sound named '" + ref + "'");
     }
     return found.front();
 }

@@ -45,15 +45,41 @@ void RefuseExisting(const std::string& dir, const std::vector<std::string>& name
     }
 }
 
+// An output named .bmp for a sound, or .wav for a bitmap, would hold the other kind's format.
+std::string OtherKindText(const ResourceSet& set, const EntryPos& pos) {
+    const bool bitmap = pos.kind == EntryKind::Bitmap;
+    return std::string(KindWord(pos.kind)) + " " + EntryLabel(set, pos) + " is exported as a " +
+           (bitmap ? "BMP" : "WAV") + " file; give the output the extension " +
+           (bitmap ? ".bmp" : ".wav");
+}
+
+// "Left out 2 packed sounds, which cannot be converted: laser01, laser02"; nothing without one.
+void ReportLeftOut(std::ostream& out, const ResourceSet& set) {
+    std::size_t count = 0;
+    std::string names;
+    for (std::size_t i = 0; i < set.SoundList.size(); ++i) {
+        if (set.SoundList[i].Packed()) {
+            names += (count++ == 0 ? "" : ", ") + EntryLabel(set, {EntryKind::Sound, i});
+        }
+    }
+    if (count > 0) {
+        out << "Left out " << count << (count == 1 ? " packed sound" : " packed sounds")
+            << ", which cannot be converted: " << names << '\n';
+    }
+}
+
 } // namespace
 
 int RunExport(const ParsedArgs& args, CliStreams& io) {
     ExpectOperands(args, 3, "FILE.PIG, ENTRY or OUT");
     const ResourceSet set = OpenResourceFile(args.operands[0]);
-    const EntryPos pos =
-        ResolveEntry(set, args.operands[1], set.MainPIG, KindOfExtension(args.operands[2]));
-    DataFile data(args.Value("--data"));
     const std::string& out = args.operands[2];
+    const std::optional<EntryKind> outKind = KindOfExtension(out);
+    const EntryPos pos = ResolveEntry(set, args.operands[1], set.MainPIG, outKind);
+    if (outKind && *outKind != pos.kind) {
+        throw CliFailure(out, OtherKindText(set, pos));
+    }
+    DataFile data(args.Value("--data"));
     if (SameFile(out, set.MainPIG)) {
         throw CliFailure(out, WouldOverwriteResourceFileText);
     }
@@ -68,34 +94,29 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     const std::string& dir = args.operands[1];
     DataFile data(args.Value("--data"));
 
-    std::vector<std::string> names = ExportFileNames(set);
+    const std::vector<ExportFile> files = ExportFiles(set);
     EnsureDirectory(dir);
-    std::vector<std::string> targets = names;
+    std::vector<std::string> targets;
+    for (const ExportFile& file : files) {
+        targets.push_back(file.name);
+    }
     targets.push_back(ManifestFileName);
     RefuseExisting(dir, targets, args.Has("--force"), set.MainPIG);
-
-    std::vector<EntryPos> positions;
-    for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
-        positions.push_back({EntryKind::Bitmap, i});
-    }
-    for (std::size_t i = 0; i < set.SoundList.size(); ++i) {
-        positions.push_back({EntryKind::Sound, i});
-    }
 
     bool faulty = false;
     std::vector<ManifestRow> manifest;
     {
-        ProgressLine progress(io, "Exporting", static_cast<long>(positions.size()));
-        for (std::size_t i = 0; i < positions.size(); ++i) {
+        ProgressLine progress(io, "Exporting", static_cast<long>(files.size()));
+        for (std::size_t i = 0; i < files.size(); ++i) {
             progress.Show(static_cast<long>(i));
-            const ExportImage image = BuildExport(set, positions[i], data);
-            WriteExport(image, JoinPath(dir, names[i]));
+            const ExportImage image = BuildExport(set, files[i].pos, data);
+            WriteExport(image, JoinPath(dir, files[i].name));
             if (!image.faults.empty()) {
                 progress.Clear();
-                ReportFaults(io, set, positions[i], image);
+                ReportFaults(io, set, files[i].pos, image);
                 faulty = true;
             }
-            manifest.push_back(ManifestRowFor(set, positions[i], names[i]));
+            manifest.push_back(ManifestRowFor(set, files[i].pos, files[i].name));
         }
     }
     const std::string manifestPath = JoinPath(dir, ManifestFileName);
@@ -106,8 +127,11 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         file.Commit();
     });
-    io.out << "Exported " << set.TextureList.size() << " bitmaps and " << set.SoundList.size()
-           << " sounds to " << dir << " (manifest " << ManifestFileName << ")\n";
+    // Every bitmap is exported; the sounds are those not left out.
+    io.out << "Exported " << set.TextureList.size() << " bitmaps and "
+           << files.size() - set.TextureList.size() << " sounds to " << dir << " (manifest "
+           << ManifestFileName << ")\n";
+    ReportLeftOut(io.out, set);
     return faulty ? Failure : Success;
 }
 

@@ -1,7 +1,5 @@
 #include "quorvel-cli/ExportNames.h"
 
-#include "quorvel-cli/EntryRef.h"
-
 #include <set>
 
 namespace quorvel::cli {
@@ -48,19 +46,24 @@ std::string SafeFileStem(const std::string& entryName) {
     return stem;
 }
 
-std::vector<std::string> ExportFileNames(const ResourceSet& set) {
+std::vector<ExportFile> ExportFiles(const ResourceSet& set) {
     std::set<std::string> taken;
-    std::vector<std::string> names;
-    for (const TTexture& texture : set.TextureList) {
+    std::vector<ExportFile> files;
+    for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
+        const TTexture& texture = set.TextureList[i];
         const int frame = FrameNumber(texture.Header.Frame);
         const std::string stem =
             SafeFileStem(texture.EntryName) + (frame > 0 ? "#" + std::to_string(frame) : "");
-        names.push_back(UniqueName(taken, stem, ".bmp"));
+        files.push_back({{EntryKind::Bitmap, i}, UniqueName(taken, stem, ".bmp")});
     }
-    for (const TSound& sound : set.SoundList) {
-        names.push_back(UniqueName(taken, SafeFileStem(sound.EntryName), ".wav"));
+    for (std::size_t i = 0; i < set.SoundList.size(); ++i) {
+        const TSound& sound = set.SoundList[i];
+        if (!sound.Packed()) {
+            files.push_back(
+                {{EntryKind::Sound, i}, UniqueName(taken, SafeFileStem(sound.EntryName), ".wav")});
+        }
     }
-    return names;
+    return files;
 }
 
 } // namespace quorvel::cli

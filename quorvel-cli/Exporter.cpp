@@ -21,9 +21,13 @@ ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& d
                                    [&](const std::string& text) { image.faults.push_back(text); });
         });
     } else {
+        const TSound& sound = set.SoundList[pos.index];
+        if (sound.Packed()) {
+            throw CliFailure(set.MainPIG, PrintableText(PackedSoundText(sound)));
+        }
         image.soundImage = OnFile(set.MainPIG, [&] {
             BinaryFile file = BinaryFile::OpenRead(set.MainPIG);
-            return BuildSoundWAV(file, set.DataAreaStart, set.SoundList[pos.index]);
+            return BuildSoundWAV(file, set.DataAreaStart, sound);
         });
     }
     return image;

@@ -23,8 +23,8 @@ struct ExportImage {
     std::vector<std::uint8_t> FileBytes() const;
 };
 
-// Reads and decodes the entry from its replacement or the resource file. File errors are
-// CliFailures on the resource file.
+// Reads and decodes the entry from its replacement or the resource file. File errors, and a sound
+// stored packed (which cannot be converted), are CliFailures on the resource file.
 ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data);
 
 // Writes the image to `path` with the editor's export writers (the file is replaced only once

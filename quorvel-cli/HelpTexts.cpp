@@ -41,18 +41,22 @@ const char* const ListHelp =
     R"(Usage: quorvel-cli list [--tsv] [--data FILE] FILE.PIG
 
 One line per entry in file order: directory position, kind, name, frame byte, size (width x
-height, or length in bytes and seconds), flags (T transparent, S see-through, C compressed),
-category letter and description from the data file.
+height, or length in bytes and seconds), flags (of a bitmap T transparent, S see-through,
+C compressed; of a sound P when it is stored packed), category letter and description from the
+data file.
 
   --tsv        tab-separated columns with a header line, for scripts: index, kind, name, frame,
-               width, height, length, seconds, flags (the flags byte), category, description
+               width, height, length, seconds, flags (the flags byte of a bitmap; P for a packed
+               sound, else empty), category, description
 )";
 
 const char* const ExportHelp =
     R"(Usage: quorvel-cli export [--data FILE] FILE.PIG ENTRY OUT
 
 Writes one bitmap as a BMP file in the game palette or one sound as a WAV file, the same bytes as
-the editor's Save... buttons. OUT is replaced once the new file is complete.
+the editor's Save... buttons. OUT is replaced once the new file is complete; an OUT named .bmp
+for a sound or .wav for a bitmap is refused. A sound stored packed (4 bits a sample) cannot be
+converted and is refused.
 ENTRY is NAME, NAME#N (frame N of an animation) or @INDEX.
 )";
 
@@ -63,7 +67,8 @@ Writes every bitmap as NAME.bmp (frame N of an animation as NAME#N.bmp) and ever
 NAME.wav into DIR, which is made when it does not exist, and the manifest quorvel-manifest.tsv
 that records which file is which entry. Bytes of a name that are unsafe in a file name become
 '_'; names met again get ~2, ~3, ... An existing file in DIR is left alone and nothing is
-written, unless --force is given.
+written, unless --force is given. Sounds stored packed (4 bits a sample) cannot be converted:
+they are left out, without a file or a manifest line, and named in the summary.
 
   --force      overwrite files that exist in DIR
 )";
@@ -78,7 +83,8 @@ complete). Nothing is written when one of the replacements fails.
 
 A bitmap is fitted as in the editor's Imported bitmap dialog, mapped to the game palette and
 encoded plain or compressed, whichever is smaller. A sound is converted to 8-bit mono at
-11,025 samples per second, at most 64,000 samples.
+11,025 samples per second, at most 64,000 samples, and stored plain (also in place of a sound
+stored packed). A high-resolution bitmap (640 pixels wide) cannot be replaced.
 
   -o, --output OUT.PIG  the resource file to write
   --size WxH            the new size of each bitmap (1 to 320 by 1 to 200); by default its own
@@ -100,7 +106,8 @@ const char* const ImportAllHelp =
 
 Reads the manifest that export-all wrote into DIR and replaces every entry whose file differs
 from what export-all gives for that entry now (bitmaps at their own size, stretched), then
-writes OUT.PIG and names each entry replaced. When no file has changed, nothing is written.
+writes OUT.PIG and names each entry replaced. When no file has changed, nothing is written;
+nor when one cannot be put back (a high-resolution bitmap, 640 pixels wide, is never replaced).
 
   -o, --output OUT.PIG  the resource file to write (may be FILE.PIG itself)
 )";

@@ -77,7 +77,11 @@ void CheckStorable(const ResourceSet& set, const EntryPos& pos, const FitChoice&
 
 void ReplaceBitmap(ResourceSet& set, const EntryPos& pos, const std::string& path,
                    const FitOptions& fit, DataFile& data) {
-    const FitChoice choice = ChoiceFor(set.TextureList[pos.index], fit);
+    const TTexture& texture = set.TextureList[pos.index];
+    if (texture.HighResolution()) {
+        throw CliFailure(set.MainPIG, PrintableText(HighResolutionReplaceText(texture)));
+    }
+    const FitChoice choice = ChoiceFor(texture, fit);
     CheckStorable(set, pos, choice);
     const ColorTable& colors = data.Colors();
     Messages messages;

@@ -34,9 +34,10 @@ inline constexpr const char* ShortBitmapFileText = "This file is not a Windows b
 inline constexpr const char* NotRiffWaveText =
     "This file is not a RIFF WAVE file with its format chunk first";
 
-// Replaces the entry from `path` and marks the set changed. Every refusal is a CliFailure (on
-// `path` for the file's faults, on the resource file for a size it cannot store); the entry is
-// then as it was.
+// Replaces the entry from `path` and marks the set changed; a replaced packed sound is plain.
+// Every refusal is a CliFailure (on `path` for the file's faults, on the resource file for a size
+// it cannot store or a high-resolution bitmap, which is never replaced); the entry is then as it
+// was.
 void ReplaceFromFile(ResourceSet& set, const EntryPos& pos, const std::string& path,
                      const FitOptions& fit, DataFile& data);
 

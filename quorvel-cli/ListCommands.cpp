@@ -6,6 +6,7 @@
 #include "quorvel-cli/EntryRef.h"
 #include "quorvel-cli/Session.h"
 
+#include <algorithm>
 #include <iomanip>
 
 namespace quorvel::cli {
@@ -16,13 +17,13 @@ struct EntryRow {
     std::size_t index = 0;
     EntryKind kind = EntryKind::Bitmap;
     std::string name;
-    std::string frame;   // bitmaps: the frame byte
-    std::string width;   // bitmaps
-    std::string height;  // bitmaps
-    std::string length;  // sounds: bytes
-    std::string seconds; // sounds
-    std::string flags;   // bitmaps: the flags byte
-    std::string flagLetters;
+    std::string frame;       // bitmaps: the frame byte
+    std::string width;       // bitmaps
+    std::string height;      // bitmaps
+    std::string length;      // sounds: bytes
+    std::string seconds;     // sounds
+    std::string flags;       // bitmaps: the flags byte; sounds: "P" when packed
+    std::string flagLetters; // bitmaps: TSC; sounds: P
     std::string category;
     std::string description;
 };
@@ -69,6 +70,8 @@ std::vector<EntryRow> EntryRows(const ResourceSet& set, const ProgramData& data)
         row.name = PrintableText(sound.EntryName);
         row.length = std::to_string(sound.Header.Length);
         row.seconds = Trimmed(SoundLengthText(sound.Header.Length));
+        row.flags = sound.Packed() ? "P" : "";
+        row.flagLetters = sound.Packed() ? "P" : "-";
         Describe(row, data.SoundDescs[std::size_t(data.FindSoundDesc(sound.EntryName))]);
         rows.push_back(row);
     }
@@ -85,20 +88,28 @@ void PrintTsv(std::ostream& out, const std::vector<EntryRow>& rows) {
     }
 }
 
+std::string SizeText(const EntryRow& row) {
+    return row.kind == EntryKind::Bitmap ? row.width + " x " + row.height
+                                         : row.length + " (" + row.seconds + " s)";
+}
+
 void PrintTable(std::ostream& out, const std::vector<EntryRow>& rows) {
+    // Wide enough for the longest size and a blank behind it: a sound of 100 s or more is longer
+    // than the usual column.
+    int sizeWidth = 18;
+    for (const EntryRow& r : rows) {
+        sizeWidth = std::max(sizeWidth, static_cast<int>(SizeText(r).size()) + 1);
+    }
     out << std::left;
     out << std::setw(7) << "index" << std::setw(8) << "kind" << std::setw(10) << "name"
-        << std::setw(7) << "frame" << std::setw(18) << "size" << std::setw(7) << "flags"
+        << std::setw(7) << "frame" << std::setw(sizeWidth) << "size" << std::setw(7) << "flags"
         << std::setw(5) << "cat"
         << "description\n";
     for (const EntryRow& r : rows) {
-        const std::string size = r.kind == EntryKind::Bitmap ? r.width + " x " + r.height
-                                                             : r.length + " (" + r.seconds + " s)";
         out << std::setw(7) << r.index << std::setw(8) << KindWord(r.kind) << std::setw(10)
             << r.name << std::setw(7) << (r.kind == EntryKind::Bitmap ? r.frame : "-")
-            << std::setw(18) << size << std::setw(7)
-            << (r.kind == EntryKind::Bitmap ? r.flagLetters : "-") << std::setw(5) << r.category
-            << r.description << '\n';
+            << std::setw(sizeWidth) << SizeText(r) << std::setw(7) << r.flagLetters << std::setw(5)
+            << r.category << r.description << '\n';
     }
 }
 
@@ -122,6 +133,10 @@ int RunInfo(const ParsedArgs& args, CliStreams& io) {
            << "Directory offset: " << set.DirectoryOffset << '\n'
            << "Bitmaps: " << set.TextureList.size() << '\n'
            << "Sounds: " << set.SoundList.size() << '\n'
+           << "Packed sounds: "
+           << std::count_if(set.SoundList.begin(), set.SoundList.end(),
+                            [](const TSound& sound) { return sound.Packed(); })
+           << '\n'
            << "Data area start: " << set.DataAreaStart << '\n';
     return Success;
 }

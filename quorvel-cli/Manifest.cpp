@@ -137,6 +137,11 @@ EntryPos ManifestEntry(const ResourceSet& set, const ManifestRow& row, const std
                                       KindWord(row.kind) + " '" + row.name + "' that " + row.file +
                                       " was exported from");
     }
+    // export-all writes no file for a packed sound; a row naming one was written by hand.
+    if (pos.kind == EntryKind::Sound && set.SoundList[pos.index].Packed()) {
+        throw CliFailure(subject, row.file + ": " +
+                                      PrintableText(PackedSoundText(set.SoundList[pos.index])));
+    }
     return pos;
 }
 

@@ -36,8 +36,9 @@ std::string ManifestText(const std::vector<ManifestRow>& rows, const std::string
 // file name that is not a plain name in the directory.
 std::vector<ManifestRow> ParseManifest(const std::string& text, const std::string& subject);
 
-// The entry a row names, after checking that `set` still has that entry at that position;
-// CliFailure on `subject` otherwise.
+// The entry a row names, after checking that `set` still has that entry at that position and
+// that it is not a sound stored packed (which export-all leaves out); CliFailure on `subject`
+// otherwise.
 EntryPos ManifestEntry(const ResourceSet& set, const ManifestRow& row, const std::string& subject);
 
 } // namespace quorvel::cli

@@ -12,7 +12,7 @@ ResourceSet OpenResourceFile(const std::string& path) {
         BinaryFile::OpenRead(path).Close();
         std::optional<ResourceSet> set = ReadPIG(path);
         if (!set) {
-            throw CliFailure("", NotAPigFileText(path));
+            throw CliFailure("", PigRefusalText(path));
         }
         return std::move(*set);
     });

@@ -11,8 +11,10 @@
 namespace quorvel::cli {
 
 // Loads a resource file with the editor's load. A file that cannot be opened gives the run
-// time's text ("File not found"), one that is not a PIG file "PATH is not a Descent PIG file",
-// one shorter than its directory "Read beyond end of file": all as CliFailure.
+// time's text ("File not found"), one that is not a PIG file "PATH is not a Descent PIG file" (or,
+// for the later game's file, "PATH is a resource file of a later version of the game, which this
+// version does not read"), one shorter than its directory "Read beyond end of file": all as
+// CliFailure.
 ResourceSet OpenResourceFile(const std::string& path);
 
 // The program data file, read on first use: `--data FILE` when given, else the editor's own

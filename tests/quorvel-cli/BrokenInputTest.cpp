@@ -13,6 +13,9 @@ TEST(CliBrokenInput, OneLineStatusOneAndNoFileChanged) {
     const CliWorkspace ws;
     const std::vector<std::uint8_t> pig = TestPig().Build();
     WriteFile(ws.dir.File("junk.pig"), std::vector<std::uint8_t>(100, 0x7F));
+    std::vector<std::uint8_t> later = {'P', 'P', 'I', 'G', 2, 0, 0, 0};
+    later.resize(100);
+    WriteFile(ws.dir.File("later.pig"), later);
     // The directory promises 5 bitmap headers; the file ends inside the second.
     WriteFile(ws.dir.File("short.pig"), std::vector<std::uint8_t>(pig.begin(), pig.begin() + 30));
     quorvel::test::BmpFile bmp16;
@@ -37,6 +40,10 @@ TEST(CliBrokenInput, OneLineStatusOneAndNoFileChanged) {
     };
     const std::vector<Case> cases = {
         {{"info", junk}, junk + " is not a Descent PIG file"},
+        {{"list", ws.dir.File("later.pig")},
+         ws.dir.File("later.pig") +
+             " is a resource file of a later version of the game, which this version does not "
+             "read"},
         {{"list", ws.dir.File("short.pig")},
          ws.dir.File("short.pig") + ": Read beyond end of file"},
         {{"info", ws.dir.File("missing.pig")}, ws.dir.File("missing.pig") + ": File not found"},
@@ -72,6 +79,51 @@ TEST(CliBrokenInput, OneLineStatusOneAndNoFileChanged) {
         EXPECT_EQ(run.status, 1) << c.line;
         EXPECT_EQ(run.err, "quorvel-cli: " + c.line + "\n");
         EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Snapshot(ws.dir.Path()), before) << c.line;
+    }
+}
+
+TEST(CliBrokenInput, EntriesThatCannotBeConvertedOrMisnamedWriteNothing) {
+    const CliWorkspace ws;
+    WriteFile(ws.pig, PackedSoundPig().Build());
+    const std::string hires = ws.dir.File("hires.pig");
+    WriteFile(hires, HighResolutionPig().Build());
+    WriteFile(ws.dir.File("good.bmp"), GradientBmp(4, 4));
+    const std::string wav = ws.dir.File("x.wav");
+    const std::string packed =
+        ws.pig + ": Sound laser01 is stored packed (4 bits a sample) and cannot be played or "
+                 "converted";
+    const std::string highResolution =
+        hires + ": Bitmap hires is a high-resolution picture (640 x 2), which this version "
+                "cannot replace";
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {{"export", ws.pig, "laser01", wav}, packed},
+        {{"export", ws.pig, "@5", ws.dir.File("x.raw")}, packed},
+        {{"export", ws.pig, "beep", ws.dir.File("x.bmp")},
+         ws.dir.File("x.bmp") +
+             ": sound beep is exported as a WAV file; give the output the extension .wav"},
+        {{"export", ws.pig, "anim#2", ws.dir.File("x.WAV")},
+         ws.dir.File("x.WAV") +
+             ": bitmap anim#2 is exported as a BMP file; give the output the extension .bmp"},
+        {{"export", ws.pig, "anim#9", ws.dir.File("x.bmp")},
+         ws.pig + ": no frame 9 of 'anim' (its frames are #1 to #2)"},
+        {{"replace", hires, "hires", ws.dir.File("good.bmp"), "-o", ws.dir.File("new.pig")},
+         highResolution},
+        // Refused before the picture is read, and the first replacement is not written either.
+        {{"replace", hires, "comp", ws.dir.File("good.bmp"), "@5", ws.dir.File("missing.bmp"), "-o",
+          hires},
+         highResolution},
+    };
+    const auto before = Snapshot(ws.dir.Path());
+    for (const Case& c : cases) {
+        const CliRun run = ws.Run(c.args);
+        EXPECT_EQ(run.status, 1) << c.line;
+        EXPECT_EQ(run.err, "quorvel-cli: " + c.line + "\n");
         EXPECT_EQ(Snapshot(ws.dir.Path()), before) << c.line;
     }
 }

@@ -97,6 +97,25 @@ inline quorvel::testing::PigBuilder TestPig() {
     return pig;
 }
 
+// TestPig as the free version's file stores sounds: packed, 4 bits a sample, around the plain
+// ones: laser01 (21 samples, @5), beep (@6), wall (@7), laser02 (8 samples, @8).
+inline quorvel::testing::PigBuilder PackedSoundPig() {
+    using namespace quorvel::testing;
+    PigBuilder pig = TestPig();
+    pig.sounds.insert(pig.sounds.begin(), PackedSound("laser01", 21, 8));
+    pig.sounds.push_back(PackedSound("laser02", 8, 9));
+    return pig;
+}
+
+// TestPig as a version 1.4 file with a high-resolution picture: hires, 640 x 2 plain, at @5.
+inline quorvel::testing::PigBuilder HighResolutionPig() {
+    using namespace quorvel::testing;
+    PigBuilder pig = TestPig();
+    pig.leading.assign(10000, 0x33);
+    pig.bitmaps.push_back(Bitmap("hires", HighResWidthByte, 2, PatternBody(1280, 7), 0, FrameWide));
+    return pig;
+}
+
 // A working directory with the data file "test.dat" and the resource file "test.pig".
 struct CliWorkspace {
     TempDir dir;

@@ -4,6 +4,7 @@
 #include "editor/images/BmpExport.h"
 #include "editor/images/FitPicture.h"
 #include "editor/images/TextureRecord.h"
+#include "editor/resfile/BodyAccess.h"
 #include "editor/shell/BinaryFile.h"
 #include "editor/sounds/SoundWav.h"
 #include "editor/sounds/WavImport.h"
@@ -36,11 +37,18 @@ TEST(CliInfo, ShowsLayoutCountsAndDataArea) {
     EXPECT_EQ(run10.status, 0);
     EXPECT_EQ(run10.out, "File: " + ws.pig +
                              "\nLayout: version 1.0\nDirectory offset: 0\nBitmaps: 5\nSounds: 2\n"
-                             "Data area start: 133\n");
+                             "Packed sounds: 0\nData area start: 133\n");
     const CliRun run14 = ws.Run({"info", path14});
     EXPECT_EQ(run14.out, "File: " + path14 +
                              "\nLayout: version 1.4\nDirectory offset: 10000\nBitmaps: 5\n"
-                             "Sounds: 2\nData area start: 10133\n");
+                             "Sounds: 2\nPacked sounds: 0\nData area start: 10133\n");
+
+    const std::string packed = ws.dir.File("packed.pig");
+    WriteFile(packed, PackedSoundPig().Build());
+    EXPECT_EQ(ws.Run({"info", packed}).out,
+              "File: " + packed +
+                  "\nLayout: version 1.0\nDirectory offset: 0\nBitmaps: 5\nSounds: 4\n"
+                  "Packed sounds: 2\nData area start: 173\n");
 }
 
 TEST(CliList, TsvHasOneLinePerEntryInFileOrder) {
@@ -71,6 +79,53 @@ TEST(CliList, TableShowsSizesFlagsAndDescriptions) {
         run.out.find("5      sound   beep      -      11 (0.00 s)       -      F    A beep\n"),
         std::string::npos)
         << run.out;
+}
+
+TEST(CliList, PackedSoundsAndTheHighResolutionPictureAreMarked) {
+    const CliWorkspace ws;
+    WriteFile(ws.pig, PackedSoundPig().Build());
+    const std::string hires = ws.dir.File("hires.pig");
+    WriteFile(hires, HighResolutionPig().Build());
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {{"list", "--tsv", ws.pig},
+         {"5\tsound\tlaser01\t\t\t\t21\t0.00\tP\t?\tUnknown sound\n",
+          "6\tsound\tbeep\t\t\t\t11\t0.00\t\tF\tA beep\n",
+          "8\tsound\tlaser02\t\t\t\t8\t0.00\tP\t?\tUnknown sound\n"}},
+        {{"list", ws.pig},
+         {"5      sound   laser01   -      21 (0.00 s)       P      ?    Unknown sound\n",
+          "6      sound   beep      -      11 (0.00 s)       -      F    A beep\n"}},
+        {{"list", "--tsv", hires}, {"5\tbitmap\thires\t128\t640\t2\t\t\t0\t?\tUnknown bitmap\n"}},
+        {{"list", hires},
+         {"5      bitmap  hires     128    640 x 2           ---    ?    Unknown bitmap\n"}},
+    };
+    for (const Case& c : cases) {
+        const CliRun run = ws.Run(c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+        }
+    }
+}
+
+TEST(CliList, SizeColumnFitsTheLongestSound) {
+    const CliWorkspace ws;
+    quorvel::testing::PigBuilder pig;
+    pig.bitmaps.push_back(
+        quorvel::testing::Bitmap("wall", 4, 3, quorvel::testing::PatternBody(12, 1)));
+    // 100 seconds at 11,025 samples a second.
+    pig.sounds.push_back(
+        quorvel::testing::Sound("beep", quorvel::testing::PatternBody(1102500, 5)));
+    WriteFile(ws.pig, pig.Build());
+    const CliRun run = ws.Run({"list", ws.pig});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "index  kind    name      frame  size               flags  cat  description\n"
+              "0      bitmap  wall      0      4 x 3              ---    T    Plain wall\n"
+              "1      sound   beep      -      1102500 (100.00 s) -      F    A beep\n");
 }
 
 TEST(CliExport, BitmapsAreTheEditorsBmpFilesAndSoundsItsWavImages) {
@@ -169,6 +224,34 @@ TEST(CliReplace, SoundFromWavExportsExactlyTheConvertedSamples) {
         return EditorBitmapExport(fresh.pig, 0, fresh.dir);
     }();
     EXPECT_EQ(ReadFile(ws.dir.File("wall.bmp")), original);
+}
+
+TEST(CliReplace, PackedSoundIsStoredPlainAndTheOtherKeptAsItWas) {
+    const CliWorkspace ws;
+    WriteFile(ws.pig, PackedSoundPig().Build());
+    WriteFile(ws.dir.File("in.wav"),
+              quorvel::test::WavFile{.data = quorvel::test::Pattern(900)}.Bytes());
+    const std::string out = ws.dir.File("new.pig");
+    const CliRun run = ws.Run({"replace", ws.pig, "laser01", ws.dir.File("in.wav"), "-o", out});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const ResourceSet before = *ReadPIG(ws.pig);
+    const ResourceSet after = *ReadPIG(out);
+    EXPECT_EQ(after.SoundList[0].Header.Length, 900);
+    EXPECT_EQ(after.SoundList[0].Header.DataLength, 900);
+    ASSERT_EQ(ws.Run({"export", out, "laser01", ws.dir.File("back.wav")}).status, 0);
+    const std::vector<std::uint8_t> samples = quorvel::test::Pattern(900);
+    EXPECT_EQ(ReadFile(ws.dir.File("back.wav")), BuildSoundWAV(std::span(samples)));
+
+    // laser02 stays packed: its lengths and stored body as they were.
+    const TSound& kept = after.SoundList[3];
+    EXPECT_EQ(kept.Header.Length, 8);
+    EXPECT_EQ(kept.Header.DataLength, 4);
+    BinaryFile oldFile = BinaryFile::OpenRead(ws.pig);
+    BinaryFile newFile = BinaryFile::OpenRead(out);
+    EXPECT_EQ(SoundBody(newFile, after.DataAreaStart, kept),
+              SoundBody(oldFile, before.DataAreaStart, before.SoundList[3]));
+    EXPECT_NE(ws.Run({"info", out}).out.find("\nPacked sounds: 1\n"), std::string::npos);
 }
 
 TEST(CliReplace, SizesTheHeaderCannotHoldAreRefusedAndNothingIsWritten) {

@@ -27,6 +27,7 @@ TEST(EntryRef, NamesFramesAndPositionsFindTheirEntry) {
         {"COMP", std::nullopt, {EntryKind::Bitmap, 3}}, // names compare without case
         {"anim#1", std::nullopt, {EntryKind::Bitmap, 1}},
         {"anim#2", std::nullopt, {EntryKind::Bitmap, 2}},
+        {"anim#02", std::nullopt, {EntryKind::Bitmap, 2}},
         {"beep", std::nullopt, {EntryKind::Sound, 0}},
         {"wall", EntryKind::Bitmap, {EntryKind::Bitmap, 0}}, // a bitmap and a sound share it
         {"wall", EntryKind::Sound, {EntryKind::Sound, 1}},
@@ -52,15 +53,20 @@ TEST(EntryRef, UnfitEntriesAreFailuresOrUsageErrors) {
     const std::vector<Case> cases = {
         {"nosuch", false, "no bitmap or sound named 'nosuch'"},
         {"anim", false, "'anim' is an animation; name one of its frames as anim#1 to anim#2"},
-        {"anim#3", false, "no frame 3 of a bitmap named 'anim'"},
+        // A frame number is never malformed; the animation's own frames are named.
+        {"anim#3", false, "no frame 3 of 'anim' (its frames are #1 to #2)"},
+        {"ANIM#0", false, "no frame 0 of 'ANIM' (its frames are #1 to #2)"},
+        {"anim#38", false, "no frame 38 of 'anim' (its frames are #1 to #2)"},
+        {"anim#99999999999", false, "no frame 99999999999 of 'anim' (its frames are #1 to #2)"},
+        {"comp#1", false, "no frame 1 of a bitmap named 'comp'"},
+        {"beep#1", false, "no frame 1 of a bitmap named 'beep'"},
         {"wall", false,
          "'wall' names several entries (@0, @6); name one by its position as @INDEX"},
         {"@7", false, "no entry at position 7 (the file has 7 entries)"},
-        {"anim#0", true, "bad entry 'anim#0' (frames are numbered 1 to 37)"},
-        {"anim#38", true, "bad entry 'anim#38' (frames are numbered 1 to 37)"},
         {"@", true, "bad entry '@' (@ needs a directory position)"},
         {"@-1", true, "bad entry '@-1' (@ needs a directory position)"},
         {"ninechars", true, "entry name 'ninechars' must have 1 to 8 characters"},
+        {"#7", true, "entry name '#7' must have 1 to 8 characters"},
         {"bad\\x4", true, "bad escape in entry 'bad\\x4' (write a byte as \\xHH)"},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include "editor/images/FitPicture.h"
 #include "editor/images/RgbPicture.h"
 #include "editor/images/TextureRecord.h"
+#include "editor/resfile/BodyAccess.h"
 #include "editor/shell/BinaryFile.h"
 #include "editor/sounds/SoundWav.h"
 #include "editor/sounds/WavImport.h"
@@ -141,6 +142,95 @@ TEST(CliRoundTrip, SampleFrameAndSoundReplacedInPlace) {
     ASSERT_EQ(RunWithData(SampleData, {"export", pig, "vulcan", dir.File("v.wav")}).status, 0);
     const std::vector<std::uint8_t> samples = quorvel::test::Pattern(900);
     EXPECT_EQ(ReadFile(dir.File("v.wav")), BuildSoundWAV(std::span(samples)));
+}
+
+TEST(CliRoundTrip, PackedSoundsAreLeftOutAndKeptByImportAll) {
+    const CliWorkspace ws;
+    WriteFile(ws.pig, PackedSoundPig().Build());
+    const std::string out = ws.dir.File("export");
+    fs::create_directory(out);
+    // A file of a packed sound's name is no reason to refuse, and stays as it is.
+    const std::vector<std::uint8_t> mine = {'m', 'i', 'n', 'e'};
+    WriteFile(out + "/laser01.wav", mine);
+    const CliRun exported = ws.Run({"export-all", ws.pig, out});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.err, "");
+    EXPECT_EQ(exported.out,
+              "Exported 5 bitmaps and 2 sounds to " + out + " (manifest quorvel-manifest.tsv)\n" +
+                  "Left out 2 packed sounds, which cannot be converted: laser01, laser02\n");
+    EXPECT_EQ(ReadFile(out + "/laser01.wav"), mine);
+    EXPECT_FALSE(fs::exists(out + "/laser02.wav"));
+    std::vector<std::size_t> indexes;
+    for (const ManifestRow& row : ManifestOf(out)) {
+        indexes.push_back(row.index);
+    }
+    EXPECT_EQ(indexes, (std::vector<std::size_t>{0, 1, 2, 3, 4, 6, 7}));
+
+    const std::string newPig = ws.dir.File("new.pig");
+    const CliRun quiet = ws.Run({"import-all", ws.pig, out, "-o", newPig});
+    EXPECT_EQ(quiet.status, 0) << quiet.err;
+    EXPECT_EQ(quiet.out, "No exported file has changed; " + newPig + " not written\n");
+    EXPECT_FALSE(fs::exists(newPig));
+
+    WriteFile(out + "/comp.bmp", GradientBmp(5, 5));
+    const CliRun run = ws.Run({"import-all", ws.pig, out, "-o", newPig});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Replaced bitmap comp (@3) from " + out + "/comp.bmp\n1 entry replaced; " +
+                           newPig + " written\n");
+    const ResourceSet before = *ReadPIG(ws.pig);
+    const ResourceSet after = *ReadPIG(newPig);
+    BinaryFile oldFile = BinaryFile::OpenRead(ws.pig);
+    BinaryFile newFile = BinaryFile::OpenRead(newPig);
+    for (const std::size_t i : {0u, 3u}) {
+        EXPECT_EQ(after.SoundList[i].Header.Length, before.SoundList[i].Header.Length);
+        EXPECT_EQ(after.SoundList[i].Header.DataLength, before.SoundList[i].Header.DataLength);
+        EXPECT_EQ(SoundBody(newFile, after.DataAreaStart, after.SoundList[i]),
+                  SoundBody(oldFile, before.DataAreaStart, before.SoundList[i]));
+    }
+}
+
+TEST(CliImportAll, PackedSoundRowOrChangedHighResolutionBitmapWritesNothing) {
+    const CliWorkspace ws;
+    const std::string hires = ws.dir.File("hires.pig");
+    WriteFile(ws.pig, PackedSoundPig().Build());
+    WriteFile(hires, HighResolutionPig().Build());
+    const std::string packedOut = ws.dir.File("packed");
+    const std::string hiresOut = ws.dir.File("hires");
+    ASSERT_EQ(ws.Run({"export-all", ws.pig, packedOut}).status, 0);
+    ASSERT_EQ(ws.Run({"export-all", hires, hiresOut}).status, 0);
+
+    // A row written by hand for a packed sound, with a file beside it.
+    const std::string manifest = packedOut + "/" + ManifestFileName;
+    std::vector<std::uint8_t> edited = ReadFile(manifest);
+    const std::string row = "laser01.wav\t5\tsound\tlaser01\t\n";
+    edited.insert(edited.end(), row.begin(), row.end());
+    WriteFile(manifest, edited);
+    WriteFile(packedOut + "/laser01.wav",
+              quorvel::test::WavFile{.data = quorvel::test::Pattern(90)}.Bytes());
+    // comp converts well, but the high-resolution picture after it cannot be replaced.
+    WriteFile(hiresOut + "/comp.bmp", GradientBmp(5, 5));
+    WriteFile(hiresOut + "/hires.bmp", GradientBmp(8, 8));
+
+    struct Case {
+        std::string pig;
+        std::string dir;
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {ws.pig, packedOut,
+         manifest + ": laser01.wav: Sound laser01 is stored packed (4 bits a sample) and cannot "
+                    "be played or converted"},
+        {hires, hiresOut,
+         hires + ": Bitmap hires is a high-resolution picture (640 x 2), which this version "
+                 "cannot replace"},
+    };
+    const auto before = Snapshot(ws.dir.Path());
+    for (const Case& c : cases) {
+        const CliRun run = ws.Run({"import-all", c.pig, c.dir, "-o", c.pig});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "quorvel-cli: " + c.line + "\n");
+        EXPECT_EQ(Snapshot(ws.dir.Path()), before) << c.line;
+    }
 }
 
 TEST(CliExportAll, ExistingFilesAreKeptUnlessForced) {

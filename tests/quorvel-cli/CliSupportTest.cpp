@@ -1,0 +1,32 @@
+#include "quorvel-cli/CliSupport.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace quorvel::cli {
+namespace {
+
+// A save reads the loaded resource file while it writes the output: a failure of the source is
+// reported on the source, any other on the file being written.
+TEST(CliOnFile, SourceFileErrorsNameTheirFileAndOthersTheSubject) {
+    struct Case {
+        std::function<void()> action;
+        std::string subject;
+    };
+    const std::vector<Case> cases = {
+        {[] { throw SourceFileError("in.pig", "Read beyond end of file"); }, "in.pig"},
+        {[] { throw IoError("Read beyond end of file"); }, "out.pig"},
+    };
+    for (const Case& c : cases) {
+        try {
+            OnFile("out.pig", c.action);
+            ADD_FAILURE() << "no failure";
+        } catch (const CliFailure& failure) {
+            EXPECT_EQ(failure.Subject(), c.subject);
+            EXPECT_EQ(std::string(failure.what()), "Read beyond end of file");
+        }
+    }
+}
+
+} // namespace
+} // namespace quorvel::cli
