@@ -101,10 +101,6 @@ EntryPos ByIndex(const ResourceSet& set, const std::string& ref, const std::stri
 
 } // namespace
 
-int FrameNumber(std::uint8_t frameByte) {
-    return frameByte >= FrameFirst && frameByte <= FrameLast ? frameByte - FrameFirst + 1 : 0;
-}
-
 std::size_t DirectoryIndex(const ResourceSet& set, const EntryPos& pos) {
     return pos.kind == EntryKind::Bitmap ? pos.index : set.TextureList.size() + pos.index;
 }

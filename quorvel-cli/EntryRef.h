@@ -24,9 +24,6 @@ struct EntryPos {
     friend bool operator==(const EntryPos&, const EntryPos&) = default;
 };
 
-// The number of a frame byte 64..100 (1..37), 0 for any other frame byte.
-int FrameNumber(std::uint8_t frameByte);
-
 // The position `list` gives the entry (bitmaps first, then sounds).
 std::size_t DirectoryIndex(const ResourceSet& set, const EntryPos& pos);
 

@@ -9,6 +9,7 @@
 #include "editor/sounds/SoundWav.h"
 #include "editor/sounds/WavImport.h"
 #include "quorvel-cli/Manifest.h"
+#include "tests/editor/resfile/RealPigs.h"
 #include "tests/editor/sounds/WavFixtures.h"
 #include "tests/quorvel-cli/CliFixtures.h"
 
@@ -288,6 +289,31 @@ TEST(CliImportAll, StaleManifestOrMissingFileWritesNothing) {
     auto after = Snapshot(ws.dir.Path());
     after[out + "/beep.wav"] = before.at(out + "/beep.wav");
     EXPECT_EQ(after, before);
+}
+
+TEST(CliSave, FilesShapedLikeTheGamesComeBackByteForByte) {
+    const CliWorkspace ws;
+    for (const auto& pig :
+         {quorvel::testing::FreeVersionPig(), quorvel::testing::HighResolutionPig()}) {
+        const std::vector<std::uint8_t> original = pig.Build();
+        WriteFile(ws.pig, original);
+        const CliRun run = ws.Run({"save", ws.pig, "-o", ws.dir.File("out.pig")});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(ReadFile(ws.dir.File("out.pig")), original);
+    }
+    // The 640 x 480 picture of the wide row table exports at its full size.
+    const CliRun run = ws.Run({"export", ws.pig, "credits", ws.dir.File("credits.bmp")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(ws.dir.File("credits.bmp")).size(), 1078u + 640 * 480);
+
+    // A body cut short is the resource file's fault, named with its entry; nothing is written.
+    std::vector<std::uint8_t> cut = quorvel::testing::HighResolutionPig().Build();
+    cut.resize(cut.size() - 30);
+    WriteFile(ws.pig, cut);
+    const CliRun failed = ws.Run({"save", ws.pig, "-o", ws.dir.File("cut.pig")});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "quorvel-cli: " + ws.pig + ": Sound hum: Read beyond end of file\n");
+    EXPECT_FALSE(fs::exists(ws.dir.File("cut.pig")));
 }
 
 } // namespace
