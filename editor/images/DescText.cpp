@@ -4,6 +4,7 @@
 #include "editor/images/DescNewT.h"
 #include "editor/images/FormScale.h"
 #include "editor/images/MessageHooks.h"
+#include "editor/images/PictureArea.h"
 #include "editor/images/QtPictures.h"
 #include "editor/images/TextureRecord.h"
 #include "editor/shell/HelpWindow.h"
@@ -127,8 +128,17 @@ void TTextureForm::BuildControls() {
     pictureFrame->setGeometry(1, 1, 322, 202);
     image1_ = new QLabel(pictureFrame);
     image1_->setObjectName(QStringLiteral("image1"));
-    image1_->setGeometry(1, 1, 320, 200);
+    image1_->setGeometry(1, 1, PictureAreaWidth, PictureAreaHeight);
     image1_->setAlignment(Qt::AlignCenter);
+
+    // In the free space between Done and Animate, two lines to fit the buttons' width.
+    lblScaled_ = new QLabel(QStringLiteral("Shown scaled\nto fit"), this);
+    lblScaled_->setObjectName(QStringLiteral("lblScaled"));
+    lblScaled_->setAlignment(Qt::AlignCenter);
+    lblScaled_->setGeometry(btnOk_->x(), btnOk_->geometry().bottom() + 1 + scale(6),
+                            std::max(btnOk_->width(), lblScaled_->sizeHint().width()),
+                            lblScaled_->sizeHint().height());
+    lblScaled_->hide();
 
     btnExpand_ = MakeButton(this, "btnExpand", "Sh&ow frames", scale(8, 182, 113, 25));
     connect(btnExpand_, &QPushButton::clicked, this, &TTextureForm::btnExpandClick);
@@ -226,10 +236,9 @@ void TTextureForm::TextureListTClick() {
     ClearPicture();
     const bool loaded = RunCommand([this] {
         const ScopedHourglass hourglass;
-        std::vector<QPixmap> frames;
+        std::vector<ShownFrame> frames;
         for (std::size_t texture : browser_.Frames()) {
-            const Dib dib = DecodeTexture(setup_.resources->TextureList[texture]);
-            frames.push_back(QPixmap::fromImage(DibToImage(dib)));
+            frames.push_back(ShownFrameOf(DecodeTexture(setup_.resources->TextureList[texture])));
         }
         frameHandles_ = std::move(frames);
     });
@@ -308,6 +317,13 @@ void TTextureForm::BtnReplaceClick() {
     if (!texture) {
         return;
     }
+    if (texture->HighResolution()) {
+        // The import dialog and the encoder make pictures of at most 320 x 200.
+        setup_.dialogs->MessageDlg(
+            {HighResolutionReplaceText(*texture), MsgType::Error, {MsgButton::OK}, 0});
+        textureListT_->setFocus();
+        return;
+    }
     const int row = textureListT_->currentRow();
     RunCommand([&] {
         const auto path = setup_.dialogs->RunFileDialog(OpenBMPDlg());
@@ -347,6 +363,17 @@ QPixmap TTextureForm::ShownPicture() const {
     return image1_->pixmap();
 }
 
+TTextureForm::ShownFrame TTextureForm::ShownFrameOf(const Dib& dib) {
+    const QImage image = DibToImage(dib);
+    const ShownSize shown = ShownPictureSize(image.width(), image.height());
+    if (!shown.Scaled) {
+        return {QPixmap::fromImage(image), false};
+    }
+    return {QPixmap::fromImage(image.scaled(shown.Width, shown.Height, Qt::IgnoreAspectRatio,
+                                            Qt::SmoothTransformation)),
+            true};
+}
+
 void TTextureForm::done(int result) {
     frameTimer_->stop();
     QDialog::done(result);
@@ -362,11 +389,13 @@ void TTextureForm::ApplyButtons(const TextureButtons& buttons) {
 
 void TTextureForm::ClearPicture() {
     image1_->clear();
+    lblScaled_->hide();
 }
 
 void TTextureForm::ShowFrame(std::size_t frame) {
     if (frame < frameHandles_.size()) {
-        image1_->setPixmap(frameHandles_[frame]);
+        image1_->setPixmap(frameHandles_[frame].picture);
+        lblScaled_->setVisible(frameHandles_[frame].scaled);
     }
 }
 

@@ -55,7 +55,8 @@ public:
 
     const TextureBrowser& Browser() const { return browser_; }
     bool AnimateOn() const { return animateOn_; }
-    // The picture image1 shows now (null when none).
+    // The picture image1 shows now (null when none): scaled down when the picture is larger than
+    // the picture area.
     QPixmap ShownPicture() const;
 
     // The replacement's talk with the import dialog.
@@ -70,10 +71,16 @@ protected:
     void done(int result) override;
 
 private:
+    // One loaded frame as the picture area shows it.
+    struct ShownFrame {
+        QPixmap picture;
+        bool scaled = false;
+    };
+
     TextureFormSetup setup_;
     bool animateOn_;
     TextureBrowser browser_;
-    std::vector<QPixmap> frameHandles_;
+    std::vector<ShownFrame> frameHandles_;
 
     QGroupBox* grpShow_ = nullptr;
     QButtonGroup* grpShowButtons_ = nullptr;
@@ -82,6 +89,7 @@ private:
     QPushButton* btnReplace_ = nullptr;
     QPushButton* btnOk_ = nullptr;
     QLabel* image1_ = nullptr;
+    QLabel* lblScaled_ = nullptr; // shown while image1 shows a picture scaled down
     QPushButton* btnExpand_ = nullptr;
     QPushButton* btnContract_ = nullptr;
     TListBoxTabs* textureListT_ = nullptr;
@@ -95,6 +103,7 @@ private:
     void ApplyButtons(const TextureButtons& buttons);
     void ClearPicture();
     void ShowFrame(std::size_t frame);
+    static ShownFrame ShownFrameOf(const Dib& dib);
     // Runs one command; a file error ends it with the standard error box and the window stays.
     bool RunCommand(const std::function<void()>& command);
     Dib DecodeTexture(const TTexture& texture);

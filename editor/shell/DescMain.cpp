@@ -250,7 +250,7 @@ bool TMainForm::LoadFirstResourceFile(const std::string& commandLinePIG) {
             return resourceSetLoaded_;
         }
         // The user named this file: say why it is not used before trying the others.
-        Dlg().MessageDlg({NotAPigFileText(path), MsgType::Error, {MsgButton::OK}, 0});
+        Dlg().MessageDlg({PigRefusalText(path), MsgType::Error, {MsgButton::OK}, 0});
     }
     if (!resources_.MainPIG.empty() && IsPIGFile(resources_.MainPIG)) {
         LoadPIG(resources_.MainPIG);
@@ -442,7 +442,7 @@ void TMainForm::OpenResFileClick() {
             return;
         }
         if (!IsPIGFile(*chosen)) {
-            Dlg().MessageDlg({NotAPigFileText(*chosen), MsgType::Error, {MsgButton::OK}, 0});
+            Dlg().MessageDlg({PigRefusalText(*chosen), MsgType::Error, {MsgButton::OK}, 0});
             return;
         }
         if (resources_.ResourcesChanged) {

@@ -237,9 +237,13 @@ void TSoundForm::BtnPlayClick() {
         return;
     }
     RunCommand([this] {
+        const TSound& sound = *SelectedSound();
+        if (RefusedConversion(sound)) {
+            return;
+        }
         const ScopedCursor audio(AudioCursor());
         const std::vector<std::uint8_t> image =
-            BuildSoundWAV(context_.resFile, context_.resources.DataAreaStart, *SelectedSound());
+            BuildSoundWAV(context_.resFile, context_.resources.DataAreaStart, sound);
         context_.output.Play(image);
     });
 }
@@ -254,6 +258,9 @@ void TSoundForm::BtnSaveClick() {
     }
     RunCommand([this] {
         const TSound& sound = *SelectedSound();
+        if (RefusedConversion(sound)) {
+            return;
+        }
         const std::optional<std::string> path = context_.dialogs.RunFileDialog(SaveWAVDlg(sound));
         if (!path) {
             return;
@@ -262,6 +269,14 @@ void TSoundForm::BtnSaveClick() {
             BuildSoundWAV(context_.resFile, context_.resources.DataAreaStart, sound);
         SaveSoundWAV(*path, image);
     });
+}
+
+bool TSoundForm::RefusedConversion(const TSound& sound) {
+    const std::optional<std::string> refusal = ConversionRefusal(sound);
+    if (refusal) {
+        context_.dialogs.MessageDlg({*refusal, MsgType::Information, {MsgButton::OK}, 0});
+    }
+    return refusal.has_value();
 }
 
 void TSoundForm::ShowWaveMessage(const std::string& text) {

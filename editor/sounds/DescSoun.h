@@ -64,6 +64,8 @@ private:
     TSound* SelectedSound();
     // Runs a command; a failing file operation ends it with the standard error box.
     void RunCommand(const std::function<void()>& command);
+    // Says why Play or Save... cannot convert the sound, when they cannot; true then.
+    bool RefusedConversion(const TSound& sound);
     void ShowWaveMessage(const std::string& text);
 };
 

@@ -44,6 +44,13 @@ SoundButtonStates SoundButtonStatesFor(std::size_t rowCount) {
     return {any, any, any};
 }
 
+std::optional<std::string> ConversionRefusal(const TSound& sound) {
+    if (sound.Packed()) {
+        return PackedSoundText(sound);
+    }
+    return std::nullopt;
+}
+
 std::string SoundExportFileName(const TSound& sound) {
     return sound.EntryName + ".wav";
 }

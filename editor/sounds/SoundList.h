@@ -1,6 +1,7 @@
 #pragma once
 // What the Sound Manager shows and allows, decided without a widget: the categories of its radio
-// group, the rows of one category in list order, and which buttons a list enables.
+// group, the rows of one category in list order, which buttons a list enables, and which sounds
+// Play and Save... refuse.
 
 #include "editor/resfile/ResourceSet.h"
 #include "editor/shell/ProgramData.h"
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +21,11 @@ inline constexpr std::array<char, 6> SoundCategoryLetters{'W', 'E', 'V', 'F', 'D
 inline constexpr std::array<const char*, 6> SoundCategoryCaptions{"&Weapons", "&Enemys", "&Voices",
                                                                   "E&ffects", "D&oors",  "O&ther"};
 
-// Tab stops of the list, in dialog units: Length, Name and Rep columns behind the description.
+// Tab stops of the list, in dialog units: Length, Name, Rep and Packed columns behind the
+// description.
 inline constexpr std::array<std::int16_t, 4> SoundListTabStops{128, 160, 200, 248};
-inline constexpr std::array<const char*, 4> SoundListColumnTitles{"Description", "Length", "Name",
-                                                                  "Rep"};
+inline constexpr std::array<const char*, 5> SoundListColumnTitles{"Description", "Length", "Name",
+                                                                  "Rep", "Packed"};
 
 // The category text of the sound's description record; a name without a record of its own takes
 // record 0's.
@@ -53,6 +56,11 @@ struct SoundButtonStates {
     friend bool operator==(const SoundButtonStates&, const SoundButtonStates&) = default;
 };
 SoundButtonStates SoundButtonStatesFor(std::size_t rowCount);
+
+// Play and Save... convert the stored samples, which a packed sound does not have in a form they
+// can read: the text that refuses them, nothing when the sound converts. Replace... works on
+// every sound.
+std::optional<std::string> ConversionRefusal(const TSound& sound);
 
 // The file name the export proposes: the entry name with ".wav".
 std::string SoundExportFileName(const TSound& sound);

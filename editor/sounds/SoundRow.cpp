@@ -25,6 +25,9 @@ std::string SoundRowText(const std::string& description, const TSound& sound) {
     if (sound.ReplacementData) {
         row += "R";
     }
+    if (sound.Packed()) {
+        row += "\tP";
+    }
     return row;
 }
 

@@ -8,6 +8,8 @@
 #include "editor/shell/ListBoxT.h"
 #include "tests/editor/ui/Screenshots.h"
 
+#include <QScopeGuard>
+
 using namespace quorvel;
 using namespace quorvel::test;
 
@@ -82,6 +84,54 @@ private slots:
         QVERIFY(list->count() > 2);
         SaveScreenshot(&form, QStringLiteral("image-manager-animation"));
         QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
+        CheckColumns(form);
+        QVERIFY(sample.dialogs.boxes.empty());
+    }
+
+    void imageManagerWithAHighResolutionPicture_data() {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("default font") << 0;
+        QTest::newRow("large font") << 16;
+    }
+
+    // A 640-wide picture of a version 1.4 file, shown scaled with the label that says so.
+    void imageManagerWithAHighResolutionPicture() {
+        QFETCH(int, pointSize);
+        const QFont defaultFont = QApplication::font();
+        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(defaultFont); });
+        if (pointSize > 0) {
+            QFont large = defaultFont;
+            large.setPointSize(pointSize);
+            QApplication::setFont(large);
+        }
+        Sample sample;
+        testing::TempDir dir;
+        const std::string pig = dir.File("wide.pig");
+        testing::PigBuilder builder;
+        builder.leading = std::vector<std::uint8_t>(Version14Threshold, 0);
+        builder.bitmaps = {WidePicture("wide")};
+        testing::WriteFile(pig, builder.Build());
+        QVERIFY(LoadPIG(sample.resources, pig));
+        TTextureForm form(
+            TextureFormSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The name has no description of its own: record 0's, in Other.
+        Child<QRadioButton>(&form, "grpShowItem7")->click();
+        QCOMPARE(form.ShownPicture().size(), QSize(320, 56));
+        auto* scaled = Child<QLabel>(&form, "lblScaled");
+        QVERIFY(scaled->isVisible());
+        SaveScreenshot(&form, pointSize > 0
+                                  ? QStringLiteral("image-manager-high-resolution-large-font")
+                                  : QStringLiteral("image-manager-high-resolution"));
+        QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
+        // The label lies in free space: it covers no other control.
+        for (const QWidget* child : form.findChildren<QWidget*>()) {
+            if (child != scaled && child->parentWidget() == &form && child->isVisible()) {
+                QVERIFY2(!child->geometry().intersects(scaled->geometry()),
+                         qPrintable(child->objectName()));
+            }
+        }
         CheckColumns(form);
         QVERIFY(sample.dialogs.boxes.empty());
     }

@@ -198,6 +198,66 @@ private slots:
         QCOMPARE(f.Buttons(), NoButtons);
     }
 
+    void aPictureLargerThanTheAreaIsShownScaledAndSavedFullSize() {
+        ManagerWorld world({WidePicture("wide")});
+        Form f(world);
+        auto* scaled = Child<QLabel>(&f.form, "lblScaled");
+        QVERIFY(!scaled->isVisible());
+        QCOMPARE(f.Shown().size(), QSize(4, 3));
+
+        f.ShowCategory(FloorsCategory);
+        // The Size column keeps the true size.
+        QCOMPARE(f.Row(0), QStringLiteral("Wide picture\t640 x 112\twide\t\t\t\t"));
+        const TTexture& wide = world.Named("wide", FrameWide);
+        const QImage full = world.Decoded(wide);
+        QCOMPARE(full.size(), QSize(640, 112));
+        QCOMPARE(f.Shown(), ManagerWorld::Rgb(full.scaled(320, 56, Qt::IgnoreAspectRatio,
+                                                          Qt::SmoothTransformation)));
+        QVERIFY(scaled->isVisible());
+        QCOMPARE(scaled->text(), QStringLiteral("Shown scaled\nto fit"));
+        QCOMPARE(f.Buttons(), PictureButtons);
+
+        const std::string chosen = world.dir.File("wide.bmp");
+        world.dialogs.files.push_back(chosen);
+        Child<QPushButton>(&f.form, "BtnSave")->click();
+        const std::vector<std::uint8_t> bmp = testing::ReadFile(chosen);
+        QVERIFY(bmp.size() > 26);
+        QCOMPARE(ReadInt32(std::span<const std::uint8_t, 4>(bmp.data() + 18, 4)), 640);
+        QCOMPARE(ReadInt32(std::span<const std::uint8_t, 4>(bmp.data() + 22, 4)), 112);
+        const std::string byCore = world.dir.File("core.bmp");
+        SaveTextureBMP(world.pig, world.resources.DataAreaStart, byCore, wide,
+                       world.data.GameColorTable, {});
+        QCOMPARE(bmp, testing::ReadFile(byCore));
+
+        // A picture that fits is shown as it is, and the label goes.
+        f.ShowCategory(WallsCategory);
+        f.Select(1);
+        QCOMPARE(f.Shown(), world.Decoded(world.Named("wall")));
+        QVERIFY(!scaled->isVisible());
+        QVERIFY(world.dialogs.messages.empty() && world.dialogs.boxes.empty());
+    }
+
+    void replacingAHighResolutionPictureIsRefusedBeforeAnyFileDialog() {
+        ManagerWorld world({WidePicture("wide")});
+        Form f(world);
+        f.ShowCategory(FloorsCategory);
+        const TTexture before = world.Named("wide", FrameWide);
+        Child<QPushButton>(&f.form, "BtnReplace")->click();
+        QCOMPARE(world.dialogs.messages,
+                 (std::vector<MessageRequest>{{"Bitmap wide is a high-resolution picture (640 x "
+                                               "112), which this version cannot replace",
+                                               MsgType::Error,
+                                               {MsgButton::OK},
+                                               0}}));
+        QVERIFY(world.dialogs.fileDialogs.empty());
+        const TTexture& after = world.Named("wide", FrameWide);
+        QVERIFY(after.Header == before.Header && !after.ReplacementData);
+        QCOMPARE(after.Width, before.Width);
+        QVERIFY(!world.resources.ResourcesChanged);
+        QCOMPARE(f.Row(0), QStringLiteral("Wide picture\t640 x 112\twide\t\t\t\t"));
+        QVERIFY(Child<QLabel>(&f.form, "lblScaled")->isVisible());
+    }
+
     void aDecodingFaultShowsThroughShowMsg() {
         ManagerWorld world;
         Form f(world);

@@ -31,8 +31,25 @@ namespace quorvel::test {
 // Category items of the "Show:" group.
 inline constexpr int ItemsCategory = 0;
 inline constexpr int CockpitCategory = 2;
+inline constexpr int FloorsCategory = 3;
 inline constexpr int WallsCategory = 4;
 inline constexpr int EffectsCategory = 6;
+inline constexpr int OtherCategory = 7;
+
+// A high-resolution picture as version 1.4 files hold them: Frame 0x80 with WidthByte 128 is 640
+// pixels wide; a plain body of 640 x 112, in bands of colour that change across and down.
+inline testing::PigBitmap WidePicture(std::string name) {
+    constexpr int Width = 640;
+    constexpr int Height = 112;
+    std::vector<std::uint8_t> body;
+    for (int y = 0; y < Height; ++y) {
+        for (int x = 0; x < Width; ++x) {
+            body.push_back(static_cast<std::uint8_t>((x / 40) * 8 + y / 16));
+        }
+    }
+    return testing::Bitmap(std::move(name), HighResWidthByte, Height, std::move(body), 0,
+                           FrameWide);
+}
 
 // 256 colours whose 6-bit components differ pairwise in (red, green): every colour of the table
 // is its own nearest colour, so a picture made of table colours maps back exactly.
@@ -48,7 +65,8 @@ inline Palette ExactPalette() {
 
 // Items: "Blue key" (4 x 3), "Duplicate" (twice under one name and frame byte: 2 x 2, then
 // 3 x 3), "Energy boost" (3 frames). Walls: "Door" (30 frames), "Wall". Effects: a compressed
-// body whose run passes the row's edge. Cockpit: nothing.
+// body whose run passes the row's edge. Cockpit: nothing. `extra` bitmaps follow them; "wide"
+// (WidePicture) is described as "Wide picture" in Floors.
 struct ManagerWorld {
     testing::TempDir dir;
     std::string pig = dir.File("test.pig");
@@ -56,13 +74,14 @@ struct ManagerWorld {
     ResourceSet resources;
     ScriptedDialogs dialogs;
 
-    ManagerWorld() {
+    explicit ManagerWorld(std::vector<testing::PigBitmap> extra = {}) {
         data = DescData({{"key", 'I', "Blue key"},
                          {"dup", 'I', "Duplicate"},
                          {"boost", 'I', "Energy boost"},
                          {"door", 'T', "Door"},
                          {"wall", 'T', "Wall"},
-                         {"broken", 'E', "Broken spark"}});
+                         {"broken", 'E', "Broken spark"},
+                         {"wide", 'F', "Wide picture"}});
         data.PaletteBytes = ExactPalette();
         data.GameColorTable = GameColorTableOf(data.PaletteBytes);
 
@@ -84,6 +103,7 @@ struct ManagerWorld {
         // 2 x 1, a run of 5 in a row of 2.
         builder.bitmaps.push_back(testing::Bitmap(
             "broken", 2, 1, {9, 0, 0, 0, 4, 0xE5, 0x07, 0x07, 0xE0}, FlagCompressed));
+        builder.bitmaps.insert(builder.bitmaps.end(), extra.begin(), extra.end());
         testing::WriteFile(pig, builder.Build());
         Load();
     }

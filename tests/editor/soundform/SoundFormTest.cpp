@@ -45,11 +45,13 @@ ProgramData Descriptions() {
 }
 
 // File order differs from the list order on purpose. Voices, Effects and Doors stay empty.
-std::vector<std::uint8_t> TestPig() {
+// `laserPacked`: laser01 is stored packed, as the free version stores its sounds.
+std::vector<std::uint8_t> TestPig(bool laserPacked = false) {
     testing::PigBuilder b;
     b.bitmaps = {testing::Bitmap("rock", 2, 2, testing::PatternBody(4, 9))};
     b.sounds = {testing::Sound("vulcan", testing::PatternBody(11025, 1)),
-                testing::Sound("laser01", testing::PatternBody(1323, 2)),
+                laserPacked ? testing::PackedSound("laser01", 1323, 2)
+                            : testing::Sound("laser01", testing::PatternBody(1323, 2)),
                 testing::Sound("robot01", testing::PatternBody(551, 3)),
                 testing::Sound("mystery2", testing::PatternBody(22050, 4)),
                 testing::Sound("fusion", testing::PatternBody(3001, 5)),
@@ -299,6 +301,46 @@ private slots:
         QCOMPARE(w.Rows().at(1), QStringLiteral("Sound without description\t  0.27\tmystery1\tR"));
     }
 
+    void aPackedSoundIsMarkedRefusedForPlayAndSaveAndReplaceable() {
+        Window w(TestPig(true));
+        QCOMPARE(w.Rows(),
+                 (QStringList{"Fusion cannon\t  0.27\tfusion\t", "Laser bolt\t  0.12\tlaser01\t\tP",
+                              "Vulcan cannon\t  1.00\tvulcan\t"}));
+        const MessageRequest refusal{
+            "Sound laser01 is stored packed (4 bits a sample) and cannot be played or converted",
+            MsgType::Information,
+            {MsgButton::OK},
+            0};
+
+        // Play by button, double click and Enter, then Save...: each says why, none plays,
+        // opens a file dialog or writes a file.
+        const QPoint row1 = w.List()->visualItemRect(w.List()->item(1)).center();
+        QTest::mouseClick(w.List()->viewport(), Qt::LeftButton, {}, row1);
+        QTest::mouseClick(w.Button("BtnPlay"), Qt::LeftButton);
+        QTest::mouseDClick(w.List()->viewport(), Qt::LeftButton, {}, row1);
+        QTest::keyClick(w.List(), Qt::Key_Return);
+        QTest::mouseClick(w.Button("BtnSave"), Qt::LeftButton);
+        QCOMPARE(w.dialogs.messages, std::vector<MessageRequest>(4, refusal));
+        QVERIFY(w.output.played.empty());
+        QVERIFY(w.dialogs.fileDialogs.empty());
+        QVERIFY(w.dialogs.boxes.empty());
+        QCOMPARE(w.dir.Entries().size(), std::size_t{1});
+        QVERIFY(w.ListHasFocus());
+        QCOMPARE(w.List()->currentRow(), 1);
+
+        // Replaced, it is plain samples: "R" and no "P", and it plays.
+        const std::string wav = w.dir.File("new.wav");
+        testing::WriteFile(wav, Wave8Bit(5000));
+        w.dialogs.files = {wav};
+        QTest::mouseClick(w.Button("BtnReplace"), Qt::LeftButton);
+        QCOMPARE(w.List()->item(1)->text(), QStringLiteral("Laser bolt\t  0.45\tlaser01\tR"));
+        QCOMPARE(w.Sound("laser01").Header.DataLength, 5000);
+        QTest::mouseClick(w.Button("BtnPlay"), Qt::LeftButton);
+        QCOMPARE(w.output.played.size(), std::size_t{1});
+        QVERIFY(w.output.played[0] == BuildSoundWAV(test::Pattern(5000)));
+        QCOMPARE(w.dialogs.messages.size(), std::size_t{4});
+    }
+
     void refusedAndBrokenFilesLeaveTheSoundAsItWas() {
         Window w;
         w.List()->setCurrentRow(1);
@@ -487,9 +529,17 @@ private slots:
                      qPrintable(item->text()));
         }
 
+        // One sound of the sample shows as a packed one would: its header says so.
+        for (TSound& sound : set.SoundList) {
+            if (sound.EntryName == "laser01") {
+                sound.Header.DataLength = (sound.Header.Length + 1) / 2;
+            }
+        }
+        form.grpShowClick();
+
         // The titles stand over the columns, and every row fits the list.
         const std::vector<int> stops = list->TabStopPixels();
-        const QStringList titles = {"Description", "Length", "Name", "Rep"};
+        const QStringList titles = {"Description", "Length", "Name", "Rep", "Packed"};
         const int textLeft = list->x() + list->TextLeft();
         for (int i = 0; i < titles.size(); ++i) {
             auto* title = form.findChild<QLabel*>("title" + titles[i]);
@@ -498,21 +548,30 @@ private slots:
             QVERIFY(title->geometry().bottom() < list->y());
         }
         int shown = 0;
+        int packed = 0;
         for (int category = 0; category < 6; ++category) {
             form.findChild<QRadioButton*>(QStringLiteral("grpShowItem%1").arg(category))->click();
             shown += list->count();
             for (int r = 0; r < list->count(); ++r) {
                 const QString text = list->item(r)->text();
+                const QStringList parts = text.split('\t');
+                packed += parts.size() == 5 && parts[4] == QStringLiteral("P");
                 const std::vector<int> columns = list->ColumnPositionsOf(text);
-                QCOMPARE(std::vector<int>(columns.begin() + 1, columns.begin() + 4),
-                         std::vector<int>(stops.begin(), stops.begin() + 3));
-                QVERIFY2(list->TextLeft() + columns[3] +
-                                 list->fontMetrics().horizontalAdvance(QStringLiteral("R")) <=
+                QCOMPARE(std::vector<int>(columns.begin() + 1, columns.end()),
+                         std::vector<int>(stops.begin(), stops.begin() + parts.size() - 1));
+                QVERIFY2(list->TextLeft() + columns.back() +
+                                 list->fontMetrics().horizontalAdvance(parts.back()) <=
                              list->viewport()->width(),
                          qPrintable(text));
             }
         }
         QCOMPARE(shown, int(set.SoundList.size()));
+        QCOMPARE(packed, 1);
+        // Both marks fit their columns, whichever row shows them.
+        QVERIFY(list->TextLeft() + stops[3] +
+                    list->fontMetrics().horizontalAdvance(QStringLiteral("P")) <=
+                list->viewport()->width());
+        QVERIFY(stops[2] + list->fontMetrics().horizontalAdvance(QStringLiteral("R")) <= stops[3]);
 
         form.findChild<QRadioButton*>(QStringLiteral("grpShowItem0"))->click();
         list->setCurrentRow(1);

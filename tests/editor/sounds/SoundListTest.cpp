@@ -89,6 +89,24 @@ TEST(SoundRowsOf, ReplacedSoundsShowR) {
     EXPECT_EQ(SoundRowsOf(sounds, data, 1).at(0).text, "Robot growl\t  0.00\trobot01\tR");
 }
 
+TEST(SoundRowsOf, PackedSoundsShowPAndRefuseConversionUntilReplaced) {
+    const ProgramData data = Descriptions();
+    // Packed as the free version stores its sounds: DataLength = ceil(Length / 2).
+    std::vector<TSound> sounds = {SoundOf("robot01", 11025)};
+    sounds[0].Header.DataLength = 5513;
+    EXPECT_EQ(SoundRowsOf(sounds, data, 1).at(0).text, "Robot growl\t  1.00\trobot01\t\tP");
+    EXPECT_EQ(ConversionRefusal(sounds[0]),
+              "Sound robot01 is stored packed (4 bits a sample) and cannot be played or "
+              "converted");
+
+    // A replacement is plain samples: "R" in its column, and nothing to refuse.
+    sounds[0].ReplacementData = std::vector<std::uint8_t>(3, 0x80);
+    sounds[0].Header.Length = sounds[0].Header.DataLength = 3;
+    EXPECT_EQ(SoundRowsOf(sounds, data, 1).at(0).text, "Robot growl\t  0.00\trobot01\tR");
+    EXPECT_FALSE(ConversionRefusal(sounds[0]));
+    EXPECT_FALSE(ConversionRefusal(SoundOf("laser01", 11025)));
+}
+
 TEST(SoundRowBefore, FoldsCaseAndKeepsPrefixesFirst) {
     EXPECT_TRUE(SoundRowBefore("abc", "ABD"));
     EXPECT_TRUE(SoundRowBefore("ABC", "abd"));

@@ -308,6 +308,33 @@ private slots:
                  "Current resource file: " + w.pig10 + " (version 1.0)");
     }
 
+    void aResourceFileOfTheLaterGameIsRefusedAsSuch() {
+        World w;
+        const std::string later = w.dir.File("descent2.pig");
+        std::vector<std::uint8_t> bytes{'P', 'P', 'I', 'G', 2, 0, 0, 0};
+        bytes.resize(4096, 0);
+        testing::WriteFile(later, bytes);
+        const MessageRequest refusal{later + " is a resource file of a later version of the game, "
+                                             "which this version does not read",
+                                     MsgType::Error,
+                                     {MsgButton::OK},
+                                     0};
+
+        // Named on the command line: said, then the next candidate is loaded.
+        w.dialogs.files = {w.pig10};
+        auto form = w.Start(later);
+        QCOMPARE(w.dialogs.messages, std::vector<MessageRequest>{refusal});
+        QCOMPARE(form->Resources().MainPIG, w.pig10);
+
+        // Chosen in the open dialog: said, and the loaded set stays.
+        w.dialogs.files = {later};
+        form->OpenResFileClick();
+        QCOMPARE(w.dialogs.messages, std::vector<MessageRequest>(2, refusal));
+        QCOMPARE(form->Resources().MainPIG, w.pig10);
+        QCOMPARE(StatusText(*form, "resStatusBar").toStdString(),
+                 "Current resource file: " + w.pig10 + " (version 1.0)");
+    }
+
     void aFileShorterThanItsDirectoryIsAnIoErrorAndKeepsTheSet() {
         World w;
         auto form = w.Start(w.pig10);
