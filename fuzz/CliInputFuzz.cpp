@@ -2,6 +2,7 @@
 // an ENTRY argument. The first byte picks the reader; neither may crash or read out of bounds,
 // whatever the text.
 
+#include "fuzz/CliFuzzSet.h"
 #include "quorvel-cli/CliSupport.h"
 #include "quorvel-cli/EntryRef.h"
 #include "quorvel-cli/Manifest.h"
@@ -10,31 +11,11 @@
 #include <cstdint>
 #include <string>
 
-namespace {
-
-quorvel::ResourceSet SmallSet() {
-    quorvel::ResourceSet set;
-    const char* names[] = {"door", "door", "DOOR", "a\\x01"};
-    const std::uint8_t frames[] = {64, 65, 0, 0};
-    for (int i = 0; i < 4; ++i) {
-        quorvel::BitmapHeader header;
-        header.Name = quorvel::NameFieldOf(names[i]);
-        header.Frame = frames[i];
-        set.TextureList.push_back(quorvel::TTexture::CreateFromPIG(header.Encode()));
-    }
-    quorvel::SoundHeader sound;
-    sound.Name = quorvel::NameFieldOf("door");
-    set.SoundList.push_back(quorvel::TSound::CreateFromPIG(sound.Encode()));
-    return set;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) {
         return 0;
     }
-    static const quorvel::ResourceSet set = SmallSet();
+    static const quorvel::ResourceSet set = fuzzing::CliFuzzSet();
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     try {
         if (data[0] % 2 == 0) {

@@ -4,39 +4,19 @@
 #include "editor/resfile/BodyAccess.h"
 #include "editor/resfile/SavePIG.h"
 #include "editor/shell/IoError.h"
+#include "fuzz/FuzzFolder.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-const std::string& WorkDirectory() {
-    static const std::string directory = [] {
-        char pattern[] = "/tmp/quorvel-fuzz-pig-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr) {
-            std::abort();
-        }
-        return std::string(pattern) + "/";
-    }();
-    return directory;
-}
-
-void WriteInput(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) {
-        std::abort();
-    }
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string input = WorkDirectory() + "in.pig";
-    const std::string output = WorkDirectory() + "out.pig";
-    WriteInput(input, data, size);
+    const std::filesystem::path& folder = fuzzing::PrivateFolder();
+    const std::string input = folder / "in.pig";
+    const std::string output = folder / "out.pig";
+    fuzzing::WriteWholeFile(input, std::span(data, size));
     quorvel::ResourceSet set;
     try {
         if (!quorvel::LoadPIG(set, input)) {
@@ -67,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const quorvel::IoError&) {
     }
-    ::unlink(output.c_str());
+    fuzzing::EmptyFolder(folder); // the output, and whatever a failed save left
     return 0;
 }

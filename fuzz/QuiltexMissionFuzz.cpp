@@ -3,13 +3,12 @@
 #include "doslayer/DosFiles.h"
 #include "doslayer/TextOps.h"
 #include "formats/Mission.h"
+#include "fuzz/FuzzFolder.h"
 #include "quiltex/MissionReader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,10 +29,8 @@ std::vector<std::string> ExpectedNames(const std::uint8_t* data, std::size_t siz
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / "quorvel-mission-fuzz.msn").string();
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    static const std::string path = (fuzzing::PrivateFolder() / "M.MSN").string();
+    fuzzing::WriteWholeFile(path, std::span(data, size));
 
     doslayer::DosFiles files;
     const auto handle = files.OpenDosFile(path, doslayer::OpenReadDenyNone);

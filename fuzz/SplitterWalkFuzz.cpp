@@ -1,51 +1,50 @@
-// Splits the input as an archive in a directory of its own and checks that the splitter ends
-// cleanly, writes nothing outside that directory, and calls no damaged archive complete.
+// Splits the input as an archive in a working folder of its own and checks that the splitter ends
+// cleanly, writes nothing outside that folder, and calls no damaged archive complete.
 #include "doslayer/Keyboard.h"
-#include "doslayer/TranscriptScreen.h"
 #include "formats/Hog.h"
+#include "fuzz/FuzzFolder.h"
+#include "fuzz/SilentScreen.h"
 #include "sunderix/Sunderix.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
 namespace {
 
-// One directory for every run, emptied at the start, holding only the working directory.
-const std::filesystem::path& Root() {
-    static const std::filesystem::path root = [] {
-        const auto path = std::filesystem::temp_directory_path() / "quorvel-split-fuzz";
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directory(path);
+namespace fs = std::filesystem;
+
+// The process's folder holds nothing but the working folder, made once and emptied after each
+// input.
+const fs::path& WorkFolder() {
+    static const fs::path work = [] {
+        const fs::path path = fuzzing::PrivateFolder() / "work";
+        fs::create_directory(path);
         return path;
     }();
-    return root;
+    return work;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path start = std::filesystem::current_path();
-    const std::filesystem::path work = Root() / "work";
-    std::filesystem::create_directory(work);
-    std::filesystem::current_path(work);
-    std::ofstream(work / "F.HOG", std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    static const fs::path start = fs::current_path();
+    const fs::path& work = WorkFolder();
+    fuzzing::WriteWholeFile(work / "F.HOG", std::span(data, size));
+    fs::current_path(work);
 
     std::istringstream keys("x");
     doslayer::StreamKeyboard keyboard(keys);
-    std::ostringstream transcript;
-    doslayer::TranscriptScreen screen(transcript);
+    fuzzing::SilentScreen screen;
     const int status = sunderix::RunSunderix({"F.HOG"}, screen, keyboard);
 
-    std::filesystem::current_path(start); // libFuzzer writes its findings here
-    std::filesystem::remove_all(work);
-    if (std::filesystem::directory_iterator(Root()) != std::filesystem::directory_iterator()) {
-        std::abort(); // something was written beside the working directory
+    fs::current_path(start); // libFuzzer writes its findings here
+    fuzzing::EmptyFolder(work);
+    if (!fuzzing::HoldsOnly(fuzzing::PrivateFolder(), "work")) {
+        std::abort(); // something was written beside the working folder
     }
     if (status != 0 && status != 1) {
         std::abort();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tamble {
@@ -10,16 +11,36 @@ File::~File() {
     Close();
 }
 
-bool File::OpenForReading(const std::string& path) {
+bool File::OpenRegular(const std::string& path, int flags) {
     Close();
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    return fd_ >= 0;
+    fd_ = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        return false;
+    }
+    struct stat info {};
+    const int statusFlags = ::fcntl(fd_, F_GETFL);
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || statusFlags < 0 ||
+        ::fcntl(fd_, F_SETFL, statusFlags & ~O_NONBLOCK) != 0) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool File::OpenForReading(const std::string& path) {
+    return OpenRegular(path, O_RDONLY);
 }
 
 bool File::Create(const std::string& path) {
-    Close();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return fd_ >= 0;
+    // Emptied only once it is known to be a regular file: O_TRUNC would act before the check.
+    if (!OpenRegular(path, O_WRONLY | O_CREAT)) {
+        return false;
+    }
+    if (::ftruncate(fd_, 0) != 0) {
+        Close();
+        return false;
+    }
+    return true;
 }
 
 bool File::ReadExactly(std::span<std::byte> data) {

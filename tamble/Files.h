@@ -9,7 +9,8 @@
 
 namespace tamble {
 
-// An open file descriptor, closed when it goes.
+// An open file descriptor, closed when it goes. Only regular files are opened: a FIFO, a device
+// or a link to one is refused, without blocking on it and without writing to it.
 class File {
 public:
     File() = default;
@@ -18,7 +19,7 @@ public:
     ~File();
 
     bool OpenForReading(const std::string& path);
-    // Creates the file, or truncates an existing one.
+    // Creates the file, or empties an existing regular file.
     bool Create(const std::string& path);
 
     // True only when all of `data` was filled; a file that ends earlier gives false.
@@ -32,6 +33,10 @@ public:
     bool Close();
 
 private:
+    // Opens without blocking (a FIFO without a partner would wait forever) and keeps the file
+    // only when it is a regular file, then lets reads and writes block again.
+    bool OpenRegular(const std::string& path, int flags);
+
     int fd_ = -1;
 };
 

@@ -72,13 +72,19 @@ std::vector<FoundFile> FindLevelFiles(const std::string& patternPath) {
         if (name.starts_with('.') || !MatchesDosPattern(pattern, name)) {
             continue;
         }
+        // A directory is never a level. Every other entry is found, as DOS finds every file;
+        // one that is not a regular file (a FIFO, a device, a dangling link) is refused when it
+        // is opened, with a message, instead of being passed over in silence.
         std::error_code statError;
-        if (!it->is_regular_file(statError)) {
+        if (it->is_directory(statError)) {
             continue;
         }
-        const std::uintmax_t size = it->file_size(statError);
-        if (statError) {
-            continue;
+        std::uintmax_t size = 0;
+        if (it->is_regular_file(statError)) {
+            size = it->file_size(statError);
+            if (statError) {
+                continue;
+            }
         }
         found.push_back({UpperCase(name), name, size});
     }

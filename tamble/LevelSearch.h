@@ -14,13 +14,14 @@ namespace tamble {
 bool MatchesDosPattern(std::string_view pattern, std::string_view fileName);
 
 struct FoundFile {
-    std::string dosName;  // the name as DOS reports it: upper case
-    std::string realName; // the name on disk, to open it by
-    std::uintmax_t size = 0;
+    std::string dosName;     // the name as DOS reports it: upper case
+    std::string realName;    // the name on disk, to open it by
+    std::uintmax_t size = 0; // 0 for what is not a regular file
 };
 
-// The regular, not hidden (no leading dot) files of the directory that match the pattern, in
-// upper-case name order so that a run is repeatable. A directory that cannot be read gives none.
+// The entries of the directory that are not directories and not hidden (no leading dot) and
+// match the pattern, in upper-case name order so that a run is repeatable. A directory that
+// cannot be read gives none.
 // The pattern is a path: its directory part (up to the last "/") names the directory searched,
 // the current directory when there is none.
 std::vector<FoundFile> FindLevelFiles(const std::string& patternPath);

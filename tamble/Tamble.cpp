@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 namespace tamble {
 namespace {
@@ -29,6 +30,22 @@ void PrintUsage(std::ostream& out) {
         << "For levelsnames wildcards are allowed.\n"
         << "+XX secretlevel: XX must be replaced by the number of the level\n"
         << "                 the secretlevel is attached to.\n";
+}
+
+bool IsControlByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
+bool HasControlBytes(std::string_view name) {
+    return std::any_of(name.begin(), name.end(), IsControlByte);
+}
+
+// The name as the console may show it: each control byte as "?".
+std::string WithoutControlBytes(std::string_view name) {
+    std::string shown(name);
+    std::replace_if(shown.begin(), shown.end(), IsControlByte, '?');
+    return shown;
 }
 
 struct SecretLevel {
@@ -225,6 +242,13 @@ bool Packer::PackArgument(const std::string& argument, long levelNumber) {
 }
 
 Packer::Packed Packer::PackLevel(const FoundFile& found, const std::string& directory) {
+    // The name goes into the mission file as a line of its own: a CR or LF in it would list
+    // levels that are not there, and no control byte belongs in a DOS name.
+    if (HasControlBytes(found.dosName)) {
+        out_ << "Name of level " << directory << WithoutControlBytes(found.dosName)
+             << " holds control characters, skipped.\n";
+        return Packed::Skipped;
+    }
     if (!formats::HogNameFits(found.dosName)) {
         out_ << "Name of level " << directory << found.dosName
              << " is longer than 13 characters, skipped.\n";
@@ -255,7 +279,8 @@ Packer::Packed Packer::PackLevel(const FoundFile& found, const std::string& dire
     level.Close();
 
     header_.PutName(found.dosName);
-    header_.size = static_cast<std::uint32_t>(found.size);
+    // The size that precedes the data is the count of the bytes that follow it.
+    header_.size = static_cast<std::uint32_t>(data.size());
     const auto headerBytes = header_.Encode();
     if (!archive_.Write(std::as_bytes(std::span(headerBytes)))) {
         out_ << "Can't write levelhead.\n";

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -30,10 +31,13 @@ TEST(MatchesDosPattern, NameAndExtensionMatchedApartWithoutCase) {
     }
 }
 
-TEST(FindLevelFiles, RegularVisibleFilesInUpperCaseNameOrder) {
+TEST(FindLevelFiles, VisibleFilesThatAreNotDirectoriesInUpperCaseNameOrder) {
     const fs::path dir = fs::path(testing::TempDir()) / "find_level_files";
     fs::remove_all(dir);
     fs::create_directories(dir / "level03.rdl"); // a directory is never a level
+    fs::create_directory_symlink(dir / "level03.rdl", dir / "level05.rdl");
+    // Found, so that opening it can refuse it with a message.
+    ASSERT_EQ(mkfifo((dir / "level04.rdl").c_str(), 0600), 0);
     std::ofstream(dir / "level10.rdl") << "0123456789";
     std::ofstream(dir / "LEVEL02.RDL") << "ab";
     std::ofstream(dir / "level01.rdl") << "";
@@ -41,13 +45,15 @@ TEST(FindLevelFiles, RegularVisibleFilesInUpperCaseNameOrder) {
     std::ofstream(dir / "other.rdl") << "";
 
     const auto found = tamble::FindLevelFiles(dir.string() + "/LEVEL*.rdl");
-    ASSERT_EQ(found.size(), 3u);
+    ASSERT_EQ(found.size(), 4u);
     EXPECT_EQ(found[0].dosName, "LEVEL01.RDL");
     EXPECT_EQ(found[0].realName, "level01.rdl");
     EXPECT_EQ(found[0].size, 0u);
     EXPECT_EQ(found[1].dosName, "LEVEL02.RDL");
-    EXPECT_EQ(found[2].dosName, "LEVEL10.RDL");
-    EXPECT_EQ(found[2].size, 10u);
+    EXPECT_EQ(found[2].dosName, "LEVEL04.RDL");
+    EXPECT_EQ(found[2].size, 0u);
+    EXPECT_EQ(found[3].dosName, "LEVEL10.RDL");
+    EXPECT_EQ(found[3].size, 10u);
 
     EXPECT_TRUE(tamble::FindLevelFiles(dir.string() + "/missing/*.rdl").empty());
     fs::remove_all(dir);

@@ -4,7 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <signal.h>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +64,51 @@ protected:
 
     void Level(const std::string& name, const std::string& bytes) {
         WriteFile(root_ / "work" / "levels" / name, bytes);
+    }
+
+    struct ChildRun {
+        int status = -1; // the exit status, or -1 when a signal ended the run
+        std::string output;
+    };
+
+    // Runs tamble in a child process: a run that would block on a file is ended by an alarm
+    // instead of hanging the tests, and a file-size limit makes the writes beyond it fail.
+    ChildRun RunInChild(const Args& args, const std::string& input,
+                        std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return {};
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipeEnds[0]);
+            alarm(10);
+            if (fileSizeLimit) {
+                signal(SIGXFSZ, SIG_IGN); // a write beyond the limit then fails with EFBIG
+                const rlimit limit{*fileSizeLimit, *fileSizeLimit};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            std::istringstream in(input);
+            std::ostringstream out;
+            const int status = tamble::RunTamble(args, in, out);
+            const std::string text = out.str();
+            const bool sent =
+                write(pipeEnds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            _exit(sent ? status : 100);
+        }
+        close(pipeEnds[1]);
+        ChildRun run;
+        char buffer[4096];
+        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+            run.output.append(buffer, static_cast<std::size_t>(got));
+        }
+        close(pipeEnds[0]);
+        int waitStatus = 0;
+        if (child > 0 && waitpid(child, &waitStatus, 0) == child && WIFEXITED(waitStatus)) {
+            run.status = WEXITSTATUS(waitStatus);
+        }
+        return run;
     }
 
     fs::path root_;
@@ -230,17 +280,108 @@ TEST_F(TambleRun, EndOfInputAtAQuestionStopsWithWhatWasWritten) {
 }
 
 TEST_F(TambleRun, WriteFailuresStopTheRunAndKeepWhatWasWritten) {
-    Level("level01.rdl", "one");
-    fs::create_symlink("/dev/full", root_ / "FULL.hog");
-    EXPECT_EQ(Run({"FULL", "LEVEL*"}, "y"), tamble::Stopped);
-    EXPECT_EQ(output_, "Tamble\nOpening file ../FULL.hog...\n"
-                       "File ../FULL.hog exists. Overwrite (y/n)?Can't write tamble-header.\n");
-    EXPECT_FALSE(fs::exists(root_ / "FULL.msn"));
+    // The file-size limit fails every write beyond it; the mission file's first two lines take 28
+    // bytes, the archive's signature and first header 20.
+    struct Case {
+        rlim_t fileSizeLimit;
+        std::vector<std::string> levels;
+        std::string outputEnd;
+        std::string archive;
+    };
+    const Case cases[] = {
+        {0, {"one"}, "Opening file ../M.hog...\nCan't write tamble-header.\n", ""},
+        {10, {"one"}, "Name of mission:Can't write MSN-file.\n", "DHF"},
+        {30,
+         {"1", "2"},
+         "Opening level levels/LEVEL02.RDL...Reading level...Can't write levelhead.\n",
+         "DHF" + Entry("LEVEL01.RDL", "1") + "LEVEL02.R"},
+        {30,
+         {std::string(20, 'x')},
+         "Opening level levels/LEVEL01.RDL...Reading level...Can't write level.\n",
+         ("DHF" + Entry("LEVEL01.RDL", std::string(20, 'x'))).substr(0, 30)},
+    };
+    for (const Case& c : cases) {
+        fs::remove(root_ / "M.hog");
+        fs::remove(root_ / "M.msn");
+        fs::remove_all(root_ / "work" / "levels");
+        fs::create_directory(root_ / "work" / "levels");
+        for (std::size_t i = 0; i < c.levels.size(); ++i) {
+            Level("level0" + std::to_string(i + 1) + ".rdl", c.levels[i]);
+        }
+        const ChildRun run = RunInChild({"M", "LEVEL*"}, "Name\nn\n", c.fileSizeLimit);
+        EXPECT_EQ(run.status, tamble::Stopped) << c.outputEnd;
+        EXPECT_TRUE(run.output.ends_with(c.outputEnd)) << run.output;
+        EXPECT_EQ(ReadFile(root_ / "M.hog"), c.archive);
+    }
+}
 
-    fs::create_symlink("/dev/full", root_ / "M.msn");
-    EXPECT_EQ(Run({"M", "LEVEL*"}, "Name\nn\n"), tamble::Stopped);
-    EXPECT_EQ(output_, "Tamble\nOpening file ../M.hog...\nName of mission:Can't write MSN-file.\n");
-    EXPECT_EQ(ReadFile(root_ / "M.hog"), "DHF");
+TEST_F(TambleRun, FifosAndDevicesAreRefusedWithoutWaitingOnThem) {
+    Level("level01.rdl", "one");
+    ASSERT_EQ(mkfifo((root_ / "work" / "levels" / "level02.rdl").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", root_ / "work" / "levels" / "level03.rdl");
+
+    ChildRun run = RunInChild({"M", "LEVEL*"}, "Name\nn\n");
+    EXPECT_EQ(run.status, tamble::CompleteWithSkips);
+    EXPECT_NE(run.output.find("Opening level levels/LEVEL02.RDL...Can't open level-file.\n"
+                              "Opening level levels/LEVEL03.RDL...Can't open level-file.\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(ReadFile(root_ / "M.hog"), "DHF" + Entry("LEVEL01.RDL", "one"));
+    EXPECT_EQ(ReadFile(root_ / "M.msn"),
+              "name = Name\r\ntype = normal\r\nnum_levels = 1\r\nLEVEL01.RDL\r\n");
+
+    // An archive or mission file name taken by a FIFO or a device is not written to, nor replaced.
+    struct Target {
+        std::string name;
+        bool fifo; // else a link to /dev/null
+        std::string outputEnd;
+    };
+    const Target targets[] = {
+        {"F.hog", true, "Opening file ../F.hog...\nCan't create HOG-file.\n"},
+        {"N.hog", false, "Opening file ../N.hog...\nCan't create HOG-file.\n"},
+        {"G.msn", true, "Opening file ../G.hog...\nCan't create MSN-file.\n"},
+        {"D.msn", false, "Opening file ../D.hog...\nCan't create MSN-file.\n"},
+    };
+    for (const Target& t : targets) {
+        const fs::path path = root_ / t.name;
+        if (t.fifo) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        } else {
+            fs::create_symlink("/dev/null", path);
+        }
+        run = RunInChild({path.stem().string(), "LEVEL*"}, "Name\nn\n");
+        EXPECT_EQ(run.status, tamble::Stopped) << t.name;
+        EXPECT_TRUE(run.output.ends_with(t.outputEnd)) << run.output;
+        EXPECT_EQ(fs::symlink_status(path).type(),
+                  t.fifo ? fs::file_type::fifo : fs::file_type::symlink);
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(TambleRun, LevelNamesWithControlBytesAreSkipped) {
+    Level("level01.rdl", "one");
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"level\r\n2.rdl", "LEVEL??2.RDL"},
+        {"lev\x1b[2J.rdl", "LEV?[2J.RDL"},
+        {"lev\t\x7f.rdl", "LEV??.RDL"},
+    };
+    for (const Case& c : cases) {
+        Level(c.name, "bad");
+    }
+    EXPECT_EQ(Run({"M", "LEV*"}, "Name\nn\n"), tamble::CompleteWithSkips);
+    for (const Case& c : cases) {
+        EXPECT_NE(output_.find("Name of level levels/" + c.shown +
+                               " holds control characters, skipped.\n"),
+                  std::string::npos)
+            << output_;
+    }
+    EXPECT_EQ(ReadFile(root_ / "M.hog"), "DHF" + Entry("LEVEL01.RDL", "one"));
+    EXPECT_EQ(ReadFile(root_ / "M.msn"),
+              "name = Name\r\ntype = normal\r\nnum_levels = 1\r\nLEVEL01.RDL\r\n");
 }
 
 TEST_F(TambleRun, RunsAsAProgramInAPipe) {

@@ -1,0 +1,339 @@
+// fuzz_seeds DIR: writes the seed inputs of every fuzz target into DIR/<target>/, each folder made
+// anew. Every seed is a small file made by the project's own writers (the HOG header, the mission
+// lines, the texture encoder, the BMP and WAV exports, the program data file's encoder, the
+// settings writer, the manifest) or by the builders the tests make their fixtures with, so that
+// each target starts from inputs its reader accepts and every seed can be rebuilt from source.
+
+#include "editor/images/BmpExport.h"
+#include "editor/images/TextureBody.h"
+#include "editor/shell/EditorSettings.h"
+#include "editor/shell/IniFile.h"
+#include "editor/shell/ProgramData.h"
+#include "editor/sounds/SoundWav.h"
+#include "editor/tools/DescriptionSource.h"
+#include "editor/tools/PaletteSource.h"
+#include "formats/Hog.h"
+#include "formats/Mission.h"
+#include "fuzz/CliFuzzSet.h"
+#include "quorvel-cli/ExportNames.h"
+#include "quorvel-cli/Manifest.h"
+#include "tests/editor/images/ImageFixtures.h"
+#include "tests/editor/resfile/PigBuilder.h"
+#include "tests/editor/sounds/WavFixtures.h"
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct Seed {
+    std::string name;
+    Bytes bytes;
+};
+
+Bytes TextBytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+// HOG archives.
+
+// Appends entries as the level packer does: one header reused for all of them, so a short name
+// leaves the tail of a longer one in its field.
+class HogWriter {
+public:
+    HogWriter() : bytes_(formats::HogSignature.begin(), formats::HogSignature.end()) {}
+
+    HogWriter& Add(std::string_view name, std::string_view data) {
+        header_.PutName(name);
+        header_.size = static_cast<std::uint32_t>(data.size());
+        const auto encoded = header_.Encode();
+        bytes_.insert(bytes_.end(), encoded.begin(), encoded.end());
+        bytes_.insert(bytes_.end(), data.begin(), data.end());
+        return *this;
+    }
+    const Bytes& Archive() const { return bytes_; }
+
+private:
+    formats::HogEntryHeader header_;
+    Bytes bytes_;
+};
+
+std::vector<Seed> HogSeeds() {
+    const Bytes levels = HogWriter()
+                             .Add("LONGNAME1.RDL", "long level")
+                             .Add("A.RDL", "")
+                             .Add("LEVEL02.RDL", "level two")
+                             .Archive();
+    const Bytes cut(levels.begin(), levels.end() - 4); // ends inside the last entry's data
+    return {{"empty.hog", HogWriter().Archive()}, {"levels.hog", levels}, {"cut.hog", cut}};
+}
+
+// The splitter's seeds add member names that it must refuse or take as a path, and the names of
+// the archive its fuzz target splits and of the log beside it (F.HOG, F.LOG).
+std::vector<Seed> SplitterSeeds() {
+    std::vector<Seed> seeds = HogSeeds();
+    seeds.push_back(
+        {"paths.hog", HogWriter().Add("SUB\\X.RDL", "x").Add("..\\UP.RDL", "").Archive()});
+    seeds.push_back({"self.hog", HogWriter().Add("F.LOG", "log").Add("f.hog", "hog").Archive()});
+    return seeds;
+}
+
+// Mission files.
+
+std::string MissionText(std::string_view lineEnd) {
+    const std::string lines[] = {
+        formats::MissionNameLine("Example"),
+        formats::MissionTypeLine(false),
+        formats::MissionLevelCountLine(3),
+        "LEVEL01.RDL",
+        "LEVEL02.RDL",
+        "LEVEL03.RDL",
+        formats::MissionSecretCountLine(1),
+        formats::MissionSecretLine("SECRET1.RDL", 2),
+    };
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += lineEnd;
+    }
+    return text;
+}
+
+std::vector<Seed> MissionSeeds() {
+    // A name line with a dot among its first 12 characters reads as a level line; a directory
+    // prefix puts a level's dot beyond them; a line longer than the reader's piece goes on as the
+    // next line.
+    const std::string odd = formats::MissionNameLine("A.B mission") + "\r\n" +
+                            "levels\\LEVEL01.RDL\r\n" + std::string(140, 'x') + ".RDL\r\n" +
+                            "LEVEL01.RDL\tcomment\r\n\r\n\r\nlast.rdl";
+    return {{"written.msn", TextBytes(MissionText(formats::MissionLineEnd))},
+            {"lf.msn", TextBytes(MissionText("\n"))},
+            {"cr.msn", TextBytes(MissionText("\r"))},
+            {"odd.msn", TextBytes(odd)}};
+}
+
+// PIG resource files.
+
+quorvel::testing::PigBitmap EncodedBitmap(std::string name, const quorvel::Dib& dib,
+                                          std::uint8_t frame = 0) {
+    const quorvel::EncodedTexture encoded = quorvel::EncodeTextureBody(dib);
+    std::uint8_t flags = encoded.Compressed ? quorvel::FlagCompressed : 0;
+    flags |= encoded.Transparent ? quorvel::FlagTransparent : 0;
+    flags |= encoded.SeeThrough ? quorvel::FlagSeeThrough : 0;
+    return quorvel::testing::Bitmap(std::move(name), static_cast<std::uint8_t>(dib.Header.Width),
+                                    static_cast<std::uint8_t>(dib.Header.Height), encoded.Body,
+                                    flags, frame);
+}
+
+quorvel::testing::PigBuilder SmallPig() {
+    using quorvel::test::MakeDib;
+    // Rows of one colour with a transparent and a see-through edge: a compressed body.
+    const auto edged = [](int x, int) {
+        if (x < 2) {
+            return quorvel::TransparentIndex;
+        }
+        return x > 21 ? quorvel::SeeThroughIndex : std::uint8_t{7};
+    };
+    quorvel::testing::PigBuilder pig;
+    pig.bitmaps = {
+        EncodedBitmap("metl001", MakeDib(4, 3, [](int x, int y) { return x * 16 + y; })),
+        EncodedBitmap("sprite", MakeDib(24, 4, edged)),
+        EncodedBitmap("door01", MakeDib(2, 2, [](int x, int) { return x; }), quorvel::FrameFirst),
+        EncodedBitmap("door01", MakeDib(2, 2, [](int, int y) { return y; }),
+                      quorvel::FrameFirst + 1),
+    };
+    pig.sounds = {quorvel::testing::Sound("laser01", quorvel::testing::PatternBody(16, 3)),
+                  quorvel::testing::PackedSound("explode", 9, 5)};
+    return pig;
+}
+
+std::vector<Seed> PigSeeds() {
+    quorvel::testing::PigBuilder version10 = SmallPig();
+    quorvel::testing::PigBuilder version14 = SmallPig();
+    // A version 1.4 file announces itself by a directory offset of at least 10,000.
+    version14.leading.assign(quorvel::Version14Threshold, 0);
+    return {{"version10.pig", version10.Build()}, {"version14.pig", version14.Build()}};
+}
+
+// The program data file.
+
+std::vector<Seed> ProgramDataSeeds() {
+    std::string source = "[sounds]\n"
+                         "*       ?  Sound without description\n"
+                         "laser01 W  Laser shot\n"
+                         "[bitmaps]\n"
+                         "*       ?  Bitmap without description\n";
+    for (const char* prefix : {"door", "metl", "rbot", "ceil", "floor", "pwr", "cock", "exp"}) {
+        source += std::string(prefix) + "* T  Prefix " + prefix + "\n";
+    }
+    source += "metl001 T  Metal wall\n";
+    const quorvel::tools::DescriptionTables tables =
+        quorvel::tools::ParseDescriptionSource(source, "seed");
+    return {{"small.dat", quorvel::EncodeProgramData(tables.SoundDescs, tables.BitmapDescs,
+                                                     quorvel::tools::OwnPalette())}};
+}
+
+// Texture bodies: width (2 bytes), height, compressed flag, then the body.
+
+Seed TextureBodySeed(std::string name, const quorvel::Dib& dib) {
+    const quorvel::EncodedTexture encoded = quorvel::EncodeTextureBody(dib);
+    const auto width = static_cast<std::uint16_t>(dib.Header.Width);
+    Bytes bytes = {static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
+                   static_cast<std::uint8_t>(dib.Header.Height),
+                   static_cast<std::uint8_t>(encoded.Compressed ? 1 : 0)};
+    bytes.insert(bytes.end(), encoded.Body.begin(), encoded.Body.end());
+    return {std::move(name), bytes};
+}
+
+std::vector<Seed> TextureBodySeeds() {
+    using quorvel::test::MakeDib;
+    return {TextureBodySeed("plain.body", MakeDib(5, 3, [](int x, int y) { return x * 40 + y; })),
+            TextureBodySeed("runs.body",
+                            MakeDib(70, 3, [](int x, int y) { return x < 40 ? y : 250; }))};
+}
+
+// BMP files.
+
+std::vector<Seed> BmpSeeds() {
+    using quorvel::test::BmpFile;
+    const std::vector<quorvel::RgbQuad> four = {
+        {0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}};
+    BmpFile eight{.width = 5, .height = 3, .bits = 8, .table = four, .colorsUsed = 4};
+    eight.pixel = [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 4); };
+    BmpFile truecolor{.width = 3, .height = 2, .bits = 24};
+    truecolor.pixel = [](int x, int y) {
+        return static_cast<std::uint32_t>(x * 0x405060 + y * 0x30);
+    };
+    BmpFile topDown{.width = 6, .height = -2, .bits = 4, .table = std::vector(16, four[1])};
+    topDown.pixel = [](int x, int) { return static_cast<std::uint32_t>(x); };
+    BmpFile mono{.width = 9, .height = 2, .bits = 1, .table = {four[0], four[3]}};
+    mono.pixel = [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 2); };
+    const quorvel::Dib exported =
+        quorvel::test::MakeDib(4, 2, [](int x, int y) { return x * 2 + y; });
+    return {{"8bit.bmp", eight.Bytes()},
+            {"24bit.bmp", truecolor.Bytes()},
+            {"4bit-top-down.bmp", topDown.Bytes()},
+            {"1bit.bmp", mono.Bytes()},
+            {"exported.bmp", quorvel::DIBFileBytes(exported)}};
+}
+
+// WAV files.
+
+std::vector<Seed> WavSeeds() {
+    using quorvel::test::WavFile;
+    const WavFile game{.data = quorvel::test::Pattern(20)};
+    const WavFile stereo{.channels = 2,
+                         .rate = 22050,
+                         .blockAlign = 4,
+                         .bits = 16,
+                         .chunkBeforeData = "LIST",
+                         .chunkBody = {1, 2, 3, 4},
+                         .data = quorvel::test::Pattern(32)};
+    const WavFile extended{.rate = 8000, .extraFormat = {0, 0}, .data = quorvel::test::Pattern(9)};
+    return {{"game.wav", game.Bytes()},
+            {"stereo16.wav", stereo.Bytes()},
+            {"extended-format.wav", extended.Bytes()},
+            {"exported.wav", quorvel::BuildSoundWAV(quorvel::test::Pattern(15))}};
+}
+
+// The command-line companion: first byte even, a manifest; odd, an ENTRY.
+
+Seed CliSeed(std::string name, std::uint8_t selector, std::string_view text) {
+    Bytes bytes = {selector};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return {std::move(name), bytes};
+}
+
+std::vector<Seed> CliSeeds() {
+    const quorvel::ResourceSet set = fuzzing::CliFuzzSet();
+    const std::vector<std::string> files = quorvel::cli::ExportFileNames(set);
+    std::vector<quorvel::cli::ManifestRow> rows;
+    for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
+        rows.push_back(
+            quorvel::cli::ManifestRowFor(set, {quorvel::cli::EntryKind::Bitmap, i}, files[i]));
+    }
+    for (std::size_t i = 0; i < set.SoundList.size(); ++i) {
+        rows.push_back(quorvel::cli::ManifestRowFor(set, {quorvel::cli::EntryKind::Sound, i},
+                                                    files[set.TextureList.size() + i]));
+    }
+    return {CliSeed("manifest", 0, quorvel::cli::ManifestText(rows, "sample.pig")),
+            CliSeed("frame", 1, "door#2"), CliSeed("position", 3, "@4"),
+            CliSeed("escaped-name", 3, "a\\x5Cx01"), CliSeed("name-of-two-kinds", 3, "DOOR")};
+}
+
+// The settings file.
+
+std::vector<Seed> SettingsSeeds(const fs::path& scratch) {
+    quorvel::EditorSettings settings;
+    settings.place = {12, 34, 640, 480};
+    settings.maximized = true;
+    settings.mainPIG = "/home/player/descent/descent.pig";
+    const fs::path written = scratch / "written.ini";
+    if (!quorvel::WriteSettings(written, settings)) {
+        throw std::runtime_error("cannot write " + written.string());
+    }
+    std::ifstream in(written, std::ios::binary);
+    const Bytes writtenBytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    fs::remove(written);
+
+    // What a hand-edited file may hold: comments, other sections, hexadecimal values.
+    quorvel::IniFile edited = quorvel::IniFile::FromText(
+        "; edited by hand\r\n[Position]\r\nLeft=$7FFF\r\nTop=0x10\r\n[Other]\r\nKey=Value\r\n");
+    edited.WriteInteger("Position", "Width", -1);
+    edited.WriteBool("Misc", "Animate", false);
+    return {{"written.ini", writtenBytes}, {"edited.ini", TextBytes(edited.Text())}};
+}
+
+void WriteSeeds(const fs::path& folder, const std::vector<Seed>& seeds) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const Seed& seed : seeds) {
+        std::ofstream out(folder / seed.name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(seed.bytes.data()),
+                  static_cast<std::streamsize>(seed.bytes.size()));
+        if (!out.flush()) {
+            throw std::runtime_error("cannot write " + (folder / seed.name).string());
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: fuzz_seeds DIR   (writes DIR/<target>/ for every fuzz target)\n";
+        return 2;
+    }
+    const fs::path root = argv[1];
+    try {
+        fs::create_directories(root);
+        const std::vector<Seed> wavs = WavSeeds();
+        WriteSeeds(root / "hog_walk", HogSeeds());
+        WriteSeeds(root / "splitter_walk", SplitterSeeds());
+        WriteSeeds(root / "mission_reader", MissionSeeds());
+        WriteSeeds(root / "quiltex_mission", MissionSeeds());
+        WriteSeeds(root / "pig_load", PigSeeds());
+        WriteSeeds(root / "program_data", ProgramDataSeeds());
+        WriteSeeds(root / "texture_body", TextureBodySeeds());
+        WriteSeeds(root / "bmp_import", BmpSeeds());
+        WriteSeeds(root / "wav_import", wavs);
+        WriteSeeds(root / "playable_wave", wavs);
+        WriteSeeds(root / "cli_input", CliSeeds());
+        WriteSeeds(root / "settings_file", SettingsSeeds(root));
+    } catch (const std::exception& e) {
+        std::cerr << "fuzz_seeds: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

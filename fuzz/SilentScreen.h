@@ -1,0 +1,23 @@
+#pragma once
+// A screen for the console programs under a fuzz target: the DOS screen's 80 x 25 cells, shown
+// nowhere. The transcript's wide rows would cost more per input than the program under test.
+
+#include "doslayer/Console.h"
+
+namespace fuzzing {
+
+class SilentScreen : public doslayer::ScreenView {
+public:
+    int Columns() const override { return 80; }
+    int Rows() const override { return 25; }
+
+    void CellStored(const doslayer::ConsoleState&, int, int) override {}
+    void WindowScrolled(const doslayer::ConsoleState&, doslayer::ScrollDirection, int) override {}
+    void LineEnded(const doslayer::ConsoleState&, int) override {}
+    void CursorMoved(const doslayer::ConsoleState&) override {}
+    void Bell() override {}
+    void Flush() override {}
+    void Finish(const doslayer::ConsoleState&) override {}
+};
+
+} // namespace fuzzing
