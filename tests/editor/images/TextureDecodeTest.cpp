@@ -134,14 +134,13 @@ TEST(DecodeTextureBody, PixelArraysBeyond64KiBAreDecodedWhole) {
 class TextureRecordDecode : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = ::testing::TempDir() + "texture_record_decode.pig";
+        // A folder of its own: CTest runs the cases of this fixture at the same time.
+        path_ = dir_.File("texture_record_decode.pig");
         // 10 bytes before the data area, then 3 bytes of padding and a plain 2 x 2 body.
         std::ofstream out(path_, std::ios::binary);
         const std::string bytes = std::string(10, 'x') + "pad" + std::string("\x01\x02\x03\x04", 4);
         out.write(bytes.data(), std::streamsize(bytes.size()));
     }
-    void TearDown() override { std::remove(path_.c_str()); }
-
     TTexture Texture() const {
         TTexture texture;
         texture.EntryName = "wall";
@@ -151,6 +150,7 @@ protected:
         return texture;
     }
 
+    testing::TempDir dir_;
     std::string path_;
 };
 
@@ -165,7 +165,6 @@ TEST_F(TextureRecordDecode, ExportWritesTheBMPOfTheDecodedTexture) {
     SaveTextureBMP(path_, 10, bmpPath, Texture(), test::DistinctPalette(), nullptr);
     const Dib dib = BuildTextureDIB(path_, 10, Texture(), test::DistinctPalette(), nullptr);
     EXPECT_EQ(ReadWholeFile(bmpPath, 1 << 20), DIBFileBytes(dib));
-    std::remove(bmpPath.c_str());
 }
 
 TEST_F(TextureRecordDecode, ReplacementDataWinsOverTheFile) {
