@@ -1,9 +1,11 @@
+#include "editor/shell/InterruptCleanup.h"
 #include "quorvel-cli/QuorvelCli.h"
 
 #include <iostream>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    quorvel::InstallInterruptCleanup();
     const std::vector<std::string> args(argv + 1, argv + argc);
     return quorvel::cli::RunQuorvelCli(args, std::cout, std::cerr, ::isatty(STDERR_FILENO) == 1);
 }

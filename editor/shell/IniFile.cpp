@@ -1,16 +1,23 @@
 #include "editor/shell/IniFile.h"
 
+#include "editor/shell/AtomicFile.h"
+#include "editor/shell/BinaryFile.h"
+#include "editor/shell/IoError.h"
+#include "editor/shell/TextRoutines.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <span>
 #include <sstream>
-#include <unistd.h>
 
 namespace quorvel {
 
 namespace {
+
+// Far beyond any settings file; a larger one is taken as unreadable rather than filling the
+// memory.
+constexpr std::int64_t LargestSettingsFile = std::int64_t{16} << 20;
 
 std::string Trim(const std::string& s) {
     const auto isBlank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -118,16 +125,12 @@ IniFile IniFile::FromText(const std::string& text) {
 }
 
 IniFile IniFile::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    try {
+        const std::vector<std::uint8_t> bytes = ReadWholeFile(path, LargestSettingsFile);
+        return FromText(std::string(bytes.begin(), bytes.end()));
+    } catch (const IoError&) {
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return {};
-    }
-    return FromText(text.str());
 }
 
 std::optional<std::size_t> IniFile::FindSection(const std::string& section) const {
@@ -223,35 +226,20 @@ std::string IniFile::Text() const {
 }
 
 bool IniFile::Save(const std::string& path) const {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // A settings file that is a link to the user's own file stays a link: write its target.
-    fs::path target(path);
-    if (const fs::path real = fs::canonical(target, ec); !ec) {
-        target = real;
-    }
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    fs::create_directories(folder, ec);
-    std::string tempName = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(tempName.data());
-    if (fd < 0) {
-        return false;
-    }
-    const std::string text = Text();
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            break;
+    try {
+        if (const std::string folder = DirectoryPart(path); !folder.empty()) {
+            std::error_code ignored;
+            std::filesystem::create_directories(folder, ignored);
         }
-        written += static_cast<std::size_t>(n);
-    }
-    const bool ok = written == text.size() && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !ok || std::rename(tempName.c_str(), target.c_str()) != 0) {
-        std::remove(tempName.c_str());
+        AtomicFile file(path);
+        const std::string text = Text();
+        file.File().Write(
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        file.Commit();
+        return true;
+    } catch (const IoError&) {
         return false;
     }
-    return true;
 }
 
 } // namespace quorvel

@@ -13,7 +13,8 @@ namespace quorvel {
 
 class IniFile {
 public:
-    // Reads the file; a missing or unreadable file gives an empty one (never an error).
+    // Reads the file; a missing or unreadable file, or one that is no regular file (a FIFO, a
+    // device), gives an empty one: never an error, never a wait for a writer.
     static IniFile Load(const std::string& path);
 
     std::optional<std::string> ReadString(const std::string& section, const std::string& key) const;
@@ -30,7 +31,8 @@ public:
 
     std::string Text() const;
     // Writes through a temporary file in the same folder that is renamed over the file, creating
-    // the folder when it is missing. Returns false when that failed; the old file is then intact.
+    // the folder when it is missing. Returns false when that failed or when the path names
+    // something that is no regular file; what was there is then intact.
     bool Save(const std::string& path) const;
 
     static IniFile FromText(const std::string& text);

@@ -2,12 +2,14 @@
 
 #include "editor/shell/Artwork.h"
 #include "editor/shell/DescMain.h"
+#include "editor/shell/InterruptCleanup.h"
 #include "editor/shell/QtDialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 
 int main(int argc, char* argv[]) {
+    quorvel::InstallInterruptCleanup();
     QApplication app(argc, argv);
     // The application's title: the caption of its error boxes.
     QApplication::setApplicationName(QStringLiteral("Quorvel"));

@@ -1,10 +1,13 @@
 #include "editor/shell/EditorSettings.h"
 
+#include "tests/editor/shell/Unprivileged.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -81,6 +84,34 @@ TEST_F(SettingsFile, WritesAllEightKeysInOrderAndReadsThemBack) {
     EXPECT_FALSE(back.animateOn);
     EXPECT_EQ(back.mainPIG, s.mainPIG);
     EXPECT_EQ(back.mainHOG, s.mainHOG);
+}
+
+// A settings file that is a FIFO or a device would block the editor before its first window (or
+// read forever): it is taken as unreadable, and writing the settings leaves it as it is.
+TEST_F(SettingsFile, FifoOrDeviceGivesTheDefaultsAndIsNotReplaced) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    const std::string deviceLink = (dir / "device.ini").string();
+    fs::create_symlink("/dev/zero", deviceLink);
+    const auto check = [](const std::string& settings) {
+        // A read that waits for a writer ends the test instead of hanging it.
+        ::alarm(10);
+        const EditorSettings s = quorvel::ReadSettings(settings, 800, 600);
+        ::alarm(0);
+        EXPECT_EQ(s.place, (WindowPlace{0, 0, 800, 600})) << settings;
+        EXPECT_TRUE(s.animateOn) << settings;
+        EditorSettings changed;
+        changed.animateOn = false;
+        EXPECT_FALSE(quorvel::WriteSettings(settings, changed)) << settings;
+    };
+    check(path);
+    {
+        const quorvel::testing::Unprivileged unprivileged;
+        check(deviceLink);
+    }
+    EXPECT_TRUE(fs::is_fifo(path));
+    EXPECT_TRUE(fs::is_symlink(deviceLink));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2) << "no temporary file left";
 }
 
 TEST(SettingsPath, EnvironmentChoosesTheFile) {
