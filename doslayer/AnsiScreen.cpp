@@ -1,6 +1,7 @@
 #include "doslayer/AnsiScreen.h"
 
 #include "doslayer/TerminalRestore.h"
+#include "doslayer/TerminalText.h"
 
 #include <cerrno>
 #include <sys/ioctl.h>
@@ -34,10 +35,7 @@ void AnsiScreen::MoveTo(int column, int row) {
 }
 
 void AnsiScreen::PutGlyph(std::uint8_t character) {
-    // Control bytes would act on the terminal instead of showing: a member name from an archive
-    // must not be able to move the cursor or reprogram the terminal.
-    const bool control = character < 0x20 || (character >= 0x7F && character < 0xA0);
-    pending_ += control ? '?' : static_cast<char>(character);
+    pending_ += ActsOnTerminal(character) ? '?' : static_cast<char>(character);
     ++terminalColumn_;
     if (terminalColumn_ >= columns_) {
         // At the right edge the terminal waits to wrap; the next move says where to go.

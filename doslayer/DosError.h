@@ -21,6 +21,7 @@ inline constexpr DosError DosErrorWriteProtected = 19;
 inline constexpr DosError DosErrorSeek = 25;
 inline constexpr DosError DosErrorGeneralFailure = 31;
 inline constexpr DosError DosErrorSharingViolation = 32;
+inline constexpr DosError DosErrorEndOfFile = 38; // a read reached the end of the file
 inline constexpr DosError DosErrorDiskFull = 39;
 inline constexpr DosError DosErrorFileExists = 0x50;
 

@@ -1,6 +1,8 @@
 #include "doslayer/DosFiles.h"
 
+#include "doslayer/BelowCurrentDirectory.h"
 #include "doslayer/DosPath.h"
+#include "doslayer/RetryOnSignal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,13 +22,21 @@ bool DirectoryOfExists(const std::string& path) {
     return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-template <typename Call> auto RetryOnSignal(Call call) {
-    for (;;) {
-        const auto result = call();
-        if (result >= 0 || errno != EINTR) {
-            return result;
-        }
+// Where a name to create lies: a directory (AT_FDCWD: the current one) and the name in it.
+struct CreateTarget {
+    UniqueFd held; // the directory when it was walked to
+    int directory = AT_FDCWD;
+    std::string name;
+    DosError error = 0;
+};
+
+CreateTarget TargetOf(std::string_view dosName, bool stayBelow) {
+    if (!stayBelow) {
+        return {UniqueFd(), AT_FDCWD, ResolveDosPath(dosName, false), 0};
     }
+    DirectoryBelow below = WalkBelowCurrentDirectory(dosName);
+    const int directory = below.directory.Get();
+    return {std::move(below.directory), directory, std::move(below.name), below.error};
 }
 
 } // namespace
@@ -57,9 +67,30 @@ bool DosFiles::SharingConflict(dev_t device, ino_t inode, bool writes) const {
     });
 }
 
-bool DosFiles::SharingConflict(const std::string& path, bool writes) const {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && SharingConflict(info.st_dev, info.st_ino, writes);
+bool DosFiles::Opened(const RegularFileOpen& file, const std::string& path) {
+    if (file.refusal != 0) {
+        return Fail(file.refusal);
+    }
+    if (file.errnoValue != 0) {
+        return FailErrno(file.errnoValue, path);
+    }
+    return true;
+}
+
+bool DosFiles::EmptyUnshared(const RegularFileOpen& file) {
+    if (SharingConflict(file.info.st_dev, file.info.st_ino, true)) {
+        return Fail(DosErrorSharingViolation);
+    }
+    if (RetryOnSignal([&] { return ftruncate(file.fd.Get(), 0); }) != 0) {
+        return Fail(DosErrorFromErrno(errno));
+    }
+    return true;
+}
+
+DosHandle DosFiles::Keep(RegularFileOpen& file, bool writes) {
+    const DosHandle handle = file.fd.Release();
+    open_[handle] = OpenFile{file.info.st_dev, file.info.st_ino, writes};
+    return handle;
 }
 
 std::optional<DosHandle> DosFiles::OpenPath(const std::string& path, std::uint8_t mode) {
@@ -79,27 +110,15 @@ std::optional<DosHandle> DosFiles::OpenPath(const std::string& path, std::uint8_
         return std::nullopt;
     }
     const bool writes = flags != O_RDONLY;
-    const int fd = RetryOnSignal([&] { return open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY); });
-    if (fd < 0) {
-        FailErrno(errno, path);
+    RegularFileOpen file = OpenRegularFile(AT_FDCWD, path, flags, LinkRule::Follow);
+    if (!Opened(file, path)) {
         return std::nullopt;
     }
-    struct stat info {};
-    DosError refusal = 0;
-    if (fstat(fd, &info) != 0) {
-        refusal = DosErrorFromErrno(errno);
-    } else if (S_ISDIR(info.st_mode)) {
-        refusal = DosErrorAccessDenied;
-    } else if (SharingConflict(info.st_dev, info.st_ino, writes)) {
-        refusal = DosErrorSharingViolation;
-    }
-    if (refusal != 0) {
-        close(fd);
-        Fail(refusal);
+    if (SharingConflict(file.info.st_dev, file.info.st_ino, writes)) {
+        Fail(DosErrorSharingViolation);
         return std::nullopt;
     }
-    open_[fd] = OpenFile{info.st_dev, info.st_ino, writes};
-    return fd;
+    return Keep(file, writes);
 }
 
 std::optional<DosHandle> DosFiles::OpenDosFile(std::string_view name, std::uint8_t mode) {
@@ -107,17 +126,9 @@ std::optional<DosHandle> DosFiles::OpenDosFile(std::string_view name, std::uint8
 }
 
 bool DosFiles::CreateAnew(const std::string& path) {
-    if (SharingConflict(path, true)) {
-        return Fail(DosErrorSharingViolation);
-    }
-    const int fd = RetryOnSignal([&] {
-        return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-    });
-    if (fd < 0) {
-        return FailErrno(errno, path);
-    }
-    close(fd);
-    return true;
+    const RegularFileOpen file =
+        OpenRegularFile(AT_FDCWD, path, O_WRONLY | O_CREAT, LinkRule::Follow);
+    return Opened(file, path) && EmptyUnshared(file);
 }
 
 std::optional<DosHandle> DosFiles::OpenOrCreateFile(std::string_view name, std::uint16_t flags,
@@ -148,33 +159,31 @@ std::optional<DosHandle> DosFiles::OpenOrCreateFile(std::string_view name, std::
 
 std::optional<DosHandle> DosFiles::CreateOrTruncateFile(std::string_view name,
                                                         std::uint16_t flags) {
-    const std::string path = ResolveDosPath(name, false);
+    const CreateTarget target = TargetOf(name, (flags & StayBelowCurrentDirectory) != 0);
+    if (target.error != 0) {
+        Fail(target.error);
+        return std::nullopt;
+    }
+    const LinkRule links = (flags & (RefuseLinkedFile | StayBelowCurrentDirectory)) != 0
+                               ? LinkRule::Refuse
+                               : LinkRule::Follow;
     if ((flags & FailIfExisting) != 0) {
         struct stat info {};
-        if (stat(path.c_str(), &info) == 0) {
+        const int follow = links == LinkRule::Refuse ? AT_SYMLINK_NOFOLLOW : 0;
+        if (fstatat(target.directory, target.name.c_str(), &info, follow) == 0) {
             Fail(DosErrorFileExists);
             return std::nullopt;
         }
         if (errno != ENOENT) {
-            FailErrno(errno, path);
+            FailErrno(errno, target.name);
             return std::nullopt;
         }
     }
-    if (SharingConflict(path, true)) {
-        Fail(DosErrorSharingViolation);
+    RegularFileOpen file = OpenRegularFile(target.directory, target.name, O_RDWR | O_CREAT, links);
+    if (!Opened(file, target.name) || !EmptyUnshared(file)) {
         return std::nullopt;
     }
-    const int fd = RetryOnSignal([&] {
-        return open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-    });
-    if (fd < 0) {
-        FailErrno(errno, path);
-        return std::nullopt;
-    }
-    struct stat info {};
-    fstat(fd, &info);
-    open_[fd] = OpenFile{info.st_dev, info.st_ino, true};
-    return fd;
+    return Keep(file, true);
 }
 
 ReadResult DosFiles::ReadBlock(DosHandle handle, std::span<std::uint8_t> buffer) {

@@ -2,9 +2,12 @@
 // DOS file services over POSIX files: handles, results instead of exceptions, and the last DOS
 // error of a failing call. Names are DOS names (see DosPath.h). A file this run holds open can be
 // opened or created again only when neither use writes, as DOS file sharing has it: so no run
-// empties or grows a file that it is reading or writing under another name.
+// empties or grows a file that it is reading or writing under another name. Only regular files
+// are opened or created: a name that is a directory, a FIFO or a device is refused with access
+// denied, without being opened for reading or writing.
 
 #include "doslayer/DosError.h"
+#include "doslayer/RegularFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +30,15 @@ inline constexpr std::uint8_t OpenReadWriteDenyAll = 0x12;
 inline constexpr std::uint16_t CreateIfMissing = 0x100;
 inline constexpr std::uint16_t RecreateIfExisting = 0x200;
 inline constexpr std::uint16_t FailIfExisting = 0x400;
+
+// Flags of CreateOrTruncateFile for names from outside input, so that no link leads the write to
+// a file elsewhere; what they refuse is access denied, and a refused file keeps its bytes.
+// RefuseLinkedFile: the name's last element must not be a symbolic link, and an existing file must
+// have no other name (hard link). StayBelowCurrentDirectory, which includes it: the name must lie
+// below the current directory (not absolute, no ".." element), and no directory on the way may be
+// a symbolic link.
+inline constexpr std::uint16_t RefuseLinkedFile = 0x800;
+inline constexpr std::uint16_t StayBelowCurrentDirectory = 0x1000;
 
 enum class ReadStatus { Data, EndOfFile, Failure };
 
@@ -87,7 +99,11 @@ private:
     bool Fail(DosError error);
     bool FailErrno(int errnoValue, const std::string& path);
     bool SharingConflict(dev_t device, ino_t inode, bool writes) const;
-    bool SharingConflict(const std::string& path, bool writes) const;
+    // Whether the open succeeded; the error stored when not.
+    bool Opened(const RegularFileOpen& file, const std::string& path);
+    // Empties a file that this run does not hold open under another handle.
+    bool EmptyUnshared(const RegularFileOpen& file);
+    DosHandle Keep(RegularFileOpen& file, bool writes);
     std::optional<DosHandle> OpenPath(const std::string& path, std::uint8_t mode);
     bool CreateAnew(const std::string& path);
 

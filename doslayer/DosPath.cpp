@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
-#include <vector>
+#include <unistd.h>
 
 namespace doslayer {
 
@@ -25,22 +27,21 @@ bool SameWithoutCase(std::string_view a, std::string_view b) {
 
 // The entry of the directory whose name matches without regard to case; when several do, the
 // first in byte order, so that the choice does not depend on the directory's order.
+std::optional<std::string> FirstMatch(DIR* dir, std::string_view element) {
+    std::optional<std::string> first;
+    while (const dirent* entry = readdir(dir)) {
+        if (SameWithoutCase(entry->d_name, element) && (!first || entry->d_name < *first)) {
+            first = entry->d_name;
+        }
+    }
+    return first;
+}
+
 std::string MatchInDirectory(const std::string& directory, std::string_view element) {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(
         opendir(directory.empty() ? "." : directory.c_str()), closedir);
-    if (!dir) {
-        return std::string(element);
-    }
-    std::vector<std::string> matches;
-    while (const dirent* entry = readdir(dir.get())) {
-        if (SameWithoutCase(entry->d_name, element)) {
-            matches.emplace_back(entry->d_name);
-        }
-    }
-    if (matches.empty()) {
-        return std::string(element);
-    }
-    return *std::min_element(matches.begin(), matches.end());
+    const std::optional<std::string> match = dir ? FirstMatch(dir.get(), element) : std::nullopt;
+    return match.value_or(std::string(element));
 }
 
 } // namespace
@@ -82,6 +83,26 @@ std::string ResolveDosPath(std::string_view dosName, bool lastMustExist) {
         start = end + 1;
     }
     return resolved;
+}
+
+std::string MatchElementAt(int directory, std::string_view element) {
+    const std::string exact(element);
+    struct stat info {};
+    if (fstatat(directory, exact.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        return exact;
+    }
+    // The directory may be open for path operations only; reading it needs a descriptor of its
+    // own, which the stream then owns.
+    const int readable = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (readable < 0) {
+        return exact;
+    }
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(readable), closedir);
+    if (!dir) {
+        close(readable);
+        return exact;
+    }
+    return FirstMatch(dir.get(), element).value_or(exact);
 }
 
 std::size_t FileNameStart(std::string_view dosName) {

@@ -16,6 +16,11 @@ std::string PosixPath(std::string_view dosName);
 // Elements that match nothing stay as given, so that opening them fails as it should.
 std::string ResolveDosPath(std::string_view dosName, bool lastMustExist);
 
+// The entry of the open directory that a single path element names: the element itself when an
+// entry of exactly that name exists (a symbolic link counts as one), else the first in byte order
+// of those that match without regard to case, else the element as given.
+std::string MatchElementAt(int directory, std::string_view element);
+
 // Where the last path element of a DOS name begins (after the last "/" or backslash).
 std::size_t FileNameStart(std::string_view dosName);
 

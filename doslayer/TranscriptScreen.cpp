@@ -1,9 +1,11 @@
 #include "doslayer/TranscriptScreen.h"
 
+#include "doslayer/TerminalText.h"
+
 namespace doslayer {
 
 void TranscriptScreen::LineEnded(const ConsoleState& console, int row) {
-    out_ << console.RowText(row) << '\n';
+    out_ << ShownOnTerminal(console.RowText(row)) << '\n';
 }
 
 void TranscriptScreen::Finish(const ConsoleState& console) {
@@ -12,7 +14,7 @@ void TranscriptScreen::Finish(const ConsoleState& console) {
         return;
     }
     if (const std::string text = console.RowText(row); !text.empty()) {
-        out_ << text << '\n';
+        out_ << ShownOnTerminal(text) << '\n';
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The screen written as a plain transcript, for output that is not a terminal: each line as it
 // stands on the screen when an LF leaves it, and at the end the cursor's line if it holds text.
+// Control bytes are shown as on a terminal: output that is not a terminal often ends up on one
+// (through a pipe into a pager or tee, or a file shown later).
 
 #include "doslayer/Console.h"
 

@@ -9,6 +9,7 @@
 #include "formats/Hog.h"
 #include "quiltex/MissionReader.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <optional>
@@ -131,17 +132,22 @@ private:
             !WriteAll(bytes.subspan(formats::HogNameFieldSize))) {
             return Fail("Error writing to .HOG file.\r\n");
         }
-        for (;;) {
-            const doslayer::ReadResult read = files_.ReadBlock(*level_, copyBuffer_);
+        // Exactly the bytes the header gives: a level that grows while it is read cannot add
+        // bytes the header does not count, and one that shrinks is a failed read.
+        for (std::uint64_t left = *length; left != 0;) {
+            const std::size_t chunk = std::min<std::uint64_t>(left, copyBuffer_.size());
+            const doslayer::ReadResult read =
+                files_.ReadBlock(*level_, std::span(copyBuffer_).first(chunk));
             if (read.status == doslayer::ReadStatus::EndOfFile) {
-                break;
+                files_.SetLastDosError(doslayer::DosErrorEndOfFile);
             }
-            if (read.status == doslayer::ReadStatus::Failure) {
+            if (read.status != doslayer::ReadStatus::Data) {
                 return Fail("Error reading from RDL file.\r\n");
             }
             if (!WriteAll(std::span(copyBuffer_).first(read.count))) {
                 return Fail("Error writing to .HOG file.\r\n");
             }
+            left -= read.count;
         }
         files_.CloseFile(*level_);
         level_.reset();

@@ -1,27 +1,15 @@
 #include "sunderix/MemberName.h"
 
-#include "doslayer/DosPath.h"
-
-#include <string>
-
 namespace sunderix {
 
-bool StaysInCurrentDirectory(std::string_view memberName) {
-    const std::string path = doslayer::PosixPath(memberName);
-    if (!path.empty() && path.front() == '/') {
-        return false;
-    }
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = path.find('/', start);
-        if (std::string_view(path).substr(start, end - start) == "..") {
-            return false;
+std::string NameForLog(std::string_view memberName) {
+    std::string shown(memberName);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            c = '?';
         }
-        if (end == std::string::npos) {
-            return true;
-        }
-        start = end + 1;
     }
+    return shown;
 }
 
 } // namespace sunderix

@@ -1,11 +1,13 @@
 #pragma once
-// Member files are written into the current directory and nowhere else.
+// A member's name as the log shows it.
 
+#include <string>
 #include <string_view>
 
 namespace sunderix {
 
-// False for a name that is absolute or has a ".." element ("/" and backslash both separate).
-bool StaysInCurrentDirectory(std::string_view memberName);
+// The name with every control byte (below 0x20, and DEL) as "?": an escape sequence or a line end
+// in a name must not reach whoever reads the log. The member file keeps the name's own bytes.
+std::string NameForLog(std::string_view memberName);
 
 } // namespace sunderix

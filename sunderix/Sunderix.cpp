@@ -76,7 +76,9 @@ private:
             return doslayer::ExitError;
         }
         logName_ = doslayer::SiblingName(archiveName_, "LOG");
-        log_ = files_.CreateOrTruncateFile(logName_, 0);
+        // The log may lie in another directory, beside the archive; only its own name is
+        // checked for links.
+        log_ = files_.CreateOrTruncateFile(logName_, doslayer::RefuseLinkedFile);
         if (!log_) {
             return Fail("Error creating log results file.");
         }
@@ -129,7 +131,10 @@ private:
             break;
         }
         const std::string name = formats::HogEntryHeader::Decode(headerBytes).Name();
-        if (!CreateMember(name)) {
+        // Member names come from the archive: they may not lead a write out of the current
+        // directory, through ".." or through a link left there.
+        member_ = files_.CreateOrTruncateFile(name, doslayer::StayBelowCurrentDirectory);
+        if (!member_) {
             return Fail("Error creating " + name + "\r\n");
         }
         Write(name + "      ");
@@ -146,7 +151,8 @@ private:
         const std::string sizeText = doslayer::LongToText(size);
         Write(sizeText + "\r\n");
         const std::string blanks(LogNameWidth - name.size(), ' ');
-        if (!WriteLog(name) || !WriteLog(blanks) || !WriteLog(sizeText) || !WriteLog("\r\n")) {
+        if (!WriteLog(NameForLog(name)) || !WriteLog(blanks) || !WriteLog(sizeText) ||
+            !WriteLog("\r\n")) {
             return Fail("Error writing to log file.\r\n");
         }
         while (size != 0) {
@@ -168,15 +174,6 @@ private:
         files_.CloseFile(*member_);
         member_.reset();
         return std::nullopt;
-    }
-
-    bool CreateMember(const std::string& name) {
-        if (!StaysInCurrentDirectory(name)) {
-            files_.SetLastDosError(doslayer::DosErrorAccessDenied);
-            return false;
-        }
-        member_ = files_.CreateOrTruncateFile(name, 0);
-        return member_.has_value();
     }
 
     void End() {

@@ -3,6 +3,7 @@
 #include "doslayer/Console.h"
 #include "doslayer/ErrorCode.h"
 #include "doslayer/TranscriptScreen.h"
+#include "tests/doslayer/FileSizeLimit.h"
 #include "tests/doslayer/ScratchDirectory.h"
 
 #include <cerrno>
@@ -148,6 +149,41 @@ TEST(CreateOrTruncateFile, EmptiesOrRefusesAnExistingFile) {
     EXPECT_EQ(ReadFile("a.log"), "");
 }
 
+TEST(CreateOrTruncateFile, LinkFlagsRefuseWhatAPlainCreateWritesThrough) {
+    testing_dos::ScratchDirectory scratch;
+    WriteFile("target", "old");
+    std::filesystem::create_symlink("target", "soft");
+    std::filesystem::create_hard_link("target", "hard");
+    DosFiles files;
+    for (const auto flags : {doslayer::RefuseLinkedFile, doslayer::StayBelowCurrentDirectory}) {
+        for (const char* name : {"soft", "hard"}) {
+            EXPECT_FALSE(files.CreateOrTruncateFile(name, flags)) << name;
+            EXPECT_EQ(files.LastDosError(), 5) << name;
+            EXPECT_EQ(ReadFile("target"), "old") << name;
+        }
+    }
+    EXPECT_TRUE(files.CreateOrTruncateFile("soft", 0));
+    EXPECT_EQ(ReadFile("target"), "");
+}
+
+TEST(CreateOrTruncateFile, BelowTheCurrentDirectoryKeepsTheDosErrors) {
+    testing_dos::ScratchDirectory scratch;
+    std::filesystem::create_directories("Dir/Sub");
+    WriteFile("file", "");
+    const std::pair<const char*, int> refused[] = {
+        {"nodir\\A.RDL", 3}, {"file\\A.RDL", 3}, {"dir\\", 5},          {"", 2},
+        {"..\\A.RDL", 5},    {"/tmp/A.RDL", 5},  {"dir\\..\\A.RDL", 5},
+    };
+    DosFiles files;
+    for (const auto& [name, error] : refused) {
+        EXPECT_FALSE(files.CreateOrTruncateFile(name, doslayer::StayBelowCurrentDirectory)) << name;
+        EXPECT_EQ(files.LastDosError(), error) << name;
+    }
+    EXPECT_TRUE(
+        files.CreateOrTruncateFile("DIR\\.\\sub//A.RDL", doslayer::StayBelowCurrentDirectory));
+    EXPECT_TRUE(std::filesystem::exists("Dir/Sub/A.RDL"));
+}
+
 TEST(DosFiles, AFileThisRunWritesCannotBeOpenedAgain) {
     testing_dos::ScratchDirectory scratch;
     WriteFile("a.hog", "DHF");
@@ -163,13 +199,19 @@ TEST(DosFiles, AFileThisRunWritesCannotBeOpenedAgain) {
 
 TEST(WriteBlock, AFullDiskIsAFailedWriteWithError39) {
     testing_dos::ScratchDirectory scratch;
-    std::filesystem::create_symlink("/dev/full", "full.hog");
     DosFiles files;
     const auto handle = files.CreateOrTruncateFile("full.hog", 0);
     ASSERT_TRUE(handle);
-    const auto result = files.WriteBlock(*handle, "DHF");
-    EXPECT_FALSE(result.complete);
-    EXPECT_EQ(result.written, 0u);
+    testing_dos::FileSizeLimit full(2);
+    const auto partly = files.WriteBlock(*handle, "DHF");
+    EXPECT_FALSE(partly.complete);
+    EXPECT_FALSE(partly.failed);
+    EXPECT_EQ(partly.written, 2u);
+    EXPECT_EQ(files.LastDosError(), 39);
+    files.SetLastDosError(0);
+    const auto none = files.WriteBlock(*handle, "F");
+    EXPECT_TRUE(none.failed);
+    EXPECT_EQ(none.written, 0u);
     EXPECT_EQ(files.LastDosError(), 39);
     EXPECT_TRUE(files.WriteBlock(*handle, "").complete);
 }

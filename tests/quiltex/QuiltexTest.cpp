@@ -3,12 +3,15 @@
 #include "doslayer/Keyboard.h"
 #include "doslayer/TranscriptScreen.h"
 #include "formats/Mission.h"
+#include "tests/doslayer/FileSizeLimit.h"
 #include "tests/doslayer/RunProcess.h"
 #include "tests/doslayer/ScratchDirectory.h"
 
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -229,11 +232,36 @@ TEST(Quiltex, FullDiskIsAFailedWrite) {
     testing_dos::ScratchDirectory scratch;
     WriteFile("MYGAME.MSN", PackerMission());
     WriteLevels();
-    std::filesystem::create_symlink("/dev/full", "MYGAME.HOG");
+    testing_dos::FileSizeLimit full(0);
     const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript, Banner + "Creating MYGAME.HOG\n"
                                            "Error writing .HOG header bytes.\nError code: 39\n");
+}
+
+TEST(Quiltex, TheSizeInAHeaderIsTheSizeCopied) {
+    testing_dos::ScratchDirectory scratch;
+    WriteLevels();
+    // A file whose length says 0 while reading it gives bytes: nothing beyond the length is
+    // copied, so the next entry's header stands where the archive says.
+    std::filesystem::create_symlink("/proc/self/environ", "ENV.RDL");
+    WriteFile("MYGAME.MSN", "ENV.RDL\r\nLEVEL01.RDL\r\n");
+    Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(ReadFile("MYGAME.HOG"),
+              ExpectedHog{}.Entry("ENV.RDL", "").Entry("LEVEL01.RDL", "level one").bytes);
+
+    // A file whose length says more than reading it gives: a failed read (end of file).
+    const std::filesystem::path shorter = "/sys/devices/system/cpu/online";
+    if (!std::filesystem::exists(shorter) || std::filesystem::file_size(shorter) <= 16) {
+        GTEST_SKIP() << "no file here whose length exceeds its content";
+    }
+    std::filesystem::create_symlink(shorter, "CPU.RDL");
+    WriteFile("MYGAME.MSN", "CPU.RDL\r\n");
+    outcome = RunQuiltexWith({"MYGAME.MSN"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.transcript, Banner + "Creating MYGAME.HOG\nWorking with CPU.RDL\n"
+                                           "Error reading from RDL file.\nError code: 38\n");
 }
 
 using testing_dos::RunProcess;
@@ -254,6 +282,46 @@ TEST(QuiltexProgram, RunsInAPipe) {
     const auto [helpStatus, help] = RunProcess(QUILTEX_PROGRAM " --help");
     EXPECT_EQ(helpStatus, 0);
     EXPECT_EQ(help, quiltex::QuiltexUsage());
+}
+
+struct NotRegularCase {
+    const char* what;
+    std::function<void()> setUp;
+    std::string argument;
+    std::string tail; // of the transcript after the banner
+};
+
+TEST(QuiltexProgram, RefusesFifosAndDevices) {
+    namespace fs = std::filesystem;
+    const auto makeFifo = [](const char* name) { ASSERT_EQ(mkfifo(name, 0666), 0); };
+    const std::string levelRefused = "Creating MYGAME.HOG\nWorking with LEVEL01.RDL\n"
+                                     "Error opening RDL file: LEVEL01.RDL\nError code: 5\n";
+    const std::string archiveRefused =
+        "Creating MYGAME.HOG\nError creating new .HOG file.\nError code: 5\n";
+    const NotRegularCase cases[] = {
+        {"the mission file as a FIFO", [&] { makeFifo("FIFO.MSN"); }, "FIFO.MSN",
+         "Failure opening .MSN file.\nError code: 5\n"},
+        {"a device as the mission file", [] {}, "/dev/zero",
+         "Failure opening .MSN file.\nError code: 5\n"},
+        {"a level file as a FIFO", [&] { makeFifo("LEVEL01.RDL"); }, "MYGAME.MSN", levelRefused},
+        {"a level file as a link to a device",
+         [] { fs::create_symlink("/dev/zero", "LEVEL01.RDL"); }, "MYGAME.MSN", levelRefused},
+        {"the archive as a FIFO", [&] { makeFifo("MYGAME.HOG"); }, "MYGAME.MSN", archiveRefused},
+        {"the archive as a link to a device", [] { fs::create_symlink("/dev/full", "MYGAME.HOG"); },
+         "MYGAME.MSN", archiveRefused},
+    };
+    for (const NotRegularCase& c : cases) {
+        testing_dos::ScratchDirectory scratch;
+        WriteFile("MYGAME.MSN", "LEVEL01.RDL\r\n");
+        c.setUp();
+        // A fault would wait for a FIFO's other end, or copy zeros for ever: the time limit and
+        // a file size limit of 1 MiB end it.
+        const auto [status, out] = RunProcess(
+            "printf 'x' | (ulimit -f 1024; timeout 10 " QUILTEX_PROGRAM " " + c.argument + ")");
+        EXPECT_EQ(status, 1) << c.what;
+        EXPECT_EQ(out, Banner + c.tail) << c.what;
+    }
+    EXPECT_FALSE(fs::remove("/dev/ZERO.HOG")); // removed, should a fault have made it
 }
 
 } // namespace

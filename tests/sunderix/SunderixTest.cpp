@@ -2,12 +2,16 @@
 
 #include "doslayer/Keyboard.h"
 #include "doslayer/TranscriptScreen.h"
+#include "tests/doslayer/FileSizeLimit.h"
 #include "tests/doslayer/RunProcess.h"
 #include "tests/doslayer/ScratchDirectory.h"
 
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -204,6 +208,138 @@ TEST(Sunderix, BackslashSeparatesDirectories) {
                                            "Results logged to file D.LOG\n");
 }
 
+// Every file and symbolic link below the directory, with what it holds or points to.
+std::map<std::string, std::string> Contents(const std::filesystem::path& root) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().lexically_relative(root).string();
+        if (entry.is_symlink()) {
+            contents[name] = "link to " + std::filesystem::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file()) {
+            contents[name] = ReadFile(entry.path());
+        } else {
+            contents[name] = "directory";
+        }
+    }
+    return contents;
+}
+
+struct LinkCase {
+    const char* what;
+    std::function<void()> setUp; // in the current directory "work", beside "outside"
+    std::string member;
+    std::string screen; // after the banner
+};
+
+TEST(Sunderix, NoLinkLeadsAWriteOutOfTheCurrentDirectory) {
+    namespace fs = std::filesystem;
+    const auto memberRefused = [](const std::string& name) {
+        return "Error creating " + name + "\nError code: 5\nResults logged to file E.LOG\n";
+    };
+    const std::string logRefused = "Error creating log results file.Error code: 5\n";
+    const LinkCase cases[] = {
+        {"a symbolic link to a file outside, absolute target",
+         [] { fs::create_symlink(fs::absolute("../outside/target"), "A.RDL"); }, "A.RDL",
+         memberRefused("A.RDL")},
+        {"a symbolic link to a file outside, relative target",
+         [] { fs::create_symlink("../outside/target", "A.RDL"); }, "A.RDL", memberRefused("A.RDL")},
+        {"a dangling link", [] { fs::create_symlink("../outside/new.rdl", "A.RDL"); }, "A.RDL",
+         memberRefused("A.RDL")},
+        {"a link to a directory outside", [] { fs::create_symlink("../outside", "SUB"); },
+         "SUB\\X.RDL", memberRefused("SUB\\X.RDL")},
+        {"a directory link named in another case", [] { fs::create_symlink("../outside", "SUB"); },
+         "sub\\X.RDL", memberRefused("sub\\X.RDL")},
+        {"a directory link inside a directory matched without case",
+         [] {
+             fs::create_directory("Lv");
+             fs::create_symlink("../../outside", "Lv/Sub");
+         },
+         "LV\\SUB\\X.RDL", memberRefused("LV\\SUB\\X.RDL")},
+        {"a hard link to a file outside",
+         [] { fs::create_hard_link("../outside/target", "A.RDL"); }, "A.RDL",
+         memberRefused("A.RDL")},
+        {"the log as a symbolic link", [] { fs::create_symlink("../outside/target", "E.LOG"); },
+         "A.RDL", logRefused},
+        {"the log as a dangling link", [] { fs::create_symlink("../outside/new.log", "E.LOG"); },
+         "A.RDL", logRefused},
+        {"the log as a hard link", [] { fs::create_hard_link("../outside/target", "E.LOG"); },
+         "A.RDL", logRefused},
+    };
+    for (const LinkCase& c : cases) {
+        testing_dos::ScratchDirectory scratch;
+        fs::create_directory("outside");
+        WriteFile("outside/target", "outside bytes");
+        fs::create_directory("work");
+        fs::current_path("work");
+        c.setUp();
+        WriteFile("E.HOG", Hog{}.Entry(c.member, "payload").bytes);
+        const auto outside = Contents("../outside");
+        const Outcome outcome = Split({"E.HOG"});
+        EXPECT_EQ(outcome.status, 1) << c.what;
+        EXPECT_EQ(outcome.transcript, Banner + c.screen) << c.what;
+        EXPECT_EQ(Contents("../outside"), outside) << c.what;
+    }
+}
+
+TEST(Sunderix, DirectoriesMatchWithoutCaseAndTheLogLiesBesideTheArchive) {
+    testing_dos::ScratchDirectory scratch;
+    std::filesystem::create_directories("outside/arch");
+    std::filesystem::create_directories("work/Lv/Sub");
+    WriteFile("outside/arch/E.HOG", Hog{}.Entry("LV\\sub\\A.RDL", "a").bytes);
+    std::filesystem::current_path("work");
+    // The archive's own path may pass through a link: only the log's last element is checked.
+    std::filesystem::create_symlink("../outside/arch", "in");
+    const Outcome outcome = Split({"in/E.HOG"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(ReadFile("Lv/Sub/A.RDL"), "a");
+    EXPECT_EQ(ReadFile("../outside/arch/E.LOG"), LogHead("in/E.HOG") + "LV\\sub\\A.RDL     1\r\n");
+}
+
+TEST(Sunderix, RefusesAFifoAsMemberOrLog) {
+    // Opened for reading and writing, a FIFO never waits for its other end: no fault can hang
+    // this test.
+    testing_dos::ScratchDirectory scratch;
+    WriteFile("E.HOG", Hog{}.Entry("A.RDL", "a").bytes);
+    ASSERT_EQ(mkfifo("A.RDL", 0666), 0);
+    Outcome outcome = Split({"E.HOG"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.transcript,
+              Banner + "Error creating A.RDL\nError code: 5\nResults logged to file E.LOG\n");
+    EXPECT_TRUE(std::filesystem::is_fifo("A.RDL"));
+
+    std::filesystem::remove("A.RDL");
+    std::filesystem::remove("E.LOG");
+    ASSERT_EQ(mkfifo("E.LOG", 0666), 0);
+    outcome = Split({"E.HOG"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.transcript, Banner + "Error creating log results file.Error code: 5\n");
+    EXPECT_TRUE(std::filesystem::is_fifo("E.LOG"));
+    EXPECT_FALSE(std::filesystem::exists("A.RDL"));
+}
+
+TEST(Sunderix, ControlBytesOfNamesShowAsQuestionMarks) {
+    testing_dos::ScratchDirectory scratch;
+    const std::string escape = "A\x1b[2J.RDL";
+    const std::string tabAndDelete = "B\t\x7f.RDL";
+    const std::string lineEnd = "C\r\n.RDL";
+    WriteFile("N.HOG", Hog{}.Entry(escape, "a").Entry(tabAndDelete, "b").Entry(lineEnd, "c").bytes);
+    const Outcome outcome = Split({"N.HOG"});
+    EXPECT_EQ(outcome.status, 0);
+    // The member files keep the names' bytes.
+    EXPECT_EQ(ReadFile(escape), "a");
+    EXPECT_EQ(ReadFile(tabAndDelete), "b");
+    EXPECT_EQ(ReadFile(lineEnd), "c");
+    EXPECT_EQ(ReadFile("N.LOG"), LogHead("N.HOG") + "A?[2J.RDL        1\r\n"
+                                                    "B??.RDL          1\r\n"
+                                                    "C??.RDL          1\r\n");
+    // On the screen a CR and an LF act as in any text; the other control bytes show as "?".
+    EXPECT_EQ(outcome.transcript, Banner + "A?[2J.RDL      1\n"
+                                           "B??.RDL      1\n"
+                                           "C\n"
+                                           ".RDL      1\n"
+                                           "\nResults logged to file N.LOG\n");
+}
+
 TEST(Sunderix, RefusesToReplaceTheArchiveOrTheLog) {
     testing_dos::ScratchDirectory scratch;
     const std::string archive = Hog{}.Entry("S.HOG", "x").bytes;
@@ -229,19 +365,24 @@ TEST(Sunderix, RefusesToReplaceTheArchiveOrTheLog) {
 
 TEST(Sunderix, FullDiskIsAFailedWrite) {
     testing_dos::ScratchDirectory scratch;
-    WriteFile("F.HOG", Hog{}.Entry("A.RDL", "a").Entry("B.RDL", "b").bytes);
-    std::filesystem::create_symlink("/dev/full", "A.RDL");
-    Outcome outcome = Split({"F.HOG"});
+    const std::string data(100000, 'a');
+    WriteFile("F.HOG", Hog{}.Entry("A.RDL", data).Entry("B.RDL", "b").bytes);
+    Outcome outcome;
+    {
+        testing_dos::FileSizeLimit full(1000); // room for the log, not for the member
+        outcome = Split({"F.HOG"});
+    }
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.transcript, Banner + "A.RDL      1\nError writing to new file.\n"
+    EXPECT_EQ(outcome.transcript, Banner + "A.RDL      100000\nError writing to new file.\n"
                                            "Error code: 39\nResults logged to file F.LOG\n");
-    EXPECT_EQ(ReadFile("F.LOG"), LogHead("F.HOG") + "A.RDL            1\r\n");
+    EXPECT_EQ(ReadFile("F.LOG"), LogHead("F.HOG") + "A.RDL            100000\r\n");
+    EXPECT_EQ(ReadFile("A.RDL"), data.substr(0, 1000));
     EXPECT_FALSE(std::filesystem::exists("B.RDL"));
 
-    std::filesystem::remove("A.RDL");
-    std::filesystem::remove("F.LOG");
-    std::filesystem::create_symlink("/dev/full", "F.LOG");
-    outcome = Split({"F.HOG"});
+    {
+        testing_dos::FileSizeLimit full(10);
+        outcome = Split({"F.HOG"});
+    }
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript, Banner + "Error writing to log file.\nError code: 39\n"
                                            "Results logged to file F.LOG\n");
@@ -275,6 +416,21 @@ TEST(SunderixProgram, RunsInAPipe) {
     std::tie(status, out) = RunProcess(SUNDERIX_PROGRAM " --help");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, sunderix::SunderixUsage());
+}
+
+TEST(SunderixProgram, RefusesAnArchiveThatIsNoRegularFile) {
+    testing_dos::ScratchDirectory scratch;
+    ASSERT_EQ(mkfifo("fifo.hog", 0666), 0);
+    std::filesystem::create_symlink("/dev/zero", "zero.hog");
+    for (const std::string archive : {"fifo.hog", "zero.hog"}) {
+        // A fault would wait for the FIFO's writer, or read zeros for ever: the time limit ends it.
+        const auto [status, out] =
+            RunProcess("printf 'x' | timeout 10 " SUNDERIX_PROGRAM " " + archive);
+        EXPECT_EQ(status, 1) << archive;
+        EXPECT_EQ(out, Banner + "Can't open .HOG file.\n") << archive;
+    }
+    EXPECT_FALSE(std::filesystem::exists("fifo.LOG"));
+    EXPECT_FALSE(std::filesystem::exists("zero.LOG"));
 }
 
 } // namespace

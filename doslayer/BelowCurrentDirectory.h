@@ -1,0 +1,26 @@
+#pragma once
+// Names that must stay below the current directory, such as member names read from an archive.
+// The directories of such a name are entered one element at a time from the current directory,
+// never through a symbolic link, so whatever links lie in the directory, a name cannot lead
+// outside it.
+
+#include "doslayer/DosError.h"
+#include "doslayer/UniqueFd.h"
+
+#include <string>
+#include <string_view>
+
+namespace doslayer {
+
+struct DirectoryBelow {
+    UniqueFd directory; // holds the last element; open for path operations only
+    std::string name;   // the last element, as given; "." when the name ends in a separator
+    DosError error = 0; // when set, there is no directory
+};
+
+// Walks to the directory of a DOS name's last element, each directory element matched without
+// regard to case. Refused with access denied: an absolute name, a ".." element, a directory
+// element that is a symbolic link. A missing directory on the way is path not found.
+DirectoryBelow WalkBelowCurrentDirectory(std::string_view dosName);
+
+} // namespace doslayer

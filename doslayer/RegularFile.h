@@ -1,0 +1,35 @@
+#pragma once
+// Opens a name that must be a regular file. Opening a FIFO can block for good, and opening a
+// device can act on the device, so a name that exists and is not a regular file is refused before
+// it is opened; the check is made again on what was opened, since the name may have been replaced
+// in between. The open itself never blocks, and the file is switched back to blocking I/O once it
+// is known to be a regular file.
+
+#include "doslayer/DosError.h"
+#include "doslayer/UniqueFd.h"
+
+#include <string>
+#include <sys/stat.h>
+
+namespace doslayer {
+
+enum class LinkRule {
+    Follow, // a symbolic link is opened as the file it points to
+    // The name must not be a symbolic link, and the file must have no other name (hard link): a
+    // write must not reach a file elsewhere through a link.
+    Refuse,
+};
+
+struct RegularFileOpen {
+    UniqueFd fd;          // open when neither of the two below is set
+    struct stat info {};  // of the open file
+    DosError refusal = 0; // not a regular file, or a link that the rule refuses: access denied
+    int errnoValue = 0;   // the system's reason when the open failed
+};
+
+// Opens the name relative to the directory (AT_FDCWD: the current one). Flags: the access mode,
+// and O_CREAT to create a missing file. The file is never emptied here, so that a refused file
+// keeps its bytes.
+RegularFileOpen OpenRegularFile(int directory, const std::string& name, int flags, LinkRule links);
+
+} // namespace doslayer

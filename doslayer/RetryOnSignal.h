@@ -1,0 +1,17 @@
+#pragma once
+// A system call that a signal interrupted (EINTR) is made again.
+
+#include <cerrno>
+
+namespace doslayer {
+
+template <typename Call> auto RetryOnSignal(Call call) {
+    for (;;) {
+        const auto result = call();
+        if (result >= 0 || errno != EINTR) {
+            return result;
+        }
+    }
+}
+
+} // namespace doslayer
