@@ -256,15 +256,9 @@ Seed CliSeed(std::string name, std::uint8_t selector, std::string_view text) {
 
 std::vector<Seed> CliSeeds() {
     const quorvel::ResourceSet set = fuzzing::CliFuzzSet();
-    const std::vector<std::string> files = quorvel::cli::ExportFileNames(set);
     std::vector<quorvel::cli::ManifestRow> rows;
-    for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
-        rows.push_back(
-            quorvel::cli::ManifestRowFor(set, {quorvel::cli::EntryKind::Bitmap, i}, files[i]));
-    }
-    for (std::size_t i = 0; i < set.SoundList.size(); ++i) {
-        rows.push_back(quorvel::cli::ManifestRowFor(set, {quorvel::cli::EntryKind::Sound, i},
-                                                    files[set.TextureList.size() + i]));
+    for (const quorvel::cli::ExportFile& file : quorvel::cli::ExportFiles(set)) {
+        rows.push_back(quorvel::cli::ManifestRowFor(set, file.pos, file.name));
     }
     return {CliSeed("manifest", 0, quorvel::cli::ManifestText(rows, "sample.pig")),
             CliSeed("frame", 1, "door#2"), CliSeed("position", 3, "@4"),
