@@ -7,3 +7,19 @@ function(quorvel_add_gtest name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
+
+if(QUORVEL_GUI)
+    find_package(Qt6 REQUIRED COMPONENTS Widgets Test)
+
+    # quorvel_add_qtest(NAME SOURCES ...): a Qt Test executable of the editor's windows, run
+    # offscreen; screenshots go to the build folder's screenshots/.
+    function(quorvel_add_qtest name)
+        add_executable(${name} ${ARGN})
+        set_target_properties(${name} PROPERTIES AUTOMOC ON
+                              RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+        target_link_libraries(${name} PRIVATE editor_ui Qt6::Test)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;QUORVEL_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
+    endfunction()
+endif()

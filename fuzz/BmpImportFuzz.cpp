@@ -1,8 +1,8 @@
-#include "editor/images/BmpCheck.h"
-#include "editor/images/BmpImport.h"
-#include "editor/images/FitPicture.h"
-#include "editor/images/RgbPicture.h"
-#include "editor/shell/IoError.h"
+#include "common/IoError.h"
+#include "editor/core/images/BmpImport.h"
+#include "editor/core/images/FitPicture.h"
+#include "formats/bmp/BmpCheck.h"
+#include "formats/bmp/RgbPicture.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // rows in: an animation and a single picture whose names differ only in case, a name that looks
 // like an escape (its backslash prints as \x5C), and a sound of the animation's name.
 
-#include "editor/resfile/ResourceSet.h"
+#include "editor/core/ResourceSet.h"
 
 namespace fuzzing {
 

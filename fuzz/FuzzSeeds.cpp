@@ -4,22 +4,22 @@
 // settings writer, the manifest) or by the builders the tests make their fixtures with, so that
 // each target starts from inputs its reader accepts and every seed can be rebuilt from source.
 
-#include "editor/images/BmpExport.h"
-#include "editor/images/TextureBody.h"
-#include "editor/shell/EditorSettings.h"
-#include "editor/shell/IniFile.h"
-#include "editor/shell/ProgramData.h"
-#include "editor/sounds/SoundWav.h"
+#include "editor/core/EditorSettings.h"
+#include "editor/core/IniFile.h"
+#include "editor/core/ProgramData.h"
 #include "editor/tools/DescriptionSource.h"
 #include "editor/tools/PaletteSource.h"
-#include "formats/Hog.h"
-#include "formats/Mission.h"
+#include "formats/bmp/BmpExport.h"
+#include "formats/hog/Hog.h"
+#include "formats/msn/Mission.h"
+#include "formats/pig/TextureBody.h"
+#include "formats/wav/SoundWav.h"
 #include "fuzz/CliFuzzSet.h"
 #include "quorvel-cli/ExportNames.h"
 #include "quorvel-cli/Manifest.h"
-#include "tests/editor/images/ImageFixtures.h"
-#include "tests/editor/resfile/PigBuilder.h"
-#include "tests/editor/sounds/WavFixtures.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/PigBuilder.h"
+#include "tests/support/WavFixtures.h"
 
 #include <cstdint>
 #include <exception>

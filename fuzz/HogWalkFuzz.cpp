@@ -1,4 +1,4 @@
-#include "formats/Hog.h"
+#include "formats/hog/Hog.h"
 
 #include <cstddef>
 #include <cstdint>

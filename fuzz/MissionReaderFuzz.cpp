@@ -1,4 +1,4 @@
-#include "formats/Mission.h"
+#include "formats/msn/Mission.h"
 
 #include <cstddef>
 #include <cstdint>

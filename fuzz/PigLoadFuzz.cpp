@@ -1,9 +1,9 @@
 // Loads the input as a PIG file and, when it loads, reads every body and saves the set: the
 // reader and the save must turn every malformed file into an IoError, never a wild read or
 // allocation.
-#include "editor/resfile/BodyAccess.h"
-#include "editor/resfile/SavePIG.h"
-#include "editor/shell/IoError.h"
+#include "common/IoError.h"
+#include "editor/core/BodyAccess.h"
+#include "editor/core/SavePIG.h"
 #include "fuzz/FuzzFolder.h"
 
 #include <cstddef>

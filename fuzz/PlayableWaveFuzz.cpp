@@ -1,6 +1,6 @@
 // Parses the input as a WAV image for the sound output: whatever the chunks claim, the samples it
 // finds must lie inside the input and hold whole frames.
-#include "editor/sounds/PlayableWave.h"
+#include "formats/wav/PlayableWave.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Parses the input as a program data file; a file that parses must give tables whose look-ups
 // stay inside them.
-#include "editor/shell/IoError.h"
-#include "editor/shell/ProgramData.h"
+#include "common/IoError.h"
+#include "editor/core/ProgramData.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // and checks that it yields the same level names as the in-memory mission reader.
 #include "doslayer/DosFiles.h"
 #include "doslayer/TextOps.h"
-#include "formats/Mission.h"
+#include "formats/msn/Mission.h"
 #include "fuzz/FuzzFolder.h"
 #include "quiltex/MissionReader.h"
 

@@ -1,5 +1,5 @@
-#include "editor/shell/EditorSettings.h"
-#include "editor/shell/IniFile.h"
+#include "editor/core/EditorSettings.h"
+#include "editor/core/IniFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Splits the input as an archive in a working folder of its own and checks that the splitter ends
 // cleanly, writes nothing outside that folder, and calls no damaged archive complete.
 #include "doslayer/Keyboard.h"
-#include "formats/Hog.h"
+#include "formats/hog/Hog.h"
 #include "fuzz/FuzzFolder.h"
 #include "fuzz/SilentScreen.h"
 #include "sunderix/Sunderix.h"

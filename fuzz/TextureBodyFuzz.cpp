@@ -1,4 +1,4 @@
-#include "editor/images/TextureBody.h"
+#include "formats/pig/TextureBody.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "editor/shell/IoError.h"
-#include "editor/sounds/WavCheck.h"
-#include "editor/sounds/WavImport.h"
+#include "common/IoError.h"
+#include "formats/wav/WavCheck.h"
+#include "formats/wav/WavImport.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "quiltex/MissionReader.h"
 
 #include "doslayer/TextOps.h"
-#include "formats/Mission.h"
+#include "formats/msn/Mission.h"
 
 namespace quiltex {
 

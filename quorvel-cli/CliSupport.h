@@ -68,7 +68,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::set<std::s
 
 } // namespace quorvel::cli
 
-#include "editor/shell/IoError.h"
+#include "common/IoError.h"
 
 namespace quorvel::cli {
 

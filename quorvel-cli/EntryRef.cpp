@@ -1,7 +1,7 @@
 #include "quorvel-cli/EntryRef.h"
 
-#include "editor/shell/BinaryFile.h"
-#include "editor/shell/IoError.h"
+#include "common/BinaryFile.h"
+#include "common/IoError.h"
 #include "quorvel-cli/CliSupport.h"
 
 #include <algorithm>

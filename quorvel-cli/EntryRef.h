@@ -6,7 +6,7 @@
 // compare without regard to case. Names may hold any byte; the program prints a byte outside
 // printable ASCII, and the backslash, as \xHH, and reads that form back in an ENTRY.
 
-#include "editor/resfile/ResourceSet.h"
+#include "editor/core/ResourceSet.h"
 
 #include <cstddef>
 #include <optional>

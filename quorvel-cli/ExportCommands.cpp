@@ -1,8 +1,8 @@
 // export and export-all: entries out of a resource file, as the editor's Save... buttons write
 // them.
 
-#include "editor/shell/AtomicFile.h"
-#include "editor/shell/IoError.h"
+#include "common/AtomicFile.h"
+#include "common/IoError.h"
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/ExportNames.h"
 #include "quorvel-cli/Exporter.h"

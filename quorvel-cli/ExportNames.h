@@ -7,7 +7,7 @@
 // A single picture or a sound is NAME.bmp or NAME.wav, frame N of an animation NAME#N.bmp; every
 // other byte of a name becomes '_', and a name met again gets ~2, ~3, ... before its extension.
 
-#include "editor/resfile/ResourceSet.h"
+#include "editor/core/ResourceSet.h"
 #include "quorvel-cli/EntryRef.h"
 
 #include <string>

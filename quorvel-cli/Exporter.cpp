@@ -1,9 +1,10 @@
 #include "quorvel-cli/Exporter.h"
 
-#include "editor/images/BmpExport.h"
-#include "editor/images/TextureRecord.h"
-#include "editor/shell/BinaryFile.h"
-#include "editor/sounds/SoundWav.h"
+#include "common/BinaryFile.h"
+#include "editor/core/images/TextureRecord.h"
+#include "editor/core/sounds/SoundRecord.h"
+#include "formats/bmp/BmpExport.h"
+#include "formats/wav/SoundWav.h"
 
 namespace quorvel::cli {
 

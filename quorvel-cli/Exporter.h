@@ -2,7 +2,7 @@
 // One entry as the editor exports it: a bitmap as the BMP file of its DIB in the game palette
 // (the Image Manager's Save...), a sound as its WAV image (the Sound Manager's Save...).
 
-#include "editor/images/Dib.h"
+#include "formats/bmp/Dib.h"
 #include "quorvel-cli/CliSupport.h"
 #include "quorvel-cli/EntryRef.h"
 #include "quorvel-cli/Session.h"

@@ -1,11 +1,12 @@
 #include "quorvel-cli/Importer.h"
 
-#include "editor/images/BmpCheck.h"
-#include "editor/images/FitPicture.h"
-#include "editor/images/RgbPicture.h"
-#include "editor/images/TextureRecord.h"
-#include "editor/sounds/WavCheck.h"
-#include "editor/sounds/WavImport.h"
+#include "editor/core/images/FitPicture.h"
+#include "editor/core/images/TextureRecord.h"
+#include "editor/core/sounds/SoundRecord.h"
+#include "formats/bmp/BmpCheck.h"
+#include "formats/bmp/RgbPicture.h"
+#include "formats/wav/WavCheck.h"
+#include "formats/wav/WavImport.h"
 
 #include <algorithm>
 #include <charconv>

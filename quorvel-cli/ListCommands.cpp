@@ -1,7 +1,7 @@
 // info and list: what a resource file holds, for people and for scripts.
 
-#include "editor/shell/TextRoutines.h"
-#include "editor/sounds/SoundRow.h"
+#include "common/TextRoutines.h"
+#include "editor/core/sounds/SoundRow.h"
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/EntryRef.h"
 #include "quorvel-cli/Session.h"

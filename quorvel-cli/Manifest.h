@@ -7,7 +7,7 @@
 // directory position, "bitmap" or "sound", the entry name (printable, as list shows it) and, for a
 // bitmap, its frame byte (empty for a sound).
 
-#include "editor/resfile/ResourceSet.h"
+#include "editor/core/ResourceSet.h"
 #include "quorvel-cli/EntryRef.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // replace, save and import-all: new resource files, written by the editor's save.
 
-#include "editor/resfile/SavePIG.h"
-#include "editor/shell/BinaryFile.h"
+#include "common/BinaryFile.h"
+#include "editor/core/SavePIG.h"
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/Exporter.h"
 #include "quorvel-cli/FilePaths.h"

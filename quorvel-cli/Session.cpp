@@ -1,7 +1,7 @@
 #include "quorvel-cli/Session.h"
 
-#include "editor/shell/BinaryFile.h"
-#include "editor/shell/DataFileLocation.h"
+#include "common/BinaryFile.h"
+#include "editor/core/DataFileLocation.h"
 #include "quorvel-cli/CliSupport.h"
 
 namespace quorvel::cli {

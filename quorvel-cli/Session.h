@@ -2,8 +2,8 @@
 // What a command works on: the loaded resource file and, when it needs one, the program data
 // file (the game palette and the descriptions).
 
-#include "editor/resfile/ResourceSet.h"
-#include "editor/shell/ProgramData.h"
+#include "editor/core/ProgramData.h"
+#include "editor/core/ResourceSet.h"
 
 #include <optional>
 #include <string>

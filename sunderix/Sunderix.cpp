@@ -6,7 +6,7 @@
 #include "doslayer/ErrorCode.h"
 #include "doslayer/ExitStatus.h"
 #include "doslayer/TextOps.h"
-#include "formats/Hog.h"
+#include "formats/hog/Hog.h"
 #include "sunderix/MemberName.h"
 
 #include <algorithm>

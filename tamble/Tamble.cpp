@@ -1,7 +1,7 @@
 #include "tamble/Tamble.h"
 
-#include "formats/Hog.h"
-#include "formats/Mission.h"
+#include "formats/hog/Hog.h"
+#include "formats/msn/Mission.h"
 #include "tamble/CommandLine.h"
 #include "tamble/Files.h"
 #include "tamble/LevelSearch.h"

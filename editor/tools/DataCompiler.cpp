@@ -1,8 +1,8 @@
 #include "editor/tools/DataCompiler.h"
 
-#include "editor/shell/AtomicFile.h"
-#include "editor/shell/BinaryFile.h"
-#include "editor/shell/IoError.h"
+#include "common/AtomicFile.h"
+#include "common/BinaryFile.h"
+#include "common/IoError.h"
 #include "editor/tools/DescriptionSource.h"
 #include "editor/tools/PaletteSource.h"
 

@@ -4,7 +4,7 @@
 // record 0, and in [bitmaps] exactly eight prefixes written "NAME*". The parser checks everything
 // the data file's layout and look-ups rely on and names the line of the first fault.
 
-#include "editor/shell/ProgramData.h"
+#include "editor/core/ProgramData.h"
 
 #include <stdexcept>
 #include <string>

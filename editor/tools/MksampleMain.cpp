@@ -1,4 +1,4 @@
-#include "editor/shell/InterruptCleanup.h"
+#include "common/InterruptCleanup.h"
 #include "editor/tools/SamplePig.h"
 
 #include <iostream>

@@ -1,6 +1,6 @@
 #include "editor/tools/PaletteSource.h"
 
-#include "formats/Hog.h"
+#include "formats/hog/Hog.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // green, blue, possibly followed by more data), the member "palette.256" of a HOG archive, or,
 // without either, a palette of our own.
 
-#include "editor/shell/ProgramData.h"
+#include "editor/core/ProgramData.h"
 
 #include <cstdint>
 #include <span>

@@ -1,9 +1,9 @@
 #include "editor/tools/SamplePig.h"
 
-#include "editor/resfile/PigFormat.h"
-#include "editor/shell/AtomicFile.h"
-#include "editor/shell/IoError.h"
+#include "common/AtomicFile.h"
+#include "common/IoError.h"
 #include "editor/tools/SampleArt.h"
+#include "formats/pig/PigFormat.h"
 
 namespace quorvel::tools {
 

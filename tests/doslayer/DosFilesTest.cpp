@@ -3,8 +3,8 @@
 #include "doslayer/Console.h"
 #include "doslayer/ErrorCode.h"
 #include "doslayer/TranscriptScreen.h"
-#include "tests/doslayer/FileSizeLimit.h"
-#include "tests/doslayer/ScratchDirectory.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/ScratchDirectory.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>

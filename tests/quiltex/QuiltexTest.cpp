@@ -2,10 +2,10 @@
 
 #include "doslayer/Keyboard.h"
 #include "doslayer/TranscriptScreen.h"
-#include "formats/Mission.h"
-#include "tests/doslayer/FileSizeLimit.h"
-#include "tests/doslayer/RunProcess.h"
-#include "tests/doslayer/ScratchDirectory.h"
+#include "formats/msn/Mission.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/RunProcess.h"
+#include "tests/support/ScratchDirectory.h"
 
 #include <cstdio>
 #include <functional>

@@ -1,8 +1,8 @@
 // Broken input ends a run with one line on standard error and status 1, and leaves every file as
 // it was.
 
-#include "tests/editor/sounds/WavFixtures.h"
 #include "tests/quorvel-cli/CliFixtures.h"
+#include "tests/support/WavFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // Shared pieces of the quorvel-cli tests: running the program in-process, a small data file and
 // resource file built in code, and a snapshot of a directory to show that nothing changed.
 
-#include "editor/images/BmpExport.h"
-#include "editor/images/FitPicture.h"
-#include "editor/images/RgbPicture.h"
-#include "editor/images/TextureRecord.h"
-#include "editor/shell/ProgramData.h"
+#include "editor/core/ProgramData.h"
+#include "editor/core/images/FitPicture.h"
+#include "editor/core/images/TextureRecord.h"
+#include "formats/bmp/BmpExport.h"
+#include "formats/bmp/RgbPicture.h"
 #include "quorvel-cli/QuorvelCli.h"
-#include "tests/editor/images/ImageFixtures.h"
-#include "tests/editor/resfile/PigBuilder.h"
-#include "tests/editor/shell/TempDir.h"
+#include "tests/support/ImageFixtures.h"
+#include "tests/support/PigBuilder.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 // The commands one by one on a resource file built in the test, each checked against what the
 // editor's own functions give for the same input.
 
-#include "editor/images/BmpExport.h"
-#include "editor/images/FitPicture.h"
-#include "editor/images/TextureRecord.h"
-#include "editor/resfile/BodyAccess.h"
-#include "editor/shell/BinaryFile.h"
-#include "editor/sounds/SoundWav.h"
-#include "editor/sounds/WavImport.h"
-#include "tests/editor/sounds/WavFixtures.h"
+#include "common/BinaryFile.h"
+#include "editor/core/BodyAccess.h"
+#include "editor/core/images/FitPicture.h"
+#include "editor/core/images/TextureRecord.h"
+#include "formats/bmp/BmpExport.h"
+#include "formats/wav/SoundWav.h"
+#include "formats/wav/WavImport.h"
 #include "tests/quorvel-cli/CliFixtures.h"
+#include "tests/support/WavFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // quorvel-cli ended by SIGTERM in the middle of a save: no temporary file stays, the old file is
 // intact and the program ends as killed by the signal.
 
-#include "tests/editor/resfile/PigBuilder.h"
-#include "tests/editor/shell/TempDir.h"
+#include "tests/support/PigBuilder.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <chrono>

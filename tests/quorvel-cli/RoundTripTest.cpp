@@ -1,17 +1,18 @@
 // export-all and import-all together, on a resource file built here and on the bundled sample.
 
-#include "editor/images/BmpExport.h"
-#include "editor/images/FitPicture.h"
-#include "editor/images/RgbPicture.h"
-#include "editor/images/TextureRecord.h"
-#include "editor/resfile/BodyAccess.h"
-#include "editor/shell/BinaryFile.h"
-#include "editor/sounds/SoundWav.h"
-#include "editor/sounds/WavImport.h"
+#include "common/BinaryFile.h"
+#include "editor/core/BodyAccess.h"
+#include "editor/core/images/FitPicture.h"
+#include "editor/core/images/TextureRecord.h"
+#include "editor/core/sounds/SoundRecord.h"
+#include "formats/bmp/BmpExport.h"
+#include "formats/bmp/RgbPicture.h"
+#include "formats/wav/SoundWav.h"
+#include "formats/wav/WavImport.h"
 #include "quorvel-cli/Manifest.h"
-#include "tests/editor/resfile/RealPigs.h"
-#include "tests/editor/sounds/WavFixtures.h"
 #include "tests/quorvel-cli/CliFixtures.h"
+#include "tests/support/RealPigs.h"
+#include "tests/support/WavFixtures.h"
 
 #include <gtest/gtest.h>
 

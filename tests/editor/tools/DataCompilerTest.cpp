@@ -1,10 +1,10 @@
 #include "editor/tools/DataCompiler.h"
 
-#include "editor/shell/ProgramData.h"
+#include "editor/core/ProgramData.h"
 #include "editor/tools/DescriptionSource.h"
 #include "editor/tools/PaletteSource.h"
-#include "formats/Hog.h"
-#include "tests/editor/shell/TempDir.h"
+#include "formats/hog/Hog.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "editor/resfile/BodyAccess.h"
-#include "editor/resfile/ResourceSet.h"
-#include "editor/shell/ProgramData.h"
+#include "editor/core/BodyAccess.h"
+#include "editor/core/ProgramData.h"
+#include "editor/core/ResourceSet.h"
 #include "editor/tools/SamplePig.h"
-#include "tests/editor/shell/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <map>

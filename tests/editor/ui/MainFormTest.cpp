@@ -1,15 +1,15 @@
 // The real main window, offscreen, with scripted dialogs: settings, start-up, the resource file
 // commands, the close query, the status lines and the meter.
 
-#include "Screenshots.h"
-#include "ScriptedDialogs.h"
-#include "editor/resfile/PigFormat.h"
-#include "editor/shell/DescMain.h"
-#include "editor/shell/HelpWindow.h"
-#include "editor/shell/IniFile.h"
-#include "editor/shell/ProgramData.h"
-#include "tests/editor/resfile/PigBuilder.h"
-#include "tests/editor/shell/TempDir.h"
+#include "editor/core/IniFile.h"
+#include "editor/core/ProgramData.h"
+#include "editor/ui/DescMain.h"
+#include "editor/ui/HelpWindow.h"
+#include "formats/pig/PigFormat.h"
+#include "tests/editor/ui/Screenshots.h"
+#include "tests/support/PigBuilder.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
 
 #include <QAction>
 #include <QFrame>

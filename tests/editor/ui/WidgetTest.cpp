@@ -1,11 +1,11 @@
 // The shell's widgets on their own: the tabbed list, the About box, the message dialog and the
 // file dialog of the Dialogs layer.
 
-#include "Screenshots.h"
-#include "editor/shell/About.h"
-#include "editor/shell/HelpWindow.h"
-#include "editor/shell/ListBoxT.h"
-#include "editor/shell/QtDialogs.h"
+#include "editor/ui/About.h"
+#include "editor/ui/HelpWindow.h"
+#include "editor/ui/ListBoxT.h"
+#include "editor/ui/QtDialogs.h"
+#include "tests/editor/ui/Screenshots.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -1,0 +1,154 @@
+#include "common/AtomicFile.h"
+
+#include "common/IoError.h"
+#include "common/TextRoutines.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::string_view TemporaryMark = ".quorvel-save.";
+// The unique characters that CreateUnique appends.
+constexpr std::size_t UniqueLength = 6;
+// A running save keeps writing its temporary file: a resource file of tens of megabytes takes
+// seconds. One left unmodified for an hour belongs to a program that was killed; should it belong
+// to one stopped for that long instead, that save's rename fails and its destination stays intact.
+constexpr std::time_t LeftoverAge = 60 * 60;
+
+std::string RenameTarget(const std::string& path) {
+    if (path.empty()) {
+        ThrowIoError(ENOENT);
+    }
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved) != nullptr) {
+            return resolved;
+        }
+    }
+    return path;
+}
+
+// The rename would put a regular file where a device or a FIFO was (and fail on a directory only
+// after the whole file had been written).
+std::string WritableTarget(const std::string& destination) {
+    std::string target = RenameTarget(destination);
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        throw IoError("Not a regular file");
+    }
+    return target;
+}
+
+// The permissions of the file replaced, else the usual ones of a new file.
+unsigned NewFileMode(const std::string& target) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0) {
+        return info.st_mode & 07777;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~static_cast<unsigned>(mask);
+}
+
+// ".NAME.quorvel-save." with NAME cut so that the whole name fits in a directory entry. Names
+// alike in all the bytes kept share it and take each other's stale leftovers, which is harmless.
+std::string TemporaryPrefix(const std::string& name) {
+    const std::size_t room = NAME_MAX - 1 - TemporaryMark.size() - UniqueLength;
+    return "." + name.substr(0, room) + std::string(TemporaryMark);
+}
+
+bool IsLeftoverName(std::string_view name, const std::string& prefix) {
+    const auto isUnique = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
+    return name.size() == prefix.size() + UniqueLength && name.starts_with(prefix) &&
+           std::all_of(name.end() - UniqueLength, name.end(), isUnique);
+}
+
+// Housekeeping only: whatever cannot be listed or removed stays.
+void RemoveStaleLeftovers(const std::string& directory, const std::string& prefix) {
+    DIR* folder = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (folder == nullptr) {
+        return;
+    }
+    const int descriptor = ::dirfd(folder);
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(folder)) {
+        struct stat info {};
+        if (IsLeftoverName(entry->d_name, prefix) &&
+            ::fstatat(descriptor, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode) && now - info.st_mtime > LeftoverAge) {
+            ::unlinkat(descriptor, entry->d_name, 0);
+        }
+    }
+    ::closedir(folder);
+}
+
+BinaryFile CreateTemporary(const std::string& target, std::string& temporaryPath,
+                           InterruptCleanupEntry& cleanup) {
+    // A hidden name beside the destination, so the rename never crosses file systems.
+    const std::string directory = DirectoryPart(target);
+    const std::string prefix = TemporaryPrefix(NamePart(target));
+    RemoveStaleLeftovers(directory, prefix);
+    const InterruptsHeld held;
+    BinaryFile file = BinaryFile::CreateUnique(directory + prefix, temporaryPath);
+    cleanup.Watch(temporaryPath);
+    return file;
+}
+
+// Makes the rename itself durable; the new file is complete already, so a failure here is not
+// reported.
+void SyncDirectory(const std::string& directory) {
+    const int descriptor =
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(const std::string& destination)
+    : target_(WritableTarget(destination)),
+      file_(CreateTemporary(target_, temporaryPath_, cleanup_)) {
+    try {
+        file_.SetMode(NewFileMode(target_));
+    } catch (...) {
+        ::unlink(temporaryPath_.c_str());
+        throw;
+    }
+}
+
+AtomicFile::~AtomicFile() {
+    // Removed before the clean-up forgets it: a signal in between finds it gone, not left over.
+    if (!temporaryPath_.empty()) {
+        ::unlink(temporaryPath_.c_str());
+    }
+}
+
+void AtomicFile::Commit() {
+    file_.Sync();
+    file_.Close();
+    if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) {
+        ThrowIoError(errno);
+    }
+    cleanup_.Forget();
+    temporaryPath_.clear();
+    SyncDirectory(DirectoryPart(target_));
+}
+
+} // namespace quorvel

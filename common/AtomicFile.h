@@ -1,0 +1,39 @@
+#pragma once
+// Writes a file in place of another in one step: the bytes go to a uniquely named temporary file
+// in the destination's directory, which Commit flushes to disk and renames over the destination.
+// Until then the destination is untouched; a writer destroyed without Commit removes its
+// temporary file, and so does the interrupt clean-up when the program is ended by a signal.
+// A destination that is a symbolic link keeps the link and replaces its target. A destination
+// that exists and is not a regular file (a device, a FIFO, a socket, a directory, or a link to
+// one) is refused with "Not a regular file" before anything is written.
+//
+// The temporary file is named ".NAME.quorvel-save.XXXXXX", so that a save can recognise the
+// leftovers of an earlier one that was killed outright: each save removes those of its own
+// destination that have not been written to for an hour.
+
+#include "common/BinaryFile.h"
+#include "common/InterruptCleanup.h"
+
+#include <string>
+
+namespace quorvel {
+
+class AtomicFile {
+public:
+    explicit AtomicFile(const std::string& destination);
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile();
+
+    BinaryFile& File() { return file_; }
+
+    void Commit();
+
+private:
+    std::string target_;
+    std::string temporaryPath_;
+    InterruptCleanupEntry cleanup_;
+    BinaryFile file_;
+};
+
+} // namespace quorvel

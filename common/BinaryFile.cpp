@@ -1,0 +1,189 @@
+#include "common/BinaryFile.h"
+
+#include "common/IoError.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace quorvel {
+
+namespace {
+
+int OpenOrThrow(const std::string& path, int flags, unsigned mode) {
+    if (path.empty()) {
+        ThrowIoError(ENOENT);
+    }
+    int descriptor;
+    do {
+        descriptor = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        ThrowIoError(errno);
+    }
+    return descriptor;
+}
+
+} // namespace
+
+BinaryFile BinaryFile::OpenRead(const std::string& path) {
+    // Without O_NONBLOCK the open of a named pipe would wait for a writer.
+    BinaryFile file(OpenOrThrow(path, O_RDONLY | O_NONBLOCK, 0));
+    struct stat info {};
+    if (::fstat(file.descriptor_, &info) != 0) {
+        ThrowIoError(errno);
+    }
+    // A directory opens read-only on this platform but is no file to read; nor is a pipe or a
+    // device.
+    if (S_ISDIR(info.st_mode)) {
+        ThrowIoError(EISDIR);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ThrowIoError(EACCES);
+    }
+    const int flags = ::fcntl(file.descriptor_, F_GETFL);
+    if (flags < 0 || ::fcntl(file.descriptor_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ThrowIoError(errno);
+    }
+    return file;
+}
+
+BinaryFile BinaryFile::CreateNew(const std::string& path, unsigned mode) {
+    return BinaryFile(OpenOrThrow(path, O_WRONLY | O_CREAT | O_EXCL, mode));
+}
+
+BinaryFile BinaryFile::CreateUnique(const std::string& prefix, std::string& createdPath) {
+    std::string name = prefix + "XXXXXX";
+    const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        ThrowIoError(errno);
+    }
+    createdPath = name;
+    return BinaryFile(descriptor);
+}
+
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
+    if (this != &other) {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+        descriptor_ = std::exchange(other.descriptor_, -1);
+    }
+    return *this;
+}
+
+BinaryFile::~BinaryFile() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+    }
+}
+
+std::int64_t BinaryFile::Size() const {
+    struct stat info {};
+    if (::fstat(descriptor_, &info) != 0) {
+        ThrowIoError(errno);
+    }
+    return info.st_size;
+}
+
+void BinaryFile::Seek(std::int64_t position) {
+    if (position < 0) {
+        ThrowIoError(EINVAL);
+    }
+    if (::lseek(descriptor_, position, SEEK_SET) < 0) {
+        ThrowIoError(errno);
+    }
+}
+
+std::int64_t BinaryFile::Position() const {
+    const off_t position = ::lseek(descriptor_, 0, SEEK_CUR);
+    if (position < 0) {
+        ThrowIoError(errno);
+    }
+    return position;
+}
+
+void BinaryFile::Read(std::span<std::uint8_t> into) {
+    std::size_t done = 0;
+    while (done < into.size()) {
+        const ssize_t got = ::read(descriptor_, into.data() + done, into.size() - done);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowIoError(errno);
+        }
+        if (got == 0) {
+            ThrowReadBeyondEnd();
+        }
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+std::vector<std::uint8_t> BinaryFile::Read(std::size_t count) {
+    std::vector<std::uint8_t> bytes(count);
+    Read(std::span(bytes));
+    return bytes;
+}
+
+std::int32_t BinaryFile::ReadInt32() {
+    std::uint8_t bytes[4];
+    Read(std::span(bytes));
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+void BinaryFile::Write(std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(descriptor_, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowIoError(errno);
+        }
+        // A write that moves nothing without an error means no room is left.
+        if (put == 0) {
+            ThrowIoError(ENOSPC);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void BinaryFile::Sync() {
+    if (::fsync(descriptor_) != 0) {
+        ThrowIoError(errno);
+    }
+}
+
+void BinaryFile::SetMode(unsigned mode) {
+    if (::fchmod(descriptor_, static_cast<mode_t>(mode)) != 0) {
+        ThrowIoError(errno);
+    }
+}
+
+void BinaryFile::Close() {
+    const int descriptor = std::exchange(descriptor_, -1);
+    if (descriptor >= 0 && ::close(descriptor) != 0 && errno != EINTR) {
+        ThrowIoError(errno);
+    }
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::int64_t maxSize) {
+    BinaryFile file = BinaryFile::OpenRead(path);
+    const std::int64_t size = file.Size();
+    if (size > maxSize) {
+        throw IoError("File too large: " + path);
+    }
+    return file.Read(static_cast<std::size_t>(size));
+}
+
+} // namespace quorvel

@@ -1,0 +1,107 @@
+#include "common/InterruptCleanup.h"
+
+#include <array>
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace quorvel {
+
+namespace {
+
+constexpr int CleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// A slot is claimed before its path is written and active only once the path is complete, so
+// the handler never reads a path half written.
+enum SlotState : int { Free, Claimed, Active };
+static_assert(std::atomic<int>::is_always_lock_free);
+
+struct Slot {
+    std::atomic<int> state{Free};
+    // The kernel refuses longer paths, so every file that was created fits.
+    char path[PATH_MAX];
+};
+
+// Each save writes one temporary file at a time; no program runs more than a few saves at once.
+constexpr std::size_t SlotCount = 16;
+std::array<Slot, SlotCount> slots;
+
+sigset_t CleanupSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : CleanupSignals) {
+        sigaddset(&set, signal);
+    }
+    return set;
+}
+
+void RemoveTemporariesAndEnd(int signal) {
+    for (Slot& slot : slots) {
+        if (slot.state.load(std::memory_order_acquire) == Active) {
+            ::unlink(slot.path);
+        }
+    }
+    struct sigaction original {};
+    original.sa_handler = SIG_DFL;
+    sigemptyset(&original.sa_mask);
+    ::sigaction(signal, &original, nullptr);
+    // The signal is held back while its handler runs: let it through so that the default action
+    // ends the program at once.
+    sigset_t own;
+    sigemptyset(&own);
+    sigaddset(&own, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &own, nullptr);
+    ::raise(signal);
+    ::_exit(128 + signal);
+}
+
+} // namespace
+
+void InstallInterruptCleanup() {
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporariesAndEnd;
+    // A second signal waits until the first has ended the program.
+    action.sa_mask = CleanupSignalSet();
+    for (const int signal : CleanupSignals) {
+        struct sigaction current {};
+        if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+            ::sigaction(signal, &action, nullptr);
+        }
+    }
+}
+
+void InterruptCleanupEntry::Watch(const std::string& path) {
+    Forget();
+    if (path.size() >= PATH_MAX) {
+        return;
+    }
+    for (std::size_t i = 0; i < SlotCount; ++i) {
+        int expected = Free;
+        if (slots[i].state.compare_exchange_strong(expected, Claimed, std::memory_order_acquire)) {
+            std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
+            slots[i].state.store(Active, std::memory_order_release);
+            slot_ = static_cast<int>(i);
+            return;
+        }
+    }
+}
+
+void InterruptCleanupEntry::Forget() {
+    if (slot_ >= 0) {
+        slots[static_cast<std::size_t>(slot_)].state.store(Free, std::memory_order_release);
+        slot_ = -1;
+    }
+}
+
+InterruptsHeld::InterruptsHeld() {
+    const sigset_t set = CleanupSignalSet();
+    ::pthread_sigmask(SIG_BLOCK, &set, &previous_);
+}
+
+InterruptsHeld::~InterruptsHeld() {
+    ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+}
+
+} // namespace quorvel

@@ -1,0 +1,38 @@
+// quorvel: the desktop editor for the game's PIG resource file.
+
+#include "common/InterruptCleanup.h"
+#include "editor/ui/Artwork.h"
+#include "editor/ui/DescMain.h"
+#include "editor/ui/QtDialogs.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+int main(int argc, char* argv[]) {
+    quorvel::InstallInterruptCleanup();
+    QApplication app(argc, argv);
+    // The application's title: the caption of its error boxes.
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QApplication::setApplicationVersion(QStringLiteral("0.93a"));
+    QApplication::setWindowIcon(quorvel::ProgramIcon());
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Editor for the bitmaps and sounds of a Descent resource file (PIG)."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("file"),
+                                 QStringLiteral("The resource file to open first."),
+                                 QStringLiteral("[FILE.PIG]"));
+    parser.process(app);
+
+    quorvel::QtDialogs dialogs;
+    quorvel::MainFormSetup setup;
+    setup.dialogs = &dialogs;
+    if (!parser.positionalArguments().isEmpty()) {
+        setup.commandLinePIG = parser.positionalArguments().front().toStdString();
+    }
+    quorvel::TMainForm form(setup);
+    form.show();
+    return app.exec();
+}

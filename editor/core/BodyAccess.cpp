@@ -1,0 +1,115 @@
+#include "editor/core/BodyAccess.h"
+
+#include "common/IoError.h"
+
+namespace quorvel {
+
+namespace {
+
+[[noreturn]] void ThrowBadCompressedSize(const TTexture& texture) {
+    throw IoError(EntryTitle(texture) + " has an invalid compressed size");
+}
+
+// Runs a read of an entry's body from the file; a failure names the entry in front of the run
+// time's text ("Bitmap door01: Read beyond end of file").
+template <typename Read> auto ReadOfEntry(const std::string& entry, Read&& read) {
+    try {
+        return read();
+    } catch (const IoError& error) {
+        throw IoError(entry + ": " + error.what());
+    }
+}
+
+// The body lies inside the file: its start is not before the file and its end not behind it.
+void CheckInsideFile(const BinaryFile& file, std::int64_t position, std::int64_t size) {
+    if (position < 0 || size < 0 || position > file.Size() - size) {
+        ThrowReadBeyondEnd();
+    }
+}
+
+std::vector<std::uint8_t> ReadFromFile(BinaryFile& file, std::int64_t position, std::int32_t size) {
+    file.Seek(position);
+    return file.Read(static_cast<std::size_t>(size));
+}
+
+std::vector<std::uint8_t> LeadingBytes(const std::vector<std::uint8_t>& data, std::int32_t size) {
+    return std::vector<std::uint8_t>(data.begin(), data.begin() + size);
+}
+
+} // namespace
+
+std::int32_t TextureBodySize(BinaryFile& file, std::int64_t dataAreaStart,
+                             const TTexture& texture) {
+    const std::int64_t position = dataAreaStart + texture.Header.Offset;
+    if (!texture.Compressed()) {
+        const std::int32_t size = std::int32_t{texture.Width} * texture.Height;
+        if (!texture.ReplacementData) {
+            ReadOfEntry(EntryTitle(texture), [&] { CheckInsideFile(file, position, size); });
+        } else if (texture.ReplacementData->size() < std::size_t(size)) {
+            throw IoError(EntryTitle(texture) + " has a short replacement");
+        }
+        return size;
+    }
+    const std::int64_t smallest = std::int64_t{CompressedSizeWordSize} + texture.Height;
+    std::int32_t size;
+    if (texture.ReplacementData) {
+        const auto& data = *texture.ReplacementData;
+        if (data.size() < CompressedSizeWordSize) {
+            ThrowBadCompressedSize(texture);
+        }
+        size = ReadInt32(std::span<const std::uint8_t, 4>(data.data(), 4));
+        if (size < smallest || std::size_t(size) > data.size()) {
+            ThrowBadCompressedSize(texture);
+        }
+        return size;
+    }
+    size = ReadOfEntry(EntryTitle(texture), [&] {
+        CheckInsideFile(file, position, CompressedSizeWordSize);
+        file.Seek(position);
+        return file.ReadInt32();
+    });
+    if (size < smallest) {
+        ThrowBadCompressedSize(texture);
+    }
+    ReadOfEntry(EntryTitle(texture), [&] { CheckInsideFile(file, position, size); });
+    return size;
+}
+
+std::vector<std::uint8_t> TextureBody(BinaryFile& file, std::int64_t dataAreaStart,
+                                      const TTexture& texture) {
+    const std::int32_t size = TextureBodySize(file, dataAreaStart, texture);
+    if (texture.ReplacementData) {
+        return LeadingBytes(*texture.ReplacementData, size);
+    }
+    return ReadOfEntry(EntryTitle(texture), [&] {
+        return ReadFromFile(file, dataAreaStart + texture.Header.Offset, size);
+    });
+}
+
+std::int32_t SoundBodySize(const BinaryFile& file, std::int64_t dataAreaStart,
+                           const TSound& sound) {
+    // A replacement is plain; a packed body in the file takes DataLength bytes.
+    const std::int32_t size =
+        sound.ReplacementData ? sound.Header.Length : sound.Header.StoredSize();
+    if (size < 0 || (sound.ReplacementData && sound.ReplacementData->size() < std::size_t(size))) {
+        throw IoError(EntryTitle(sound) + " has an invalid length");
+    }
+    if (!sound.ReplacementData) {
+        ReadOfEntry(EntryTitle(sound),
+                    [&] { CheckInsideFile(file, dataAreaStart + sound.Header.Offset, size); });
+    }
+    return size;
+}
+
+std::vector<std::uint8_t> SoundBody(BinaryFile& file, std::int64_t dataAreaStart,
+                                    const TSound& sound) {
+    const std::int32_t size = SoundBodySize(file, dataAreaStart, sound);
+    if (sound.ReplacementData) {
+        return LeadingBytes(*sound.ReplacementData, size);
+    }
+    return ReadOfEntry(EntryTitle(sound), [&] {
+        return ReadFromFile(file, dataAreaStart + sound.Header.Offset, size);
+    });
+}
+
+} // namespace quorvel

@@ -1,0 +1,31 @@
+#pragma once
+// Where a record's body comes from: its ReplacementData when it holds one, else the loaded file at
+// DataAreaStart + Offset. Every size is checked against what is there before anything is read.
+
+#include "common/BinaryFile.h"
+#include "editor/core/ResourceSet.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quorvel {
+
+// Width x Height for a plain body. For a compressed one the size word at the start of the body,
+// which must not be below 4 + Height. Throws IoError unless the whole body is there, in the
+// replacement or in the file; a failing read of the file names the entry in front of the run
+// time's text ("Bitmap door01: Read beyond end of file").
+std::int32_t TextureBodySize(BinaryFile& file, std::int64_t dataAreaStart, const TTexture& texture);
+
+// Header.Length for a replacement, else Header.StoredSize() (DataLength for a packed body),
+// checked as TextureBodySize checks (a negative size is an error).
+std::int32_t SoundBodySize(const BinaryFile& file, std::int64_t dataAreaStart, const TSound& sound);
+
+// The whole body, TextureBodySize bytes.
+std::vector<std::uint8_t> TextureBody(BinaryFile& file, std::int64_t dataAreaStart,
+                                      const TTexture& texture);
+
+// SoundBodySize bytes: the stored body, packed or plain.
+std::vector<std::uint8_t> SoundBody(BinaryFile& file, std::int64_t dataAreaStart,
+                                    const TSound& sound);
+
+} // namespace quorvel

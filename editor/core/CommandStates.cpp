@@ -1,0 +1,10 @@
+#include "editor/core/CommandStates.h"
+
+namespace quorvel {
+
+ResourceCommandStates CommandStatesFor(const EditorHoldings& h) {
+    const bool managersUsable = h.resourceSet && h.programData;
+    return {h.resourceSet, managersUsable && h.imageManager, managersUsable && h.soundManager};
+}
+
+} // namespace quorvel

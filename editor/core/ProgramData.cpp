@@ -1,0 +1,173 @@
+#include "editor/core/ProgramData.h"
+
+#include "common/BinaryFile.h"
+#include "common/IoError.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace quorvel {
+
+namespace {
+
+std::string TextAt(const std::array<std::uint8_t, DescRecordSize>& bytes, std::size_t from,
+                   std::size_t fieldEnd) {
+    const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto end = std::find(begin, bytes.begin() + static_cast<std::ptrdiff_t>(fieldEnd), 0);
+    return std::string(begin, end);
+}
+
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    std::size_t Remaining() const { return bytes_.size() - position_; }
+
+    std::span<const std::uint8_t> Take(std::size_t count) {
+        if (count > Remaining()) {
+            ThrowReadBeyondEnd();
+        }
+        const auto piece = bytes_.subspan(position_, count);
+        position_ += count;
+        return piece;
+    }
+
+    std::int32_t TakeInt32() {
+        const auto word = Take(4);
+        return static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(word[0]) | static_cast<std::uint32_t>(word[1]) << 8 |
+            static_cast<std::uint32_t>(word[2]) << 16 | static_cast<std::uint32_t>(word[3]) << 24);
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t position_ = 0;
+};
+
+std::vector<DescRecord> TakeTable(ByteReader& reader, const char* what) {
+    const std::int32_t count = reader.TakeInt32();
+    if (count < 0 || count > MaxDescCount) {
+        throw IoError("Invalid program data file: " + std::string(what) + " description count " +
+                      std::to_string(count) + " is outside 0 to " + std::to_string(MaxDescCount));
+    }
+    const auto records = static_cast<std::size_t>(count) + 1;
+    const auto bytes = reader.Take(records * DescRecordSize);
+    std::vector<DescRecord> table(records);
+    for (std::size_t i = 0; i < records; ++i) {
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * DescRecordSize), DescRecordSize,
+                    table[i].Bytes.begin());
+    }
+    return table;
+}
+
+void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
+    const auto bits = static_cast<std::uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>(bits >> shift));
+    }
+}
+
+void PutTable(std::vector<std::uint8_t>& out, const std::vector<DescRecord>& table) {
+    if (table.empty() || table.size() > std::size_t(MaxDescCount) + 1) {
+        throw std::invalid_argument("a description table holds 1 to 1394 records");
+    }
+    PutInt32(out, static_cast<std::int32_t>(table.size() - 1));
+    for (const DescRecord& record : table) {
+        out.insert(out.end(), record.Bytes.begin(), record.Bytes.end());
+    }
+}
+
+} // namespace
+
+std::string DescRecord::DescName() const {
+    return TextAt(Bytes, 0, DescNameFieldSize);
+}
+
+std::string DescRecord::DescCategory() const {
+    return TextAt(Bytes, DescCategoryAt, DescRecordSize);
+}
+
+std::string DescRecord::DescText() const {
+    return TextAt(Bytes, DescTextAt, DescRecordSize);
+}
+
+DescRecord DescRecord::Make(const std::string& name, char category, const std::string& text) {
+    if (name.size() > DescNameMaxLength || text.size() > DescTextMaxLength || category == '\0' ||
+        name.find('\0') != std::string::npos || text.find('\0') != std::string::npos) {
+        throw std::invalid_argument("description record fields do not fit");
+    }
+    DescRecord record;
+    std::copy(name.begin(), name.end(), record.Bytes.begin());
+    record.Bytes[DescCategoryAt] = static_cast<std::uint8_t>(category);
+    std::copy(text.begin(), text.end(), record.Bytes.begin() + DescTextAt);
+    return record;
+}
+
+int ProgramData::FindBitmapDesc(const std::string& name) const {
+    const int last = static_cast<int>(BitmapDescs.size()) - 1;
+    for (int i = FirstWholeNameBitmapRecord; i <= last; ++i) {
+        if (BitmapDescs[std::size_t(i)].DescName() == name) {
+            return i;
+        }
+    }
+    for (int i = 1; i <= std::min(LastPrefixBitmapRecord, last); ++i) {
+        const std::string prefix = BitmapDescs[std::size_t(i)].DescName();
+        if (name.compare(0, prefix.size(), prefix) == 0) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+int ProgramData::FindSoundDesc(const std::string& name) const {
+    for (std::size_t i = 1; i < SoundDescs.size(); ++i) {
+        if (SoundDescs[i].DescName() == name) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+ColorTable GameColorTableOf(const Palette& palette) {
+    ColorTable table{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        table[i].red = static_cast<std::uint8_t>(palette[3 * i] * 4);
+        table[i].green = static_cast<std::uint8_t>(palette[3 * i + 1] * 4);
+        table[i].blue = static_cast<std::uint8_t>(palette[3 * i + 2] * 4);
+        table[i].reserved = 0;
+    }
+    return table;
+}
+
+ProgramData ParseProgramData(std::span<const std::uint8_t> bytes) {
+    ByteReader reader(bytes);
+    ProgramData data;
+    data.SoundDescs = TakeTable(reader, "sound");
+    data.BitmapDescs = TakeTable(reader, "bitmap");
+    const auto palette = reader.Take(PaletteSize);
+    std::copy(palette.begin(), palette.end(), data.PaletteBytes.begin());
+    data.GameColorTable = GameColorTableOf(data.PaletteBytes);
+    return data;
+}
+
+ProgramData ReadProgramData(const std::string& path) {
+    // The largest file the layout allows, plus room for what may follow the palette.
+    constexpr std::int64_t largest =
+        8 + 2 * (MaxDescCount + 1) * std::int64_t{DescRecordSize} + std::int64_t{PaletteSize};
+    BinaryFile file = BinaryFile::OpenRead(path);
+    const std::int64_t size = std::min(file.Size(), largest);
+    const std::vector<std::uint8_t> bytes = file.Read(static_cast<std::size_t>(size));
+    return ParseProgramData(bytes);
+}
+
+std::vector<std::uint8_t> EncodeProgramData(const std::vector<DescRecord>& soundDescs,
+                                            const std::vector<DescRecord>& bitmapDescs,
+                                            const Palette& palette) {
+    std::vector<std::uint8_t> out;
+    PutTable(out, soundDescs);
+    PutTable(out, bitmapDescs);
+    out.insert(out.end(), palette.begin(), palette.end());
+    return out;
+}
+
+} // namespace quorvel

@@ -1,0 +1,102 @@
+#pragma once
+// The resource set: the directory of one PIG file held in memory, one record per header in file
+// order. Bodies stay in the file and are read on demand (BodyAccess.h); a replacement body lives
+// in its record until the next successful save or load.
+
+#include "formats/pig/PigFormat.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+class TSound;
+
+// One bitmap header of the loaded file.
+class TTexture {
+public:
+    BitmapHeader Header;           // as read; a save gives it the new Offset and dimensions
+    std::string EntryName;         // Name up to its first NUL, at most 8 characters
+    std::uint16_t Width = 0;       // Header.Width(): 320 or 640 with Frame 0x80, else WidthByte
+    std::uint16_t Height = 0;      // HeightByte; + 256 for a body with a wide row table
+    std::int32_t DataSize = 0;     // body size; 0 after a load, set by a save
+    std::int32_t SourceOffset = 0; // 0 outside a save
+    // A replacement body in the layout Header.Flags tells (plain or compressed). A replacement
+    // sets Width, Height and the Flags bits together with it; the save writes WidthByte, Frame and
+    // HeightByte from Width and Height.
+    std::optional<std::vector<std::uint8_t>> ReplacementData;
+
+    static TTexture CreateFromPIG(std::span<const std::uint8_t, BitmapHeaderSize> header);
+
+    bool Compressed() const { return (Header.Flags & FlagCompressed) != 0; }
+    bool Transparent() const { return (Header.Flags & FlagTransparent) != 0; }
+    bool SeeThrough() const { return (Header.Flags & FlagSeeThrough) != 0; }
+    // A picture wider than any the editor can write (640 pixels): shown, exported and saved as
+    // it is, never replaced.
+    bool HighResolution() const { return Width > WideWidth; }
+};
+
+// How messages name an entry: "Bitmap NAME", "Bitmap NAME (frame N)" for a frame of an
+// animation, "Sound NAME".
+std::string EntryTitle(const TTexture& texture);
+std::string EntryTitle(const TSound& sound);
+
+// "Bitmap NAME is a high-resolution picture (640 x 480), which this version cannot replace"
+// (EntryTitle).
+std::string HighResolutionReplaceText(const TTexture& texture);
+
+// One sound header of the loaded file.
+class TSound {
+public:
+    SoundHeader Header;            // as read; a save gives it the new Offset
+    std::string EntryName;         // as for TTexture
+    std::int32_t SourceOffset = 0; // 0 outside a save
+    // A replacement body of Header.Length bytes (the import sets Length and DataLength with it).
+    std::optional<std::vector<std::uint8_t>> ReplacementData;
+
+    static TSound CreateFromPIG(std::span<const std::uint8_t, SoundHeaderSize> header);
+
+    // Stored packed in the file, 4 bits a sample: kept as it is, never played or converted. A
+    // replacement is plain.
+    bool Packed() const { return !ReplacementData && Header.Packed(); }
+};
+
+// "Sound NAME is stored packed (4 bits a sample) and cannot be played or converted".
+std::string PackedSoundText(const TSound& sound);
+
+struct ResourceSet {
+    std::vector<TTexture> TextureList; // directory order
+    std::vector<TSound> SoundList;     // directory order
+    std::int32_t DirectoryOffset = 0;  // 0 for version 1.0
+    std::int64_t DataAreaStart = 0;    // absolute offset of the data area
+    double ResVersion = 1.0;           // 1.0 or 1.4
+    std::string MainPIG;               // path of the file the records point into
+    std::string ResFileDir;            // directory of the file loaded last, with its '/'
+    bool ResourcesChanged = false;     // a replacement was made since the last load or save
+};
+
+// Reads the directory of a PIG file into a new set. Returns nothing when IsPIGFile refuses the
+// file; throws IoError when the file cannot be read ("Read beyond end of file" for a file shorter
+// than its directory, "List index out of bounds" for a negative count).
+std::optional<ResourceSet> ReadPIG(const std::string& path);
+
+// ReadPIG, then installs the new set in place of `set`, all at once. Returns false, changing
+// nothing, when the file is not a PIG file. On an exception `set` is untouched.
+bool LoadPIG(ResourceSet& set, const std::string& path);
+
+// "Current resource file: <path> (version 1.4)".
+std::string ResourceFileLine(const ResourceSet& set);
+inline constexpr const char* NotLoadedResourceFileLine = "Current resource file: (not loaded)";
+
+// "<path> is not a Descent PIG file": the open command's error text.
+std::string NotAPigFileText(const std::string& path);
+
+// Why a file that IsPIGFile refuses cannot be opened: for a resource file of the later game
+// (signature "PPIG") "<path> is a resource file of a later version of the game, which this
+// version does not read", else NotAPigFileText.
+std::string PigRefusalText(const std::string& path);
+
+} // namespace quorvel

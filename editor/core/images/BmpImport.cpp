@@ -1,0 +1,82 @@
+#include "editor/core/images/BmpImport.h"
+
+#include "common/BinaryFile.h"
+
+#include <limits>
+#include <unordered_map>
+
+namespace quorvel {
+
+std::uint8_t SourcePixelIndex(std::span<const std::uint8_t> row, std::uint16_t bits, std::int32_t x,
+                              const ColorTable& palette) {
+    if (bits != 24) {
+        return RowColorIndex(row, bits, x);
+    }
+    const RgbQuad color = RowColor24(row, x);
+    return NearestPaletteIndex(color.red, color.green, color.blue, palette);
+}
+
+namespace {
+
+// SourcePixelIndex with the nearest-colour search of 24-bit pixels done once per colour: a
+// picture has far fewer colours than pixels.
+class PixelIndexer {
+public:
+    PixelIndexer(const BmpRows& rows, const ColorTable& palette)
+        : bits_(rows.BitCount()), palette_(palette) {}
+
+    std::uint8_t operator()(std::span<const std::uint8_t> row, std::int32_t x) {
+        if (bits_ != 24) {
+            return SourcePixelIndex(row, bits_, x, palette_);
+        }
+        const RgbQuad color = RowColor24(row, x);
+        const std::uint32_t key = std::uint32_t{color.red} << 16 | color.green << 8 | color.blue;
+        const auto [entry, added] = nearest_.try_emplace(key, 0);
+        if (added) {
+            entry->second = NearestPaletteIndex(color.red, color.green, color.blue, palette_);
+        }
+        return entry->second;
+    }
+
+private:
+    std::uint16_t bits_;
+    const ColorTable& palette_;
+    std::unordered_map<std::uint32_t, std::uint8_t> nearest_;
+};
+
+} // namespace
+
+std::optional<Dib> DescDIBFromFile(std::span<const std::uint8_t> file, const ColorTable& palette,
+                                   const BitmapMessageHook& report) {
+    auto opened = BmpRows::Open(file, BmpTableRule::FullTableThenRows);
+    if (const auto* fault = std::get_if<std::string>(&opened)) {
+        if (report) {
+            report(ProblemTitle, *fault + DescDIBFromFileSuffix);
+        }
+        return std::nullopt;
+    }
+    const BmpRows& rows = std::get<BmpRows>(opened);
+    const ColorMap map = MapSourceColors(rows.Colors(), palette);
+    Dib dib;
+    FillDIBHeader(dib.Header, rows.Width(), rows.Height(), 8);
+    dib.Colors = palette;
+    dib.Pixels.assign(dib.Header.SizeImage, 0);
+    PixelIndexer pixelIndex(rows, palette);
+    for (std::int32_t y = 0; y < rows.Height(); ++y) {
+        const std::span<const std::uint8_t> row = rows.Row(y);
+        std::uint8_t* const out = dib.Pixels.data() + DIBPixelOffset(dib.Header, 0, y);
+        for (std::int32_t x = 0; x < rows.Width(); ++x) {
+            out[x] = map[pixelIndex(row, x)];
+        }
+    }
+    return dib;
+}
+
+std::optional<Dib> DescDIBFromFile(const std::string& path, const ColorTable& palette,
+                                   const BitmapMessageHook& report) {
+    const std::vector<std::uint8_t> file =
+        ReadWholeFile(path, std::numeric_limits<std::int32_t>::max());
+    return DescDIBFromFile(std::span(file), palette, report);
+}
+
+} // namespace quorvel

@@ -1,0 +1,106 @@
+#include "editor/core/images/FitPicture.h"
+
+#include "editor/core/images/BmpImport.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+constexpr RgbQuad White{255, 255, 255, 0};
+
+// The source coordinate nearest to the centre of target pixel i of `count`.
+std::int64_t NearestSource(std::int32_t start, std::int32_t span, std::int32_t i,
+                           std::int32_t count) {
+    return start + (std::int64_t{2} * i + 1) * span / (std::int64_t{2} * count);
+}
+
+} // namespace
+
+FitChoice ClampFitChoice(const FitChoice& choice) {
+    FitChoice clamped = choice;
+    clamped.Width = std::clamp(choice.Width, 1, MaxFitWidth);
+    clamped.Height = std::clamp(choice.Height, 1, MaxFitHeight);
+    clamped.XOffset = std::clamp(choice.XOffset, 0, MaxFitWidth);
+    clamped.YOffset = std::clamp(choice.YOffset, 0, MaxFitHeight);
+    return clamped;
+}
+
+PixelRect SourceRect(std::int32_t pictureWidth, std::int32_t pictureHeight,
+                     const FitChoice& choice) {
+    if (choice.Stretched) {
+        return {0, 0, pictureWidth, pictureHeight};
+    }
+    return {choice.XOffset, choice.YOffset, choice.XOffset + choice.Width,
+            choice.YOffset + choice.Height};
+}
+
+PixelRect PreviewRect(const FitChoice& choice) {
+    const std::int32_t left = (MaxFitWidth - choice.Width) / 2;
+    const std::int32_t top = (MaxFitHeight - choice.Height) / 2;
+    return {left, top, left + choice.Width, top + choice.Height};
+}
+
+RgbPicture CopyStretched(const RgbPicture& picture, const PixelRect& source, std::int32_t width,
+                         std::int32_t height) {
+    RgbPicture result;
+    result.Width = std::max(width, 0);
+    result.Height = std::max(height, 0);
+    result.Pixels.reserve(static_cast<std::size_t>(result.Width) *
+                          static_cast<std::size_t>(result.Height));
+    for (std::int32_t y = 0; y < result.Height; ++y) {
+        const std::int64_t sy = NearestSource(source.Top, source.Bottom - source.Top, y, height);
+        for (std::int32_t x = 0; x < result.Width; ++x) {
+            const std::int64_t sx =
+                NearestSource(source.Left, source.Right - source.Left, x, width);
+            const bool inside = sx >= 0 && sy >= 0 && sx < picture.Width && sy < picture.Height;
+            result.Pixels.push_back(
+                inside ? picture.At(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy))
+                       : White);
+        }
+    }
+    return result;
+}
+
+RgbPicture FitPicture(const RgbPicture& picture, const FitChoice& choice) {
+    const FitChoice clamped = ClampFitChoice(choice);
+    return CopyStretched(picture, SourceRect(picture.Width, picture.Height, clamped), clamped.Width,
+                         clamped.Height);
+}
+
+RgbPicture FitPreview(const RgbPicture& picture, const FitChoice& choice) {
+    const FitChoice clamped = ClampFitChoice(choice);
+    const RgbPicture fitted = FitPicture(picture, clamped);
+    const PixelRect place = PreviewRect(clamped);
+    RgbPicture preview{MaxFitWidth, MaxFitHeight,
+                       std::vector<RgbQuad>(std::size_t{MaxFitWidth} * MaxFitHeight, White)};
+    const auto set = [&preview](std::int32_t x, std::int32_t y, const RgbQuad& color) {
+        if (x >= 0 && y >= 0 && x < preview.Width && y < preview.Height) {
+            preview.Pixels[std::size_t(y) * std::size_t(preview.Width) + std::size_t(x)] = color;
+        }
+    };
+    for (std::int32_t y = 0; y < fitted.Height; ++y) {
+        for (std::int32_t x = 0; x < fitted.Width; ++x) {
+            set(place.Left + x, place.Top + y, fitted.At(x, y));
+        }
+    }
+    constexpr RgbQuad Black{0, 0, 0, 0};
+    for (std::int32_t x = place.Left - 1; x <= place.Right; ++x) {
+        set(x, place.Top - 1, Black);
+        set(x, place.Bottom, Black);
+    }
+    for (std::int32_t y = place.Top - 1; y <= place.Bottom; ++y) {
+        set(place.Left - 1, y, Black);
+        set(place.Right, y, Black);
+    }
+    return preview;
+}
+
+std::optional<Dib> FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,
+                                      const ColorTable& palette, const BitmapMessageHook& report) {
+    const std::vector<std::uint8_t> bmp = RgbPictureBMPBytes(FitPicture(picture, choice));
+    return DescDIBFromFile(std::span(bmp), palette, report);
+}
+
+} // namespace quorvel

@@ -1,0 +1,63 @@
+#pragma once
+// Fitting an imported picture to the size of the bitmap it replaces, as the import dialog's OK
+// does it and as a script can do it without the dialog: the same choices give the same bitmap.
+
+#include "formats/bmp/BmpCheck.h"
+#include "formats/bmp/Dib.h"
+#include "formats/bmp/RgbPicture.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace quorvel {
+
+// The dialog's limits for the new size and the cut-out's offset.
+inline constexpr std::int32_t MaxFitWidth = 320;
+inline constexpr std::int32_t MaxFitHeight = 200;
+
+struct FitChoice {
+    std::int32_t Width = 1;   // 1..320
+    std::int32_t Height = 1;  // 1..200
+    bool Stretched = true;    // the whole picture scaled to the size, else a 1:1 cut-out
+    std::int32_t XOffset = 0; // 0..320, the cut-out's left edge in the picture
+    std::int32_t YOffset = 0; // 0..200, its top edge
+};
+
+// The choice with every value clamped into its range, as the dialog's fields hold them.
+FitChoice ClampFitChoice(const FitChoice& choice);
+
+// Left, top, right, bottom (right and bottom exclusive).
+struct PixelRect {
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;
+    std::int32_t Bottom = 0;
+
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+// Stretched: the whole picture. Otherwise the cut-out of the chosen size at the chosen offset.
+PixelRect SourceRect(std::int32_t pictureWidth, std::int32_t pictureHeight,
+                     const FitChoice& choice);
+
+// Where the new bitmap lies in the 320 x 200 preview: its size, centred.
+PixelRect PreviewRect(const FitChoice& choice);
+
+// `source` of `picture` copied into a new picture of width x height, each new pixel taking the
+// source pixel nearest to its centre; parts of `source` outside the picture are white.
+RgbPicture CopyStretched(const RgbPicture& picture, const PixelRect& source, std::int32_t width,
+                         std::int32_t height);
+
+// The fitted picture of a (clamped) choice: SourceRect copied into the whole new picture.
+RgbPicture FitPicture(const RgbPicture& picture, const FitChoice& choice);
+
+// The dialog's 320 x 200 preview: white, the fitted picture at PreviewRect, and a black frame one
+// pixel outside it (where it lies inside the preview).
+RgbPicture FitPreview(const RgbPicture& picture, const FitChoice& choice);
+
+// The fitted picture in the game palette, ready for EncodeTextureBody: FitPicture passed through
+// the BMP layout to DescDIBFromFile. Nothing after a reported failure.
+std::optional<Dib> FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,
+                                      const ColorTable& palette, const BitmapMessageHook& report);
+
+} // namespace quorvel

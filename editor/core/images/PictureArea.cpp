@@ -1,0 +1,29 @@
+#include "editor/core/images/PictureArea.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+// value x numerator / denominator to the nearest integer, at least 1; in 64 bits, since a
+// header's sizes multiply past 32.
+std::int32_t ScaledSide(std::int64_t value, std::int64_t numerator, std::int64_t denominator) {
+    const std::int64_t scaled = (2 * value * numerator + denominator) / (2 * denominator);
+    return static_cast<std::int32_t>(std::max<std::int64_t>(scaled, 1));
+}
+
+} // namespace
+
+ShownSize ShownPictureSize(std::int32_t width, std::int32_t height) {
+    if (width <= PictureAreaWidth && height <= PictureAreaHeight) {
+        return {width, height, false};
+    }
+    // The side that overflows more sets the scale: compare width / 320 with height / 200.
+    if (std::int64_t{width} * PictureAreaHeight >= std::int64_t{height} * PictureAreaWidth) {
+        return {PictureAreaWidth, ScaledSide(height, PictureAreaWidth, width), true};
+    }
+    return {ScaledSide(width, PictureAreaHeight, height), PictureAreaHeight, true};
+}
+
+} // namespace quorvel

@@ -1,0 +1,106 @@
+#include "editor/core/images/TextureBrowser.h"
+
+namespace quorvel {
+
+TextureBrowser::TextureBrowser(const std::vector<TTexture>& textures, const ProgramData& data)
+    : textures_(textures), data_(data), texturesByName_(MakeTexturesByName(textures)),
+      textureRows_(MakeTextureRows(textures, texturesByName_, data)) {}
+
+void TextureBrowser::ShowCategory(int item) {
+    rows_.clear();
+    frames_.clear();
+    currentFrame_ = 0;
+    lastIndex_ = -1;
+    if (item < 0 || item >= TextureCategoryCount) {
+        return;
+    }
+    const std::string letter(1, TextureCategoryLetters[item]);
+    for (const KeyedTexture& entry : textureRows_.Entries()) {
+        const TTexture& texture = textures_[entry.Texture];
+        if (TextureCategoryOf(data_, texture) == letter) {
+            rows_.push_back({TextureRowText(data_, texture, false), entry.Texture, false});
+        }
+    }
+}
+
+bool TextureBrowser::Select(int row) {
+    if (!ValidRow(row) || row == lastIndex_) {
+        return false;
+    }
+    const std::size_t texture = rows_[static_cast<std::size_t>(row)].Texture;
+    frames_ = IsAnimationRow(row) ? AnimationFrames(textures_, texturesByName_, texture)
+                                  : std::vector<std::size_t>{texture};
+    currentFrame_ = 0;
+    lastIndex_ = row;
+    return true;
+}
+
+bool TextureBrowser::Tick(bool animateOn) {
+    if (frames_.size() <= 1 || !animateOn) {
+        return false;
+    }
+    currentFrame_ = (currentFrame_ + 1) % frames_.size();
+    return true;
+}
+
+TextureButtons TextureBrowser::Buttons() const {
+    if (!ValidRow(lastIndex_)) {
+        return {};
+    }
+    if (IsAnimationRow(lastIndex_)) {
+        const bool expanded = IsExpanded(lastIndex_);
+        return {false, false, !expanded, expanded, true};
+    }
+    return {true, true, false, false, false};
+}
+
+bool TextureBrowser::IsAnimationRow(int row) const {
+    if (!ValidRow(row)) {
+        return false;
+    }
+    const TextureRow& r = rows_[static_cast<std::size_t>(row)];
+    return !r.FrameRow && textures_[r.Texture].Header.Frame == FrameFirst;
+}
+
+bool TextureBrowser::IsExpanded(int row) const {
+    return IsAnimationRow(row) && ValidRow(row + 1) &&
+           rows_[static_cast<std::size_t>(row) + 1].FrameRow;
+}
+
+RowChange TextureBrowser::ToggleFrames(int row) {
+    if (!IsAnimationRow(row)) {
+        return {};
+    }
+    const auto below = rows_.begin() + row + 1;
+    if (IsExpanded(row)) {
+        auto end = below;
+        while (end != rows_.end() && end->FrameRow) {
+            ++end;
+        }
+        const int count = static_cast<int>(end - below);
+        rows_.erase(below, end);
+        if (lastIndex_ > row) {
+            lastIndex_ = lastIndex_ > row + count ? lastIndex_ - count : -1;
+        }
+        return {RowChange::Kind::Removed, row + 1, count};
+    }
+    std::vector<TextureRow> frameRows;
+    for (std::size_t frame : AnimationFrames(textures_, texturesByName_,
+                                             rows_[static_cast<std::size_t>(row)].Texture)) {
+        frameRows.push_back({TextureRowText(data_, textures_[frame], true), frame, true});
+    }
+    rows_.insert(below, frameRows.begin(), frameRows.end());
+    if (lastIndex_ > row) {
+        lastIndex_ += static_cast<int>(frameRows.size());
+    }
+    return {RowChange::Kind::Inserted, row + 1, static_cast<int>(frameRows.size())};
+}
+
+void TextureBrowser::RefreshRow(int row) {
+    if (ValidRow(row)) {
+        TextureRow& r = rows_[static_cast<std::size_t>(row)];
+        r.Text = TextureRowText(data_, textures_[r.Texture], r.FrameRow);
+    }
+}
+
+} // namespace quorvel

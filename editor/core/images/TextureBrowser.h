@@ -1,0 +1,101 @@
+#pragma once
+// The Image Manager's list and selection without widgets: which rows a category shows, what a
+// selected row loads (one picture, or every frame of an animation), which buttons it enables,
+// expanding an animation into its frame rows and collapsing it again, and the frame cycle of the
+// animation timer. The window mirrors Rows() into its list and shows Frames().
+
+#include "editor/core/images/TextureCatalog.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+struct TextureRow {
+    std::string Text;
+    std::size_t Texture = 0; // index into TextureList
+    bool FrameRow = false;   // one frame of an expanded animation
+
+    friend bool operator==(const TextureRow&, const TextureRow&) = default;
+};
+
+struct TextureButtons {
+    bool Save = false;
+    bool Replace = false;
+    bool Expand = false;
+    bool Contract = false;
+    bool Animate = false;
+
+    friend bool operator==(const TextureButtons&, const TextureButtons&) = default;
+};
+
+// Rows inserted or removed by ToggleFrames: `count` rows from `first` on.
+struct RowChange {
+    enum class Kind { None, Inserted, Removed };
+    Kind kind = Kind::None;
+    int first = 0;
+    int count = 0;
+
+    friend bool operator==(const RowChange&, const RowChange&) = default;
+};
+
+class TextureBrowser {
+public:
+    // The textures must stay where they are while the browser lives; their contents may change
+    // (a replacement), which RefreshRow then shows.
+    TextureBrowser(const std::vector<TTexture>& textures, const ProgramData& data);
+
+    const SortedTextureKeys& TexturesByName() const { return texturesByName_; }
+    const SortedTextureKeys& TextureRows() const { return textureRows_; }
+    const std::vector<TextureRow>& Rows() const { return rows_; }
+
+    // The main rows of the category of item 0..7, in TextureRows order; nothing is selected.
+    void ShowCategory(int item);
+
+    // Selects row `row`. False, changing nothing, when the list is empty, the row does not exist
+    // or it is the row loaded already. Otherwise Frames() holds what the row shows (every frame
+    // for an animation's main row, else the row's own texture) and the frame cycle restarts.
+    bool Select(int row);
+    // The next Select loads again even if it is the same row (after a replacement).
+    void ForgetSelection() { lastIndex_ = -1; }
+    int LastIndex() const { return lastIndex_; }
+
+    const std::vector<std::size_t>& Frames() const { return frames_; }
+    std::size_t CurrentFrame() const { return currentFrame_; }
+    // One tick of the animation timer: the next frame, back to the first after the last. False
+    // when nothing changes (a single picture, or animation switched off).
+    bool Tick(bool animateOn);
+
+    // The buttons for the selected row; all disabled when nothing is selected (an empty
+    // category).
+    TextureButtons Buttons() const;
+
+    // An animation's main row (its texture has frame byte 64 and it is no frame row).
+    bool IsAnimationRow(int row) const;
+    // Its frame rows are shown right below it.
+    bool IsExpanded(int row) const;
+
+    // Expands the animation of `row` into "  Frame n" rows below it, or collapses it when it is
+    // expanded; nothing for other rows. The selection stays on `row`.
+    RowChange ToggleFrames(int row);
+
+    // The row's text built again from its texture (after a replacement), in its own form.
+    void RefreshRow(int row);
+
+private:
+    const std::vector<TTexture>& textures_;
+    const ProgramData& data_;
+    SortedTextureKeys texturesByName_;
+    SortedTextureKeys textureRows_;
+    std::vector<TextureRow> rows_;
+    std::vector<std::size_t> frames_;
+    std::size_t currentFrame_ = 0;
+    int lastIndex_ = -1;
+
+    bool ValidRow(int row) const {
+        return row >= 0 && static_cast<std::size_t>(row) < rows_.size();
+    }
+};
+
+} // namespace quorvel

@@ -1,0 +1,93 @@
+#pragma once
+// What the Image Manager lists: the textures of the resource set by name and frame, one row per
+// single picture or animation under its description, the eight categories and the row texts.
+// Everything here works on indexes into the resource set's TextureList, which the window never
+// reorders while it is open.
+
+#include "editor/core/ProgramData.h"
+#include "editor/core/ResourceSet.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+// The category letter of each item of the "Show:" group, in item order.
+inline constexpr const char* TextureCategoryLetters = "IWCFTRE?";
+inline constexpr int TextureCategoryCount = 8;
+
+// The list's tab stops in dialog units: the columns under the seven column titles.
+inline const std::vector<std::int16_t> TextureListTabStops{128, 168, 208, 238, 268, 296};
+
+// The category letter of the record FindBitmapDesc gives for the texture's name (record 0 when
+// none fits), as a whole string: a category belongs to it only when that string is its letter.
+std::string TextureCategoryOf(const ProgramData& data, const TTexture& texture);
+
+// The description of that same record.
+std::string TextureDescription(const ProgramData& data, const TTexture& texture);
+
+// One entry of a sorted list whose keys compare without regard to case, duplicates merged.
+struct KeyedTexture {
+    std::string Key;
+    std::size_t Texture = 0; // index into TextureList
+};
+
+// Keys are compared letter by letter without regard to case (ASCII letters folded to lower
+// case). Adding a key that is there already gives the entry the new texture.
+class SortedTextureKeys {
+public:
+    // NameAndFrame keys end in three frame digits and compare by the name before them first, so
+    // that the frames of one animation stay together in frame order even beside a longer name
+    // that begins with digits ("door" frame 65 before "door064" frame 0).
+    enum class KeyKind { Plain, NameAndFrame };
+
+    explicit SortedTextureKeys(KeyKind kind = KeyKind::Plain) : kind_(kind) {}
+
+    void Add(std::string key, std::size_t texture);
+    const std::vector<KeyedTexture>& Entries() const { return entries_; }
+    std::size_t Count() const { return entries_.size(); }
+    const KeyedTexture& operator[](std::size_t i) const { return entries_[i]; }
+    // Position of the first entry holding `texture`, or Count() when none does.
+    std::size_t IndexOfTexture(std::size_t texture) const;
+
+    // The comparison the list is sorted by.
+    bool KeyLess(const std::string& a, const std::string& b) const;
+
+private:
+    KeyKind kind_;
+    std::vector<KeyedTexture> entries_;
+};
+
+// The texture's key in TexturesByName: its EntryName followed by its frame byte as three digits
+// with leading zeros ("door" with frame 64 gives "door064").
+std::string TextureNameKey(const TTexture& texture);
+
+// Every texture under TextureNameKey, in TextureList order, so that of two textures with the same
+// name and frame byte the later one stays.
+SortedTextureKeys MakeTexturesByName(const std::vector<TTexture>& textures);
+
+// One entry per single picture or animation: key TextureDescription + EntryName, + "000" when the
+// frame byte is 0; filled from the last entry of TexturesByName to the first, so an animation is
+// represented by its frame with the lowest frame byte.
+SortedTextureKeys MakeTextureRows(const std::vector<TTexture>& textures,
+                                  const SortedTextureKeys& texturesByName, const ProgramData& data);
+
+// The frame byte of a texture as a frame of an animation: from 64 (frame 1) to 100.
+bool IsAnimationFrame(const TTexture& texture);
+
+// The tab-separated row of a texture. Main row: description, "W x H", name, then the marks "T"
+// (transparent), "S" (see-through), "A" (frame byte 64) and "R" (replaced), each in its column.
+// Frame row (asked for and the frame byte lies in 64..100): "  Frame n", two empty columns, then
+// the marks "T", "S" and "R" ("A" never shows there).
+std::string TextureRowText(const ProgramData& data, const TTexture& texture, bool frameRow);
+
+// The frames of the animation whose first shown frame is `first`: `first` itself, then each
+// following entry of TexturesByName with the same name (without regard to case) and the next
+// frame byte, up to frame byte 100.
+std::vector<std::size_t> AnimationFrames(const std::vector<TTexture>& textures,
+                                         const SortedTextureKeys& texturesByName,
+                                         std::size_t first);
+
+} // namespace quorvel

@@ -1,0 +1,58 @@
+#include "editor/core/images/TextureRecord.h"
+
+#include "common/BinaryFile.h"
+#include "editor/core/BodyAccess.h"
+#include "formats/bmp/BmpExport.h"
+
+#include <stdexcept>
+
+namespace quorvel {
+
+namespace {
+
+std::uint8_t WithFlag(std::uint8_t flags, std::uint8_t flag, bool set) {
+    return static_cast<std::uint8_t>(set ? flags | flag : flags & ~flag);
+}
+
+} // namespace
+
+Dib BuildTextureDIB(const std::string& resFilePath, std::int64_t dataAreaStart,
+                    const TTexture& texture, const ColorTable& colors, const ShowMsgHook& showMsg) {
+    if (texture.ReplacementData) {
+        return BuildTextureDIB(*texture.ReplacementData, texture.Width, texture.Height,
+                               texture.Compressed(), colors, showMsg);
+    }
+    BinaryFile file = BinaryFile::OpenRead(resFilePath);
+    const std::vector<std::uint8_t> body = TextureBody(file, dataAreaStart, texture);
+    file.Close();
+    return BuildTextureDIB(body, texture.Width, texture.Height, texture.Compressed(), colors,
+                           showMsg);
+}
+
+void SaveTextureBMP(const std::string& resFilePath, std::int64_t dataAreaStart,
+                    const std::string& bmpPath, const TTexture& texture, const ColorTable& colors,
+                    const ShowMsgHook& showMsg) {
+    SaveTextureBMP(bmpPath, BuildTextureDIB(resFilePath, dataAreaStart, texture, colors, showMsg));
+}
+
+void ReplaceTexture(TTexture& texture, const Dib& picture) {
+    if (texture.HighResolution()) {
+        throw std::invalid_argument("ReplaceTexture: " + HighResolutionReplaceText(texture));
+    }
+    if (picture.Header.Width < 1 || picture.Header.Width > 0xFFFF || picture.Header.Height < 1 ||
+        picture.Header.Height > 0xFFFF) {
+        throw std::invalid_argument("ReplaceTexture: picture size out of range");
+    }
+    EncodedTexture encoded = EncodeTextureBody(picture);
+    texture.Header.Offset = 0;
+    texture.Width = static_cast<std::uint16_t>(picture.Header.Width);
+    texture.Height = static_cast<std::uint16_t>(picture.Header.Height);
+    std::uint8_t flags = texture.Header.Flags;
+    flags = WithFlag(flags, FlagCompressed, encoded.Compressed);
+    flags = WithFlag(flags, FlagTransparent, encoded.Transparent);
+    flags = WithFlag(flags, FlagSeeThrough, encoded.SeeThrough);
+    texture.Header.Flags = flags;
+    texture.ReplacementData = std::move(encoded.Body);
+}
+
+} // namespace quorvel

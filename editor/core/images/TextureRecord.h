@@ -1,0 +1,31 @@
+#pragma once
+// The body codec applied to the records of the resource set: showing and exporting a bitmap from
+// its replacement or from the resource file, and attaching a new picture to a record.
+
+#include "editor/core/ResourceSet.h"
+#include "formats/bmp/Dib.h"
+#include "formats/pig/TextureBody.h"
+
+#include <cstdint>
+#include <string>
+
+namespace quorvel {
+
+// The DIB of a texture, decoded from its ReplacementData when it has one, else from the resource
+// file at `resFilePath` (opened for this decode alone) at dataAreaStart + Offset. File errors
+// throw IoError; decoding faults go to `showMsg` and leave the rest of the picture at index 255.
+Dib BuildTextureDIB(const std::string& resFilePath, std::int64_t dataAreaStart,
+                    const TTexture& texture, const ColorTable& colors, const ShowMsgHook& showMsg);
+
+// The BMP file of BuildTextureDIB written to `bmpPath`.
+void SaveTextureBMP(const std::string& resFilePath, std::int64_t dataAreaStart,
+                    const std::string& bmpPath, const TTexture& texture, const ColorTable& colors,
+                    const ShowMsgHook& showMsg);
+
+// Makes `picture` the texture's replacement: the smaller body of EncodeTextureBody, the picture's
+// size as Width and Height, Offset 0, the Flags values compressed, transparent and see-through
+// from the encoder's answers (the other bits unchanged). The caller marks the set changed, and
+// refuses a high-resolution texture first (HighResolutionReplaceText): it cannot be replaced.
+void ReplaceTexture(TTexture& texture, const Dib& picture);
+
+} // namespace quorvel

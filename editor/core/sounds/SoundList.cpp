@@ -1,0 +1,58 @@
+#include "editor/core/sounds/SoundList.h"
+
+#include "editor/core/sounds/SoundRow.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+char FoldCase(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+std::string SoundCategoryOf(const ProgramData& data, const TSound& sound) {
+    const auto index = static_cast<std::size_t>(data.FindSoundDesc(sound.EntryName));
+    return index < data.SoundDescs.size() ? data.SoundDescs[index].DescCategory() : std::string();
+}
+
+bool SoundRowBefore(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return FoldCase(x) < FoldCase(y); });
+}
+
+std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds, const ProgramData& data,
+                                      std::size_t category) {
+    const std::string letter(1, SoundCategoryLetters.at(category));
+    std::vector<SoundListRow> rows;
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        if (SoundCategoryOf(data, sounds[i]) == letter) {
+            rows.push_back({SoundRowText(data, sounds[i]), i});
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const SoundListRow& a, const SoundListRow& b) {
+        return SoundRowBefore(a.text, b.text);
+    });
+    return rows;
+}
+
+SoundButtonStates SoundButtonStatesFor(std::size_t rowCount) {
+    const bool any = rowCount > 0;
+    return {any, any, any};
+}
+
+std::optional<std::string> ConversionRefusal(const TSound& sound) {
+    if (sound.Packed()) {
+        return PackedSoundText(sound);
+    }
+    return std::nullopt;
+}
+
+std::string SoundExportFileName(const TSound& sound) {
+    return sound.EntryName + ".wav";
+}
+
+} // namespace quorvel

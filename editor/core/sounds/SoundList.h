@@ -1,0 +1,68 @@
+#pragma once
+// What the Sound Manager shows and allows, decided without a widget: the categories of its radio
+// group, the rows of one category in list order, which buttons a list enables, and which sounds
+// Play and Save... refuse.
+
+#include "editor/core/ProgramData.h"
+#include "editor/core/ResourceSet.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+// The category letter of each item of the radio group: Weapons, Enemys, Voices, Effects, Doors,
+// Other.
+inline constexpr std::array<char, 6> SoundCategoryLetters{'W', 'E', 'V', 'F', 'D', '?'};
+inline constexpr std::array<const char*, 6> SoundCategoryCaptions{"&Weapons", "&Enemys", "&Voices",
+                                                                  "E&ffects", "D&oors",  "O&ther"};
+
+// Tab stops of the list, in dialog units: Length, Name, Rep and Packed columns behind the
+// description.
+inline constexpr std::array<std::int16_t, 4> SoundListTabStops{128, 160, 200, 248};
+inline constexpr std::array<const char*, 5> SoundListColumnTitles{"Description", "Length", "Name",
+                                                                  "Rep", "Packed"};
+
+// The category text of the sound's description record; a name without a record of its own takes
+// record 0's.
+std::string SoundCategoryOf(const ProgramData& data, const TSound& sound);
+
+// One row of the list: its text and the index of its sound in the SoundList.
+struct SoundListRow {
+    std::string text;
+    std::size_t sound = 0;
+
+    friend bool operator==(const SoundListRow&, const SoundListRow&) = default;
+};
+
+// The rows of the category (an index into SoundCategoryLetters), sorted by their text without
+// regard to case; rows of equal text keep the order of the file.
+std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds, const ProgramData& data,
+                                      std::size_t category);
+
+// The list's order: true when `a` comes before `b`.
+bool SoundRowBefore(const std::string& a, const std::string& b);
+
+// Play, Save... and Replace... act on the selected row, so they need one.
+struct SoundButtonStates {
+    bool play = false;
+    bool save = false;
+    bool replace = false;
+
+    friend bool operator==(const SoundButtonStates&, const SoundButtonStates&) = default;
+};
+SoundButtonStates SoundButtonStatesFor(std::size_t rowCount);
+
+// Play and Save... convert the stored samples, which a packed sound does not have in a form they
+// can read: the text that refuses them, nothing when the sound converts. Replace... works on
+// every sound.
+std::optional<std::string> ConversionRefusal(const TSound& sound);
+
+// The file name the export proposes: the entry name with ".wav".
+std::string SoundExportFileName(const TSound& sound);
+
+} // namespace quorvel

@@ -1,0 +1,28 @@
+#pragma once
+// The WAV codec applied to the sound records of the resource set: a sound's WAV image for playing
+// and exporting, and a converted WAV file attached to a record as its replacement.
+
+#include "common/BinaryFile.h"
+#include "editor/core/ResourceSet.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+// The image of a sound: all Header.Length bytes of it, from its ReplacementData when it has one,
+// else read from `resFile` at dataAreaStart + Offset. Read errors throw IoError. A packed sound
+// has no image: callers refuse it first with PackedSoundText.
+std::vector<std::uint8_t> BuildSoundWAV(BinaryFile& resFile, std::int64_t dataAreaStart,
+                                        const TSound& sound);
+
+// Writes an image to `path` (replacing the file only once it is complete).
+void SaveSoundWAV(const std::string& path, std::span<const std::uint8_t> image);
+
+// Makes `samples` the sound's replacement: Length and DataLength its size, Offset 0. The caller
+// marks the set changed.
+void ReplaceSound(TSound& sound, std::vector<std::uint8_t> samples);
+
+} // namespace quorvel

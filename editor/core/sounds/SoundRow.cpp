@@ -1,0 +1,41 @@
+#include "editor/core/sounds/SoundRow.h"
+
+#include "common/TextRoutines.h"
+#include "formats/wav/SoundWav.h"
+
+#include <cmath>
+
+namespace quorvel {
+
+std::string SoundLengthText(std::int32_t length) {
+    const auto hundredths =
+        static_cast<std::int32_t>(std::lround(length / double{GameSampleRate} * 100.0));
+    std::string digits = IntToTextZero(hundredths, 3);
+    if (digits.size() < 4) {
+        digits.insert(0, 4 - digits.size(), ' ');
+    }
+    std::string text = digits[0] == ' ' ? " " : "";
+    text += digits.substr(0, digits.size() - 2) + "." + RightText(digits, 2);
+    return text;
+}
+
+std::string SoundRowText(const std::string& description, const TSound& sound) {
+    std::string row = description + "\t" + SoundLengthText(sound.Header.Length) + "\t";
+    row += sound.EntryName + "\t";
+    if (sound.ReplacementData) {
+        row += "R";
+    }
+    if (sound.Packed()) {
+        row += "\tP";
+    }
+    return row;
+}
+
+std::string SoundRowText(const ProgramData& data, const TSound& sound) {
+    const auto index = static_cast<std::size_t>(data.FindSoundDesc(sound.EntryName));
+    const std::string description =
+        index < data.SoundDescs.size() ? data.SoundDescs[index].DescText() : std::string();
+    return SoundRowText(description, sound);
+}
+
+} // namespace quorvel

@@ -1,0 +1,259 @@
+#include "editor/ui/QtDialogs.h"
+
+#include "editor/ui/HelpWindow.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+// Dialog texts break their lines with "\r".
+QString DialogText(const std::string& text) {
+    QString shown = QString::fromStdString(text);
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+QStyle::StandardPixmap IconFor(MsgType type) {
+    switch (type) {
+    case MsgType::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case MsgType::Error:
+        return QStyle::SP_MessageBoxCritical;
+    case MsgType::Confirmation:
+        return QStyle::SP_MessageBoxQuestion;
+    case MsgType::Information:
+        break;
+    }
+    return QStyle::SP_MessageBoxInformation;
+}
+
+bool Has(const std::vector<MsgButton>& buttons, MsgButton b) {
+    return std::find(buttons.begin(), buttons.end(), b) != buttons.end();
+}
+
+// The class library's rule: Cancel answers Escape, else No, else OK.
+MsgButton EscapeAnswerFor(const std::vector<MsgButton>& buttons) {
+    for (const MsgButton b : {MsgButton::Cancel, MsgButton::No, MsgButton::OK}) {
+        if (Has(buttons, b)) {
+            return b;
+        }
+    }
+    return buttons.empty() ? MsgButton::Cancel : buttons.back();
+}
+
+// OK is the default button when there is one, else Yes.
+MsgButton DefaultButtonFor(const std::vector<MsgButton>& buttons) {
+    return Has(buttons, MsgButton::OK) ? MsgButton::OK : MsgButton::Yes;
+}
+
+QString ObjectNameFor(MsgButton b) {
+    switch (b) {
+    case MsgButton::Yes:
+        return QStringLiteral("Yes");
+    case MsgButton::No:
+        return QStringLiteral("No");
+    case MsgButton::OK:
+        return QStringLiteral("OK");
+    case MsgButton::Cancel:
+        return QStringLiteral("Cancel");
+    case MsgButton::Help:
+        break;
+    }
+    return QStringLiteral("Help");
+}
+
+QWidget* DialogOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+MessageDialog::MessageDialog(const MessageRequest& request, QWidget* parent)
+    : QDialog(parent), answer_(EscapeAnswerFor(request.buttons)),
+      escapeAnswer_(EscapeAnswerFor(request.buttons)) {
+    setWindowTitle(TitleFor(request.type));
+    setObjectName(QStringLiteral("MessageDialog"));
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("Image"));
+    const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(IconFor(request.type), nullptr, this).pixmap(size));
+    icon->setAlignment(Qt::AlignTop);
+
+    auto* text = new QLabel(DialogText(request.text), this);
+    text->setObjectName(QStringLiteral("Message"));
+    text->setTextFormat(Qt::PlainText);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon);
+    top->addSpacing(8);
+    top->addWidget(text, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const MsgButton defaultButton = DefaultButtonFor(request.buttons);
+    for (const MsgButton b : request.buttons) {
+        auto* button = new QPushButton(CaptionFor(b), this);
+        button->setObjectName(ObjectNameFor(b));
+        button->setDefault(b == defaultButton);
+        button->setAutoDefault(false);
+        if (b == MsgButton::Help) {
+            const int context = request.helpContext;
+            connect(button, &QPushButton::clicked, this, [context] { ShowHelp(context); });
+        } else {
+            connect(button, &QPushButton::clicked, this, [this, b] {
+                answer_ = b;
+                done(Accepted);
+            });
+        }
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addSpacing(12);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (request.helpContext != 0) {
+        InstallHelpKey(this, request.helpContext);
+    }
+}
+
+void MessageDialog::reject() {
+    answer_ = escapeAnswer_;
+    QDialog::reject();
+}
+
+QString MessageDialog::TitleFor(MsgType type) {
+    switch (type) {
+    case MsgType::Warning:
+        return QStringLiteral("Warning");
+    case MsgType::Error:
+        return QStringLiteral("Error");
+    case MsgType::Confirmation:
+        return QStringLiteral("Confirm");
+    case MsgType::Information:
+        break;
+    }
+    return QStringLiteral("Information");
+}
+
+QString MessageDialog::CaptionFor(MsgButton button) {
+    switch (button) {
+    case MsgButton::Yes:
+        return QStringLiteral("&Yes");
+    case MsgButton::No:
+        return QStringLiteral("&No");
+    case MsgButton::OK:
+        return QStringLiteral("OK");
+    case MsgButton::Cancel:
+        return QStringLiteral("Cancel");
+    case MsgButton::Help:
+        break;
+    }
+    return QStringLiteral("&Help");
+}
+
+QStringList QtNameFilters(const std::string& filter) {
+    QStringList filters;
+    for (const NameFilter& f : ParseFilter(filter)) {
+        QStringList patterns;
+        for (const auto& p : f.patterns) {
+            patterns << QString::fromStdString(p);
+        }
+        const QString description = QString::fromStdString(f.description);
+        const QString suffix = QStringLiteral("(") + patterns.join(QLatin1Char(' ')) + ')';
+        // Qt takes the patterns from the parentheses at the end of the description.
+        filters << (description.endsWith(suffix) ? description : description + ' ' + suffix);
+    }
+    return filters;
+}
+
+QFileDialog* MakeFileDialog(const FileDialogRequest& request, QWidget* parent) {
+    auto* dialog = new QFileDialog(parent, QString::fromStdString(request.title));
+    dialog->setObjectName(request.kind == FileDialogKind::Open ? QStringLiteral("OpenDialog")
+                                                               : QStringLiteral("SaveDialog"));
+    // Qt's own dialog everywhere: it matches the patterns without regard to case (the game's
+    // files are often spelt in capitals, "DESCENT.PIG") and answers F1.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    if (request.kind == FileDialogKind::Open) {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(request.fileMustExist ? QFileDialog::ExistingFile
+                                                  : QFileDialog::AnyFile);
+    } else {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+    }
+
+    dialog->setNameFilters(QtNameFilters(request.filter));
+
+    if (!request.initialDir.empty()) {
+        dialog->setDirectory(QString::fromStdString(request.initialDir));
+    }
+    if (!request.fileName.empty()) {
+        dialog->selectFile(QString::fromStdString(request.fileName));
+    }
+    if (request.helpContext != 0) {
+        InstallHelpKey(dialog, request.helpContext);
+    }
+    return dialog;
+}
+
+MsgButton QtDialogs::MessageDlg(const MessageRequest& request) {
+    MessageDialog dialog(request, DialogOwner());
+    dialog.exec();
+    return dialog.Answer();
+}
+
+void QtDialogs::MessageBox(const BoxRequest& request) {
+    QMessageBox box(request.ownerless ? nullptr : DialogOwner());
+    box.setWindowTitle(QString::fromStdString(request.title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(DialogText(request.text));
+    switch (request.icon) {
+    case BoxIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case BoxIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case BoxIcon::Stop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case BoxIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+std::optional<std::string> QtDialogs::RunFileDialog(const FileDialogRequest& request) {
+    QFileDialog* dialog = MakeFileDialog(request, DialogOwner());
+    std::optional<std::string> chosen;
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
+        chosen = dialog->selectedFiles().front().toStdString();
+    }
+    delete dialog;
+    return chosen;
+}
+
+} // namespace quorvel

@@ -1,0 +1,322 @@
+#include "editor/ui/images/DescNewT.h"
+
+#include "common/TextRoutines.h"
+#include "editor/core/images/ImportSize.h"
+#include "editor/core/images/MessageHooks.h"
+#include "editor/ui/HelpWindow.h"
+#include "editor/ui/Hourglass.h"
+#include "editor/ui/images/FormScale.h"
+#include "editor/ui/images/QtPictures.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPolygon>
+#include <QPushButton>
+#include <QScreen>
+
+namespace quorvel {
+
+namespace {
+
+constexpr int ClientWidth = 449;
+constexpr int ClientHeight = 369;
+constexpr int PreviewWidth = 320;
+constexpr int PreviewHeight = 200;
+constexpr int FieldChars = 3;
+constexpr int ArrowSize = 32;
+// The value labels stand at least this far right of their captions.
+constexpr int ValueGap = 6;
+
+enum class Arrow { Left, Right, Up, Down };
+
+// A 32 x 32 arrow that marks which way a value moves the picture.
+QPixmap ArrowIcon(Arrow direction) {
+    QPixmap pixmap(ArrowSize, ArrowSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 128));
+    // Pointing right; turned for the other directions.
+    const QPolygon shape({QPoint(4, 12), QPoint(18, 12), QPoint(18, 5), QPoint(28, 16),
+                          QPoint(18, 27), QPoint(18, 20), QPoint(4, 20)});
+    painter.translate(ArrowSize / 2, ArrowSize / 2);
+    const int angle = direction == Arrow::Right  ? 0
+                      : direction == Arrow::Down ? 90
+                      : direction == Arrow::Left ? 180
+                                                 : 270;
+    painter.rotate(angle);
+    painter.translate(-ArrowSize / 2, -ArrowSize / 2);
+    painter.drawPolygon(shape);
+    return pixmap;
+}
+
+void AddArrow(QWidget* parent, const char* name, Arrow direction, int left, int top) {
+    auto* icon = new QLabel(parent);
+    icon->setObjectName(QString::fromLatin1(name));
+    icon->setPixmap(ArrowIcon(direction));
+    icon->setGeometry(left, top, ArrowSize, ArrowSize);
+}
+
+QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
+    auto* label = new QLabel(text, parent);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QString SizeText(std::int32_t width, std::int32_t height) {
+    return QString::fromStdString(IntToText(width) + " x " + IntToText(height));
+}
+
+} // namespace
+
+TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
+    setRange(minimum, maximum);
+    lineEdit()->setMaxLength(FieldChars);
+    // After the spin box has taken the text in: it reports a change of value only, and a
+    // text that clamps to the value shown must still be written back.
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::FieldEdited);
+    connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
+        if (text().isEmpty()) {
+            lineEdit()->setText(QString::number(this->minimum()));
+        }
+    });
+}
+
+int TSpinEdit::FieldValue() const {
+    return valueFromText(text());
+}
+
+void TSpinEdit::WriteBack() {
+    const QString shown = text();
+    const QString value = QString::number(FieldValue());
+    if (!shown.isEmpty() && shown != value) {
+        lineEdit()->setText(value);
+    }
+}
+
+QValidator::State TSpinEdit::validate(QString& input, int&) const {
+    // Whatever fits the field is taken; the change handler clamps it.
+    return input.size() <= FieldChars ? QValidator::Acceptable : QValidator::Invalid;
+}
+
+int TSpinEdit::valueFromText(const QString& text) const {
+    return SpinValueFromText(text.toStdString(), minimum(), maximum());
+}
+
+void TSpinEdit::fixup(QString& input) const {
+    input = QString::number(valueFromText(input));
+}
+
+TNewTForm::TNewTForm(const std::string& replaceFileName, const TTexture& replaceTarget,
+                     const ColorTable& palette, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), replaceTarget_(replaceTarget), palette_(palette), dialogs_(dialogs) {
+    BuildControls();
+    // FormCreate.
+    importBitmap_ = ReadBmpPicture(replaceFileName, BitmapMessagesTo(dialogs_));
+    if (!importBitmap_) {
+        return;
+    }
+    offScreenSize_->setText(SizeText(importBitmap_->Width, importBitmap_->Height));
+    offScreenSize_->adjustSize();
+    oldBitmapSize_->setText(SizeText(replaceTarget_.Width, replaceTarget_.Height));
+    oldBitmapSize_->adjustSize();
+    {
+        const QSignalBlocker x(xSpin_);
+        const QSignalBlocker y(ySpin_);
+        xSpin_->setValue(replaceTarget_.Width); // the fields clamp: 255 high proposes 200
+        ySpin_->setValue(replaceTarget_.Height);
+    }
+    stretchBtn_->setChecked(true);
+    UpdateOffsetControls(true);
+    UpdateSourceRect();
+    UpdatePreviewRect();
+    DrawPreview();
+}
+
+void TNewTForm::BuildControls() {
+    const FormScale scale = SetUpImageWindow(*this, QStringLiteral("NewTForm"),
+                                             QStringLiteral("Imported bitmap"), HelpImageManager);
+
+    auto* previewArea = new QFrame(this);
+    previewArea->setObjectName(QStringLiteral("Panel1"));
+    previewArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // The preview keeps its pixels: only its place follows the font.
+    previewArea->setGeometry(scale(63), scale(40), 324, 204);
+    auto* previewFrame = new QFrame(previewArea);
+    previewFrame->setObjectName(QStringLiteral("Panel2"));
+    previewFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    previewFrame->setGeometry(1, 1, 322, 202);
+    importBmp_ = new QLabel(previewFrame);
+    importBmp_->setObjectName(QStringLiteral("importBmp"));
+    importBmp_->setGeometry(1, 1, PreviewWidth, PreviewHeight);
+
+    QFont small = font();
+    small.setPointSize(7);
+    const auto smallLabel = [&](const char* text, int left, int top) {
+        AddLabel(this, QString::fromLatin1(text), left, top)->setFont(small);
+    };
+
+    xOfsSpin_ = AddSpin("xOfsSpin", 0, MaxFitWidth, scale(104, 8, 49, 22));
+    smallLabel("X offset", scale(200), scale(12));
+    AddArrow(this, "xOfsLeft", Arrow::Left, scale(64), scale(2));
+    AddArrow(this, "xOfsRight", Arrow::Right, scale(160), scale(2));
+    yOfsSpin_ = AddSpin("yOfsSpin", 0, MaxFitHeight, scale(8, 80, 49, 22));
+    smallLabel("Y offset", scale(10), scale(152));
+    AddArrow(this, "yOfsUp", Arrow::Up, scale(15), scale(40));
+    AddArrow(this, "yOfsDown", Arrow::Down, scale(16), scale(112));
+    xSpin_ = AddSpin("xSpin", 1, MaxFitWidth, scale(200, 252, 49, 22));
+    smallLabel("Width", scale(296), scale(256));
+    AddArrow(this, "xLeft", Arrow::Left, scale(160), scale(246));
+    AddArrow(this, "xRight", Arrow::Right, scale(256), scale(246));
+    ySpin_ = AddSpin("ySpin", 1, MaxFitHeight, scale(392, 128, 49, 22));
+    smallLabel("Height", scale(400), scale(200));
+    AddArrow(this, "yUp", Arrow::Up, scale(399), scale(88));
+    AddArrow(this, "yDown", Arrow::Down, scale(400), scale(160));
+    connect(xSpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::xSpinChange);
+    connect(ySpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::ySpinChange);
+    connect(xOfsSpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::xOfsSpinChange);
+    connect(yOfsSpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::yOfsSpinChange);
+
+    stretchBtn_ = new QPushButton(QStringLiteral("Stretch"), this);
+    stretchBtn_->setObjectName(QStringLiteral("stretchBtn"));
+    stretchBtn_->setCheckable(true);
+    stretchBtn_->setAutoDefault(false);
+    stretchBtn_->setGeometry(scale(304, 291, 81, 25));
+    connect(stretchBtn_, &QPushButton::clicked, this, &TNewTForm::stretchBtnClick);
+
+    const QLabel* imported =
+        AddLabel(this, QStringLiteral("Imported bitmap size:"), scale(64), scale(288));
+    const QLabel* original =
+        AddLabel(this, QStringLiteral("Original bitmap size:"), scale(64), scale(304));
+    const int valueLeft = std::max(
+        {192, imported->geometry().right() + ValueGap, original->geometry().right() + ValueGap});
+    offScreenSize_ = AddLabel(this, QString(), valueLeft, scale(288));
+    offScreenSize_->setObjectName(QStringLiteral("offScreenSize"));
+    oldBitmapSize_ = AddLabel(this, QString(), valueLeft, scale(304));
+    oldBitmapSize_->setObjectName(QStringLiteral("oldBitmapSize"));
+
+    auto* btnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setGeometry(scale(136, 336, 81, 25));
+    btnOk->setDefault(true);
+    connect(btnOk, &QPushButton::clicked, this, &TNewTForm::btnOkClick);
+    auto* btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(scale(232, 336, 81, 25));
+    btnCancel->setAutoDefault(false);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    setFixedSize(scale(ClientWidth), scale(ClientHeight));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+TSpinEdit* TNewTForm::AddSpin(const char* name, int minimum, int maximum, const QRect& place) {
+    auto* spin = new TSpinEdit(minimum, maximum, this);
+    spin->setObjectName(QString::fromLatin1(name));
+    spin->setGeometry(place);
+    return spin;
+}
+
+void TNewTForm::xSpinChange() {
+    SpinChange(xSpin_);
+}
+
+void TNewTForm::ySpinChange() {
+    SpinChange(ySpin_);
+}
+
+void TNewTForm::xOfsSpinChange() {
+    SpinChange(xOfsSpin_);
+}
+
+void TNewTForm::yOfsSpinChange() {
+    SpinChange(yOfsSpin_);
+}
+
+void TNewTForm::SpinChange(TSpinEdit* spin) {
+    spin->WriteBack();
+    if (Loaded()) {
+        UpdateSourceRect();
+        UpdatePreviewRect();
+        DrawPreview();
+    }
+}
+
+void TNewTForm::stretchBtnClick() {
+    UpdateOffsetControls(stretchBtn_->isChecked());
+    if (Loaded()) {
+        UpdateSourceRect();
+        DrawPreview();
+    }
+}
+
+void TNewTForm::btnOkClick() {
+    const FitChoice choice = Choice();
+    if (const auto refused = RefusedImportWidthText(choice.Width, replaceTarget_)) {
+        dialogs_.MessageDlg(
+            MessageRequest{*refused, MsgType::Error, {MsgButton::OK}, HelpImageManager});
+        return;
+    }
+    {
+        const ScopedHourglass hourglass;
+        importedDIB_ =
+            FitImportedPicture(*importBitmap_, choice, palette_, BitmapMessagesTo(dialogs_));
+    }
+    importedWidth_ = choice.Width;
+    importedHeight_ = choice.Height;
+    accept();
+}
+
+FitChoice TNewTForm::Choice() const {
+    FitChoice choice;
+    choice.Width = xSpin_->FieldValue();
+    choice.Height = ySpin_->FieldValue();
+    choice.Stretched = stretchBtn_->isChecked();
+    choice.XOffset = xOfsSpin_->FieldValue();
+    choice.YOffset = yOfsSpin_->FieldValue();
+    return choice;
+}
+
+void TNewTForm::UpdateSourceRect() {
+    sourceRect_ = SourceRect(importBitmap_->Width, importBitmap_->Height, Choice());
+}
+
+void TNewTForm::UpdatePreviewRect() {
+    previewRect_ = PreviewRect(Choice());
+}
+
+void TNewTForm::DrawPreview() {
+    preview_ = QImage(PreviewWidth, PreviewHeight, QImage::Format_RGB32);
+    preview_.fill(Qt::white);
+    QPainter painter(&preview_);
+    painter.drawImage(QPoint(previewRect_.Left, previewRect_.Top),
+                      RgbPictureToImage(FitPicture(*importBitmap_, Choice())));
+    // A frame just outside the new bitmap's area.
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(previewRect_.Left - 1, previewRect_.Top - 1,
+                           previewRect_.Right - previewRect_.Left + 1,
+                           previewRect_.Bottom - previewRect_.Top + 1));
+    painter.end();
+    importBmp_->setPixmap(QPixmap::fromImage(preview_));
+}
+
+void TNewTForm::UpdateOffsetControls(bool stretched) {
+    for (TSpinEdit* spin : {xOfsSpin_, yOfsSpin_}) {
+        spin->setEnabled(!stretched);
+        QPalette colors = spin->palette();
+        colors.setColor(QPalette::Base, stretched ? colors.color(QPalette::Button)
+                                                  : QApplication::palette().color(QPalette::Base));
+        spin->setPalette(colors);
+    }
+}
+
+} // namespace quorvel

@@ -1,0 +1,105 @@
+#pragma once
+// The "Imported bitmap" dialog of a replacement: the picture of the chosen BMP file in a 320 x 200
+// preview, the new bitmap's size, and how the picture fits it (stretched as a whole, or a 1:1
+// cut-out at an offset). OK gives the fitted picture in the game palette.
+
+#include "editor/core/Dialogs.h"
+#include "editor/core/ResourceSet.h"
+#include "editor/core/images/FitPicture.h"
+#include "formats/bmp/Dib.h"
+#include "formats/bmp/RgbPicture.h"
+
+#include <QDialog>
+#include <QSpinBox>
+#include <optional>
+#include <string>
+
+class QLabel;
+class QPushButton;
+
+namespace quorvel {
+
+// A number field of at most three characters that takes whatever is typed and clamps it (500
+// becomes 320 in a field of 1 to 320; text that is no number reads as the minimum).
+class TSpinEdit : public QSpinBox {
+    Q_OBJECT
+public:
+    TSpinEdit(int minimum, int maximum, QWidget* parent);
+    // What the field holds for its text now.
+    int FieldValue() const;
+    // Writes the clamped value back when the text says something else (an empty field is left
+    // alone while the user types, and filled when editing ends).
+    void WriteBack();
+
+signals:
+    // The field's text changed, by typing or by a step.
+    void FieldEdited();
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    int valueFromText(const QString& text) const override;
+    void fixup(QString& input) const override;
+};
+
+class TNewTForm : public QDialog {
+    Q_OBJECT
+public:
+    // Runs FormCreate: reads the picture (a file that cannot be read is reported and leaves the
+    // dialog not Loaded()) and proposes the size of the bitmap being replaced, stretched.
+    TNewTForm(const std::string& replaceFileName, const TTexture& replaceTarget,
+              const ColorTable& palette, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    bool Loaded() const { return importBitmap_.has_value(); }
+
+    // Event handlers.
+    void xSpinChange();
+    void ySpinChange();
+    void xOfsSpinChange();
+    void yOfsSpinChange();
+    void stretchBtnClick();
+    void btnOkClick();
+
+    // The fields' current choice.
+    FitChoice Choice() const;
+    const PixelRect& SourceRectValue() const { return sourceRect_; }
+    const PixelRect& PreviewRectValue() const { return previewRect_; }
+    // What the preview shows (320 x 200).
+    QImage PreviewImage() const { return preview_; }
+
+    // The outputs, set by OK: the fitted picture (nothing when the conversion failed and said
+    // why) and its size.
+    const std::optional<Dib>& ImportedDIB() const { return importedDIB_; }
+    int ImportedWidth() const { return importedWidth_; }
+    int ImportedHeight() const { return importedHeight_; }
+
+private:
+    const TTexture& replaceTarget_;
+    const ColorTable& palette_;
+    Dialogs& dialogs_;
+    std::optional<RgbPicture> importBitmap_;
+    PixelRect sourceRect_;
+    PixelRect previewRect_;
+    QImage preview_;
+    std::optional<Dib> importedDIB_;
+    int importedWidth_ = 0;
+    int importedHeight_ = 0;
+
+    TSpinEdit* xOfsSpin_ = nullptr;
+    TSpinEdit* yOfsSpin_ = nullptr;
+    TSpinEdit* xSpin_ = nullptr;
+    TSpinEdit* ySpin_ = nullptr;
+    QPushButton* stretchBtn_ = nullptr;
+    QLabel* importBmp_ = nullptr;
+    QLabel* offScreenSize_ = nullptr;
+    QLabel* oldBitmapSize_ = nullptr;
+
+    void BuildControls();
+    TSpinEdit* AddSpin(const char* name, int minimum, int maximum, const QRect& place);
+    void SpinChange(TSpinEdit* spin);
+    void UpdateSourceRect();
+    void UpdatePreviewRect();
+    void DrawPreview();
+    void UpdateOffsetControls(bool stretched);
+};
+
+} // namespace quorvel

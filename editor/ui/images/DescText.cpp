@@ -1,0 +1,442 @@
+#include "editor/ui/images/DescText.h"
+
+#include "common/TextRoutines.h"
+#include "editor/core/images/MessageHooks.h"
+#include "editor/core/images/PictureArea.h"
+#include "editor/core/images/TextureRecord.h"
+#include "editor/ui/HelpWindow.h"
+#include "editor/ui/Hourglass.h"
+#include "editor/ui/ListBoxT.h"
+#include "editor/ui/images/DescNewT.h"
+#include "editor/ui/images/FormScale.h"
+#include "editor/ui/images/QtPictures.h"
+#include "formats/bmp/BmpCheck.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+constexpr int ClientWidth = 577;
+constexpr int ClientHeight = 409;
+constexpr int FrameIntervalMs = 100;
+constexpr int TitlesTop = 216;
+constexpr int ListTop = 231;
+// The save dialog's file name field holds at most this many characters.
+constexpr std::uint8_t MaxDialogFileName = 79;
+
+const char* const CategoryCaptions[TextureCategoryCount] = {
+    "&Items",       "&Weapons/Ammo",   "&Cockpit info", "&Floors/Ceilings",
+    "W&alls/Doors", "Ro&bot textures", "&Effects",      "O&ther",
+};
+
+const char* const ColumnTitles[] = {"Description", "Size", "Name", "Transp",
+                                    "S-Thru",      "Anim", "Rep"};
+
+constexpr const char* BitmapFilter = "Bitmap (*.bmp)|*.bmp";
+constexpr const char* BitmapExtension = ".bmp";
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
+                        const QRect& place) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+// The dialog's default extension: a chosen name without one gets ".bmp".
+std::string WithBitmapExtension(const std::string& path) {
+    return NamePart(path).find('.') == std::string::npos ? path + BitmapExtension : path;
+}
+
+} // namespace
+
+TTextureForm::TTextureForm(const TextureFormSetup& setup, QWidget* parent)
+    : QDialog(parent), setup_(setup), animateOn_(setup.animateOn),
+      browser_(setup.resources->TextureList, *setup.data) {
+    BuildControls();
+    FormCreate();
+}
+
+TTextureForm::~TTextureForm() {
+    // FormDestroy: the timer stops before the frames go.
+    frameTimer_->stop();
+    ClearPicture();
+    frameHandles_.clear();
+}
+
+void TTextureForm::BuildControls() {
+    const FormScale scale = SetUpImageWindow(*this, QStringLiteral("TextureForm"),
+                                             QStringLiteral("Image Manager"), HelpImageManager);
+
+    grpShow_ = new QGroupBox(QStringLiteral("Show:"), this);
+    grpShow_->setObjectName(QStringLiteral("grpShow"));
+    grpShow_->setGeometry(scale(8, 8, 137, 161));
+    grpShowButtons_ = new QButtonGroup(this);
+    auto* items = new QVBoxLayout(grpShow_);
+    items->setContentsMargins(scale(4), scale(2), scale(2), scale(4));
+    items->setSpacing(0);
+    for (int i = 0; i < TextureCategoryCount; ++i) {
+        auto* item = new QRadioButton(QString::fromLatin1(CategoryCaptions[i]), grpShow_);
+        item->setObjectName(QStringLiteral("grpShowItem%1").arg(i));
+        grpShowButtons_->addButton(item, i);
+        items->addWidget(item);
+    }
+    // The eight items keep their full height whatever the font.
+    grpShow_->resize(grpShow_->width(),
+                     std::max(grpShow_->height(), grpShow_->sizeHint().height()));
+    connect(grpShowButtons_, &QButtonGroup::idClicked, this, [this] { GrpShowClick(); });
+
+    chkAnimate_ = new QCheckBox(QStringLiteral("A&nimate"), this);
+    chkAnimate_->setObjectName(QStringLiteral("chkAnimate"));
+    chkAnimate_->move(scale(160), scale(152));
+    chkAnimate_->resize(std::max(scale(65), chkAnimate_->sizeHint().width()),
+                        std::max(scale(17), chkAnimate_->sizeHint().height()));
+    connect(chkAnimate_, &QCheckBox::clicked, this, &TTextureForm::chkAnimateClick);
+
+    btnSave_ = MakeButton(this, "BtnSave", "&Save...", scale(152, 16, 89, 25));
+    connect(btnSave_, &QPushButton::clicked, this, &TTextureForm::BtnSaveClick);
+    btnReplace_ = MakeButton(this, "BtnReplace", "&Replace...", scale(152, 48, 89, 25));
+    connect(btnReplace_, &QPushButton::clicked, this, &TTextureForm::BtnReplaceClick);
+    btnOk_ = MakeButton(this, "BtnOk", "&Done", scale(152, 88, 89, 25));
+    btnOk_->setDefault(true);
+    connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* pictureArea = new QFrame(this);
+    pictureArea->setObjectName(QStringLiteral("Panel1"));
+    pictureArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pictureArea->setLineWidth(1);
+    // The picture keeps its pixels: only its place follows the font.
+    pictureArea->setGeometry(scale(248), scale(8), 324, 204);
+    auto* pictureFrame = new QFrame(pictureArea);
+    pictureFrame->setObjectName(QStringLiteral("Panel2"));
+    pictureFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
+    pictureFrame->setLineWidth(1);
+    pictureFrame->setGeometry(1, 1, 322, 202);
+    image1_ = new QLabel(pictureFrame);
+    image1_->setObjectName(QStringLiteral("image1"));
+    image1_->setGeometry(1, 1, PictureAreaWidth, PictureAreaHeight);
+    image1_->setAlignment(Qt::AlignCenter);
+
+    // In the free space between Done and Animate, two lines to fit the buttons' width.
+    lblScaled_ = new QLabel(QStringLiteral("Shown scaled\nto fit"), this);
+    lblScaled_->setObjectName(QStringLiteral("lblScaled"));
+    lblScaled_->setAlignment(Qt::AlignCenter);
+    lblScaled_->setGeometry(btnOk_->x(), btnOk_->geometry().bottom() + 1 + scale(6),
+                            std::max(btnOk_->width(), lblScaled_->sizeHint().width()),
+                            lblScaled_->sizeHint().height());
+    lblScaled_->hide();
+
+    btnExpand_ = MakeButton(this, "btnExpand", "Sh&ow frames", scale(8, 182, 113, 25));
+    connect(btnExpand_, &QPushButton::clicked, this, &TTextureForm::btnExpandClick);
+    btnContract_ = MakeButton(this, "btnContract", "&Hide frames", scale(128, 182, 113, 25));
+    connect(btnContract_, &QPushButton::clicked, this, &TTextureForm::btnContractClick);
+
+    for (const char* title : ColumnTitles) {
+        auto* label = new QLabel(QString::fromLatin1(title), this);
+        label->setObjectName(QStringLiteral("title") + QString::fromLatin1(title).remove('-'));
+        columnTitles_.push_back(label);
+    }
+
+    textureListT_ = new TListBoxTabs(this);
+    textureListT_->setObjectName(QStringLiteral("TextureListT"));
+    connect(textureListT_, &QListWidget::currentRowChanged, this, [this] { TextureListTClick(); });
+    connect(textureListT_, &QListWidget::itemClicked, this, [this] { TextureListTClick(); });
+    connect(textureListT_, &QListWidget::itemDoubleClicked, this,
+            [this] { TextureListTDblClick(); });
+
+    frameTimer_ = new QTimer(this);
+    frameTimer_->setObjectName(QStringLiteral("FrameTimer"));
+    frameTimer_->setInterval(FrameIntervalMs);
+    connect(frameTimer_, &QTimer::timeout, this, &TTextureForm::FrameTimerTimer);
+
+    setFixedSize(scale(ClientWidth), scale(ClientHeight));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+}
+
+void TTextureForm::PlaceColumnTitles() {
+    // The titles stand over the columns wherever the list's font puts the tab stops; the list
+    // starts below them.
+    const FormScale scale(font());
+    int titleHeight = 0;
+    for (QLabel* label : columnTitles_) {
+        label->adjustSize();
+        titleHeight = std::max(titleHeight, label->height());
+    }
+    const int listTop = std::max(scale(ListTop), scale(TitlesTop) + titleHeight);
+    textureListT_->setGeometry(scale(8), listTop, scale(561), scale(ClientHeight - 6) - listTop);
+    const std::vector<int> stops = textureListT_->TabStopPixels();
+    const int textLeft = textureListT_->x() + textureListT_->TextLeft();
+    for (std::size_t i = 0; i < columnTitles_.size(); ++i) {
+        const int left = i == 0 ? textureListT_->x() : textLeft + stops.at(i - 1);
+        columnTitles_[i]->move(left, scale(TitlesTop));
+    }
+}
+
+void TTextureForm::FormCreate() {
+    textureListT_->SetTabStops(TextureListTabStops);
+    PlaceColumnTitles();
+    frameTimer_->stop();
+    frameHandles_.clear();
+    chkAnimate_->setChecked(animateOn_);
+    grpShowButtons_->button(0)->setChecked(true);
+    GrpShowClick();
+}
+
+void TTextureForm::FillList() {
+    const QSignalBlocker blocker(textureListT_);
+    textureListT_->clear();
+    for (const TextureRow& row : browser_.Rows()) {
+        textureListT_->addItem(QString::fromStdString(row.Text));
+    }
+}
+
+void TTextureForm::GrpShowClick() {
+    {
+        const ScopedHourglass hourglass;
+        browser_.ShowCategory(grpShowButtons_->checkedId());
+        FillList();
+    }
+    if (textureListT_->count() > 0) {
+        {
+            const QSignalBlocker blocker(textureListT_);
+            textureListT_->setCurrentRow(0);
+        }
+        TextureListTClick();
+        textureListT_->setFocus();
+        return;
+    }
+    ApplyButtons({});
+    frameTimer_->stop();
+    frameHandles_.clear();
+    ClearPicture();
+}
+
+void TTextureForm::TextureListTClick() {
+    if (!browser_.Select(textureListT_->currentRow())) {
+        return;
+    }
+    frameTimer_->stop();
+    frameHandles_.clear();
+    ClearPicture();
+    const bool loaded = RunCommand([this] {
+        const ScopedHourglass hourglass;
+        std::vector<ShownFrame> frames;
+        for (std::size_t texture : browser_.Frames()) {
+            frames.push_back(ShownFrameOf(DecodeTexture(setup_.resources->TextureList[texture])));
+        }
+        frameHandles_ = std::move(frames);
+    });
+    if (!loaded) {
+        // Nothing is shown; choosing the row again tries again.
+        browser_.ForgetSelection();
+        ApplyButtons({});
+        return;
+    }
+    ApplyButtons(browser_.Buttons());
+    ShowFrame(0);
+    frameTimer_->start();
+}
+
+void TTextureForm::TextureListTDblClick() {
+    const RowChange change = browser_.ToggleFrames(textureListT_->currentRow());
+    if (change.kind == RowChange::Kind::None) {
+        return;
+    }
+    const QSignalBlocker blocker(textureListT_);
+    if (change.kind == RowChange::Kind::Inserted) {
+        for (int i = 0; i < change.count; ++i) {
+            const TextureRow& row = browser_.Rows()[static_cast<std::size_t>(change.first + i)];
+            textureListT_->insertItem(change.first + i, QString::fromStdString(row.Text));
+        }
+    } else {
+        for (int i = 0; i < change.count; ++i) {
+            delete textureListT_->takeItem(change.first);
+        }
+    }
+    const TextureButtons buttons = browser_.Buttons();
+    btnExpand_->setEnabled(buttons.Expand);
+    btnContract_->setEnabled(buttons.Contract);
+}
+
+void TTextureForm::btnExpandClick() {
+    TextureListTDblClick();
+    textureListT_->setFocus();
+}
+
+void TTextureForm::btnContractClick() {
+    TextureListTDblClick();
+    textureListT_->setFocus();
+}
+
+void TTextureForm::chkAnimateClick() {
+    animateOn_ = chkAnimate_->isChecked();
+    if (setup_.setAnimateOn) {
+        setup_.setAnimateOn(animateOn_);
+    }
+    textureListT_->setFocus();
+}
+
+void TTextureForm::FrameTimerTimer() {
+    if (browser_.Tick(animateOn_)) {
+        ShowFrame(browser_.CurrentFrame());
+    }
+}
+
+void TTextureForm::BtnSaveClick() {
+    if (TTexture* texture = SelectedTexture()) {
+        RunCommand([this, texture] {
+            const auto path = setup_.dialogs->RunFileDialog(SaveBMPDlg(*texture));
+            if (path) {
+                SaveTextureBMP(setup_.resources->MainPIG, setup_.resources->DataAreaStart,
+                               WithBitmapExtension(*path), *texture, setup_.data->GameColorTable,
+                               ShowMsgTo(*setup_.dialogs));
+            }
+        });
+    }
+    textureListT_->setFocus();
+}
+
+void TTextureForm::BtnReplaceClick() {
+    TTexture* texture = SelectedTexture();
+    if (!texture) {
+        return;
+    }
+    if (texture->HighResolution()) {
+        // The import dialog and the encoder make pictures of at most 320 x 200.
+        setup_.dialogs->MessageDlg(
+            {HighResolutionReplaceText(*texture), MsgType::Error, {MsgButton::OK}, 0});
+        textureListT_->setFocus();
+        return;
+    }
+    const int row = textureListT_->currentRow();
+    RunCommand([&] {
+        const auto path = setup_.dialogs->RunFileDialog(OpenBMPDlg());
+        if (!path || !IsWindowsBMPFile(*path, BitmapMessagesTo(*setup_.dialogs))) {
+            return;
+        }
+        ReplaceFileName = *path;
+        ReplaceTarget = texture;
+        TNewTForm dialog(ReplaceFileName, *ReplaceTarget, setup_.data->GameColorTable,
+                         *setup_.dialogs, this);
+        if (!dialog.Loaded() || dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+        ImportedDIB = dialog.ImportedDIB();
+        ImportedWidth = dialog.ImportedWidth();
+        ImportedHeight = dialog.ImportedHeight();
+        if (!ImportedDIB) {
+            return; // the conversion failed and has said why
+        }
+        ReplaceTexture(*ReplaceTarget, *ImportedDIB);
+        setup_.resources->ResourcesChanged = true;
+        browser_.RefreshRow(row);
+        textureListT_->item(row)->setText(
+            QString::fromStdString(browser_.Rows()[static_cast<std::size_t>(row)].Text));
+        browser_.ForgetSelection();
+        {
+            const QSignalBlocker blocker(textureListT_);
+            textureListT_->setCurrentRow(row);
+        }
+        TextureListTClick();
+    });
+    ImportedDIB.reset();
+    textureListT_->setFocus();
+}
+
+QPixmap TTextureForm::ShownPicture() const {
+    return image1_->pixmap();
+}
+
+TTextureForm::ShownFrame TTextureForm::ShownFrameOf(const Dib& dib) {
+    const QImage image = DibToImage(dib);
+    const ShownSize shown = ShownPictureSize(image.width(), image.height());
+    if (!shown.Scaled) {
+        return {QPixmap::fromImage(image), false};
+    }
+    return {QPixmap::fromImage(image.scaled(shown.Width, shown.Height, Qt::IgnoreAspectRatio,
+                                            Qt::SmoothTransformation)),
+            true};
+}
+
+void TTextureForm::done(int result) {
+    frameTimer_->stop();
+    QDialog::done(result);
+}
+
+void TTextureForm::ApplyButtons(const TextureButtons& buttons) {
+    btnSave_->setEnabled(buttons.Save);
+    btnReplace_->setEnabled(buttons.Replace);
+    btnExpand_->setEnabled(buttons.Expand);
+    btnContract_->setEnabled(buttons.Contract);
+    chkAnimate_->setEnabled(buttons.Animate);
+}
+
+void TTextureForm::ClearPicture() {
+    image1_->clear();
+    lblScaled_->hide();
+}
+
+void TTextureForm::ShowFrame(std::size_t frame) {
+    if (frame < frameHandles_.size()) {
+        image1_->setPixmap(frameHandles_[frame].picture);
+        lblScaled_->setVisible(frameHandles_[frame].scaled);
+    }
+}
+
+bool TTextureForm::RunCommand(const std::function<void()>& command) {
+    return RunCommandGuarded(*setup_.dialogs, command);
+}
+
+Dib TTextureForm::DecodeTexture(const TTexture& texture) {
+    return BuildTextureDIB(setup_.resources->MainPIG, setup_.resources->DataAreaStart, texture,
+                           setup_.data->GameColorTable, ShowMsgTo(*setup_.dialogs));
+}
+
+FileDialogRequest TTextureForm::SaveBMPDlg(const TTexture& texture) const {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Save;
+    request.title = "Save texture";
+    request.filter = BitmapFilter;
+    request.fileName = LeftText(texture.EntryName + BitmapExtension, MaxDialogFileName);
+    request.overwritePrompt = true;
+    request.pathMustExist = true;
+    request.helpContext = HelpImageManager;
+    return request;
+}
+
+FileDialogRequest TTextureForm::OpenBMPDlg() const {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Open;
+    request.title = "Replace texture with:";
+    request.filter = BitmapFilter;
+    request.fileMustExist = true;
+    request.pathMustExist = true;
+    request.helpContext = HelpImageManager;
+    return request;
+}
+
+TTexture* TTextureForm::SelectedTexture() {
+    const int row = textureListT_->currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= browser_.Rows().size()) {
+        return nullptr;
+    }
+    return &setup_.resources->TextureList[browser_.Rows()[static_cast<std::size_t>(row)].Texture];
+}
+
+} // namespace quorvel

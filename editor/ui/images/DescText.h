@@ -1,0 +1,116 @@
+#pragma once
+// The Image Manager: the bitmaps of the resource set by category, the selected bitmap or the
+// running frames of an animation, its export as a BMP file and its replacement by a BMP file.
+
+#include "editor/core/Dialogs.h"
+#include "editor/core/ProgramData.h"
+#include "editor/core/ResourceSet.h"
+#include "editor/core/images/TextureBrowser.h"
+#include "formats/bmp/Dib.h"
+
+#include <QDialog>
+#include <QPixmap>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+namespace quorvel {
+
+class TListBoxTabs;
+
+// What the window works on; all of it belongs to the main window.
+struct TextureFormSetup {
+    ResourceSet* resources = nullptr;       // required: a loaded set, changed in place
+    const ProgramData* data = nullptr;      // required: descriptions and the game palette
+    Dialogs* dialogs = nullptr;             // required
+    bool animateOn = true;                  // the Animate setting
+    std::function<void(bool)> setAnimateOn; // told when the user switches Animate
+};
+
+class TTextureForm : public QDialog {
+    Q_OBJECT
+public:
+    // Runs FormCreate: lists the first category and shows its first row.
+    explicit TTextureForm(const TextureFormSetup& setup, QWidget* parent = nullptr);
+    ~TTextureForm() override;
+
+    // Event handlers, named after their controls.
+    void GrpShowClick();
+    void TextureListTClick();
+    void TextureListTDblClick();
+    void btnExpandClick();
+    void btnContractClick();
+    void chkAnimateClick();
+    void FrameTimerTimer();
+    void BtnSaveClick();
+    void BtnReplaceClick();
+
+    const TextureBrowser& Browser() const { return browser_; }
+    bool AnimateOn() const { return animateOn_; }
+    // The picture image1 shows now (null when none): scaled down when the picture is larger than
+    // the picture area.
+    QPixmap ShownPicture() const;
+
+    // The replacement's talk with the import dialog.
+    std::string ReplaceFileName;
+    TTexture* ReplaceTarget = nullptr;
+    std::optional<Dib> ImportedDIB;
+    int ImportedWidth = 0;
+    int ImportedHeight = 0;
+
+protected:
+    // FormClose: the timer stops whichever way the window closes.
+    void done(int result) override;
+
+private:
+    // One loaded frame as the picture area shows it.
+    struct ShownFrame {
+        QPixmap picture;
+        bool scaled = false;
+    };
+
+    TextureFormSetup setup_;
+    bool animateOn_;
+    TextureBrowser browser_;
+    std::vector<ShownFrame> frameHandles_;
+
+    QGroupBox* grpShow_ = nullptr;
+    QButtonGroup* grpShowButtons_ = nullptr;
+    QCheckBox* chkAnimate_ = nullptr;
+    QPushButton* btnSave_ = nullptr;
+    QPushButton* btnReplace_ = nullptr;
+    QPushButton* btnOk_ = nullptr;
+    QLabel* image1_ = nullptr;
+    QLabel* lblScaled_ = nullptr; // shown while image1 shows a picture scaled down
+    QPushButton* btnExpand_ = nullptr;
+    QPushButton* btnContract_ = nullptr;
+    TListBoxTabs* textureListT_ = nullptr;
+    std::vector<QLabel*> columnTitles_;
+    QTimer* frameTimer_ = nullptr;
+
+    void BuildControls();
+    void PlaceColumnTitles();
+    void FormCreate();
+    void FillList();
+    void ApplyButtons(const TextureButtons& buttons);
+    void ClearPicture();
+    void ShowFrame(std::size_t frame);
+    static ShownFrame ShownFrameOf(const Dib& dib);
+    // Runs one command; a file error ends it with the standard error box and the window stays.
+    bool RunCommand(const std::function<void()>& command);
+    Dib DecodeTexture(const TTexture& texture);
+    FileDialogRequest SaveBMPDlg(const TTexture& texture) const;
+    FileDialogRequest OpenBMPDlg() const;
+    // The texture of the list's selected row, or null.
+    TTexture* SelectedTexture();
+};
+
+} // namespace quorvel

@@ -1,0 +1,39 @@
+#include "editor/ui/images/FormScale.h"
+
+#include "editor/core/TabStops.h"
+#include "editor/ui/HelpWindow.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
+
+namespace quorvel {
+
+FormScale::FormScale(const QFont& font) {
+    const int alphabet = QFontMetrics(font).horizontalAdvance(
+        QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    factor_ = std::max(1.0, double(DialogBaseUnitFromAlphabet(alphabet)) / DesignBaseUnit);
+}
+
+int FormScale::operator()(int designPixels) const {
+    return static_cast<int>(std::lround(designPixels * factor_));
+}
+
+QRect FormScale::operator()(int left, int top, int width, int height) const {
+    return QRect((*this)(left), (*this)(top), (*this)(width), (*this)(height));
+}
+
+FormScale SetUpImageWindow(QDialog& window, const QString& objectName, const QString& caption,
+                           int helpContext) {
+    window.setObjectName(objectName);
+    window.setWindowTitle(caption);
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QFont bold = window.font();
+    bold.setBold(true);
+    window.setFont(bold);
+    InstallHelpKey(&window, helpContext);
+    return FormScale(bold);
+}
+
+} // namespace quorvel

@@ -1,0 +1,320 @@
+#include "editor/ui/sounds/DescSoun.h"
+
+#include "common/TextRoutines.h"
+#include "editor/core/sounds/SoundList.h"
+#include "editor/core/sounds/SoundRecord.h"
+#include "editor/core/sounds/SoundRow.h"
+#include "editor/ui/Artwork.h"
+#include "editor/ui/HelpWindow.h"
+#include "editor/ui/Hourglass.h"
+#include "formats/wav/SoundWav.h"
+#include "formats/wav/WavCheck.h"
+#include "formats/wav/WavImport.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+constexpr const char* SoundFilter = "Sound (*.wav)|*.wav";
+constexpr std::uint8_t MaxDialogFileName = 79;
+
+// Places and sizes of the form in pixels; each is the least the control gets; a larger font makes
+// the controls grow and the ones below or beside them move on.
+constexpr int Margin = 8;
+constexpr int GroupWidth = 113;
+constexpr int GroupHeight = 121;
+constexpr int GroupToButtons = 15; // below the group to Play
+constexpr int ButtonHeight = 25;
+constexpr int ButtonGap = 7; // between Play, Save... and Replace...
+constexpr int DoneGap = 15;  // between Replace... and Done
+constexpr int ListGap = 15;  // between the group and the list
+constexpr int TitlesTop = 3;
+constexpr int ListTop = 18;
+constexpr int ListWidth = 393;
+constexpr int ListHeight = 263;
+constexpr int ClientHeight = 289;
+
+// The cursor of the application for the life of a command, restored on every path.
+class ScopedCursor {
+public:
+    explicit ScopedCursor(const QCursor& cursor) { QApplication::setOverrideCursor(cursor); }
+    ~ScopedCursor() { QApplication::restoreOverrideCursor(); }
+    ScopedCursor(const ScopedCursor&) = delete;
+    ScopedCursor& operator=(const ScopedCursor&) = delete;
+};
+
+QString TextOf(const std::string& latin1) {
+    return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+FileDialogRequest SaveWAVDlg(const TSound& sound) {
+    FileDialogRequest r;
+    r.kind = FileDialogKind::Save;
+    r.title = "Save sound";
+    r.filter = SoundFilter;
+    r.fileName = LeftText(SoundExportFileName(sound), MaxDialogFileName);
+    r.pathMustExist = true;
+    r.overwritePrompt = true;
+    return r;
+}
+
+FileDialogRequest OpenWAVDlg() {
+    FileDialogRequest r;
+    r.kind = FileDialogKind::Open;
+    r.title = "Replace sound with:";
+    r.filter = SoundFilter;
+    r.pathMustExist = true;
+    r.fileMustExist = true;
+    return r;
+}
+
+} // namespace
+
+TSoundForm::TSoundForm(const SoundFormContext& context, QWidget* owner)
+    : QDialog(owner), context_(context) {
+    setObjectName(QStringLiteral("SoundForm"));
+    setWindowTitle(QStringLiteral("Sound Manager"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    InstallHelpKey(this, HelpSoundManager);
+    CreateControls();
+    FormCreate();
+}
+
+void TSoundForm::CreateControls() {
+    grpShow_ = new QGroupBox(QStringLiteral("Show:"), this);
+    grpShow_->setObjectName(QStringLiteral("grpShow"));
+    showButtons_ = new QButtonGroup(this);
+    auto* items = new QVBoxLayout(grpShow_);
+    items->setSpacing(0);
+    for (std::size_t i = 0; i < SoundCategoryCaptions.size(); ++i) {
+        auto* item = new QRadioButton(QString::fromLatin1(SoundCategoryCaptions[i]), grpShow_);
+        item->setObjectName(QStringLiteral("grpShowItem%1").arg(i));
+        items->addWidget(item);
+        showButtons_->addButton(item, static_cast<int>(i));
+    }
+
+    BtnPlay_ = MakeButton(this, "BtnPlay", "&Play");
+    BtnSave_ = MakeButton(this, "BtnSave", "&Save...");
+    BtnReplace_ = MakeButton(this, "BtnReplace", "&Replace...");
+    BtnOk_ = MakeButton(this, "BtnOk", "&Done");
+    BtnPlay_->setDefault(true);
+
+    for (const char* title : SoundListColumnTitles) {
+        auto* label = new QLabel(QString::fromLatin1(title), this);
+        label->setObjectName(QStringLiteral("title%1").arg(QString::fromLatin1(title)));
+        columnTitles_.push_back(label);
+    }
+    soundList_ = new TListBoxTabs(this);
+    soundList_->setObjectName(QStringLiteral("soundList"));
+    soundList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    connect(showButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) {
+            grpShowClick();
+        }
+    });
+    connect(BtnPlay_, &QPushButton::clicked, this, &TSoundForm::BtnPlayClick);
+    connect(BtnSave_, &QPushButton::clicked, this, &TSoundForm::BtnSaveClick);
+    connect(BtnReplace_, &QPushButton::clicked, this, &TSoundForm::BtnReplaceClick);
+    connect(BtnOk_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(soundList_, &QListWidget::itemDoubleClicked, this, &TSoundForm::soundListDblClick);
+}
+
+void TSoundForm::FormCreate() {
+    soundList_->SetTabStops({SoundListTabStops.begin(), SoundListTabStops.end()});
+    PlaceControls();
+    SetItemIndex(0);
+    grpShowClick();
+}
+
+void TSoundForm::PlaceControls() {
+    const int groupWidth = std::max(GroupWidth, grpShow_->sizeHint().width());
+    const int groupHeight = std::max(GroupHeight, grpShow_->sizeHint().height());
+    grpShow_->setGeometry(Margin, Margin, groupWidth, groupHeight);
+
+    const int buttonHeight = std::max(ButtonHeight, BtnPlay_->sizeHint().height());
+    int top = Margin + groupHeight + GroupToButtons;
+    for (QPushButton* button : {BtnPlay_, BtnSave_, BtnReplace_, BtnOk_}) {
+        if (button == BtnOk_) {
+            top += DoneGap - ButtonGap;
+        }
+        button->setGeometry(Margin, top, groupWidth, buttonHeight);
+        top += buttonHeight + ButtonGap;
+    }
+    const int buttonsBottom = top - ButtonGap;
+
+    // The list is wide enough for its last column's title behind the last stop.
+    const int listLeft = Margin + groupWidth + ListGap;
+    const std::vector<int> stops = soundList_->TabStopPixels();
+    QLabel* lastTitle = columnTitles_.back();
+    const int listWidth = std::max(
+        ListWidth, soundList_->TextLeft() * 2 + stops.back() + lastTitle->sizeHint().width() +
+                       soundList_->verticalScrollBar()->sizeHint().width());
+    int titleHeight = 0;
+    for (std::size_t i = 0; i < columnTitles_.size(); ++i) {
+        QLabel* title = columnTitles_[i];
+        const int column = i == 0 ? 0 : stops[i - 1];
+        title->move(listLeft + soundList_->TextLeft() + column, TitlesTop);
+        title->resize(title->sizeHint());
+        titleHeight = std::max(titleHeight, title->height());
+    }
+    const int listTop = std::max(ListTop, TitlesTop + titleHeight);
+    const int clientHeight =
+        std::max({ClientHeight, buttonsBottom + Margin * 2, listTop + ListHeight + Margin});
+    soundList_->setGeometry(listLeft, listTop, listWidth, clientHeight - listTop - Margin);
+    setFixedSize(listLeft + listWidth + Margin, clientHeight);
+
+    if (const QScreen* screen = this->screen()) {
+        QRect frame(QPoint(0, 0), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+int TSoundForm::ItemIndex() const {
+    return showButtons_->checkedId();
+}
+
+void TSoundForm::SetItemIndex(int index) {
+    const QSignalBlocker quiet(showButtons_);
+    showButtons_->button(index)->setChecked(true);
+}
+
+void TSoundForm::grpShowClick() {
+    soundList_->clear();
+    const std::vector<SoundListRow> rows = SoundRowsOf(context_.resources.SoundList, context_.data,
+                                                       static_cast<std::size_t>(ItemIndex()));
+    for (const SoundListRow& row : rows) {
+        auto* item = new QListWidgetItem(TextOf(row.text));
+        item->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(row.sound));
+        soundList_->addItem(item);
+    }
+    const SoundButtonStates states = SoundButtonStatesFor(rows.size());
+    BtnPlay_->setEnabled(states.play);
+    BtnSave_->setEnabled(states.save);
+    BtnReplace_->setEnabled(states.replace);
+    if (!rows.empty()) {
+        soundList_->setCurrentRow(0);
+        soundList_->setFocus();
+    }
+}
+
+TSound* TSoundForm::SelectedSound() {
+    const QListWidgetItem* item = soundList_->currentItem();
+    if (!item) {
+        return nullptr;
+    }
+    const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
+    return &context_.resources.SoundList.at(index);
+}
+
+void TSoundForm::RunCommand(const std::function<void()>& command) {
+    RunCommandGuarded(context_.dialogs, command);
+    soundList_->setFocus();
+}
+
+void TSoundForm::BtnPlayClick() {
+    if (soundList_->count() < 1) {
+        return;
+    }
+    RunCommand([this] {
+        const TSound& sound = *SelectedSound();
+        if (RefusedConversion(sound)) {
+            return;
+        }
+        const ScopedCursor audio(AudioCursor());
+        const std::vector<std::uint8_t> image =
+            BuildSoundWAV(context_.resFile, context_.resources.DataAreaStart, sound);
+        context_.output.Play(image);
+    });
+}
+
+void TSoundForm::soundListDblClick() {
+    BtnPlayClick();
+}
+
+void TSoundForm::BtnSaveClick() {
+    if (soundList_->count() < 1) {
+        return;
+    }
+    RunCommand([this] {
+        const TSound& sound = *SelectedSound();
+        if (RefusedConversion(sound)) {
+            return;
+        }
+        const std::optional<std::string> path = context_.dialogs.RunFileDialog(SaveWAVDlg(sound));
+        if (!path) {
+            return;
+        }
+        const std::vector<std::uint8_t> image =
+            BuildSoundWAV(context_.resFile, context_.resources.DataAreaStart, sound);
+        SaveSoundWAV(*path, image);
+    });
+}
+
+bool TSoundForm::RefusedConversion(const TSound& sound) {
+    const std::optional<std::string> refusal = ConversionRefusal(sound);
+    if (refusal) {
+        context_.dialogs.MessageDlg({*refusal, MsgType::Information, {MsgButton::OK}, 0});
+    }
+    return refusal.has_value();
+}
+
+void TSoundForm::ShowWaveMessage(const std::string& text) {
+    context_.dialogs.MessageDlg(
+        {text, MsgType::Information, {MsgButton::OK, MsgButton::Help}, HelpWavFormat});
+}
+
+void TSoundForm::BtnReplaceClick() {
+    if (soundList_->count() < 1) {
+        return;
+    }
+    RunCommand([this] {
+        const int row = soundList_->currentRow();
+        TSound& sound = *SelectedSound();
+        const std::optional<std::string> path = context_.dialogs.RunFileDialog(OpenWAVDlg());
+        const WaveMessageHook report = [this](const std::string& text) { ShowWaveMessage(text); };
+        if (!path || !IsPCMWaveFile(*path, report)) {
+            return;
+        }
+        // A message of the conversion waits until the hourglass is gone.
+        std::optional<std::string> message;
+        std::optional<std::vector<std::uint8_t>> samples;
+        {
+            const ScopedHourglass hourglass;
+            samples = ConvertWaveFile(*path, [&](const std::string& text) { message = text; });
+        }
+        if (!samples) {
+            if (message) {
+                ShowWaveMessage(*message);
+            }
+            return;
+        }
+        ReplaceSound(sound, std::move(*samples));
+        soundList_->item(row)->setText(TextOf(SoundRowText(context_.data, sound)));
+        soundList_->setCurrentRow(row);
+        context_.resources.ResourcesChanged = true;
+    });
+}
+
+} // namespace quorvel

@@ -1,0 +1,72 @@
+#pragma once
+// The Sound Manager: the sounds of the loaded resource set by category, with Play, Save... (export
+// as a WAV file) and Replace... (import from a WAV file). A modal window that works in place on
+// the records of the resource set; replacements stay in memory until the set is saved.
+
+#include "common/BinaryFile.h"
+#include "editor/core/Dialogs.h"
+#include "editor/core/ProgramData.h"
+#include "editor/core/ResourceSet.h"
+#include "editor/core/sounds/SoundOutput.h"
+#include "editor/ui/ListBoxT.h"
+
+#include <QDialog>
+#include <functional>
+#include <vector>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace quorvel {
+
+// What the window works on, all owned by the main window. `resFile` is the loaded PIG file, open
+// for reading for the whole life of the window.
+struct SoundFormContext {
+    ResourceSet& resources;
+    BinaryFile& resFile;
+    const ProgramData& data;
+    Dialogs& dialogs;
+    SoundOutput& output;
+};
+
+class TSoundForm : public QDialog {
+    Q_OBJECT
+public:
+    TSoundForm(const SoundFormContext& context, QWidget* owner);
+
+    // The selected category: an index into SoundCategoryLetters.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+
+    void grpShowClick();
+    void BtnPlayClick();
+    void soundListDblClick();
+    void BtnSaveClick();
+    void BtnReplaceClick();
+
+private:
+    SoundFormContext context_;
+    QGroupBox* grpShow_;
+    QButtonGroup* showButtons_;
+    QPushButton* BtnPlay_;
+    QPushButton* BtnSave_;
+    QPushButton* BtnReplace_;
+    QPushButton* BtnOk_;
+    TListBoxTabs* soundList_;
+    std::vector<QLabel*> columnTitles_;
+
+    void FormCreate();
+    void CreateControls();
+    void PlaceControls();
+    // The sound of the selected row, null when the list is empty.
+    TSound* SelectedSound();
+    // Runs a command; a failing file operation ends it with the standard error box.
+    void RunCommand(const std::function<void()>& command);
+    // Says why Play or Save... cannot convert the sound, when they cannot; true then.
+    bool RefusedConversion(const TSound& sound);
+    void ShowWaveMessage(const std::string& text);
+};
+
+} // namespace quorvel

@@ -1,0 +1,23 @@
+#pragma once
+// The Windows BMP file of an 8-bit DIB: the 14-byte file header ("BM", file size, two reserved
+// words, pixel offset 54 + colour table), the 40-byte info header, the colour table and the pixel
+// array as they are.
+
+#include "formats/bmp/Dib.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+inline constexpr std::size_t BMPFileHeaderSize = 14;
+// File header plus info header: where the colour table starts.
+inline constexpr std::size_t BMPHeadersSize = BMPFileHeaderSize + DIBHeaderSize;
+
+std::vector<std::uint8_t> DIBFileBytes(const Dib& dib);
+
+// Writes DIBFileBytes to `path`; a file there is replaced only once the new one is complete.
+void SaveTextureBMP(const std::string& path, const Dib& dib);
+
+} // namespace quorvel

@@ -1,0 +1,102 @@
+#include "formats/bmp/BmpReader.h"
+
+#include "common/IoError.h"
+#include "common/LittleEndian.h"
+#include "formats/bmp/BmpExport.h"
+
+#include <limits>
+
+namespace quorvel {
+
+namespace {
+
+std::int64_t RowBytesFor(std::int64_t width, std::int64_t bits) {
+    return (width * bits + 31) / 32 * 4;
+}
+
+std::uint32_t FullTableEntries(std::uint16_t bits) {
+    return bits == 24 ? 0 : std::uint32_t{1} << bits;
+}
+
+std::uint32_t DeclaredTableEntries(std::uint16_t bits, std::uint32_t colorsUsed) {
+    const std::uint32_t full = FullTableEntries(bits);
+    return colorsUsed > 0 && colorsUsed < full ? colorsUsed : full;
+}
+
+void CheckInside(std::span<const std::uint8_t> file, std::int64_t start, std::int64_t size) {
+    if (start < 0 || size < 0 || start > static_cast<std::int64_t>(file.size()) - size) {
+        ThrowReadBeyondEnd();
+    }
+}
+
+} // namespace
+
+std::variant<BmpRows, std::string> BmpRows::Open(std::span<const std::uint8_t> file,
+                                                 BmpTableRule rule) {
+    CheckInside(file, 0, BMPHeadersSize);
+    const std::span<const std::uint8_t> info = file.subspan(BMPFileHeaderSize);
+    BmpRows rows;
+    rows.bits_ = LoadU16(info, 14);
+    if (rows.bits_ != 1 && rows.bits_ != 4 && rows.bits_ != 8 && rows.bits_ != 24) {
+        return StrangeBitmapText;
+    }
+    const std::int64_t width = LoadI32(info, 4);
+    const std::int64_t height = LoadI32(info, 8);
+    if (width == 0 || height == 0) {
+        return EmptyBitmapText;
+    }
+    if (width < 0) {
+        return NegativeWidthBitmapText;
+    }
+    const std::int64_t rowCount = height < 0 ? -height : height;
+    if (RowBytesFor(width, 8) * rowCount > std::numeric_limits<std::int32_t>::max()) {
+        return HugeBitmapText;
+    }
+    const std::uint32_t entries = rule == BmpTableRule::FullTableThenRows
+                                      ? FullTableEntries(rows.bits_)
+                                      : DeclaredTableEntries(rows.bits_, LoadU32(info, 32));
+    const std::int64_t tableStart = BMPHeadersSize;
+    const std::int64_t tableEnd = tableStart + std::int64_t{4} * entries;
+    CheckInside(file, tableStart, tableEnd - tableStart);
+    for (std::int64_t at = tableStart; at < tableEnd; at += 4) {
+        const auto entry = file.subspan(static_cast<std::size_t>(at), 4);
+        rows.colors_.push_back(RgbQuad{entry[0], entry[1], entry[2], entry[3]});
+    }
+    std::int64_t pixelStart = tableEnd;
+    if (rule == BmpTableRule::AsDeclared && LoadU32(file, 10) > tableEnd) {
+        pixelStart = LoadU32(file, 10);
+    }
+    const std::int64_t rowBytes = RowBytesFor(width, rows.bits_);
+    CheckInside(file, pixelStart, rowBytes * rowCount);
+    rows.pixels_ = file.subspan(static_cast<std::size_t>(pixelStart),
+                                static_cast<std::size_t>(rowBytes * rowCount));
+    rows.rowBytes_ = static_cast<std::size_t>(rowBytes);
+    rows.width_ = static_cast<std::int32_t>(width);
+    rows.height_ = static_cast<std::int32_t>(rowCount);
+    rows.topDown_ = height < 0;
+    return rows;
+}
+
+std::span<const std::uint8_t> BmpRows::Row(std::int32_t y) const {
+    const std::size_t fileRow = topDown_ ? std::size_t(y) : std::size_t(height_ - 1 - y);
+    return pixels_.subspan(fileRow * rowBytes_, rowBytes_);
+}
+
+std::uint8_t RowColorIndex(std::span<const std::uint8_t> row, std::uint16_t bits, std::int32_t x) {
+    const auto at = static_cast<std::size_t>(x);
+    switch (bits) {
+    case 1:
+        return (row[at / 8] >> (7 - at % 8)) & 1;
+    case 4:
+        return at % 2 == 0 ? row[at / 2] >> 4 : row[at / 2] & 0x0F;
+    default:
+        return row[at];
+    }
+}
+
+RgbQuad RowColor24(std::span<const std::uint8_t> row, std::int32_t x) {
+    const auto at = static_cast<std::size_t>(x) * 3;
+    return RgbQuad{row[at], row[at + 1], row[at + 2], 0};
+}
+
+} // namespace quorvel

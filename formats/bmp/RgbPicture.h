@@ -1,0 +1,39 @@
+#pragma once
+// A picture of plain colours, as the import dialog shows the BMP file the user picked: the
+// platform's reading of that file, and the fitted picture handed on to the colour mapping.
+
+#include "formats/bmp/BmpCheck.h"
+#include "formats/bmp/ColorTable.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+struct RgbPicture {
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    std::vector<RgbQuad> Pixels; // Width x Height, top row first
+
+    const RgbQuad& At(std::int32_t x, std::int32_t y) const {
+        return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+
+// Reads a BMP file that passed IsWindowsBMP the way a picture viewer does: the colours-used
+// field and the pixel offset are honoured, either row order is read, a colour index beyond the
+// colour table is black. A file that cannot be read is reported (title "Bitmap error") and gives
+// nothing; one that ends before its rows throws IoError "Read beyond end of file".
+std::optional<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file,
+                                         const BitmapMessageHook& report);
+
+std::optional<RgbPicture> ReadBmpPicture(const std::string& path, const BitmapMessageHook& report);
+
+// An uncompressed 24-bit BMP file of the picture (bottom-up rows).
+std::vector<std::uint8_t> RgbPictureBMPBytes(const RgbPicture& picture);
+
+} // namespace quorvel

@@ -1,0 +1,77 @@
+#include "formats/hog/Hog.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace formats {
+
+bool HogNameFits(std::string_view name) {
+    return name.size() <= HogNameFieldSize;
+}
+
+std::string HogEntryHeader::Name() const {
+    const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});
+    return std::string(name.begin(), end);
+}
+
+void HogEntryHeader::PutName(std::string_view text) {
+    const std::size_t count = std::min(text.size(), HogNameFieldSize);
+    std::memcpy(name.data(), text.data(), count);
+    if (count < HogNameFieldSize) {
+        name[count] = 0;
+    }
+}
+
+void HogEntryHeader::PutNameZeroFilled(std::string_view text) {
+    name.fill(0);
+    PutName(text);
+}
+
+std::array<std::uint8_t, HogEntryHeaderSize> HogEntryHeader::Encode() const {
+    std::array<std::uint8_t, HogEntryHeaderSize> bytes{};
+    std::copy(name.begin(), name.end(), bytes.begin());
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[HogNameFieldSize + i] = static_cast<std::uint8_t>(size >> (8 * i));
+    }
+    return bytes;
+}
+
+HogEntryHeader HogEntryHeader::Decode(std::span<const std::uint8_t, HogEntryHeaderSize> bytes) {
+    HogEntryHeader header;
+    std::copy_n(bytes.begin(), HogNameFieldSize, header.name.begin());
+    for (std::size_t i = 0; i < 4; ++i) {
+        header.size |= static_cast<std::uint32_t>(bytes[HogNameFieldSize + i]) << (8 * i);
+    }
+    return header;
+}
+
+HogWalk WalkHog(std::span<const std::uint8_t> archive) {
+    HogWalk walk;
+    if (archive.size() < HogSignature.size() ||
+        !std::equal(HogSignature.begin(), HogSignature.end(), archive.begin())) {
+        walk.end = HogWalkEnd::NoSignature;
+        return walk;
+    }
+    std::size_t offset = HogSignature.size();
+    while (offset < archive.size()) {
+        if (archive.size() - offset < HogEntryHeaderSize) {
+            walk.end = HogWalkEnd::TruncatedHeader;
+            walk.endOffset = offset;
+            return walk;
+        }
+        const auto header =
+            HogEntryHeader::Decode(archive.subspan(offset).first<HogEntryHeaderSize>());
+        const std::size_t dataOffset = offset + HogEntryHeaderSize;
+        if (archive.size() - dataOffset < header.size) {
+            walk.end = HogWalkEnd::TruncatedData;
+            walk.endOffset = offset;
+            return walk;
+        }
+        walk.members.push_back({header.Name(), offset, dataOffset, header.size});
+        offset = dataOffset + header.size;
+    }
+    walk.endOffset = offset;
+    return walk;
+}
+
+} // namespace formats

@@ -1,0 +1,84 @@
+#include "formats/wav/PlayableWave.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace quorvel {
+
+namespace {
+
+std::uint32_t U32At(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
+           std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
+}
+
+std::uint16_t U16At(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+bool TagAt(std::span<const std::uint8_t> bytes, std::size_t at, const char* tag) {
+    return std::memcmp(bytes.data() + at, tag, 4) == 0;
+}
+
+constexpr std::size_t ChunkHeaderSize = 8;
+constexpr std::size_t PcmFormatSize = 16;
+constexpr std::uint32_t MaxSampleRate = 192000;
+constexpr std::uint16_t MaxChannels = 8;
+
+} // namespace
+
+std::int64_t PlayableWave::DurationMicroseconds() const {
+    const std::size_t frameBytes = std::size_t{channels} * (bitsPerSample / 8);
+    if (frameBytes == 0 || sampleRate == 0) {
+        return 0;
+    }
+    const auto frames = static_cast<std::int64_t>(samples.size() / frameBytes);
+    return frames * 1'000'000 / sampleRate;
+}
+
+std::optional<PlayableWave> ParsePlayableWave(std::span<const std::uint8_t> image) {
+    if (image.size() < 12 || !TagAt(image, 0, "RIFF") || !TagAt(image, 8, "WAVE")) {
+        return std::nullopt;
+    }
+    std::optional<PlayableWave> wave;
+    std::size_t at = 12;
+    while (image.size() - at >= ChunkHeaderSize) {
+        const std::size_t size = U32At(image, at + 4);
+        const std::size_t body = at + ChunkHeaderSize;
+        const std::size_t available = image.size() - body;
+        if (TagAt(image, at, "fmt ")) {
+            if (size < PcmFormatSize || available < PcmFormatSize || U16At(image, body) != 1) {
+                return std::nullopt;
+            }
+            PlayableWave format;
+            format.channels = U16At(image, body + 2);
+            format.sampleRate = U32At(image, body + 4);
+            format.bitsPerSample = U16At(image, body + 14);
+            if (format.channels < 1 || format.channels > MaxChannels || format.sampleRate < 1 ||
+                format.sampleRate > MaxSampleRate ||
+                (format.bitsPerSample != 8 && format.bitsPerSample != 16)) {
+                return std::nullopt;
+            }
+            wave = format;
+        } else if (TagAt(image, at, "data")) {
+            if (!wave) {
+                return std::nullopt;
+            }
+            const std::size_t frameBytes = std::size_t{wave->channels} * (wave->bitsPerSample / 8);
+            std::size_t length = std::min(size, available);
+            length -= length % frameBytes;
+            wave->samples = image.subspan(body, length);
+            return wave;
+        }
+        if (size > available) {
+            break;
+        }
+        at = body + size + (size % 2);
+        if (at > image.size()) {
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace quorvel

@@ -1,0 +1,18 @@
+#pragma once
+// The WAV file image of a sound: a 44-byte RIFF header for 8-bit unsigned mono PCM at 11,025
+// samples per second, the samples, and a zero pad byte when their number is odd.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quorvel {
+
+inline constexpr std::size_t SoundWAVHeaderSize = 44;
+inline constexpr std::int32_t GameSampleRate = 11025;
+
+// RIFF size L + P + 36, data size L (P the pad byte), all L samples.
+std::vector<std::uint8_t> BuildSoundWAV(std::span<const std::uint8_t> samples);
+
+} // namespace quorvel

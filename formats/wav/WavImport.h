@@ -1,0 +1,41 @@
+#pragma once
+// Converts a WAV file that passed IsPCMWave into the samples of a game sound: 8-bit unsigned mono
+// at 11,025 per second, at most 64,000 of them.
+//
+// The format chunk must come first (extra format bytes are skipped); behind it comes the "data"
+// chunk or one other chunk and then the data chunk, whose identifier is not compared. The output
+// has N = frames x (11025 / rate) samples, rounded half to even and capped at 64,000. 8-bit mono
+// at 11,025 is copied; anything else takes the first channel of the nearest source frame, a
+// 16-bit sample (block alignment = 2 x channels) as its high byte with the sign bit inverted. The
+// data is read in windows of 64,000 bytes, and no further than the output needs.
+
+#include "formats/wav/WavCheck.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+inline constexpr std::int32_t MaxImportedSamples = 64000;
+inline constexpr std::uint8_t SilentSample = 0x80;
+
+inline constexpr const char* ZeroBlockAlignText =
+    "This WAV file has a block alignment of 0 and cannot be imported.";
+inline constexpr const char* BadSampleRateText =
+    "This WAV file has an invalid sample rate and cannot be imported.";
+inline constexpr const char* NegativeDataSizeText =
+    "This WAV file has an invalid data size and cannot be imported.";
+
+// The samples, or nothing after one of the three messages above (a block alignment of 0, a
+// sample rate of 0 or below, a data size below 0). A file that ends before the header or the
+// data it needs throws IoError "Read beyond end of file".
+std::optional<std::vector<std::uint8_t>> ConvertWaveFile(const std::string& path,
+                                                         const WaveMessageHook& report);
+
+std::optional<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file,
+                                                     const WaveMessageHook& report);
+
+} // namespace quorvel

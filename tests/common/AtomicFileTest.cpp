@@ -1,0 +1,156 @@
+// The atomic save's destination rules, its temporary file and the removal of leftovers.
+
+#include "common/AtomicFile.h"
+
+#include "common/IoError.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+const std::vector<std::uint8_t> NewBytes = {'n', 'e', 'w'};
+
+void Save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    AtomicFile file(path);
+    file.File().Write(bytes);
+    file.Commit();
+}
+
+// The text of the IoError that saving to `path` throws, or "" when it succeeds.
+std::string SaveError(const std::string& path) {
+    try {
+        Save(path, NewBytes);
+        return "";
+    } catch (const IoError& e) {
+        return e.what();
+    }
+}
+
+std::vector<std::string> SortedEntries(const TempDir& dir) {
+    std::vector<std::string> names = dir.Entries();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void MakeSocket(const std::string& path) {
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(descriptor);
+}
+
+TEST(AtomicFile, RefusesADestinationThatIsNoRegularFile) {
+    const TempDir dir;
+    testing::LetEveryoneIn(dir.Path());
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
+    fs::create_directory(dir.File("folder"));
+    MakeSocket(dir.File("socket"));
+    fs::create_symlink("fifo", dir.File("fifo-link"));
+    fs::create_symlink("/dev/null", dir.File("null"));
+    const struct Case {
+        std::string path;
+        fs::file_type type; // of what the path leads to, unchanged afterwards
+    } cases[] = {
+        {dir.File("fifo"), fs::file_type::fifo},
+        {dir.File("folder"), fs::file_type::directory},
+        {dir.File("socket"), fs::file_type::socket},
+        {dir.File("fifo-link"), fs::file_type::fifo},
+        {dir.File("null"), fs::file_type::character},
+        {"/dev/null", fs::file_type::character},
+    };
+    const auto before = SortedEntries(dir);
+    for (const Case& c : cases) {
+        const testing::Unprivileged unprivileged;
+        EXPECT_EQ(SaveError(c.path), "Not a regular file") << c.path;
+        EXPECT_EQ(fs::status(c.path).type(), c.type) << c.path;
+    }
+    EXPECT_EQ(SortedEntries(dir), before) << "no temporary file, no link replaced";
+    for (const auto& entry : fs::directory_iterator("/dev")) {
+        EXPECT_EQ(entry.path().filename().string().find(".quorvel-save."), std::string::npos);
+    }
+}
+
+TEST(AtomicFile, WritesThroughALinkToARegularFile) {
+    const TempDir dir;
+    WriteFile(dir.File("real.pig"), {'o', 'l', 'd'});
+    fs::create_symlink("real.pig", dir.File("link.pig"));
+    Save(dir.File("link.pig"), NewBytes);
+    EXPECT_TRUE(fs::is_symlink(dir.File("link.pig")));
+    EXPECT_EQ(ReadFile(dir.File("real.pig")), NewBytes);
+    EXPECT_EQ(SortedEntries(dir), (std::vector<std::string>{"link.pig", "real.pig"}));
+}
+
+TEST(AtomicFile, TemporaryFileIsHiddenBesideTheTargetAndNamedAsOurs) {
+    const TempDir dir;
+    // A name so long that the temporary name must be cut to fit in a directory entry.
+    const std::string longName(250, 'x');
+    for (const std::string& name : {std::string("out.pig"), longName}) {
+        {
+            AtomicFile file(dir.File(name));
+            const auto entries = dir.Entries();
+            ASSERT_EQ(entries.size(), 1u);
+            const std::string prefix = "." + name.substr(0, 234) + ".quorvel-save.";
+            EXPECT_TRUE(entries[0].starts_with(prefix) && entries[0].size() == prefix.size() + 6)
+                << entries[0];
+        }
+        EXPECT_TRUE(dir.Entries().empty()) << "removed without Commit";
+        Save(dir.File(name), NewBytes);
+        EXPECT_EQ(dir.Entries(), std::vector<std::string>{name});
+        fs::remove(dir.File(name));
+    }
+}
+
+TEST(AtomicFile, RemovesOnlyStaleLeftoversOfItsOwnTarget) {
+    const TempDir dir;
+    WriteFile(dir.File("out.pig"), {'o', 'l', 'd'});
+    const auto age = [&](const std::string& name, std::chrono::minutes minutes) {
+        fs::last_write_time(dir.File(name), fs::file_time_type::clock::now() - minutes);
+    };
+    const std::vector<std::string> kept = {
+        ".out.pig.quorvel-save.Young1",   // written to 10 minutes ago: may be a running save
+        ".other.pig.quorvel-save.Abc123", // another target's
+        ".out.pig.Abc123",                // not named as ours
+        ".out.pig.quorvel-save.Abc1234",  // one unique character too many
+        ".out.pig.quorvel-save.Ab_123",   // not what the unique part is made of
+        ".out.pig.quorvel-save.Folder",   // a directory
+    };
+    for (const std::string& name : kept) {
+        if (name.ends_with("Folder")) {
+            fs::create_directory(dir.File(name));
+        } else {
+            WriteFile(dir.File(name), {'x'});
+        }
+        age(name, std::chrono::minutes(name.ends_with("Young1") ? 10 : 120));
+    }
+    WriteFile(dir.File(".out.pig.quorvel-save.Old123"), {'x'});
+    age(".out.pig.quorvel-save.Old123", std::chrono::minutes(61));
+
+    Save(dir.File("out.pig"), NewBytes);
+
+    std::vector<std::string> expected = kept;
+    expected.push_back("out.pig");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(SortedEntries(dir), expected);
+    EXPECT_EQ(ReadFile(dir.File("out.pig")), NewBytes);
+}
+
+} // namespace
+} // namespace quorvel

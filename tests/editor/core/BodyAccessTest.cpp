@@ -1,0 +1,70 @@
+#include "editor/core/BodyAccess.h"
+
+#include "common/IoError.h"
+#include "tests/support/PigBuilder.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+using testing::Bitmap;
+using testing::CompressedBody;
+using testing::PatternBody;
+using testing::PigBuilder;
+using testing::Sound;
+using testing::TempDir;
+using testing::WriteFile;
+
+TEST(BodyAccess, BodiesComeFromTheReplacementOrTheFile) {
+    TempDir dir;
+    PigBuilder pig;
+    pig.bitmaps.push_back(Bitmap("plain", 4, 2, PatternBody(8, 1)));
+    pig.bitmaps.push_back(Bitmap("packed", 4, 2, CompressedBody(12, 2), FlagCompressed));
+    pig.sounds.push_back(Sound("snd", PatternBody(5, 3)));
+    WriteFile(dir.File("in.pig"), pig.Build());
+    ResourceSet set;
+    ASSERT_TRUE(LoadPIG(set, dir.File("in.pig")));
+    BinaryFile file = BinaryFile::OpenRead(dir.File("in.pig"));
+
+    EXPECT_EQ(TextureBody(file, set.DataAreaStart, set.TextureList[0]), PatternBody(8, 1));
+    EXPECT_EQ(TextureBody(file, set.DataAreaStart, set.TextureList[1]), CompressedBody(12, 2));
+    EXPECT_EQ(SoundBody(file, set.DataAreaStart, set.SoundList[0]), PatternBody(5, 3));
+
+    // A replacement is read whatever the file holds; only its first body-size bytes count.
+    set.TextureList[1].ReplacementData = CompressedBody(7, 9);
+    set.TextureList[1].ReplacementData->push_back(0xAB);
+    EXPECT_EQ(TextureBody(file, set.DataAreaStart, set.TextureList[1]), CompressedBody(7, 9));
+    set.SoundList[0].ReplacementData = std::vector<std::uint8_t>{9, 9, 9, 9, 9, 9};
+    EXPECT_EQ(SoundBody(file, set.DataAreaStart, set.SoundList[0]),
+              (std::vector<std::uint8_t>{9, 9, 9, 9, 9}));
+}
+
+TEST(BodyAccess, BodiesOutsideTheFileAreErrors) {
+    TempDir dir;
+    PigBuilder pig;
+    pig.bitmaps.push_back(Bitmap("plain", 4, 2, PatternBody(8, 1)));
+    pig.sounds.push_back(Sound("snd", PatternBody(5, 3)));
+    WriteFile(dir.File("in.pig"), pig.Build());
+    ResourceSet set;
+    ASSERT_TRUE(LoadPIG(set, dir.File("in.pig")));
+    BinaryFile file = BinaryFile::OpenRead(dir.File("in.pig"));
+
+    TTexture tall = set.TextureList[0];
+    tall.Height = 3; // 12 bytes from offset 0, the file's data area holds 13
+    EXPECT_NO_THROW(TextureBody(file, set.DataAreaStart, tall));
+    tall.Height = 4;
+    EXPECT_THROW(TextureBody(file, set.DataAreaStart, tall), IoError);
+    TTexture before = set.TextureList[0];
+    before.Header.Offset = -1000;
+    EXPECT_THROW(TextureBody(file, set.DataAreaStart, before), IoError);
+    TSound longer = set.SoundList[0];
+    longer.Header.Length = 6;
+    EXPECT_THROW(SoundBody(file, set.DataAreaStart, longer), IoError);
+    longer.Header.Length = -1;
+    EXPECT_THROW(SoundBody(file, set.DataAreaStart, longer), IoError);
+}
+
+} // namespace
+} // namespace quorvel

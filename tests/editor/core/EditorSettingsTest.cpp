@@ -1,0 +1,137 @@
+#include "editor/core/EditorSettings.h"
+
+#include "tests/support/Unprivileged.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using quorvel::ClampToScreen;
+using quorvel::EditorSettings;
+using quorvel::WindowPlace;
+
+TEST(ClampToScreen, FitsTheWindowOntoTheScreenInTheOrderOfTheRules) {
+    struct Case {
+        WindowPlace in;
+        WindowPlace out;
+        const char* what;
+    };
+    const int W = 1024;
+    const int H = 768;
+    const Case cases[] = {
+        {{0, 0, 1024, 768}, {0, 0, 1024, 768}, "the whole screen stays"},
+        {{2000, 10, 1024, 700}, {0, 10, 1024, 700}, "left beyond W becomes 0"},
+        {{2000, 10, 1500, 700}, {0, 10, 1024, 700}, "then the width is cut to W"},
+        {{1024, 0, 300, 200}, {1024, 0, 0, 200}, "left = W stays, the width becomes 0"},
+        {{-5, -1, 300, 200}, {0, 0, 300, 200}, "negative edges become 0"},
+        {{10, 769, 300, 200}, {10, 0, 300, 200}, "top beyond H becomes 0"},
+        {{100, 700, 1000, 100}, {100, 700, 924, 68}, "width and height cut to the screen"},
+        {{65536 + 50, 0, 100, 100}, {50, 0, 100, 100}, "16-bit coordinates keep their low bits"},
+        {{40000, 0, 100, 100}, {0, 0, 100, 100}, "40000 is negative as a 16-bit number"},
+        {{1000, 0, 32000, 100}, {1000, 0, 24, 100}, "a huge width is cut, never wrapped"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ClampToScreen(c.in, W, H), c.out) << c.what;
+    }
+}
+
+class SettingsFile : public ::testing::Test {
+protected:
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quorvel-settings-" + std::to_string(::getpid()));
+    std::string path = (dir / "quorvel.ini").string();
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::string Contents() const {
+        std::ifstream in(path);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+TEST_F(SettingsFile, MissingFileGivesTheDefaults) {
+    const EditorSettings s = quorvel::ReadSettings(path, 1280, 1024);
+    EXPECT_EQ(s.place, (WindowPlace{0, 0, 1280, 1024}));
+    EXPECT_FALSE(s.maximized);
+    EXPECT_TRUE(s.animateOn);
+    EXPECT_EQ(s.mainPIG, "");
+    EXPECT_EQ(s.mainHOG, "");
+}
+
+TEST_F(SettingsFile, WritesAllEightKeysInOrderAndReadsThemBack) {
+    EditorSettings s;
+    s.place = {-8, 20, 640, 480};
+    s.maximized = true;
+    s.animateOn = false;
+    s.mainPIG = "/home/me/descent/DESCENT.PIG";
+    s.mainHOG = "/home/me/descent/DESCENT.HOG";
+    ASSERT_TRUE(quorvel::WriteSettings(path, s));
+    EXPECT_EQ(Contents(), "[Position]\nMaximized=1\nLeft=-8\nTop=20\nWidth=640\nHeight=480\n\n"
+                          "[Misc]\nAnimate=0\n\n"
+                          "[Descent Files]\nMainPIG=/home/me/descent/DESCENT.PIG\n"
+                          "MainHOG=/home/me/descent/DESCENT.HOG\n");
+    const EditorSettings back = quorvel::ReadSettings(path, 1, 1);
+    EXPECT_EQ(back.place, s.place);
+    EXPECT_TRUE(back.maximized);
+    EXPECT_FALSE(back.animateOn);
+    EXPECT_EQ(back.mainPIG, s.mainPIG);
+    EXPECT_EQ(back.mainHOG, s.mainHOG);
+}
+
+// A settings file that is a FIFO or a device would block the editor before its first window (or
+// read forever): it is taken as unreadable, and writing the settings leaves it as it is.
+TEST_F(SettingsFile, FifoOrDeviceGivesTheDefaultsAndIsNotReplaced) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    const std::string deviceLink = (dir / "device.ini").string();
+    fs::create_symlink("/dev/zero", deviceLink);
+    const auto check = [](const std::string& settings) {
+        // A read that waits for a writer ends the test instead of hanging it.
+        ::alarm(10);
+        const EditorSettings s = quorvel::ReadSettings(settings, 800, 600);
+        ::alarm(0);
+        EXPECT_EQ(s.place, (WindowPlace{0, 0, 800, 600})) << settings;
+        EXPECT_TRUE(s.animateOn) << settings;
+        EditorSettings changed;
+        changed.animateOn = false;
+        EXPECT_FALSE(quorvel::WriteSettings(settings, changed)) << settings;
+    };
+    check(path);
+    {
+        const quorvel::testing::Unprivileged unprivileged;
+        check(deviceLink);
+    }
+    EXPECT_TRUE(fs::is_fifo(path));
+    EXPECT_TRUE(fs::is_symlink(deviceLink));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 2) << "no temporary file left";
+}
+
+TEST(SettingsPath, EnvironmentChoosesTheFile) {
+    const auto restore = [](const char* name, const char* old) {
+        old ? ::setenv(name, old, 1) : ::unsetenv(name);
+    };
+    const char* oldIni = std::getenv("QUORVEL_INI");
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedIni = oldIni ? oldIni : "";
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    ::setenv("QUORVEL_INI", "/tmp/own.ini", 1);
+    EXPECT_EQ(quorvel::SettingsPath(), "/tmp/own.ini");
+    ::unsetenv("QUORVEL_INI");
+    ::setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(quorvel::SettingsPath(), "/cfg/quorvel.ini");
+    ::setenv("XDG_CONFIG_HOME", "relative", 1);
+    ::setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
+    EXPECT_EQ(quorvel::SettingsPath(), std::string(std::getenv("HOME")) + "/.config/quorvel.ini");
+    restore("QUORVEL_INI", oldIni ? savedIni.c_str() : nullptr);
+    restore("XDG_CONFIG_HOME", oldXdg ? savedXdg.c_str() : nullptr);
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+#include "editor/core/images/BmpImport.h"
+
+#include "common/BinaryFile.h"
+#include "common/IoError.h"
+#include "formats/bmp/BmpCheck.h"
+#include "formats/bmp/BmpExport.h"
+#include "formats/pig/TextureBody.h"
+#include "tests/support/ImageFixtures.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+using test::BmpFile;
+using test::DistinctPalette;
+
+struct Message {
+    std::string title;
+    std::string text;
+    friend bool operator==(const Message&, const Message&) = default;
+};
+
+struct Recorder {
+    std::vector<Message> messages;
+    BitmapMessageHook Hook() {
+        return [this](const std::string& title, const std::string& text) {
+            messages.push_back({title, text});
+        };
+    }
+};
+
+std::vector<RgbQuad> TableOf(const ColorTable& palette, std::initializer_list<int> indices) {
+    std::vector<RgbQuad> table;
+    for (int i : indices) {
+        table.push_back(palette[std::size_t(i)]);
+    }
+    return table;
+}
+
+TEST(NearestPaletteIndex, HalvedDistanceLowestIndexAndStart) {
+    ColorTable palette{};
+    palette.fill(RgbQuad{0, 0, 255, 0}); // red everywhere
+    palette[7] = RgbQuad{10, 20, 200, 0};
+    palette[9] = RgbQuad{10, 20, 200, 0};
+    palette[3] = RgbQuad{0, 255, 0, 0};
+    EXPECT_EQ(NearestPaletteIndex(200, 20, 10, palette), 7);
+    // 201 halves like 200; 20 and 21 likewise.
+    EXPECT_EQ(NearestPaletteIndex(201, 21, 11, palette), 7);
+    EXPECT_EQ(NearestPaletteIndex(255, 0, 0, palette), 0);
+    EXPECT_EQ(NearestPaletteIndex(0, 250, 0, palette), 3);
+
+    // Nothing nearer than 32,768: white against an all-black palette stays 255.
+    ColorTable black{};
+    EXPECT_EQ(NearestPaletteIndex(255, 255, 255, black), 255);
+    EXPECT_EQ(NearestPaletteIndex(100, 100, 100, black), 0);
+}
+
+TEST(IsWindowsBMP, RefusalsAndTheirMessages) {
+    const BmpFile good{
+        .width = 2, .height = 2, .bits = 8, .table = TableOf(DistinctPalette(), {0})};
+    std::vector<std::uint8_t> wrongType = good.Bytes();
+    wrongType[1] = 'A';
+    std::vector<std::uint8_t> wrongSize = good.Bytes();
+    wrongSize[2] += 1;
+    BmpFile os2 = good;
+    os2.headerSize = 12;
+    BmpFile rle = good;
+    rle.compression = 1;
+    BmpFile sixteen = good;
+    sixteen.bits = 16;
+    BmpFile thirtyTwo = good;
+    thirtyTwo.bits = 32;
+    const std::pair<std::vector<std::uint8_t>, const char*> cases[] = {
+        {wrongType, "This file is not a Windows bitmap (type/size error)"},
+        {wrongSize, "This file is not a Windows bitmap (type/size error)"},
+        {os2.Bytes(), "This file is not a Windows bitmap (perhaps OS/2?)"},
+        {rle.Bytes(), "Compressed images not supported so far..."},
+        {sixteen.Bytes(), "This file is not a Windows bitmap (BPP error)"},
+        {thirtyTwo.Bytes(), "This file is not a Windows bitmap (BPP error)"},
+    };
+    for (const auto& [file, text] : cases) {
+        Recorder recorder;
+        EXPECT_FALSE(IsWindowsBMP(file, recorder.Hook()));
+        EXPECT_EQ(recorder.messages, (std::vector<Message>{{"Bitmap error", text}}));
+    }
+
+    Recorder recorder;
+    EXPECT_TRUE(IsWindowsBMP(good.Bytes(), recorder.Hook()));
+    // A size field of half the length passes.
+    std::vector<std::uint8_t> doubled = good.Bytes();
+    doubled.resize(doubled.size() * 2, 0);
+    EXPECT_TRUE(IsWindowsBMP(doubled, recorder.Hook()));
+    // Below 54 bytes: no, silently.
+    const std::vector<std::uint8_t> goodBytes = good.Bytes();
+    EXPECT_FALSE(IsWindowsBMP(std::span(goodBytes).first(53), recorder.Hook()));
+    EXPECT_TRUE(recorder.messages.empty());
+}
+
+TEST(IsWindowsBMPFile, TheFileVariantsReadTheFileTheyName) {
+    const std::string path = ::testing::TempDir() + "is_windows_bmp.bmp";
+    {
+        BinaryFile file = BinaryFile::CreateNew(path, 0600);
+        file.Write(BmpFile{.width = 3, .height = 1, .bits = 24}.Bytes());
+    }
+    EXPECT_TRUE(IsWindowsBMPFile(path, nullptr));
+    const std::optional<Dib> dib = DescDIBFromFile(path, DistinctPalette(), nullptr);
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(dib->Header.Width, 3);
+    std::remove(path.c_str());
+    EXPECT_THROW(IsWindowsBMPFile(path, nullptr), IoError);
+    EXPECT_THROW(DescDIBFromFile(path, DistinctPalette(), nullptr), IoError);
+}
+
+// Every bit depth, both row orders: pixel (x, y) maps to what its colour is nearest to.
+TEST(DescDIBFromFile, MapsEveryDepthInBothRowOrders) {
+    const ColorTable palette = DistinctPalette();
+    const auto index = [](std::int32_t x, std::int32_t y) { return std::uint32_t(x * 3 + y * 5); };
+    for (const std::uint16_t bits : {1, 4, 8, 24}) {
+        for (const bool topDown : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << bits << " bits, top-down " << topDown);
+            const std::uint32_t colors = bits == 24 ? 256 : 1u << bits;
+            // The file's colour i is palette colour 255 - i, so a mapping by position would show.
+            std::vector<RgbQuad> table;
+            for (std::uint32_t i = 0; bits != 24 && i < colors; ++i) {
+                table.push_back(palette[255 - i]);
+            }
+            const auto rgb = [&](std::uint32_t i) {
+                const RgbQuad& c = palette[255 - i];
+                return std::uint32_t(c.red) << 16 | std::uint32_t(c.green) << 8 | c.blue;
+            };
+            BmpFile bmp{.width = 13, .height = topDown ? -5 : 5, .bits = bits, .table = table};
+            bmp.pixel = [&](std::int32_t x, std::int32_t y) {
+                const std::uint32_t i = index(x, y) % colors;
+                return bits == 24 ? rgb(i) : i;
+            };
+            Recorder recorder;
+            const std::optional<Dib> dib = DescDIBFromFile(bmp.Bytes(), palette, recorder.Hook());
+            ASSERT_TRUE(dib);
+            EXPECT_TRUE(recorder.messages.empty());
+            EXPECT_EQ(dib->Header.Width, 13);
+            EXPECT_EQ(dib->Header.Height, 5);
+            EXPECT_EQ(dib->Header.BitCount, 8);
+            EXPECT_EQ(dib->Colors, palette);
+            for (std::int32_t y = 0; y < 5; ++y) {
+                for (std::int32_t x = 0; x < 13; ++x) {
+                    ASSERT_EQ(dib->PixelAt(x, y), 255 - index(x, y) % colors) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(DescDIBFromFile, ExportedTextureComesBackWithTheSameIndices) {
+    const ColorTable palette = DistinctPalette();
+    for (const auto& [width, height] : {std::pair{1, 1}, {7, 3}, {33, 17}, {320, 200}}) {
+        std::vector<std::uint8_t> body(std::size_t(width * height));
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            body[i] = static_cast<std::uint8_t>(i * 7 + i / 3);
+        }
+        const Dib texture = BuildTextureDIB(body, std::uint16_t(width), std::uint16_t(height),
+                                            false, palette, nullptr);
+        const std::optional<Dib> imported =
+            DescDIBFromFile(DIBFileBytes(texture), palette, nullptr);
+        ASSERT_TRUE(imported);
+        EXPECT_EQ(imported->Header, texture.Header);
+        for (std::int32_t y = 0; y < height; ++y) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                ASSERT_EQ(imported->PixelAt(x, y), texture.PixelAt(x, y)) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(DescDIBFromFile, RefusesWhatItCannotConvert) {
+    const ColorTable palette = DistinctPalette();
+    const auto bmp = [](std::int32_t width, std::int32_t height, std::uint16_t bits) {
+        return BmpFile{.width = width, .height = height, .bits = bits}.Bytes();
+    };
+    std::vector<std::uint8_t> huge = bmp(1, 1, 24);
+    huge[18] = 0xFF; // width 65535 x height 65536 does not fit an 8-bit DIB
+    huge[19] = 0xFF;
+    huge[24] = 0x01;
+    std::vector<std::uint8_t> negativeWidth = bmp(2, 2, 24);
+    negativeWidth[18] = 0xFE; // -2
+    std::fill_n(negativeWidth.begin() + 19, 3, 0xFF);
+    const std::pair<std::vector<std::uint8_t>, const char*> cases[] = {
+        {bmp(2, 2, 16), "Strange bitmap format (DescDIBFromFile)"},
+        {bmp(0, 2, 24), "Bitmap has no pixels (DescDIBFromFile)"},
+        {bmp(2, 0, 24), "Bitmap has no pixels (DescDIBFromFile)"},
+        {negativeWidth, "Bitmap has a negative width (DescDIBFromFile)"},
+        {huge, "Bitmap too large (DescDIBFromFile)"},
+    };
+    for (const auto& [file, text] : cases) {
+        Recorder recorder;
+        EXPECT_FALSE(DescDIBFromFile(file, palette, recorder.Hook()));
+        EXPECT_EQ(recorder.messages, (std::vector<Message>{{"Problem", text}}));
+    }
+
+    std::vector<std::uint8_t> cut = bmp(5, 4, 24);
+    cut.pop_back();
+    for (const auto& shortFile : {cut, std::vector<std::uint8_t>(cut.begin(), cut.begin() + 30)}) {
+        try {
+            DescDIBFromFile(shortFile, palette, nullptr);
+            FAIL() << "no error";
+        } catch (const IoError& error) {
+            EXPECT_STREQ(error.what(), "Read beyond end of file");
+        }
+    }
+}
+
+TEST(DescDIBFromFile, TakesTheRowsRightBehindAFullColourTable) {
+    // The rows are taken to follow 16 colour entries, whatever the pixel offset says.
+    const ColorTable palette = DistinctPalette();
+    BmpFile bmp{.width = 2, .height = 1, .bits = 4, .table = TableOf(palette, {0, 1, 2, 3})};
+    bmp.table.resize(16, palette[0]);
+    bmp.pixel = [](auto x, auto) { return std::uint32_t(x + 2); };
+    std::vector<std::uint8_t> file = bmp.Bytes();
+    file[10] = 0; // pixel offset
+    const std::optional<Dib> dib = DescDIBFromFile(file, palette, nullptr);
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(dib->PixelAt(0, 0), 2);
+    EXPECT_EQ(dib->PixelAt(1, 0), 3);
+}
+
+} // namespace
+} // namespace quorvel

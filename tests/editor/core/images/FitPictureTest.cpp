@@ -1,0 +1,139 @@
+#include "editor/core/images/FitPicture.h"
+
+#include "editor/core/images/ColorMatch.h"
+#include "formats/bmp/RgbPicture.h"
+#include "tests/support/ImageFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+using test::BmpFile;
+using test::DistinctPalette;
+
+// A picture whose pixel (x, y) has red x, green y (both below 256) and blue 1.
+RgbPicture Gradient(std::int32_t width, std::int32_t height) {
+    RgbPicture picture{width, height, {}};
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            picture.Pixels.push_back(
+                RgbQuad{1, static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x), 0});
+        }
+    }
+    return picture;
+}
+
+TEST(FitPicture, StretchedShrinksTheWholePicture) {
+    const RgbPicture source = Gradient(640 / 4, 400 / 4);
+    const RgbPicture fitted =
+        FitPicture(source, FitChoice{.Width = 64, .Height = 64, .Stretched = true});
+    ASSERT_EQ(fitted.Width, 64);
+    ASSERT_EQ(fitted.Height, 64);
+    // Each new pixel takes the source pixel under its centre: 160 / 64 = 2.5 columns per pixel.
+    EXPECT_EQ(fitted.At(0, 0).red, 1);
+    EXPECT_EQ(fitted.At(1, 0).red, 3);
+    EXPECT_EQ(fitted.At(63, 0).red, 158);
+    EXPECT_EQ(fitted.At(0, 63).green, 99);
+}
+
+TEST(FitPicture, CutOutCopiesOneToOneAndShowsWhiteBeyondThePicture) {
+    const RgbPicture source = Gradient(80, 90);
+    const RgbPicture fitted = FitPicture(
+        source,
+        FitChoice{.Width = 64, .Height = 64, .Stretched = false, .XOffset = 10, .YOffset = 20});
+    for (std::int32_t y = 0; y < 64; ++y) {
+        for (std::int32_t x = 0; x < 64; ++x) {
+            const bool inside = x + 10 < 80 && y + 20 < 90;
+            const RgbQuad expected = inside ? source.At(x + 10, y + 20) : RgbQuad{255, 255, 255, 0};
+            ASSERT_EQ(fitted.At(x, y), expected) << x << "," << y;
+        }
+    }
+}
+
+TEST(FitPicture, ChoicesAreClampedAsTheDialogDoes) {
+    const FitChoice clamped = ClampFitChoice(
+        FitChoice{.Width = 500, .Height = 0, .Stretched = false, .XOffset = -3, .YOffset = 999});
+    EXPECT_EQ(clamped.Width, 320);
+    EXPECT_EQ(clamped.Height, 1);
+    EXPECT_EQ(clamped.XOffset, 0);
+    EXPECT_EQ(clamped.YOffset, 200);
+    EXPECT_EQ(PreviewRect(FitChoice{.Width = 64, .Height = 64}), (PixelRect{128, 68, 192, 132}));
+    EXPECT_EQ(SourceRect(640, 400, FitChoice{.Width = 64, .Height = 64}),
+              (PixelRect{0, 0, 640, 400}));
+    EXPECT_EQ(
+        SourceRect(
+            640, 400,
+            FitChoice{.Width = 64, .Height = 32, .Stretched = false, .XOffset = 10, .YOffset = 20}),
+        (PixelRect{10, 20, 74, 52}));
+}
+
+TEST(FitPreview, ShowsTheFittedPictureCentredInItsFrame) {
+    const RgbPicture source = Gradient(40, 30);
+    const FitChoice choice{.Width = 64, .Height = 32, .Stretched = false, .XOffset = 5};
+    const RgbPicture preview = FitPreview(source, choice);
+    const RgbPicture fitted = FitPicture(source, choice);
+    ASSERT_EQ(preview.Width, 320);
+    ASSERT_EQ(preview.Height, 200);
+    constexpr RgbQuad white{255, 255, 255, 0};
+    constexpr RgbQuad black{0, 0, 0, 0};
+    // The new bitmap lies at 128..191 x 84..115; its frame one pixel outside.
+    EXPECT_EQ(preview.At(128, 84), fitted.At(0, 0));
+    EXPECT_EQ(preview.At(191, 115), fitted.At(63, 31));
+    EXPECT_EQ(preview.At(127, 83), black);
+    EXPECT_EQ(preview.At(192, 116), black);
+    EXPECT_EQ(preview.At(150, 83), black);
+    EXPECT_EQ(preview.At(126, 100), white);
+    EXPECT_EQ(preview.At(0, 0), white);
+    // A full-size picture has its frame outside the preview.
+    const RgbPicture full = FitPreview(source, FitChoice{.Width = 320, .Height = 200});
+    EXPECT_EQ(full.At(0, 0), source.At(0, 0));
+}
+
+TEST(FitImportedPicture, GivesTheGamePaletteDibOfTheFittedPicture) {
+    const ColorTable palette = DistinctPalette();
+    // A 2 x 2 picture of palette colours 5, 6 / 7, 8, fitted 1:1 into 3 x 2: a white column.
+    RgbPicture source{2, 2, {palette[5], palette[6], palette[7], palette[8]}};
+    std::vector<std::string> messages;
+    const std::optional<Dib> dib = FitImportedPicture(
+        source, FitChoice{.Width = 3, .Height = 2, .Stretched = false}, palette,
+        [&](const std::string&, const std::string& text) { messages.push_back(text); });
+    ASSERT_TRUE(dib);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(dib->Header.Width, 3);
+    EXPECT_EQ(dib->Header.Height, 2);
+    const std::uint8_t white = NearestPaletteIndex(255, 255, 255, palette);
+    EXPECT_EQ(dib->PixelAt(0, 0), 5);
+    EXPECT_EQ(dib->PixelAt(1, 0), 6);
+    EXPECT_EQ(dib->PixelAt(2, 0), white);
+    EXPECT_EQ(dib->PixelAt(0, 1), 7);
+    EXPECT_EQ(dib->PixelAt(1, 1), 8);
+}
+
+TEST(ReadBmpPicture, ReadsTheColoursAFileDeclares) {
+    // 8 bits with 3 colours used and a gap before the rows, top-down.
+    BmpFile bmp{.width = 3,
+                .height = -2,
+                .bits = 8,
+                .table = {{1, 2, 3, 9}, {4, 5, 6, 9}, {7, 8, 9, 9}},
+                .colorsUsed = 3,
+                .extraGap = 6};
+    bmp.pixel = [](auto x, auto y) { return std::uint32_t(y == 1 && x == 2 ? 200 : x); };
+    const std::optional<RgbPicture> picture = ReadBmpPicture(bmp.Bytes(), nullptr);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width, 3);
+    EXPECT_EQ(picture->Height, 2);
+    EXPECT_EQ(picture->At(0, 0), (RgbQuad{1, 2, 3, 0}));
+    EXPECT_EQ(picture->At(2, 0), (RgbQuad{7, 8, 9, 0}));
+    EXPECT_EQ(picture->At(1, 1), (RgbQuad{4, 5, 6, 0}));
+    // An index beyond the table is black.
+    EXPECT_EQ(picture->At(2, 1), (RgbQuad{0, 0, 0, 0}));
+
+    const RgbPicture gradient = Gradient(5, 3);
+    const std::optional<RgbPicture> again = ReadBmpPicture(RgbPictureBMPBytes(gradient), nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Pixels, gradient.Pixels);
+}
+
+} // namespace
+} // namespace quorvel

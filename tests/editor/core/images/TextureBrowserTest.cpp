@@ -1,0 +1,137 @@
+#include "editor/core/images/TextureBrowser.h"
+
+#include "tests/support/ManagerFixtures.h"
+
+#include <gtest/gtest.h>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+constexpr int Items = 0;
+constexpr int Walls = 4;
+constexpr int Other = 7;
+
+class Browser : public ::testing::Test {
+protected:
+    ProgramData data = DescData({{"key", 'I', "Blue key"},
+                                 {"boost", 'I', "Energy boost"},
+                                 {"door", 'T', "Door"},
+                                 {"wall", 'T', "Wall"}});
+    std::vector<TTexture> textures = Make();
+
+    static std::vector<TTexture> Make() {
+        std::vector<TTexture> t{Texture("key"), Texture("wall")};
+        AddAnimation(t, "boost", 3); // 2, 3, 4
+        AddAnimation(t, "door", 30); // 5 ... 34
+        return t;
+    }
+
+    std::vector<std::string> Texts(const TextureBrowser& browser) {
+        std::vector<std::string> texts;
+        for (const TextureRow& row : browser.Rows()) {
+            texts.push_back(row.Text.substr(0, row.Text.find('\t')));
+        }
+        return texts;
+    }
+};
+
+} // namespace
+
+TEST_F(Browser, ACategoryShowsItsMainRowsInDescriptionOrder) {
+    TextureBrowser browser(textures, data);
+    browser.ShowCategory(Items);
+    EXPECT_EQ(Texts(browser), (std::vector<std::string>{"Blue key", "Energy boost"}));
+    EXPECT_EQ(browser.Rows()[1].Texture, 2u);
+    EXPECT_EQ(browser.LastIndex(), -1);
+
+    browser.ShowCategory(Other);
+    EXPECT_TRUE(browser.Rows().empty());
+    EXPECT_EQ(browser.Buttons(), TextureButtons{});
+    EXPECT_FALSE(browser.Select(0));
+}
+
+TEST_F(Browser, SelectingLoadsOnePictureOrAllFramesOnce) {
+    TextureBrowser browser(textures, data);
+    browser.ShowCategory(Items);
+    ASSERT_TRUE(browser.Select(0));
+    EXPECT_EQ(browser.Frames(), (std::vector<std::size_t>{0}));
+    EXPECT_EQ(browser.Buttons(), (TextureButtons{true, true, false, false, false}));
+    EXPECT_FALSE(browser.Select(0)); // the same row again loads nothing
+
+    ASSERT_TRUE(browser.Select(1));
+    EXPECT_EQ(browser.Frames(), (std::vector<std::size_t>{2, 3, 4}));
+    EXPECT_EQ(browser.Buttons(), (TextureButtons{false, false, true, false, true}));
+    EXPECT_FALSE(browser.Select(5));
+    EXPECT_EQ(browser.LastIndex(), 1);
+}
+
+TEST_F(Browser, TheTimerCyclesTheFramesWhileAnimationIsOn) {
+    TextureBrowser browser(textures, data);
+    browser.ShowCategory(Items);
+    browser.Select(1);
+    std::vector<std::size_t> seen{browser.CurrentFrame()};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(browser.Tick(true));
+        seen.push_back(browser.CurrentFrame());
+    }
+    EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1, 2, 0, 1}));
+    EXPECT_FALSE(browser.Tick(false));
+    EXPECT_EQ(browser.CurrentFrame(), 1u); // resumes from the frame shown
+    browser.ForgetSelection();
+    browser.Select(0);
+    EXPECT_FALSE(browser.Tick(true));
+}
+
+TEST_F(Browser, ExpandingInsertsTheFrameRowsAndCollapsingRemovesExactlyThem) {
+    TextureBrowser browser(textures, data);
+    browser.ShowCategory(Walls);
+    ASSERT_EQ(Texts(browser), (std::vector<std::string>{"Door", "Wall"}));
+    browser.Select(0);
+    EXPECT_EQ(browser.Frames().size(), 30u); // more than 26 frames
+
+    EXPECT_EQ(browser.ToggleFrames(0), (RowChange{RowChange::Kind::Inserted, 1, 30}));
+    EXPECT_EQ(browser.Rows().size(), 32u);
+    EXPECT_EQ(browser.Rows()[1].Text, "  Frame 1\t\t\t\t\t\t");
+    EXPECT_EQ(browser.Rows()[30].Text.substr(0, 10), "  Frame 30");
+    EXPECT_EQ(browser.Rows()[2].Texture, 6u);
+    EXPECT_TRUE(browser.IsExpanded(0));
+    EXPECT_EQ(browser.Buttons(), (TextureButtons{false, false, false, true, true}));
+    EXPECT_EQ(browser.LastIndex(), 0);
+
+    // A frame row shows its frame alone and can be saved and replaced, but not expanded.
+    ASSERT_TRUE(browser.Select(3));
+    EXPECT_EQ(browser.Frames(), (std::vector<std::size_t>{7}));
+    EXPECT_EQ(browser.Buttons(), (TextureButtons{true, true, false, false, false}));
+    EXPECT_EQ(browser.ToggleFrames(3), RowChange{});
+
+    browser.Select(0);
+    EXPECT_EQ(browser.ToggleFrames(0), (RowChange{RowChange::Kind::Removed, 1, 30}));
+    EXPECT_EQ(Texts(browser), (std::vector<std::string>{"Door", "Wall"}));
+    EXPECT_EQ(browser.Buttons(), (TextureButtons{false, false, true, false, true}));
+    EXPECT_EQ(browser.ToggleFrames(1), RowChange{}); // a single picture
+}
+
+TEST_F(Browser, ASingleFrameAnimationExpandsOnce) {
+    textures.push_back(Texture("alone", FrameFirst));
+    data = DescData({{"alone", 'E', "Spark"}});
+    TextureBrowser browser(textures, data);
+    browser.ShowCategory(6);
+    browser.Select(0);
+    EXPECT_EQ(browser.ToggleFrames(0).kind, RowChange::Kind::Inserted);
+    EXPECT_EQ(browser.ToggleFrames(0), (RowChange{RowChange::Kind::Removed, 1, 1}));
+    EXPECT_EQ(browser.Rows().size(), 1u);
+}
+
+TEST_F(Browser, ARefreshedRowShowsTheReplacementInItsOwnForm) {
+    TextureBrowser browser(textures, data);
+    browser.ShowCategory(Walls);
+    browser.Select(0);
+    browser.ToggleFrames(0);
+    textures[6].ReplacementData = std::vector<std::uint8_t>{0};
+    textures[6].Header.Flags = FlagTransparent;
+    browser.RefreshRow(2);
+    EXPECT_EQ(browser.Rows()[2].Text, "  Frame 2\t\t\tT\t\t\tR");
+    EXPECT_EQ(browser.Rows()[0].Text, "Door\t16 x 16\tdoor\t\t\tA\t");
+}

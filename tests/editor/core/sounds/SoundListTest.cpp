@@ -1,0 +1,129 @@
+#include "editor/core/sounds/SoundList.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+TSound SoundOf(const std::string& name, std::int32_t length) {
+    TSound sound;
+    sound.EntryName = name;
+    sound.Header.Length = length;
+    sound.Header.DataLength = length;
+    return sound;
+}
+
+ProgramData Descriptions() {
+    ProgramData data;
+    data.SoundDescs = {
+        DescRecord::Make("", '?', "Sound without description"),
+        DescRecord::Make("laser01", 'W', "laser bolt"),
+        DescRecord::Make("vulcan", 'W', "Vulcan cannon"),
+        DescRecord::Make("fusion", 'W', "Fusion cannon"),
+        DescRecord::Make("laser02", 'W', "Laser"),
+        DescRecord::Make("robot01", 'E', "Robot growl"),
+        DescRecord::Make("beep02", '?', "Beep"),
+        DescRecord::Make("lower", 'w', "Not a weapon"),
+    };
+    return data;
+}
+
+std::vector<std::string> TextsOf(const std::vector<SoundListRow>& rows) {
+    std::vector<std::string> texts;
+    for (const SoundListRow& row : rows) {
+        texts.push_back(row.text);
+    }
+    return texts;
+}
+
+TEST(SoundRowsOf, OneCategorySortedByDescriptionWithoutRegardToCase) {
+    const ProgramData data = Descriptions();
+    const std::vector<TSound> sounds = {SoundOf("vulcan", 11025),
+                                        SoundOf("robot01", 5),
+                                        SoundOf("laser01", 120000),
+                                        SoundOf("fusion", 0),
+                                        SoundOf("laser02", 1234 * 11025 / 100),
+                                        SoundOf("lower", 1)};
+    const std::vector<SoundListRow> rows = SoundRowsOf(sounds, data, 0);
+    // "Laser" before "laser bolt": the tab behind a description sorts before any character.
+    EXPECT_EQ(TextsOf(rows), (std::vector<std::string>{
+                                 "Fusion cannon\t  0.00\tfusion\t",
+                                 "Laser\t12.34\tlaser02\t",
+                                 "laser bolt\t10.88\tlaser01\t",
+                                 "Vulcan cannon\t  1.00\tvulcan\t",
+                             }));
+    std::vector<std::size_t> indices;
+    for (const SoundListRow& row : rows) {
+        indices.push_back(row.sound);
+    }
+    EXPECT_EQ(indices, (std::vector<std::size_t>{3, 4, 2, 0}));
+}
+
+TEST(SoundRowsOf, NameWithoutRecordTakesRecordZero) {
+    const ProgramData data = Descriptions();
+    const std::vector<TSound> sounds = {SoundOf("beep02", 11025), SoundOf("mystery", 500),
+                                        SoundOf("LASER01", 22050)};
+    // Names compare exactly: "LASER01" has no record of its own.
+    EXPECT_EQ(SoundCategoryOf(data, sounds[2]), "?");
+    EXPECT_EQ(TextsOf(SoundRowsOf(sounds, data, 5)),
+              (std::vector<std::string>{
+                  "Beep\t  1.00\tbeep02\t",
+                  "Sound without description\t  0.05\tmystery\t",
+                  "Sound without description\t  2.00\tLASER01\t",
+              }));
+}
+
+TEST(SoundRowsOf, CategoriesWithoutSoundsAreEmpty) {
+    const ProgramData data = Descriptions();
+    const std::vector<TSound> sounds = {SoundOf("robot01", 1), SoundOf("lower", 1)};
+    EXPECT_EQ(SoundRowsOf(sounds, data, 1).size(), 1u);
+    for (const std::size_t category : {0u, 2u, 3u, 4u, 5u}) {
+        EXPECT_TRUE(SoundRowsOf(sounds, data, category).empty()) << category;
+    }
+}
+
+TEST(SoundRowsOf, ReplacedSoundsShowR) {
+    const ProgramData data = Descriptions();
+    std::vector<TSound> sounds = {SoundOf("robot01", 3)};
+    sounds[0].ReplacementData = std::vector<std::uint8_t>(3, 0x80);
+    EXPECT_EQ(SoundRowsOf(sounds, data, 1).at(0).text, "Robot growl\t  0.00\trobot01\tR");
+}
+
+TEST(SoundRowsOf, PackedSoundsShowPAndRefuseConversionUntilReplaced) {
+    const ProgramData data = Descriptions();
+    // Packed as the free version stores its sounds: DataLength = ceil(Length / 2).
+    std::vector<TSound> sounds = {SoundOf("robot01", 11025)};
+    sounds[0].Header.DataLength = 5513;
+    EXPECT_EQ(SoundRowsOf(sounds, data, 1).at(0).text, "Robot growl\t  1.00\trobot01\t\tP");
+    EXPECT_EQ(ConversionRefusal(sounds[0]),
+              "Sound robot01 is stored packed (4 bits a sample) and cannot be played or "
+              "converted");
+
+    // A replacement is plain samples: "R" in its column, and nothing to refuse.
+    sounds[0].ReplacementData = std::vector<std::uint8_t>(3, 0x80);
+    sounds[0].Header.Length = sounds[0].Header.DataLength = 3;
+    EXPECT_EQ(SoundRowsOf(sounds, data, 1).at(0).text, "Robot growl\t  0.00\trobot01\tR");
+    EXPECT_FALSE(ConversionRefusal(sounds[0]));
+    EXPECT_FALSE(ConversionRefusal(SoundOf("laser01", 11025)));
+}
+
+TEST(SoundRowBefore, FoldsCaseAndKeepsPrefixesFirst) {
+    EXPECT_TRUE(SoundRowBefore("abc", "ABD"));
+    EXPECT_TRUE(SoundRowBefore("ABC", "abd"));
+    EXPECT_FALSE(SoundRowBefore("Abc", "aBC"));
+    EXPECT_FALSE(SoundRowBefore("aBC", "Abc"));
+    EXPECT_TRUE(SoundRowBefore("Door\t", "Door open\t"));
+}
+
+TEST(SoundButtonStatesFor, ButtonsNeedARow) {
+    EXPECT_EQ(SoundButtonStatesFor(0), (SoundButtonStates{false, false, false}));
+    EXPECT_EQ(SoundButtonStatesFor(1), (SoundButtonStates{true, true, true}));
+}
+
+TEST(SoundExportFileName, EntryNameWithWav) {
+    EXPECT_EQ(SoundExportFileName(SoundOf("explode1", 0)), "explode1.wav");
+    EXPECT_EQ(SoundExportFileName(SoundOf("a", 0)), "a.wav");
+}
+
+} // namespace
+} // namespace quorvel

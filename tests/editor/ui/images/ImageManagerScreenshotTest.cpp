@@ -1,0 +1,164 @@
+// Both windows on the bundled sample, as a user sees them: every text whole, the list's columns
+// under their titles. The pictures go to the build folder's screenshots/.
+
+#include "editor/core/images/TextureCatalog.h"
+#include "editor/ui/ListBoxT.h"
+#include "editor/ui/images/DescNewT.h"
+#include "editor/ui/images/DescText.h"
+#include "tests/editor/ui/Screenshots.h"
+#include "tests/editor/ui/images/ManagerWorld.h"
+
+#include <QScopeGuard>
+
+using namespace quorvel;
+using namespace quorvel::test;
+
+namespace {
+
+const std::string SampleDir = QUORVEL_SAMPLE_DIR;
+
+struct Sample {
+    ProgramData data = ReadProgramData(SampleDir + "/quorvel.dat");
+    ResourceSet resources;
+    ScriptedDialogs dialogs;
+    Sample() { QVERIFY(LoadPIG(resources, SampleDir + "/sample.pig")); }
+};
+
+// Every title starts where its column does, and every column of every row ends inside the list.
+void CheckColumns(TTextureForm& form) {
+    auto* list = Child<TListBoxTabs>(&form, "TextureListT");
+    const std::vector<int> stops = list->TabStopPixels();
+    QCOMPARE(stops.size(), TextureListTabStops.size());
+    const int textLeft = list->x() + list->TextLeft();
+    const char* titles[] = {"titleSize",  "titleName", "titleTransp",
+                            "titleSThru", "titleAnim", "titleRep"};
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        QCOMPARE(Child<QLabel>(&form, titles[i])->x(), textLeft + stops[i]);
+    }
+    QVERIFY(Child<QLabel>(&form, "titleDescription")->x() <= textLeft);
+    for (int row = 0; row < list->count(); ++row) {
+        const QString text = list->item(row)->text();
+        const std::vector<int> columns = list->ColumnPositionsOf(text);
+        const QStringList parts = text.split('\t');
+        for (int c = 0; c < parts.size(); ++c) {
+            if (c + 1 < parts.size()) {
+                // Each column's text ends before the next column begins.
+                QVERIFY2(columns[std::size_t(c)] +
+                                 list->fontMetrics().horizontalAdvance(parts[c]) <=
+                             columns[std::size_t(c + 1)],
+                         qPrintable(text));
+            }
+            QVERIFY2(list->TextLeft() + columns[std::size_t(c)] +
+                             list->fontMetrics().horizontalAdvance(parts[c]) <=
+                         list->viewport()->width(),
+                     qPrintable(text));
+        }
+    }
+}
+
+} // namespace
+
+class ImageManagerScreenshotTest : public QObject {
+    Q_OBJECT
+private slots:
+    void imageManagerWithAPictureAndAnAnimation() {
+        Sample sample;
+        TTextureForm form(
+            TextureFormSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        SaveScreenshot(&form, QStringLiteral("image-manager-picture"));
+        QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
+        CheckColumns(form);
+
+        auto* list = Child<TListBoxTabs>(&form, "TextureListT");
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->text().contains(QStringLiteral("\tA\t"))) {
+                list->setCurrentRow(row);
+                break;
+            }
+        }
+        Child<QPushButton>(&form, "btnExpand")->click();
+        form.FrameTimerTimer();
+        form.FrameTimerTimer();
+        QVERIFY(list->count() > 2);
+        SaveScreenshot(&form, QStringLiteral("image-manager-animation"));
+        QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
+        CheckColumns(form);
+        QVERIFY(sample.dialogs.boxes.empty());
+    }
+
+    void imageManagerWithAHighResolutionPicture_data() {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("default font") << 0;
+        QTest::newRow("large font") << 16;
+    }
+
+    // A 640-wide picture of a version 1.4 file, shown scaled with the label that says so.
+    void imageManagerWithAHighResolutionPicture() {
+        QFETCH(int, pointSize);
+        const QFont defaultFont = QApplication::font();
+        const auto restoreFont = qScopeGuard([&] { QApplication::setFont(defaultFont); });
+        if (pointSize > 0) {
+            QFont large = defaultFont;
+            large.setPointSize(pointSize);
+            QApplication::setFont(large);
+        }
+        Sample sample;
+        testing::TempDir dir;
+        const std::string pig = dir.File("wide.pig");
+        testing::PigBuilder builder;
+        builder.leading = std::vector<std::uint8_t>(Version14Threshold, 0);
+        builder.bitmaps = {WidePicture("wide")};
+        testing::WriteFile(pig, builder.Build());
+        QVERIFY(LoadPIG(sample.resources, pig));
+        TTextureForm form(
+            TextureFormSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The name has no description of its own: record 0's, in Other.
+        Child<QRadioButton>(&form, "grpShowItem7")->click();
+        QCOMPARE(form.ShownPicture().size(), QSize(320, 56));
+        auto* scaled = Child<QLabel>(&form, "lblScaled");
+        QVERIFY(scaled->isVisible());
+        SaveScreenshot(&form, pointSize > 0
+                                  ? QStringLiteral("image-manager-high-resolution-large-font")
+                                  : QStringLiteral("image-manager-high-resolution"));
+        QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
+        // The label lies in free space: it covers no other control.
+        for (const QWidget* child : form.findChildren<QWidget*>()) {
+            if (child != scaled && child->parentWidget() == &form && child->isVisible()) {
+                QVERIFY2(!child->geometry().intersects(scaled->geometry()),
+                         qPrintable(child->objectName()));
+            }
+        }
+        CheckColumns(form);
+        QVERIFY(sample.dialogs.boxes.empty());
+    }
+
+    void importedBitmapDialog() {
+        Sample sample;
+        testing::TempDir dir;
+        const std::string bmp = dir.File("import.bmp");
+        testing::WriteFile(bmp, PaletteColourBmp(sample.data.GameColorTable, 160, 120));
+        const TTexture& target = sample.resources.TextureList.at(0);
+        TNewTForm dialog(bmp, target, sample.data.GameColorTable, sample.dialogs);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        SaveScreenshot(&dialog, QStringLiteral("imported-bitmap-dialog"));
+        QVERIFY2(ClippedTexts(&dialog).isEmpty(), qPrintable(ClippedTexts(&dialog).join(", ")));
+        // The toggle shows whether it is down.
+        auto* stretch = Child<QPushButton>(&dialog, "stretchBtn");
+        const QImage down = stretch->grab().toImage();
+        stretch->click();
+        QVERIFY(stretch->grab().toImage() != down);
+        SaveScreenshot(&dialog, QStringLiteral("imported-bitmap-dialog-cut-out"));
+    }
+};
+
+int RunImageManagerScreenshotTest(int argc, char** argv) {
+    ImageManagerScreenshotTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ImageManagerScreenshotTest.moc"

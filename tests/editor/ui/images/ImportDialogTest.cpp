@@ -1,0 +1,342 @@
+// Replacing a bitmap: the Imported bitmap dialog's fields and preview, the replacement shown in
+// the Image Manager, the sizes the resource file cannot hold, Cancel, and the replaced bitmap
+// read back from a saved resource file.
+
+#include "editor/core/images/BmpImport.h"
+#include "editor/core/images/FitPicture.h"
+#include "editor/ui/DescMain.h"
+#include "editor/ui/ListBoxT.h"
+#include "editor/ui/images/DescNewT.h"
+#include "editor/ui/images/DescText.h"
+#include "tests/editor/ui/images/ManagerWorld.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <filesystem>
+#include <set>
+
+using namespace quorvel;
+using namespace quorvel::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Type(QSpinBox* spin, const QString& text) {
+    QLineEdit* edit = spin->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+// Fills the dialog's fields as a user does.
+void Fit(QWidget* dialog, const FitChoice& choice) {
+    Type(Child<QSpinBox>(dialog, "xSpin"), QString::number(choice.Width));
+    Type(Child<QSpinBox>(dialog, "ySpin"), QString::number(choice.Height));
+    auto* stretch = Child<QPushButton>(dialog, "stretchBtn");
+    if (stretch->isChecked() != choice.Stretched) {
+        stretch->click();
+    }
+    if (!choice.Stretched) {
+        Type(Child<QSpinBox>(dialog, "xOfsSpin"), QString::number(choice.XOffset));
+        Type(Child<QSpinBox>(dialog, "yOfsSpin"), QString::number(choice.YOffset));
+    }
+}
+
+std::set<fs::path> FilesIn(const fs::path& dir) {
+    std::set<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        files.insert(entry.path());
+    }
+    return files;
+}
+
+struct ReplaceWorld : ManagerWorld {
+    std::string bmp = dir.File("picture.bmp");
+    TTextureForm form{TextureFormSetup{&resources, &data, &dialogs, true, {}}};
+
+    ReplaceWorld() { testing::WriteFile(bmp, PaletteColourBmp(data.GameColorTable, 100, 90)); }
+
+    TListBoxTabs* List() { return Child<TListBoxTabs>(&form, "TextureListT"); }
+
+    // Replace... on the selected row, with `inDialog` run on the open dialog.
+    void Replace(const std::function<void(TNewTForm*)>& inDialog) {
+        dialogs.files.push_back(bmp);
+        WhenModal([inDialog](QWidget* modal) {
+            auto* dialog = qobject_cast<TNewTForm*>(modal);
+            QVERIFY(dialog);
+            inDialog(dialog);
+        });
+        Child<QPushButton>(&form, "BtnReplace")->click();
+    }
+};
+
+} // namespace
+
+class ImportDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theFieldsClampWhatIsTyped() {
+        ManagerWorld world;
+        const std::string bmp = world.dir.File("wide.bmp");
+        testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 30, 20));
+        TTexture target = Texture("wide", FrameWide, 320, 255);
+        TNewTForm dialog(bmp, target, world.data.GameColorTable, world.dialogs);
+        QVERIFY(dialog.Loaded());
+        auto* x = Child<QSpinBox>(&dialog, "xSpin");
+        auto* y = Child<QSpinBox>(&dialog, "ySpin");
+        auto* xOfs = Child<QSpinBox>(&dialog, "xOfsSpin");
+        // A 320-wide bitmap proposes 320, one 255 high proposes 200; stretched, no offsets.
+        QCOMPARE(x->text(), QStringLiteral("320"));
+        QCOMPARE(y->text(), QStringLiteral("200"));
+        QVERIFY(Child<QPushButton>(&dialog, "stretchBtn")->isChecked());
+        QVERIFY(!xOfs->isEnabled());
+        QCOMPARE(Child<QLabel>(&dialog, "offScreenSize")->text(), QStringLiteral("30 x 20"));
+        QCOMPARE(Child<QLabel>(&dialog, "oldBitmapSize")->text(), QStringLiteral("320 x 255"));
+
+        const struct {
+            QSpinBox* spin;
+            const char* typed;
+            const char* shown;
+        } cases[] = {
+            {x, "500", "320"}, {x, "0", "1"}, {y, "0", "1"}, {y, "abc", "1"}, {x, "64", "64"}};
+        Child<QPushButton>(&dialog, "stretchBtn")->click();
+        QVERIFY(xOfs->isEnabled());
+        for (const auto& c : cases) {
+            Type(c.spin, QString::fromLatin1(c.typed));
+            QCOMPARE(c.spin->text(), QString::fromLatin1(c.shown));
+        }
+        Type(xOfs, QStringLiteral("xyz"));
+        QCOMPARE(xOfs->text(), QStringLiteral("0"));
+        QCOMPARE(dialog.Choice().Height, 1);
+    }
+
+    void thePreviewShowsTheFittedPictureFramedAndCentred() {
+        ManagerWorld world;
+        const std::string bmp = world.dir.File("big.bmp");
+        testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 640, 400));
+        TTexture target = Texture("pic", 0, 64, 64);
+        TNewTForm dialog(bmp, target, world.data.GameColorTable, world.dialogs);
+        const auto picture = ReadBmpPicture(testing::ReadFile(bmp), {});
+
+        // Stretched: the whole 640 x 400 picture shrunk into the centred 64 x 64.
+        QCOMPARE(dialog.SourceRectValue(), (PixelRect{0, 0, 640, 400}));
+        QCOMPARE(dialog.PreviewRectValue(), (PixelRect{128, 68, 192, 132}));
+        FitChoice choice{64, 64, true, 0, 0};
+        QImage fitted = RgbPictureToImage(FitPicture(*picture, choice));
+        QImage preview = dialog.PreviewImage();
+        QCOMPARE(preview.copy(128, 68, 64, 64), fitted);
+        for (QPoint frame :
+             {QPoint(127, 67), QPoint(192, 132), QPoint(127, 132), QPoint(160, 67)}) {
+            QCOMPARE(QColor(preview.pixel(frame)), QColor(Qt::black));
+        }
+        QCOMPARE(QColor(preview.pixel(10, 10)), QColor(Qt::white));
+
+        // Cut out 1:1 at 10, 20: the pixels 10..73 x 20..83.
+        Fit(&dialog, {64, 64, false, 10, 20});
+        QCOMPARE(dialog.SourceRectValue(), (PixelRect{10, 20, 74, 84}));
+        preview = dialog.PreviewImage();
+        QCOMPARE(preview.copy(128, 68, 64, 64), RgbPictureToImage(*picture).copy(10, 20, 64, 64));
+    }
+
+    void aReplacementShowsItsRowAndPicture_data() {
+        QTest::addColumn<bool>("stretched");
+        QTest::newRow("stretched") << true;
+        QTest::newRow("cut out at 10, 20") << false;
+    }
+
+    void aReplacementShowsItsRowAndPicture() {
+        QFETCH(bool, stretched);
+        ReplaceWorld world;
+        const FitChoice choice{64, 32, stretched, 10, 20};
+        std::optional<Dib> produced;
+        world.Replace([&](TNewTForm* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Imported bitmap"));
+            Fit(dialog, choice);
+            Child<QPushButton>(dialog, "btnOk")->click();
+            produced = dialog->ImportedDIB();
+        });
+        QCOMPARE(world.dialogs.fileDialogs.at(0).title, std::string("Replace texture with:"));
+        QVERIFY(world.dialogs.fileDialogs.at(0).fileMustExist);
+        QVERIFY(produced.has_value());
+        // The dialog's result is the core's fitting of the same picture and choice.
+        const auto picture = ReadBmpPicture(testing::ReadFile(world.bmp), {});
+        const auto script = FitImportedPicture(*picture, choice, world.data.GameColorTable, {});
+        QCOMPARE(produced->Pixels, script->Pixels);
+
+        QCOMPARE(world.List()->item(0)->text(), QStringLiteral("Blue key\t64 x 32\tkey\t\t\t\tR"));
+        const TTexture& key = world.Named("key");
+        QCOMPARE(key.Width, std::uint16_t(64));
+        QCOMPARE(key.Header.Offset, 0);
+        QVERIFY(world.resources.ResourcesChanged);
+        QCOMPARE(ManagerWorld::Rgb(world.form.ShownPicture().toImage()),
+                 ManagerWorld::Rgb(DibToImage(*produced)));
+        QVERIFY(!world.form.ImportedDIB.has_value());
+    }
+
+    void aFrameRowKeepsItsFormAfterAReplacement() {
+        ReplaceWorld world;
+        Child<QRadioButton>(&world.form, "grpShowItem4")->click();
+        Child<QPushButton>(&world.form, "btnExpand")->click();
+        world.List()->setCurrentRow(2);
+        world.Replace([](TNewTForm* dialog) {
+            Fit(dialog, {16, 8, true, 0, 0});
+            Child<QPushButton>(dialog, "btnOk")->click();
+        });
+        // The picture has no index 255: the transparent mark goes.
+        QCOMPARE(world.List()->item(2)->text(), QStringLiteral("  Frame 2\t\t\t\t\t\tR"));
+        QCOMPARE(world.List()->item(0)->text(), QStringLiteral("Door\t2 x 2\tdoor\tT\t\tA\t"));
+        QCOMPARE(world.Named("door", FrameFirst + 1).Width, std::uint16_t(16));
+    }
+
+    void cancelChangesNothingAndLeavesNoFile() {
+        ReplaceWorld world;
+        const TTexture before = world.Named("key");
+        const QString row = world.List()->item(0)->text();
+        const auto files = FilesIn(world.dir.File(""));
+        const auto cwdFiles = FilesIn(fs::current_path());
+        world.Replace([](TNewTForm* dialog) {
+            Fit(dialog, {64, 32, true, 0, 0});
+            Child<QPushButton>(dialog, "btnCancel")->click();
+        });
+        const TTexture& after = world.Named("key");
+        QVERIFY(after.Header == before.Header && !after.ReplacementData);
+        QCOMPARE(after.Width, before.Width);
+        QVERIFY(!world.resources.ResourcesChanged);
+        QCOMPARE(world.List()->item(0)->text(), row);
+        QCOMPARE(FilesIn(world.dir.File("")), files);
+        QCOMPARE(FilesIn(fs::current_path()), cwdFiles);
+    }
+
+    void aFileThatIsNoBitmapIsRefusedBeforeTheDialog() {
+        ReplaceWorld world;
+        testing::WriteFile(world.bmp, std::vector<std::uint8_t>(60, 'x'));
+        world.dialogs.files.push_back(world.bmp);
+        Child<QPushButton>(&world.form, "BtnReplace")->click();
+        QCOMPARE(world.dialogs.boxes.size(), std::size_t(1));
+        QCOMPARE(world.dialogs.boxes[0].title, std::string("Bitmap error"));
+        QCOMPARE(world.dialogs.boxes[0].text,
+                 std::string("This file is not a Windows bitmap (type/size error)"));
+        QVERIFY(!world.resources.ResourcesChanged);
+    }
+
+    void aBitmapWithoutPixelsOpensNoDialog() {
+        ReplaceWorld world;
+        std::vector<std::uint8_t> bytes = PaletteColourBmp(world.data.GameColorTable, 4, 4);
+        std::fill(bytes.begin() + 18, bytes.begin() + 22, 0); // width 0
+        testing::WriteFile(world.bmp, bytes);
+        world.dialogs.files.push_back(world.bmp);
+        bool dialogShown = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                dialogShown = true;
+                modal->close();
+            }
+        });
+        Child<QPushButton>(&world.form, "BtnReplace")->click();
+        QTest::qWait(10);
+        QVERIFY(!dialogShown);
+        QCOMPARE(world.dialogs.boxes.size(), std::size_t(1));
+        QCOMPARE(world.dialogs.boxes[0].icon, BoxIcon::Warning);
+        QVERIFY(!world.resources.ResourcesChanged);
+    }
+
+    void sizesTheResourceFileCannotHoldAreRefusedInTheDialog_data() {
+        QTest::addColumn<int>("category");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("300 wide") << 0 << 0 << 300
+                                  << "The resource file cannot hold a bitmap 300 pixels wide.\r"
+                                     "Choose a width up to 255, or 320.";
+        QTest::newRow("320 wide frame")
+            << 4 << 3 << 320
+            << "A frame of an animation cannot be 320 pixels wide.\rChoose a width up to 255.";
+    }
+
+    void sizesTheResourceFileCannotHoldAreRefusedInTheDialog() {
+        QFETCH(int, category);
+        QFETCH(int, row);
+        QFETCH(int, width);
+        QFETCH(QString, message);
+        ReplaceWorld world;
+        Child<QRadioButton>(&world.form, qPrintable(QStringLiteral("grpShowItem%1").arg(category)))
+            ->click();
+        if (category == WallsCategory) {
+            Child<QPushButton>(&world.form, "btnExpand")->click();
+        }
+        world.List()->setCurrentRow(row);
+        const std::size_t texture = world.form.Browser().Rows()[std::size_t(row)].Texture;
+        const TTexture before = world.resources.TextureList[texture];
+        world.Replace([&](TNewTForm* dialog) {
+            Fit(dialog, {width, 10, true, 0, 0});
+            Child<QPushButton>(dialog, "btnOk")->click();
+            QVERIFY(dialog->isVisible());
+            QCOMPARE(world.dialogs.messages.size(), std::size_t(1));
+            const MessageRequest& refusal = world.dialogs.messages[0];
+            QCOMPARE(QString::fromStdString(refusal.text), message);
+            QCOMPARE(refusal.type, MsgType::Error);
+            QVERIFY(!dialog->ImportedDIB());
+            Child<QPushButton>(dialog, "btnCancel")->click();
+        });
+        const TTexture& after = world.resources.TextureList[texture];
+        QVERIFY(after.Header == before.Header && !after.ReplacementData);
+        QVERIFY(!world.resources.ResourcesChanged);
+    }
+
+    // From the main window's menu to a saved file and back.
+    void aReplacementSurvivesSaveAndLoad() {
+        ManagerWorld world;
+        const std::string bmp = world.dir.File("picture.bmp");
+        testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 100, 90));
+        const std::string dataFile = world.dir.File("quorvel.dat");
+        testing::WriteFile(dataFile,
+                           EncodeProgramData(world.data.SoundDescs, world.data.BitmapDescs,
+                                             world.data.PaletteBytes));
+        MainFormSetup setup;
+        setup.dialogs = &world.dialogs;
+        setup.settingsPath = world.dir.File("quorvel.ini");
+        setup.screenSize = QSize(1024, 768);
+        setup.screenDepth = 24;
+        setup.programDataPath = dataFile;
+        setup.commandLinePIG = world.pig;
+        TMainForm main(setup);
+
+        std::optional<Dib> produced;
+        world.dialogs.files.push_back(bmp);
+        WhenModal([&](QWidget* modal) {
+            auto* form = qobject_cast<TTextureForm*>(modal);
+            QVERIFY(form);
+            WhenModal([&](QWidget* dialog) {
+                Fit(dialog, {40, 30, false, 10, 20});
+                Child<QPushButton>(dialog, "btnOk")->click();
+                produced = qobject_cast<TNewTForm*>(dialog)->ImportedDIB();
+            });
+            Child<QPushButton>(form, "BtnReplace")->click();
+            Child<QPushButton>(form, "BtnOk")->click();
+        });
+        Child<QAction>(&main, "Images2")->trigger();
+        QVERIFY(produced.has_value());
+        QVERIFY(main.Resources().ResourcesChanged);
+
+        const std::string saved = world.dir.File("saved.pig");
+        world.dialogs.files.push_back(saved);
+        main.SaveResFile1Click();
+        QVERIFY(!main.Resources().ResourcesChanged);
+        main.LoadPIG(saved);
+        QCOMPARE(main.Resources().MainPIG, saved);
+        const TTexture& key = main.Resources().TextureList.at(0);
+        QCOMPARE(key.EntryName, std::string("key"));
+        QVERIFY(!key.ReplacementData);
+        QCOMPARE(key.Width, std::uint16_t(40));
+        QCOMPARE(key.Height, std::uint16_t(30));
+        const Dib reread = BuildTextureDIB(saved, main.Resources().DataAreaStart, key,
+                                           world.data.GameColorTable, {});
+        QCOMPARE(reread.Pixels, produced->Pixels);
+    }
+};
+
+int RunImportDialogTest(int argc, char** argv) {
+    ImportDialogTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "ImportDialogTest.moc"

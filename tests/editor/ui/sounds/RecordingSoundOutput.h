@@ -1,0 +1,27 @@
+#pragma once
+// The sound output for tests: keeps every image it is asked to play, and whether the audio cursor
+// showed meanwhile.
+
+#include "editor/core/sounds/SoundOutput.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <cstdint>
+#include <vector>
+
+namespace quorvel::test {
+
+class RecordingSoundOutput : public SoundOutput {
+public:
+    std::vector<std::vector<std::uint8_t>> played;
+    std::vector<bool> audioCursorShown;
+
+    void Play(std::span<const std::uint8_t> wavImage) override {
+        played.emplace_back(wavImage.begin(), wavImage.end());
+        // The audio cursor is the only bitmap cursor of the editor.
+        const QCursor* cursor = QApplication::overrideCursor();
+        audioCursorShown.push_back(cursor && cursor->shape() == Qt::BitmapCursor);
+    }
+};
+
+} // namespace quorvel::test

@@ -1,0 +1,590 @@
+// The Sound Manager window, offscreen, with scripted dialogs and a recording sound output: the
+// categories and their rows, the buttons, Play, Save..., Replace..., and the way from a
+// replacement through Save resource file As... to a new load.
+
+#include "editor/core/BodyAccess.h"
+#include "editor/core/DataFileLocation.h"
+#include "editor/core/sounds/SoundRecord.h"
+#include "editor/ui/Artwork.h"
+#include "editor/ui/DescMain.h"
+#include "editor/ui/sounds/DescSoun.h"
+#include "formats/wav/SoundWav.h"
+#include "formats/wav/WavCheck.h"
+#include "tests/editor/ui/Screenshots.h"
+#include "tests/editor/ui/sounds/RecordingSoundOutput.h"
+#include "tests/support/PigBuilder.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WavFixtures.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace quorvel;
+using quorvel::test::RecordingSoundOutput;
+using quorvel::test::ScriptedDialogs;
+
+namespace {
+
+ProgramData Descriptions() {
+    ProgramData data;
+    data.SoundDescs = {
+        DescRecord::Make("", '?', "Sound without description"),
+        DescRecord::Make("laser01", 'W', "Laser bolt"),
+        DescRecord::Make("vulcan", 'W', "Vulcan cannon"),
+        DescRecord::Make("fusion", 'W', "Fusion cannon"),
+        DescRecord::Make("robot01", 'E', "Robot growl"),
+        DescRecord::Make("beep02", '?', "Beep"),
+    };
+    data.BitmapDescs = {DescRecord::Make("", '?', "Bitmap without description")};
+    return data;
+}
+
+// File order differs from the list order on purpose. Voices, Effects and Doors stay empty.
+// `laserPacked`: laser01 is stored packed, as the free version stores its sounds.
+std::vector<std::uint8_t> TestPig(bool laserPacked = false) {
+    testing::PigBuilder b;
+    b.bitmaps = {testing::Bitmap("rock", 2, 2, testing::PatternBody(4, 9))};
+    b.sounds = {testing::Sound("vulcan", testing::PatternBody(11025, 1)),
+                laserPacked ? testing::PackedSound("laser01", 1323, 2)
+                            : testing::Sound("laser01", testing::PatternBody(1323, 2)),
+                testing::Sound("robot01", testing::PatternBody(551, 3)),
+                testing::Sound("mystery2", testing::PatternBody(22050, 4)),
+                testing::Sound("fusion", testing::PatternBody(3001, 5)),
+                testing::Sound("beep02", testing::PatternBody(10, 6)),
+                testing::Sound("mystery1", testing::PatternBody(551, 7))};
+    return b.Build();
+}
+
+// An 8-bit mono file at 11,025 per second.
+std::vector<std::uint8_t> Wave8Bit(std::size_t samples) {
+    test::WavFile file;
+    file.data = test::Pattern(samples);
+    return file.Bytes();
+}
+
+// A 16-bit stereo file at 44,100 per second whose left high bytes tell the frames apart.
+test::WavFile Wave44kStereo(std::size_t frames) {
+    test::WavFile file;
+    file.channels = 2;
+    file.rate = 44100;
+    file.blockAlign = 4;
+    file.bits = 16;
+    file.data = test::Pattern(frames * 4);
+    return file;
+}
+
+// What the import makes of Wave44kStereo: the left high byte of every fourth frame, sign flipped.
+std::vector<std::uint8_t> Converted44kStereo(const test::WavFile& file) {
+    std::vector<std::uint8_t> out;
+    for (std::size_t k = 0; k + 16 <= file.data.size(); k += 16) {
+        out.push_back(static_cast<std::uint8_t>(file.data[k + 1] + 0x80));
+    }
+    return out;
+}
+
+// One window on a test resource file.
+struct Window {
+    testing::TempDir dir;
+    std::string pig = dir.File("test.pig");
+    ProgramData data = Descriptions();
+    ScriptedDialogs dialogs;
+    RecordingSoundOutput output;
+    ResourceSet set;
+    std::optional<BinaryFile> resFile;
+    std::unique_ptr<TSoundForm> form;
+
+    explicit Window(const std::vector<std::uint8_t>& pigBytes = TestPig()) {
+        testing::WriteFile(pig, pigBytes);
+        set = *ReadPIG(pig);
+        resFile.emplace(BinaryFile::OpenRead(pig));
+        form = std::make_unique<TSoundForm>(SoundFormContext{set, *resFile, data, dialogs, output},
+                                            nullptr);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    TListBoxTabs* List() const { return form->findChild<TListBoxTabs*>("soundList"); }
+    QPushButton* Button(const char* name) const {
+        return form->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    void ShowCategory(int index) const {
+        QTest::mouseClick(
+            form->findChild<QRadioButton*>(QStringLiteral("grpShowItem%1").arg(index)),
+            Qt::LeftButton);
+    }
+    QStringList Rows() const {
+        QStringList rows;
+        for (int i = 0; i < List()->count(); ++i) {
+            rows << List()->item(i)->text();
+        }
+        return rows;
+    }
+    TSound& Sound(const std::string& name) {
+        for (TSound& s : set.SoundList) {
+            if (s.EntryName == name) {
+                return s;
+            }
+        }
+        throw std::runtime_error("no sound " + name);
+    }
+    std::vector<std::uint8_t> ImageOf(const std::string& name) {
+        return BuildSoundWAV(*resFile, set.DataAreaStart, Sound(name));
+    }
+    bool ListHasFocus() const { return QApplication::focusWidget() == List(); }
+};
+
+} // namespace
+
+class SoundFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { LoadAudioCursor(); }
+    void cleanupTestCase() { ReleaseAudioCursor(); }
+
+    void categoriesListTheirSoundsSortedByDescription() {
+        Window w;
+        QCOMPARE(w.form->windowTitle(), QStringLiteral("Sound Manager"));
+        QCOMPARE(w.form->ItemIndex(), 0);
+        QCOMPARE(w.Rows(),
+                 (QStringList{"Fusion cannon\t  0.27\tfusion\t", "Laser bolt\t  0.12\tlaser01\t",
+                              "Vulcan cannon\t  1.00\tvulcan\t"}));
+        QCOMPARE(w.List()->currentRow(), 0);
+        QVERIFY(w.ListHasFocus());
+
+        w.ShowCategory(1);
+        QCOMPARE(w.form->ItemIndex(), 1);
+        QCOMPARE(w.Rows(), (QStringList{"Robot growl\t  0.05\trobot01\t"}));
+        // Names without a record of their own take record 0's category and text.
+        w.ShowCategory(5);
+        QCOMPARE(w.Rows(), (QStringList{"Beep\t  0.00\tbeep02\t",
+                                        "Sound without description\t  0.05\tmystery1\t",
+                                        "Sound without description\t  2.00\tmystery2\t"}));
+        QCOMPARE(w.List()->currentRow(), 0);
+    }
+
+    void anEmptyCategoryDisablesTheButtons() {
+        Window w;
+        for (const int empty : {2, 3, 4}) {
+            w.ShowCategory(empty);
+            QCOMPARE(w.List()->count(), 0);
+            for (const char* name : {"BtnPlay", "BtnSave", "BtnReplace"}) {
+                QVERIFY2(!w.Button(name)->isEnabled(), name);
+            }
+            QVERIFY(w.Button("BtnOk")->isEnabled());
+        }
+        QTest::mouseDClick(w.List()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+        w.form->soundListDblClick();
+        w.form->BtnPlayClick();
+        w.form->BtnSaveClick();
+        w.form->BtnReplaceClick();
+        QVERIFY(w.output.played.empty());
+        QVERIFY(w.dialogs.fileDialogs.empty());
+
+        w.ShowCategory(0);
+        for (const char* name : {"BtnPlay", "BtnSave", "BtnReplace"}) {
+            QVERIFY2(w.Button(name)->isEnabled(), name);
+        }
+    }
+
+    void playHandsTheOutputTheImageOfTheSelectedSound() {
+        Window w;
+        w.List()->setCurrentRow(2);
+        QTest::mouseClick(w.Button("BtnPlay"), Qt::LeftButton);
+        QCOMPARE(w.output.played.size(), std::size_t{1});
+        QVERIFY(w.output.played[0] == w.ImageOf("vulcan"));
+        QCOMPARE(w.output.played[0].size(), std::size_t{44 + 11025 + 1});
+        QVERIFY(w.output.audioCursorShown[0]);
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QVERIFY(w.ListHasFocus());
+
+        // A double click on a row and Enter in the list play the row, once each.
+        const QRect row1 = w.List()->visualItemRect(w.List()->item(1));
+        QTest::mouseClick(w.List()->viewport(), Qt::LeftButton, {}, row1.center());
+        QTest::mouseDClick(w.List()->viewport(), Qt::LeftButton, {}, row1.center());
+        QCOMPARE(w.output.played.size(), std::size_t{2});
+        QVERIFY(w.output.played[1] == w.ImageOf("laser01"));
+        w.List()->setCurrentRow(0);
+        QTest::keyClick(w.List(), Qt::Key_Return);
+        QCOMPARE(w.output.played.size(), std::size_t{3});
+        QVERIFY(w.output.played[2] == w.ImageOf("fusion"));
+        QVERIFY(w.form->isVisible());
+    }
+
+    void saveWritesTheImage() {
+        Window w;
+        w.List()->setCurrentRow(1);
+        const std::string path = w.dir.File("out.wav");
+        w.dialogs.files = {path};
+        QTest::mouseClick(w.Button("BtnSave"), Qt::LeftButton);
+        QCOMPARE(w.dialogs.fileDialogs.size(), std::size_t{1});
+        const FileDialogRequest& dlg = w.dialogs.fileDialogs[0];
+        QCOMPARE(dlg.kind, FileDialogKind::Save);
+        QCOMPARE(dlg.title, std::string("Save sound"));
+        QCOMPARE(dlg.filter, std::string("Sound (*.wav)|*.wav"));
+        QCOMPARE(dlg.fileName, std::string("laser01.wav"));
+        QVERIFY(dlg.overwritePrompt && dlg.pathMustExist && !dlg.fileMustExist);
+        QVERIFY(testing::ReadFile(path) == w.ImageOf("laser01"));
+        QVERIFY(w.ListHasFocus());
+
+        // Cancelled: nothing is written.
+        w.dialogs.files = {std::nullopt};
+        w.List()->setCurrentRow(0);
+        QTest::mouseClick(w.Button("BtnSave"), Qt::LeftButton);
+        QCOMPARE(w.dir.Entries().size(), std::size_t{2});
+        QVERIFY(w.ListHasFocus());
+
+        // A file that cannot be created: the error box, and the window stays.
+        w.dialogs.files = {w.dir.File("no/such/folder/x.wav")};
+        QTest::mouseClick(w.Button("BtnSave"), Qt::LeftButton);
+        QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
+        QCOMPARE(w.dialogs.boxes[0].title, std::string("Quorvel"));
+        QCOMPARE(w.dialogs.boxes[0].icon, BoxIcon::Stop);
+        QVERIFY(w.form->isVisible());
+        QVERIFY(w.ListHasFocus());
+    }
+
+    void replaceConvertsAndMarksTheRowInPlace() {
+        Window w;
+        w.ShowCategory(5);
+        // mystery1 is row 1; three seconds of sound would sort it behind mystery2, but the row
+        // stays where it is.
+        const std::string wav = w.dir.File("three.wav");
+        testing::WriteFile(wav, Wave8Bit(3 * 11025));
+        w.List()->setCurrentRow(1);
+        w.dialogs.files = {wav};
+        QTest::mouseClick(w.Button("BtnReplace"), Qt::LeftButton);
+
+        const FileDialogRequest& dlg = w.dialogs.fileDialogs.at(0);
+        QCOMPARE(dlg.kind, FileDialogKind::Open);
+        QCOMPARE(dlg.title, std::string("Replace sound with:"));
+        QCOMPARE(dlg.filter, std::string("Sound (*.wav)|*.wav"));
+        QVERIFY(dlg.fileMustExist && dlg.pathMustExist);
+
+        const TSound& sound = w.Sound("mystery1");
+        QVERIFY(sound.ReplacementData == test::Pattern(3 * 11025));
+        QCOMPARE(sound.Header.Length, 3 * 11025);
+        QCOMPARE(sound.Header.DataLength, 3 * 11025);
+        QCOMPARE(sound.Header.Offset, 0);
+        QCOMPARE(w.Rows(), (QStringList{"Beep\t  0.00\tbeep02\t",
+                                        "Sound without description\t  3.00\tmystery1\tR",
+                                        "Sound without description\t  2.00\tmystery2\t"}));
+        QCOMPARE(w.List()->currentRow(), 1);
+        QVERIFY(w.set.ResourcesChanged);
+        QVERIFY(w.ListHasFocus());
+        QVERIFY(w.dialogs.messages.empty() && w.dialogs.boxes.empty());
+
+        // It plays and saves from memory.
+        QTest::mouseClick(w.Button("BtnPlay"), Qt::LeftButton);
+        QVERIFY(w.output.played.at(0) == BuildSoundWAV(*sound.ReplacementData));
+
+        // A second replacement takes the place of the first.
+        const test::WavFile stereo = Wave44kStereo(4 * 3000);
+        const std::string wav44 = w.dir.File("stereo.wav");
+        testing::WriteFile(wav44, stereo.Bytes());
+        w.dialogs.files = {wav44};
+        QTest::mouseClick(w.Button("BtnReplace"), Qt::LeftButton);
+        QVERIFY(sound.ReplacementData == Converted44kStereo(stereo));
+        QCOMPARE(sound.Header.Length, 3000);
+        QCOMPARE(w.List()->item(1)->text(),
+                 QStringLiteral("Sound without description\t  0.27\tmystery1\tR"));
+        QCOMPARE(w.List()->currentRow(), 1);
+
+        // Back in the category after another: the row has its new text in sorted place.
+        w.ShowCategory(0);
+        w.ShowCategory(5);
+        QCOMPARE(w.Rows().at(1), QStringLiteral("Sound without description\t  0.27\tmystery1\tR"));
+    }
+
+    void aPackedSoundIsMarkedRefusedForPlayAndSaveAndReplaceable() {
+        Window w(TestPig(true));
+        QCOMPARE(w.Rows(),
+                 (QStringList{"Fusion cannon\t  0.27\tfusion\t", "Laser bolt\t  0.12\tlaser01\t\tP",
+                              "Vulcan cannon\t  1.00\tvulcan\t"}));
+        const MessageRequest refusal{
+            "Sound laser01 is stored packed (4 bits a sample) and cannot be played or converted",
+            MsgType::Information,
+            {MsgButton::OK},
+            0};
+
+        // Play by button, double click and Enter, then Save...: each says why, none plays,
+        // opens a file dialog or writes a file.
+        const QPoint row1 = w.List()->visualItemRect(w.List()->item(1)).center();
+        QTest::mouseClick(w.List()->viewport(), Qt::LeftButton, {}, row1);
+        QTest::mouseClick(w.Button("BtnPlay"), Qt::LeftButton);
+        QTest::mouseDClick(w.List()->viewport(), Qt::LeftButton, {}, row1);
+        QTest::keyClick(w.List(), Qt::Key_Return);
+        QTest::mouseClick(w.Button("BtnSave"), Qt::LeftButton);
+        QCOMPARE(w.dialogs.messages, std::vector<MessageRequest>(4, refusal));
+        QVERIFY(w.output.played.empty());
+        QVERIFY(w.dialogs.fileDialogs.empty());
+        QVERIFY(w.dialogs.boxes.empty());
+        QCOMPARE(w.dir.Entries().size(), std::size_t{1});
+        QVERIFY(w.ListHasFocus());
+        QCOMPARE(w.List()->currentRow(), 1);
+
+        // Replaced, it is plain samples: "R" and no "P", and it plays.
+        const std::string wav = w.dir.File("new.wav");
+        testing::WriteFile(wav, Wave8Bit(5000));
+        w.dialogs.files = {wav};
+        QTest::mouseClick(w.Button("BtnReplace"), Qt::LeftButton);
+        QCOMPARE(w.List()->item(1)->text(), QStringLiteral("Laser bolt\t  0.45\tlaser01\tR"));
+        QCOMPARE(w.Sound("laser01").Header.DataLength, 5000);
+        QTest::mouseClick(w.Button("BtnPlay"), Qt::LeftButton);
+        QCOMPARE(w.output.played.size(), std::size_t{1});
+        QVERIFY(w.output.played[0] == BuildSoundWAV(test::Pattern(5000)));
+        QCOMPARE(w.dialogs.messages.size(), std::size_t{4});
+    }
+
+    void refusedAndBrokenFilesLeaveTheSoundAsItWas() {
+        Window w;
+        w.List()->setCurrentRow(1);
+        const TSound before = w.Sound("laser01");
+        const QString row = w.List()->item(1)->text();
+
+        test::WavFile notPcm;
+        notPcm.formatTag = 2;
+        notPcm.data = test::Pattern(100);
+        test::WavFile truncated;
+        truncated.data = test::Pattern(100);
+        truncated.dataSize = 5000;
+        std::vector<std::uint8_t> notRiff = Wave8Bit(100);
+        notRiff[0] = 'X';
+        const std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files = {
+            {"notpcm.wav", notPcm.Bytes()},
+            {"truncated.wav", truncated.Bytes()},
+            {"notriff.wav", notRiff},
+        };
+        for (const auto& [name, bytes] : files) {
+            testing::WriteFile(w.dir.File(name), bytes);
+            w.dialogs.files.push_back(w.dir.File(name));
+        }
+        w.dialogs.files.push_back(std::nullopt); // cancelled
+        for (std::size_t i = 0; i < files.size() + 1; ++i) {
+            QTest::mouseClick(w.Button("BtnReplace"), Qt::LeftButton);
+            QVERIFY(w.ListHasFocus());
+        }
+
+        QCOMPARE(w.dialogs.messages.size(), std::size_t{1});
+        QCOMPARE(w.dialogs.messages[0],
+                 (MessageRequest{
+                     NotPCMWaveText, MsgType::Information, {MsgButton::OK, MsgButton::Help}, 901}));
+        QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
+        QCOMPARE(w.dialogs.boxes[0], IoErrorBox("Read beyond end of file"));
+        const TSound& after = w.Sound("laser01");
+        QVERIFY(!after.ReplacementData);
+        QCOMPARE(after.Header.Length, before.Header.Length);
+        QCOMPARE(after.Header.Offset, before.Header.Offset);
+        QCOMPARE(w.List()->item(1)->text(), row);
+        QVERIFY(!w.set.ResourcesChanged);
+    }
+
+    void replacementsSurviveSaveAsAndANewLoad() {
+        testing::TempDir dir;
+        const std::string pig = dir.File("test.pig");
+        const std::string data = dir.File("quorvel.dat");
+        testing::WriteFile(pig, TestPig());
+        const ProgramData descriptions = Descriptions();
+        testing::WriteFile(
+            data, EncodeProgramData(descriptions.SoundDescs, descriptions.BitmapDescs, Palette{}));
+        const std::string wav8 = dir.File("eight.wav");
+        testing::WriteFile(wav8, Wave8Bit(5000));
+        const test::WavFile stereo = Wave44kStereo(4 * 2500);
+        const std::string wav44 = dir.File("stereo.wav");
+        testing::WriteFile(wav44, stereo.Bytes());
+
+        ScriptedDialogs dialogs;
+        RecordingSoundOutput output;
+        MainFormSetup setup;
+        setup.dialogs = &dialogs;
+        setup.settingsPath = dir.File("quorvel.ini");
+        setup.screenSize = QSize(1024, 768);
+        setup.screenDepth = 24;
+        setup.programDataPath = data;
+        setup.commandLinePIG = pig;
+        setup.soundOutput = &output;
+        TMainForm main(setup);
+        QAction* sounds = main.findChild<QAction*>(QStringLiteral("Sounds2"));
+        QVERIFY(sounds->isEnabled());
+
+        // Weapons: laser01 (row 1) from the 8-bit file, vulcan (row 2) from the stereo one.
+        dialogs.files = {wav8, wav44};
+        QStringList rows;
+        QTimer::singleShot(0, [&] {
+            auto* form = qobject_cast<TSoundForm*>(QApplication::activeModalWidget());
+            QVERIFY(form);
+            auto* list = form->findChild<TListBoxTabs*>(QStringLiteral("soundList"));
+            list->setCurrentRow(1);
+            form->BtnReplaceClick();
+            list->setCurrentRow(2);
+            form->BtnReplaceClick();
+            for (int i = 0; i < list->count(); ++i) {
+                rows << list->item(i)->text();
+            }
+            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("BtnOk")),
+                              Qt::LeftButton);
+        });
+        sounds->trigger();
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QCOMPARE(rows,
+                 (QStringList{"Fusion cannon\t  0.27\tfusion\t", "Laser bolt\t  0.45\tlaser01\tR",
+                              "Vulcan cannon\t  0.23\tvulcan\tR"}));
+        QVERIFY(main.Resources().ResourcesChanged);
+
+        const std::string saved = dir.File("saved.pig");
+        dialogs.files = {saved};
+        main.SaveResFile1Click();
+        QVERIFY(dialogs.boxes.empty());
+        QVERIFY(!main.Resources().ResourcesChanged);
+
+        main.LoadPIG(saved);
+        BinaryFile file = BinaryFile::OpenRead(saved);
+        const ResourceSet& set = main.Resources();
+        QCOMPARE(set.MainPIG, saved);
+        const auto body = [&](const std::string& name) {
+            for (const TSound& s : set.SoundList) {
+                if (s.EntryName == name) {
+                    return SoundBody(file, set.DataAreaStart, s);
+                }
+            }
+            return std::vector<std::uint8_t>{};
+        };
+        QVERIFY(body("laser01") == test::Pattern(5000));
+        QVERIFY(body("vulcan") == Converted44kStereo(stereo));
+        QVERIFY(body("fusion") == testing::PatternBody(3001, 5));
+    }
+
+    void aResourceFileThatCannotBeOpenedShowsNoWindow() {
+        testing::TempDir dir;
+        const std::string pig = dir.File("test.pig");
+        const std::string data = dir.File("quorvel.dat");
+        testing::WriteFile(pig, TestPig());
+        const ProgramData descriptions = Descriptions();
+        testing::WriteFile(
+            data, EncodeProgramData(descriptions.SoundDescs, descriptions.BitmapDescs, Palette{}));
+        ScriptedDialogs dialogs;
+        MainFormSetup setup;
+        setup.dialogs = &dialogs;
+        setup.settingsPath = dir.File("quorvel.ini");
+        setup.screenSize = QSize(1024, 768);
+        setup.screenDepth = 24;
+        setup.programDataPath = data;
+        setup.commandLinePIG = pig;
+        TMainForm main(setup);
+        std::filesystem::remove(pig);
+
+        // Closes the window should one open; ends with the test.
+        bool shown = false;
+        QTimer probe;
+        probe.setSingleShot(true);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = true;
+                modal->close();
+            }
+        });
+        probe.start(0);
+        main.findChild<QAction*>(QStringLiteral("Sounds2"))->trigger();
+        QVERIFY(!shown);
+        QCOMPARE(dialogs.boxes.size(), std::size_t{1});
+        QCOMPARE(dialogs.boxes[0], IoErrorBox("File not found"));
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
+
+    // The window on the bundled sample and data file, as a user sees it.
+    void screenshotOnTheSample() {
+        const std::string bin = QUORVEL_BIN_DIR;
+        const std::string pig = bin + "/sample.pig";
+        ProgramData data = ReadProgramData(bin + "/quorvel.dat");
+        ScriptedDialogs dialogs;
+        RecordingSoundOutput output;
+        ResourceSet set = *ReadPIG(pig);
+        BinaryFile file = BinaryFile::OpenRead(pig);
+        TSoundForm form({set, file, data, dialogs, output}, nullptr);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        auto* list = form.findChild<TListBoxTabs*>(QStringLiteral("soundList"));
+        QVERIFY(form.width() >= 537 && form.height() >= 289);
+        // Every text of the window fits its control, and every control the window.
+        for (QWidget* child : form.findChildren<QWidget*>()) {
+            if (!child->isVisible() || child->parentWidget() != &form) {
+                continue;
+            }
+            QVERIFY2(form.rect().contains(child->geometry()), qPrintable(child->objectName()));
+            if (qobject_cast<QLabel*>(child) || qobject_cast<QPushButton*>(child)) {
+                QVERIFY2(child->width() >= child->sizeHint().width() &&
+                             child->height() >= child->sizeHint().height(),
+                         qPrintable(child->objectName()));
+            }
+        }
+        for (QRadioButton* item : form.findChildren<QRadioButton*>()) {
+            QVERIFY2(item->parentWidget()->rect().contains(item->geometry()) &&
+                         item->width() >= item->sizeHint().width(),
+                     qPrintable(item->text()));
+        }
+
+        // One sound of the sample shows as a packed one would: its header says so.
+        for (TSound& sound : set.SoundList) {
+            if (sound.EntryName == "laser01") {
+                sound.Header.DataLength = (sound.Header.Length + 1) / 2;
+            }
+        }
+        form.grpShowClick();
+
+        // The titles stand over the columns, and every row fits the list.
+        const std::vector<int> stops = list->TabStopPixels();
+        const QStringList titles = {"Description", "Length", "Name", "Rep", "Packed"};
+        const int textLeft = list->x() + list->TextLeft();
+        for (int i = 0; i < titles.size(); ++i) {
+            auto* title = form.findChild<QLabel*>("title" + titles[i]);
+            QCOMPARE(title->text(), titles[i]);
+            QCOMPARE(title->x(), textLeft + (i == 0 ? 0 : stops[std::size_t(i - 1)]));
+            QVERIFY(title->geometry().bottom() < list->y());
+        }
+        int shown = 0;
+        int packed = 0;
+        for (int category = 0; category < 6; ++category) {
+            form.findChild<QRadioButton*>(QStringLiteral("grpShowItem%1").arg(category))->click();
+            shown += list->count();
+            for (int r = 0; r < list->count(); ++r) {
+                const QString text = list->item(r)->text();
+                const QStringList parts = text.split('\t');
+                packed += parts.size() == 5 && parts[4] == QStringLiteral("P");
+                const std::vector<int> columns = list->ColumnPositionsOf(text);
+                QCOMPARE(std::vector<int>(columns.begin() + 1, columns.end()),
+                         std::vector<int>(stops.begin(), stops.begin() + parts.size() - 1));
+                QVERIFY2(list->TextLeft() + columns.back() +
+                                 list->fontMetrics().horizontalAdvance(parts.back()) <=
+                             list->viewport()->width(),
+                         qPrintable(text));
+            }
+        }
+        QCOMPARE(shown, int(set.SoundList.size()));
+        QCOMPARE(packed, 1);
+        // Both marks fit their columns, whichever row shows them.
+        QVERIFY(list->TextLeft() + stops[3] +
+                    list->fontMetrics().horizontalAdvance(QStringLiteral("P")) <=
+                list->viewport()->width());
+        QVERIFY(stops[2] + list->fontMetrics().horizontalAdvance(QStringLiteral("R")) <= stops[3]);
+
+        form.findChild<QRadioButton*>(QStringLiteral("grpShowItem0"))->click();
+        list->setCurrentRow(1);
+        set.SoundList[list->item(1)->data(Qt::UserRole).toULongLong()].ReplacementData =
+            std::vector<std::uint8_t>(100, 0x80);
+        form.grpShowClick();
+        list->setCurrentRow(1);
+        QTest::qWait(50);
+        const QString shot = test::SaveScreenshot(&form, QStringLiteral("sound-manager"));
+        qInfo("screenshot: %s", qPrintable(shot));
+    }
+};
+
+QTEST_MAIN(SoundFormTest)
+#include "SoundFormTest.moc"

@@ -1,0 +1,166 @@
+// The sound output on Qt Multimedia against a real sound server (a private PulseAudio server with
+// a null sink, started and stopped here) and against none. Each case runs in a process of its
+// own, since Qt connects to the sound server once per process.
+
+#include "editor/ui/sounds/QtSoundOutput.h"
+#include "formats/wav/SoundWav.h"
+
+#include <QApplication>
+#include <QAudioDevice>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <vector>
+
+using namespace quorvel;
+
+namespace {
+
+// A one-second tone: 11,025 samples of a square wave.
+std::vector<std::uint8_t> OneSecondImage() {
+    std::vector<std::uint8_t> samples(GameSampleRate);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = (i / 25) % 2 ? 0xC0 : 0x40;
+    }
+    return BuildSoundWAV(samples);
+}
+
+// A PulseAudio server of this test's own, with a null sink as its only output, reachable at a
+// socket in a temporary folder. Stopped by its process when the test ends.
+class PrivateSoundServer {
+public:
+    // Empty when the server runs, else why it does not.
+    QString Start() {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (program.isEmpty()) {
+            return QStringLiteral("pulseaudio is not installed");
+        }
+        if (!dir_.isValid()) {
+            return QStringLiteral("no temporary folder");
+        }
+        socket_ = dir_.filePath(QStringLiteral("native"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"}) {
+            env.insert(QString::fromLatin1(name), dir_.path());
+        }
+        server_.setProcessEnvironment(env);
+        server_.setProcessChannelMode(QProcess::MergedChannels);
+        server_.start(program,
+                      {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                       "--disable-shm=yes",
+                       "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_,
+                       "--load=module-null-sink sink_name=nullsink", "--load=module-always-sink"});
+        if (!server_.waitForStarted(5000)) {
+            return QStringLiteral("pulseaudio did not start");
+        }
+        QElapsedTimer wait;
+        wait.start();
+        while (!QFileInfo::exists(socket_) && wait.elapsed() < 10000 &&
+               server_.state() == QProcess::Running) {
+            QTest::qWait(50);
+        }
+        if (!QFileInfo::exists(socket_)) {
+            return QStringLiteral("pulseaudio gave no socket: ") +
+                   QString::fromLocal8Bit(server_.readAll());
+        }
+        return {};
+    }
+
+    QByteArray Address() const { return "unix:" + socket_.toLocal8Bit(); }
+
+    ~PrivateSoundServer() {
+        if (server_.state() != QProcess::NotRunning) {
+            server_.terminate();
+            if (!server_.waitForFinished(5000)) {
+                server_.kill();
+                server_.waitForFinished(5000);
+            }
+        }
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString socket_;
+    QProcess server_;
+};
+
+// Qt Multimedia connects to the sound server once per process: the first case that chooses one
+// holds for the rest of the process.
+bool ChooseSoundServer(const QByteArray& address) {
+    static bool chosen = false;
+    if (chosen) {
+        return false;
+    }
+    chosen = true;
+    qputenv("PULSE_SERVER", address);
+    return true;
+}
+constexpr const char* SoundServerChosen =
+    "needs a process of its own: the sound server of this process is already chosen";
+
+// Plays the image and returns how long Play took, in milliseconds; `ticks` counts the turns of a
+// 20 ms timer meanwhile, which show that the event loop kept running.
+qint64 TimedPlay(const std::vector<std::uint8_t>& image, int& ticks) {
+    QtSoundOutput output;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer.start();
+    QElapsedTimer clock;
+    clock.start();
+    output.Play(image);
+    return clock.elapsed();
+}
+
+} // namespace
+
+class SoundOutputTest : public QObject {
+    Q_OBJECT
+private slots:
+    void playsARealDeviceToTheEnd() {
+        PrivateSoundServer server;
+        const QString why = server.Start();
+        if (!why.isEmpty()) {
+            QSKIP(qPrintable("no sound server for a real audio path: " + why));
+        }
+        if (!ChooseSoundServer(server.Address())) {
+            QSKIP(SoundServerChosen);
+        }
+        QVERIFY2(!QMediaDevices::defaultAudioOutput().isNull(),
+                 "the sound server runs but offers no output");
+
+        int ticks = 0;
+        const qint64 elapsed = TimedPlay(OneSecondImage(), ticks);
+        qInfo("a one-second sound played for %lld ms", static_cast<long long>(elapsed));
+        QVERIFY2(elapsed >= 1000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < 1000 + 4000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+    }
+
+    void returnsAtOnceWithoutADevice() {
+        QTemporaryDir dir;
+        if (!ChooseSoundServer("unix:" + dir.filePath(QStringLiteral("none")).toLocal8Bit())) {
+            QSKIP(SoundServerChosen);
+        }
+        QVERIFY(QMediaDevices::defaultAudioOutput().isNull());
+        int ticks = 0;
+        const qint64 elapsed = TimedPlay(OneSecondImage(), ticks);
+        QVERIFY2(elapsed < 500, qPrintable(QString::number(elapsed)));
+    }
+
+    void refusesAnImageItCannotPlay() {
+        int ticks = 0;
+        std::vector<std::uint8_t> image = OneSecondImage();
+        image[20] = 3; // not PCM
+        QVERIFY(TimedPlay(image, ticks) < 500);
+    }
+};
+
+QTEST_MAIN(SoundOutputTest)
+#include "SoundOutputTest.moc"

@@ -1,0 +1,116 @@
+#include "formats/hog/Hog.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Builds an archive entry by entry, with the name field given byte for byte.
+struct HogBuilder {
+    Bytes bytes{'D', 'H', 'F'};
+
+    HogBuilder& Entry(const std::string& nameField, const std::string& data) {
+        Bytes field(formats::HogNameFieldSize, 0);
+        std::copy(nameField.begin(), nameField.end(), field.begin());
+        bytes.insert(bytes.end(), field.begin(), field.end());
+        const auto size = static_cast<std::uint32_t>(data.size());
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
+        }
+        bytes.insert(bytes.end(), data.begin(), data.end());
+        return *this;
+    }
+};
+
+TEST(HogEntryHeader, EncodesNameFieldAndLittleEndianSize) {
+    formats::HogEntryHeader header;
+    header.PutName("LEVEL01.RDL");
+    header.size = 0x01020304;
+    const auto bytes = header.Encode();
+    const Bytes expected{'L', 'E', 'V', 'E', 'L', '0', '1', '.', 'R', 'D', 'L', 0, 0, 4, 3, 2, 1};
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), expected);
+    EXPECT_EQ(formats::HogEntryHeader::Decode(bytes).size, 0x01020304u);
+}
+
+TEST(HogEntryHeader, ReusedHeaderKeepsTailOfLongerNameButReadsShortName) {
+    formats::HogEntryHeader header;
+    header.PutName("LONGNAME1.RDL");
+    header.PutName("A.RDL");
+    const auto bytes = header.Encode();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 13), std::string("A.RDL\0ME1.RDL", 13));
+    EXPECT_EQ(formats::HogEntryHeader::Decode(bytes).Name(), "A.RDL");
+
+    header.PutNameZeroFilled("B.RDL");
+    EXPECT_EQ(std::string(header.name.begin(), header.name.end()),
+              std::string("B.RDL\0\0\0\0\0\0\0\0", 13));
+}
+
+TEST(HogEntryHeader, ThirteenCharacterNameHasNoTerminator) {
+    formats::HogEntryHeader header;
+    header.PutName("ABCDEFGHI.RDL");
+    EXPECT_EQ(header.Name(), "ABCDEFGHI.RDL");
+    EXPECT_TRUE(formats::HogNameFits("ABCDEFGHI.RDL"));
+    EXPECT_FALSE(formats::HogNameFits("ABCDEFGHIJ.RDL"));
+}
+
+TEST(WalkHog, SignatureOnlyIsAnEmptyArchive) {
+    const auto walk = formats::WalkHog(HogBuilder{}.bytes);
+    EXPECT_EQ(walk.end, formats::HogWalkEnd::Complete);
+    EXPECT_TRUE(walk.members.empty());
+}
+
+TEST(WalkHog, ReadsEntriesIncludingEmptyAndFullWidthNames) {
+    const auto archive = HogBuilder{}
+                             .Entry("A.RDL\0TAIL", "xyz")
+                             .Entry("EMPTY.RDL", "")
+                             .Entry("ABCDEFGHI.RDL", "12")
+                             .bytes;
+    const auto walk = formats::WalkHog(archive);
+    ASSERT_EQ(walk.end, formats::HogWalkEnd::Complete);
+    ASSERT_EQ(walk.members.size(), 3u);
+    EXPECT_EQ(walk.members[0].name, "A.RDL");
+    EXPECT_EQ(walk.members[0].dataOffset, 20u);
+    EXPECT_EQ(walk.members[0].size, 3u);
+    EXPECT_EQ(walk.members[1].name, "EMPTY.RDL");
+    EXPECT_EQ(walk.members[1].size, 0u);
+    EXPECT_EQ(walk.members[2].headerOffset, 40u);
+    EXPECT_EQ(walk.members[2].name, "ABCDEFGHI.RDL");
+    EXPECT_EQ(walk.endOffset, archive.size());
+}
+
+TEST(WalkHog, ReportsWhereAnArchiveIsCut) {
+    const auto whole = HogBuilder{}.Entry("A.RDL", "xyz").Entry("B.RDL", "data").bytes;
+    struct Case {
+        std::size_t length;
+        formats::HogWalkEnd end;
+        std::size_t members;
+    };
+    const Case cases[] = {
+        {0, formats::HogWalkEnd::NoSignature, 0},
+        {2, formats::HogWalkEnd::NoSignature, 0},
+        {10, formats::HogWalkEnd::TruncatedHeader, 0},
+        {21, formats::HogWalkEnd::TruncatedData, 0},
+        {23, formats::HogWalkEnd::Complete, 1},
+        {30, formats::HogWalkEnd::TruncatedHeader, 1},
+        {whole.size() - 1, formats::HogWalkEnd::TruncatedData, 1},
+    };
+    for (const auto& c : cases) {
+        const auto walk = formats::WalkHog(std::span(whole).first(c.length));
+        EXPECT_EQ(walk.end, c.end) << "length " << c.length;
+        EXPECT_EQ(walk.members.size(), c.members) << "length " << c.length;
+    }
+    Bytes wrong = whole;
+    wrong[0] = 'X';
+    EXPECT_EQ(formats::WalkHog(wrong).end, formats::HogWalkEnd::NoSignature);
+}
+
+TEST(WalkHog, HugeSizeFieldIsTruncationNotOverflow) {
+    auto archive = HogBuilder{}.Entry("A.RDL", "").bytes;
+    archive[16] = archive[17] = archive[18] = archive[19] = 0xFF;
+    EXPECT_EQ(formats::WalkHog(archive).end, formats::HogWalkEnd::TruncatedData);
+}
+
+} // namespace

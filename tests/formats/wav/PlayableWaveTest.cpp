@@ -1,0 +1,88 @@
+#include "formats/wav/PlayableWave.h"
+
+#include "formats/wav/SoundWav.h"
+#include "tests/support/WavFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+TEST(ParsePlayableWave, TheSoundImageIs8BitMonoAt11025) {
+    const std::vector<std::uint8_t> samples = test::Pattern(11025);
+    const std::vector<std::uint8_t> image = BuildSoundWAV(samples);
+    const auto wave = ParsePlayableWave(image);
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->channels, 1);
+    EXPECT_EQ(wave->sampleRate, 11025u);
+    EXPECT_EQ(wave->bitsPerSample, 8);
+    EXPECT_EQ(wave->samples.data(), image.data() + 44);
+    EXPECT_EQ(wave->samples.size(), 11025u); // the pad byte is no sample
+    EXPECT_EQ(wave->DurationMicroseconds(), 1'000'000);
+}
+
+TEST(ParsePlayableWave, WalksOtherChunksAndCutsToWholeFrames) {
+    test::WavFile file;
+    file.channels = 2;
+    file.blockAlign = 4;
+    file.bits = 16;
+    file.rate = 44100;
+    file.extraFormat = {0, 0};
+    file.chunkBeforeData = "LIST";
+    file.chunkBody = {1, 2, 3}; // odd: a pad byte follows in a proper file
+    file.data = test::Pattern(4 * 10 + 3);
+    std::vector<std::uint8_t> bytes = file.Bytes();
+    // Put the pad byte behind the odd chunk.
+    const std::size_t chunkEnd = 12 + 8 + 18 + 8 + 3;
+    bytes.insert(bytes.begin() + long(chunkEnd), 0);
+    const auto wave = ParsePlayableWave(bytes);
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->channels, 2);
+    EXPECT_EQ(wave->sampleRate, 44100u);
+    EXPECT_EQ(wave->bitsPerSample, 16);
+    EXPECT_EQ(wave->samples.size(), 40u);
+}
+
+TEST(ParsePlayableWave, DataSizeBeyondTheImageIsCut) {
+    test::WavFile file;
+    file.data = test::Pattern(100);
+    file.dataSize = 1'000'000;
+    const auto wave = ParsePlayableWave(file.Bytes());
+    ASSERT_TRUE(wave);
+    EXPECT_EQ(wave->samples.size(), 100u);
+}
+
+TEST(ParsePlayableWave, RefusesWhatCannotBePlayed) {
+    const auto with = [](auto change) {
+        test::WavFile file;
+        file.data = test::Pattern(10);
+        change(file);
+        return file.Bytes();
+    };
+    const std::vector<std::vector<std::uint8_t>> refused = {
+        {},
+        std::vector<std::uint8_t>(11, 0),
+        with([](test::WavFile& f) { f.formatTag = 3; }),
+        with([](test::WavFile& f) { f.channels = 0; }),
+        with([](test::WavFile& f) { f.rate = 0; }),
+        with([](test::WavFile& f) { f.bits = 24; }),
+        with([](test::WavFile& f) { f.rate = -1; }),
+    };
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        EXPECT_FALSE(ParsePlayableWave(refused[i])) << i;
+    }
+    // No "data" chunk, or one that comes before the format.
+    std::vector<std::uint8_t> noData = with([](test::WavFile&) {});
+    noData.resize(12 + 8 + 16);
+    EXPECT_FALSE(ParsePlayableWave(noData));
+    std::vector<std::uint8_t> dataFirst = {'R', 'I', 'F', 'F', 0,   0, 0, 0, 'W', 'A', 'V',
+                                           'E', 'd', 'a', 't', 'a', 2, 0, 0, 0,   1,   2};
+    EXPECT_FALSE(ParsePlayableWave(dataFirst));
+    // A chunk whose size runs past the end.
+    std::vector<std::uint8_t> runaway = {'R', 'I', 'F', 'F', 0, 0, 0, 0,    'W',  'A',  'V',  'E',
+                                         'J', 'U', 'N', 'K', 0, 0, 0, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF};
+    EXPECT_FALSE(ParsePlayableWave(runaway));
+}
+
+} // namespace
+} // namespace quorvel

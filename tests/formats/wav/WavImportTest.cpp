@@ -1,0 +1,170 @@
+#include "formats/wav/WavImport.h"
+
+#include "common/BinaryFile.h"
+#include "common/IoError.h"
+#include "formats/wav/WavCheck.h"
+#include "tests/support/WavFixtures.h"
+
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+using test::Pattern;
+using test::WavFile;
+
+struct Converted {
+    std::optional<std::vector<std::uint8_t>> samples;
+    std::vector<std::string> messages;
+};
+
+Converted Convert(const WavFile& wav) {
+    Converted result;
+    result.samples =
+        ConvertWave(wav.Bytes(), [&](const std::string& text) { result.messages.push_back(text); });
+    return result;
+}
+
+std::vector<std::uint8_t> Samples(const WavFile& wav) {
+    const Converted converted = Convert(wav);
+    EXPECT_TRUE(converted.messages.empty());
+    return converted.samples.value_or(std::vector<std::uint8_t>{});
+}
+
+// 16-bit little-endian samples.
+std::vector<std::uint8_t> Wide(const std::vector<std::int16_t>& values) {
+    std::vector<std::uint8_t> bytes;
+    for (const std::int16_t v : values) {
+        AppendU16(bytes, static_cast<std::uint16_t>(v));
+    }
+    return bytes;
+}
+
+TEST(IsPCMWave, SilentRefusalsAndTheFormatMessage) {
+    std::vector<std::string> messages;
+    const auto hook = [&](const std::string& text) { messages.push_back(text); };
+    const std::vector<std::uint8_t> good = WavFile{.data = Pattern(8)}.Bytes();
+    EXPECT_TRUE(IsPCMWave(good, hook));
+    EXPECT_FALSE(IsPCMWave(std::span(good).first(43), hook));
+    for (const std::size_t at : {0u, 8u, 12u}) {
+        std::vector<std::uint8_t> wrong = good;
+        wrong[at + 1] ^= 0x20;
+        EXPECT_FALSE(IsPCMWave(wrong, hook)) << at;
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(IsPCMWave(WavFile{.formatTag = 3, .data = Pattern(8)}.Bytes(), hook));
+    EXPECT_EQ(messages, std::vector<std::string>{"WAV files must be in standard PCM format."});
+}
+
+TEST(ConvertWave, EightBitMonoAtTheGameRateIsCopied) {
+    EXPECT_EQ(Samples(WavFile{.data = Pattern(10000)}), Pattern(10000));
+    const std::vector<std::uint8_t> cut = Samples(WavFile{.data = Pattern(70000)});
+    const std::vector<std::uint8_t> data = Pattern(70000);
+    EXPECT_EQ(cut, std::vector<std::uint8_t>(data.begin(), data.begin() + 64000));
+    EXPECT_TRUE(Samples(WavFile{.data = {}}).empty());
+}
+
+TEST(ConvertWave, SixteenBitTakesTheHighByteWithTheSignInverted) {
+    const auto mono =
+        WavFile{.blockAlign = 2, .bits = 16, .data = Wide({0, -1, 32767, -32768, 0x1234})};
+    EXPECT_EQ(Samples(mono), (std::vector<std::uint8_t>{0x80, 0x7F, 0xFF, 0x00, 0x92}));
+}
+
+TEST(ConvertWave, EightBitStereoTakesTheLeftByte) {
+    const auto stereo =
+        WavFile{.channels = 2, .blockAlign = 2, .data = {10, 200, 11, 201, 12, 202}};
+    EXPECT_EQ(Samples(stereo), (std::vector<std::uint8_t>{10, 11, 12}));
+}
+
+TEST(ConvertWave, HigherRatesTakeEveryNthFrame) {
+    const std::vector<std::uint8_t> data = Pattern(9);
+    EXPECT_EQ(Samples(WavFile{.rate = 22050, .data = data}),
+              (std::vector<std::uint8_t>{data[0], data[2], data[4], data[6]}));
+    // Half to even: 5 frames give 2 samples, 3 frames also 2.
+    EXPECT_EQ(Samples(WavFile{.rate = 22050, .data = Pattern(5)}).size(), 2u);
+    EXPECT_EQ(Samples(WavFile{.rate = 22050, .data = Pattern(3)}).size(), 2u);
+
+    std::vector<std::int16_t> frames;
+    for (std::int16_t i = 0; i < 16; ++i) {
+        frames.push_back(static_cast<std::int16_t>(i * 256)); // left
+        frames.push_back(static_cast<std::int16_t>(-1000));   // right
+    }
+    const auto cd =
+        WavFile{.channels = 2, .rate = 44100, .blockAlign = 4, .bits = 16, .data = Wide(frames)};
+    EXPECT_EQ(Samples(cd), (std::vector<std::uint8_t>{0x80, 0x84, 0x88, 0x8C}));
+}
+
+TEST(ConvertWave, LowerRatesRepeatFramesAndEndInSilence) {
+    const std::vector<std::uint8_t> data = Pattern(8000);
+    const std::vector<std::uint8_t> samples = Samples(WavFile{.rate = 8000, .data = data});
+    ASSERT_EQ(samples.size(), 11025u);
+    const double step = 8000.0 / 11025.0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto frame = static_cast<std::size_t>(std::nearbyint(double(i) * step));
+        ASSERT_EQ(samples[i], frame < data.size() ? data[frame] : 0x80) << i;
+    }
+    // 4 frames give 5.5125, so 6 samples; the last one's frame (5 x 0.7256 = 3.63, rounded 4)
+    // lies one past the data: silence, not a stray byte.
+    EXPECT_EQ(Samples(WavFile{.rate = 8000, .data = {10, 11, 12, 13}}),
+              (std::vector<std::uint8_t>{10, 11, 11, 12, 13, 0x80}));
+}
+
+TEST(ConvertWave, WindowsOf64000BytesFollowEachOther) {
+    // 16-bit mono at 5,512.5 x 2: every frame twice, across the 32,000-frame windows.
+    std::vector<std::int16_t> values(40000);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = static_cast<std::int16_t>((i % 251) << 8);
+    }
+    const std::vector<std::uint8_t> samples =
+        Samples(WavFile{.rate = 22050, .blockAlign = 2, .bits = 16, .data = Wide(values)});
+    ASSERT_EQ(samples.size(), 20000u);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        ASSERT_EQ(samples[i], static_cast<std::uint8_t>(((2 * i) % 251) + 0x80)) << i;
+    }
+}
+
+TEST(ConvertWave, ExtraFormatBytesAndOneChunkBeforeTheData) {
+    const std::vector<std::uint8_t> data = Pattern(100);
+    EXPECT_EQ(Samples(WavFile{.chunkBeforeData = "fact", .chunkBody = {1, 2, 3, 4}, .data = data}),
+              data);
+    EXPECT_EQ(Samples(WavFile{.extraFormat = {0, 0}, .data = data}), data);
+    // Only one chunk is skipped: behind it, a "junk" chunk is taken for the data chunk.
+    std::vector<std::uint8_t> bytes = WavFile{.chunkBeforeData = "LIST", .data = {1, 2}}.Bytes();
+    std::copy_n("junk", 4, bytes.end() - 10);
+    for (const std::uint8_t b :
+         std::vector<std::uint8_t>{'d', 'a', 't', 'a', 3, 0, 0, 0, 5, 6, 7}) {
+        bytes.push_back(b);
+    }
+    const auto misread = ConvertWave(bytes, nullptr);
+    ASSERT_TRUE(misread);
+    EXPECT_EQ(*misread, (std::vector<std::uint8_t>{1, 2}));
+}
+
+TEST(ConvertWave, RefusesFormatsItCannotConvert) {
+    const std::pair<WavFile, const char*> cases[] = {
+        {WavFile{.blockAlign = 0, .data = Pattern(4)},
+         "This WAV file has a block alignment of 0 and cannot be imported."},
+        {WavFile{.rate = 0, .data = Pattern(4)},
+         "This WAV file has an invalid sample rate and cannot be imported."},
+        {WavFile{.rate = -8000, .data = Pattern(4)},
+         "This WAV file has an invalid sample rate and cannot be imported."},
+        {WavFile{.dataSize = -1, .data = Pattern(4)},
+         "This WAV file has an invalid data size and cannot be imported."},
+    };
+    for (const auto& [wav, text] : cases) {
+        const Converted converted = Convert(wav);
+        EXPECT_FALSE(converted.samples);
+        EXPECT_EQ(converted.messages, std::vector<std::string>{text});
+    }
+    try {
+        ConvertWave(WavFile{.dataSize = 100, .data = Pattern(99)}.Bytes(), nullptr);
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_STREQ(error.what(), "Read beyond end of file");
+    }
+}
+
+} // namespace
+} // namespace quorvel

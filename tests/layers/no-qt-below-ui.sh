@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# no-qt-below-ui.sh ROOT: fails, naming the files, when a source under common/, formats/ or
+# editor/core/ includes a Qt header (<QWidget>, <QtCore/...>, "qglobal.h", ...).
+set -euo pipefail
+cd "$1"
+hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/|q[a-z]+\.h)' \
+       common formats editor/core || true)
+if [ -n "$hits" ]; then
+    echo "Qt headers below the windows:" >&2
+    echo "$hits" >&2
+    exit 1
+fi

@@ -1,0 +1,178 @@
+#pragma once
+// Builds PIG file images for the tests: headers from fields, bodies packed in directory order
+// (bitmaps, then sounds) unless a test gives an entry its own offset.
+
+#include "formats/pig/PigFormat.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::testing {
+
+struct PigBitmap {
+    std::string name;
+    std::uint8_t frame = 0;
+    std::uint8_t width = 0;
+    std::uint8_t height = 0;
+    std::uint8_t flags = 0;
+    std::uint8_t averageColor = 0;
+    std::vector<std::uint8_t> body;
+    std::optional<std::int32_t> offset; // else packed
+};
+
+struct PigSound {
+    std::string name;
+    std::vector<std::uint8_t> body; // its size is DataLength
+    std::optional<std::int32_t> offset;
+    std::optional<std::int32_t> length; // else the body's size
+};
+
+// A plain body of the given size, each byte telling its entry and position apart.
+inline std::vector<std::uint8_t> PatternBody(std::size_t size, std::uint8_t seed) {
+    std::vector<std::uint8_t> body(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        body[i] = static_cast<std::uint8_t>(seed * 31 + i * 7);
+    }
+    return body;
+}
+
+// A compressed body with its size word in place; the rest is filler, as the save never decodes it.
+// `length` bytes of it are built (all of it unless a test wants a body that claims more).
+inline std::vector<std::uint8_t> CompressedBody(std::int32_t size, std::uint8_t seed,
+                                                std::size_t length = 0) {
+    std::vector<std::uint8_t> body = PatternBody(length != 0 ? length : std::size_t(size), seed);
+    const auto word = Int32Bytes(size);
+    std::copy(word.begin(), word.end(), body.begin());
+    return body;
+}
+
+// A compressed body in the wide layout of 640-wide pictures: a table of one 16-bit size per row,
+// then the coded rows, with `pixel(x, y)` run-length coded (a literal below 0xE0, else runs of up
+// to 31) and 0xE0 closing each row. The size word is 4 + 2 x rows + the sum of the sizes.
+template <typename Pixel>
+std::vector<std::uint8_t> WideCompressedBody(std::uint16_t width, std::uint16_t rows, Pixel pixel) {
+    std::vector<std::uint8_t> table;
+    std::vector<std::uint8_t> codes;
+    for (int y = 0; y < rows; ++y) {
+        const std::size_t rowStart = codes.size();
+        for (int x = 0; x < width;) {
+            const std::uint8_t index = pixel(x, y);
+            int run = 1;
+            while (x + run < width && run < 31 && pixel(x + run, y) == index) {
+                ++run;
+            }
+            if (run == 1 && index < 0xE0) {
+                codes.push_back(index);
+            } else {
+                codes.push_back(static_cast<std::uint8_t>(0xE0 | run));
+                codes.push_back(index);
+            }
+            x += run;
+        }
+        codes.push_back(0xE0);
+        const std::size_t rowSize = codes.size() - rowStart;
+        table.push_back(static_cast<std::uint8_t>(rowSize));
+        table.push_back(static_cast<std::uint8_t>(rowSize >> 8));
+    }
+    std::vector<std::uint8_t> body(4);
+    body.insert(body.end(), table.begin(), table.end());
+    body.insert(body.end(), codes.begin(), codes.end());
+    const auto word = Int32Bytes(static_cast<std::int32_t>(body.size()));
+    std::copy(word.begin(), word.end(), body.begin());
+    return body;
+}
+
+inline PigBitmap Bitmap(std::string name, std::uint8_t width, std::uint8_t height,
+                        std::vector<std::uint8_t> body, std::uint8_t flags = 0,
+                        std::uint8_t frame = 0) {
+    PigBitmap bitmap;
+    bitmap.name = std::move(name);
+    bitmap.width = width;
+    bitmap.height = height;
+    bitmap.body = std::move(body);
+    bitmap.flags = flags;
+    bitmap.frame = frame;
+    return bitmap;
+}
+
+inline PigSound Sound(std::string name, std::vector<std::uint8_t> body) {
+    PigSound sound;
+    sound.name = std::move(name);
+    sound.body = std::move(body);
+    return sound;
+}
+
+// A sound stored packed as the free version's file stores them: `samples` long, its body
+// ceil(samples / 2) bytes.
+inline PigSound PackedSound(std::string name, std::int32_t samples, std::uint8_t seed) {
+    PigSound sound = Sound(std::move(name), PatternBody(std::size_t(samples + 1) / 2, seed));
+    sound.length = samples;
+    return sound;
+}
+
+struct PigBuilder {
+    // Empty: version 1.0. Otherwise the bytes before the directory of a version 1.4 file; its
+    // first four bytes are replaced by the directory offset (the leading block's size).
+    std::vector<std::uint8_t> leading;
+    std::vector<PigBitmap> bitmaps;
+    std::vector<PigSound> sounds;
+    std::vector<std::uint8_t> trailer; // behind the last body
+
+    std::vector<std::uint8_t> Build() const {
+        std::vector<std::uint8_t> out = leading;
+        if (!out.empty()) {
+            const auto word = Int32Bytes(static_cast<std::int32_t>(out.size()));
+            std::copy(word.begin(), word.end(), out.begin());
+        }
+        Put(out, static_cast<std::int32_t>(bitmaps.size()));
+        Put(out, static_cast<std::int32_t>(sounds.size()));
+        std::vector<std::uint8_t> data;
+        std::int32_t packed = 0;
+        for (const PigBitmap& b : bitmaps) {
+            BitmapHeader header;
+            header.Name = NameFieldOf(b.name);
+            header.Frame = b.frame;
+            header.WidthByte = b.width;
+            header.HeightByte = b.height;
+            header.Flags = b.flags;
+            header.AverageColor = b.averageColor;
+            header.Offset = b.offset.value_or(packed);
+            packed += static_cast<std::int32_t>(b.body.size());
+            const auto bytes = header.Encode();
+            out.insert(out.end(), bytes.begin(), bytes.end());
+            Place(data, header.Offset, b.body);
+        }
+        for (const PigSound& s : sounds) {
+            SoundHeader header;
+            header.Name = NameFieldOf(s.name);
+            header.DataLength = static_cast<std::int32_t>(s.body.size());
+            header.Length = s.length.value_or(header.DataLength);
+            header.Offset = s.offset.value_or(packed);
+            packed += header.DataLength;
+            const auto bytes = header.Encode();
+            out.insert(out.end(), bytes.begin(), bytes.end());
+            Place(data, header.Offset, s.body);
+        }
+        out.insert(out.end(), data.begin(), data.end());
+        out.insert(out.end(), trailer.begin(), trailer.end());
+        return out;
+    }
+
+private:
+    static void Put(std::vector<std::uint8_t>& out, std::int32_t value) {
+        const auto word = Int32Bytes(value);
+        out.insert(out.end(), word.begin(), word.end());
+    }
+    static void Place(std::vector<std::uint8_t>& data, std::int32_t offset,
+                      const std::vector<std::uint8_t>& body) {
+        const std::size_t end = std::size_t(offset) + body.size();
+        if (data.size() < end) {
+            data.resize(end, 0xEE);
+        }
+        std::copy(body.begin(), body.end(), data.begin() + offset);
+    }
+};
+
+} // namespace quorvel::testing

@@ -1,0 +1,64 @@
+#pragma once
+// A builder for WAV files as the import reads them.
+
+#include "common/LittleEndian.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel::test {
+
+struct WavFile {
+    std::uint16_t formatTag = 1;
+    std::uint16_t channels = 1;
+    std::int32_t rate = 11025;
+    std::uint16_t blockAlign = 1;
+    std::uint16_t bits = 8;
+    std::vector<std::uint8_t> extraFormat{};      // behind the 16 format bytes (F = 16 + size)
+    std::optional<std::string> chunkBeforeData{}; // identifier of one chunk before "data"
+    std::vector<std::uint8_t> chunkBody{};        // its bytes
+    std::optional<std::int32_t> dataSize{};       // the data size field, else data.size()
+    std::vector<std::uint8_t> data{};
+
+    std::vector<std::uint8_t> Bytes() const {
+        std::vector<std::uint8_t> out;
+        AppendTag(out, "RIFF");
+        AppendU32(out, 0);
+        AppendTag(out, "WAVE");
+        AppendTag(out, "fmt ");
+        AppendU32(out, static_cast<std::uint32_t>(16 + extraFormat.size()));
+        AppendU16(out, formatTag);
+        AppendU16(out, channels);
+        AppendI32(out, rate);
+        AppendI32(out, rate * blockAlign);
+        AppendU16(out, blockAlign);
+        AppendU16(out, bits);
+        out.insert(out.end(), extraFormat.begin(), extraFormat.end());
+        if (chunkBeforeData) {
+            out.insert(out.end(), chunkBeforeData->begin(), chunkBeforeData->end());
+            AppendU32(out, static_cast<std::uint32_t>(chunkBody.size()));
+            out.insert(out.end(), chunkBody.begin(), chunkBody.end());
+        }
+        AppendTag(out, "data");
+        AppendI32(out, dataSize.value_or(static_cast<std::int32_t>(data.size())));
+        out.insert(out.end(), data.begin(), data.end());
+        const auto riffSize = static_cast<std::uint32_t>(out.size() - 8);
+        for (int i = 0; i < 4; ++i) {
+            out[std::size_t(4 + i)] = static_cast<std::uint8_t>(riffSize >> (8 * i));
+        }
+        return out;
+    }
+};
+
+// n bytes with a pattern that shows any shift or repetition.
+inline std::vector<std::uint8_t> Pattern(std::size_t n) {
+    std::vector<std::uint8_t> bytes(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+    }
+    return bytes;
+}
+
+} // namespace quorvel::test
