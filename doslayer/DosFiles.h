@@ -18,7 +18,7 @@
 #include <string_view>
 #include <sys/types.h>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 using DosHandle = int;
 
@@ -111,4 +111,4 @@ private:
     std::map<DosHandle, OpenFile> open_;
 };
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 void ShowErrorCode(ConsoleState& console, const DosFiles& files) {
     // The digits go into a 17-character text from its 13th character on: at most 5 digits, which
@@ -19,4 +19,4 @@ void ShowError(ConsoleState& console, const DosFiles& files, std::string_view te
     ShowErrorCode(console, files);
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

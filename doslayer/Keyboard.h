@@ -6,7 +6,7 @@
 #include <optional>
 #include <termios.h>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 inline constexpr int EscKey = 27;
 // A key without a character code (an arrow or a function key), as the PC keyboard reports it.
@@ -58,4 +58,4 @@ private:
     std::istream& in_;
 };
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 std::size_t TextLength(std::string_view text);
 
@@ -24,4 +24,4 @@ std::string NumberToText(std::uint16_t value, unsigned radix);
 // The decimal digits of the value.
 std::string LongToText(std::uint32_t value);
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

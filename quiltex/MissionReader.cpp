@@ -3,7 +3,7 @@
 #include "doslayer/TextOps.h"
 #include "formats/msn/Mission.h"
 
-namespace quiltex {
+namespace quorvel::quiltex {
 
 MissionRead NextLevelName(doslayer::DosFiles& files, doslayer::DosHandle mission) {
     for (;;) {
@@ -22,4 +22,4 @@ MissionRead NextLevelName(doslayer::DosFiles& files, doslayer::DosHandle mission
     }
 }
 
-} // namespace quiltex
+} // namespace quorvel::quiltex

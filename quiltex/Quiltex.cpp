@@ -14,7 +14,7 @@
 #include <new>
 #include <optional>
 
-namespace quiltex {
+namespace quorvel::quiltex {
 
 namespace {
 
@@ -197,4 +197,4 @@ std::string_view QuiltexUsage() {
            "2 ESC ended the run before anything was written.\n";
 }
 
-} // namespace quiltex
+} // namespace quorvel::quiltex

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace quiltex {
+namespace quorvel::quiltex {
 
 // One run with the program's arguments (without the program name); the exit status.
 int RunQuiltex(const std::vector<std::string>& arguments, doslayer::ScreenView& screen,
@@ -18,4 +18,4 @@ int RunQuiltex(const std::vector<std::string>& arguments, doslayer::ScreenView& 
 // The text of --help.
 std::string_view QuiltexUsage();
 
-} // namespace quiltex
+} // namespace quorvel::quiltex

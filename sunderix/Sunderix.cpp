@@ -14,7 +14,7 @@
 #include <new>
 #include <optional>
 
-namespace sunderix {
+namespace quorvel::sunderix {
 
 namespace {
 
@@ -218,4 +218,4 @@ std::string_view SunderixUsage() {
            "or the archive ends inside an entry, 2 ESC interrupted the run.\n";
 }
 
-} // namespace sunderix
+} // namespace quorvel::sunderix

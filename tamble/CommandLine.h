@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tamble {
+namespace quorvel::tamble {
 
 inline constexpr const char* DefaultArchiveDirectory = "../";
 inline constexpr const char* DefaultLevelDirectory = "levels/";
@@ -33,4 +33,4 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 // Nothing when no digit follows.
 std::optional<long> ParseSecretNumber(std::string_view afterPlus);
 
-} // namespace tamble
+} // namespace quorvel::tamble

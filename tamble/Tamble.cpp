@@ -14,7 +14,7 @@
 #include <ostream>
 #include <string_view>
 
-namespace tamble {
+namespace quorvel::tamble {
 namespace {
 
 constexpr std::size_t MissionNameLimit = 255;
@@ -354,4 +354,4 @@ int RunTamble(const std::vector<std::string>& args, std::istream& in, std::ostre
     return status;
 }
 
-} // namespace tamble
+} // namespace quorvel::tamble

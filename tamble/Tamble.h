@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tamble {
+namespace quorvel::tamble {
 
 // Exit statuses.
 enum ExitStatus : int {
@@ -19,4 +19,4 @@ enum ExitStatus : int {
 // `in`, everything is reported on `out`.
 int RunTamble(const std::vector<std::string>& args, std::istream& in, std::ostream& out);
 
-} // namespace tamble
+} // namespace quorvel::tamble

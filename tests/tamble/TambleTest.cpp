@@ -14,6 +14,7 @@
 
 namespace {
 
+namespace tamble = quorvel::tamble;
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
