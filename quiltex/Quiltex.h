@@ -2,6 +2,7 @@
 // QUILTEX: builds the HOG archive of a mission from the level files that its mission file names,
 // in the order of their lines.
 
+#include "common/ExitStatus.h"
 #include "doslayer/Console.h"
 #include "doslayer/Keyboard.h"
 
@@ -11,7 +12,8 @@
 
 namespace quorvel::quiltex {
 
-// One run with the program's arguments (without the program name); the exit status.
+// One run with the program's arguments (without the program name); returns Success, Failure or
+// EndedByUser.
 int RunQuiltex(const std::vector<std::string>& arguments, doslayer::ScreenView& screen,
                doslayer::Keyboard& keyboard);
 

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && arguments[0] == "--help") {
         std::cout << quorvel::quiltex::QuiltexUsage();
-        return 0;
+        return quorvel::ExitStatus::Success;
     }
     return quorvel::doslayer::RunOnStandardStreams(arguments, quorvel::quiltex::RunQuiltex);
 }

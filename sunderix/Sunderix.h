@@ -2,6 +2,7 @@
 // SUNDERIX: splits a HOG archive into its member files in the current directory and logs each
 // member's name and size.
 
+#include "common/ExitStatus.h"
 #include "doslayer/Console.h"
 #include "doslayer/Keyboard.h"
 
@@ -11,7 +12,8 @@
 
 namespace quorvel::sunderix {
 
-// One run with the program's arguments (without the program name); the exit status.
+// One run with the program's arguments (without the program name); returns Success, Failure or
+// EndedByUser.
 int RunSunderix(const std::vector<std::string>& arguments, doslayer::ScreenView& screen,
                 doslayer::Keyboard& keyboard);
 

@@ -1,0 +1,35 @@
+#pragma once
+// The exit statuses of every program of the suite, in one table. The values are fixed: scripts
+// test them. Status 2 has two meanings, each in programs that never have the other: a usage
+// error for the programs that check a command line (tamble, quorvel-cli), ESC for the programs
+// that wait for a key (quiltex, sunderix).
+//
+//   program      0         1         2            3
+//   quorvel-cli  Success   Failure   UsageError   -
+//   tamble       Success   Failure   UsageError   CompleteWithSkips
+//   quiltex      Success   Failure   EndedByUser  -
+//   sunderix     Success   Failure   EndedByUser  -
+//
+// Unscoped, so that a status is the int that main() returns.
+
+namespace quorvel {
+
+enum ExitStatus : int {
+    // quorvel-cli: the command did all its work. tamble: every level argument packed and the
+    // mission file written. quiltex: the archive is complete. sunderix: every member written.
+    Success = 0,
+    // quorvel-cli: a file could not be read, converted or written. tamble: the run stopped early
+    // (an answer of no, a file that could not be created or written, the end of the input).
+    // quiltex, sunderix: an error ended the run (its message is on the screen); for sunderix also
+    // an archive that ends inside an entry.
+    Failure = 1,
+    // quorvel-cli, tamble: the command line was refused; nothing was read or written.
+    UsageError = 2,
+    // quiltex: ESC at the banner ended the run. sunderix: ESC interrupted the run.
+    EndedByUser = 2,
+    // tamble: the run finished but reported a skipped file, an unmatched pattern or an illegal
+    // secret level number.
+    CompleteWithSkips = 3,
+};
+
+} // namespace quorvel
