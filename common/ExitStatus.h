@@ -1,14 +1,17 @@
 #pragma once
 // The exit statuses of every program of the suite, in one table. The values are fixed: scripts
-// test them. Status 2 has two meanings, each in programs that never have the other: a usage
-// error for the programs that check a command line (tamble, quorvel-cli), ESC for the programs
-// that wait for a key (quiltex, sunderix).
+// test them. Status 2 has two meanings, each in programs that never have the other: a refused
+// command line in tamble and quorvel-cli; ESC in quiltex and sunderix (quiltex reports a missing
+// argument on the screen like any other error, with Failure).
 //
 //   program      0         1         2            3
 //   quorvel-cli  Success   Failure   UsageError   -
 //   tamble       Success   Failure   UsageError   CompleteWithSkips
 //   quiltex      Success   Failure   EndedByUser  -
 //   sunderix     Success   Failure   EndedByUser  -
+//
+// The editor (quorvel) returns 0 when its window closes; its command line is checked by Qt's
+// parser, which ends the program with 1 on an unknown option, so it needs none of these names.
 //
 // Unscoped, so that a status is the int that main() returns.
 
@@ -21,7 +24,7 @@ enum ExitStatus : int {
     // quorvel-cli: a file could not be read, converted or written. tamble: the run stopped early
     // (an answer of no, a file that could not be created or written, the end of the input).
     // quiltex, sunderix: an error ended the run (its message is on the screen); for sunderix also
-    // an archive that ends inside an entry.
+    // an archive that ends inside an entry, which ends the run without a message.
     Failure = 1,
     // quorvel-cli, tamble: the command line was refused; nothing was read or written.
     UsageError = 2,
