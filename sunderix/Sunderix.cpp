@@ -85,7 +85,7 @@ private:
             !WriteLog(":\r\n(file name, size in bytes)\r\n\n")) {
             return Fail("Error writing to log file.\r\n");
         }
-        // The signature is not read or checked.
+        // The signature is skipped unread: an archive with another one is split all the same.
         if (!files_.SeekFromStart(*archive_, SignatureSize)) {
             return Fail("");
         }
