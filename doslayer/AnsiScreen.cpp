@@ -7,7 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 namespace {
 
@@ -123,4 +123,4 @@ void AnsiScreen::Finish(const ConsoleState& console) {
     ShowCursor(true);
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 class AnsiScreen : public ScreenView {
 public:
@@ -39,4 +39,4 @@ private:
     bool cursorShown_ = true;
 };
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

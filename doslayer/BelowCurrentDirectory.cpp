@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 namespace {
 
@@ -72,4 +72,4 @@ DirectoryBelow WalkBelowCurrentDirectory(std::string_view dosName) {
     return result;
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 struct DirectoryBelow {
     UniqueFd directory; // holds the last element; open for path operations only
@@ -23,4 +23,4 @@ struct DirectoryBelow {
 // element that is a symbolic link. A missing directory on the way is path not found.
 DirectoryBelow WalkBelowCurrentDirectory(std::string_view dosName);
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

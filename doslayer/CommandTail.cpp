@@ -1,6 +1,6 @@
 #include "doslayer/CommandTail.h"
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 namespace {
 
@@ -37,4 +37,4 @@ std::optional<std::string> CommandTail::NextArgument() {
     return arguments_[position_++];
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

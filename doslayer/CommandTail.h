@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 class CommandTail {
 public:
@@ -25,4 +25,4 @@ private:
     std::size_t position_ = 0;
 };
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 namespace {
 
@@ -173,4 +173,4 @@ void ConsoleFinish(ConsoleState& console) {
     console.view->Flush();
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 struct Cell {
     std::uint8_t character = ' ';
@@ -93,4 +93,4 @@ void WriteText(ConsoleState& console, std::string_view text);
 // Ends the console's output at the end of the program.
 void ConsoleFinish(ConsoleState& console);
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

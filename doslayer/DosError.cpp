@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 DosError DosErrorFromErrno(int errnoValue) {
     switch (errnoValue) {
@@ -45,4 +45,4 @@ DosError DosErrorFromErrno(int errnoValue) {
     }
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 using DosError = std::uint16_t;
 
@@ -28,4 +28,4 @@ inline constexpr DosError DosErrorFileExists = 0x50;
 // The DOS error for an errno value; one that DOS has no counterpart for is a general failure.
 DosError DosErrorFromErrno(int errnoValue);
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 namespace {
 
@@ -278,4 +278,4 @@ TextLineResult DosFiles::ReadTextLine(DosHandle handle, std::size_t capacity) {
     return {ReadStatus::Data, buffer};
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -1,8 +1,10 @@
 #pragma once
-// DOS file services over POSIX files: handles, results instead of exceptions, and the last DOS
-// error of a failing call. Names are DOS names (see DosPath.h). A file this run holds open can be
-// opened or created again only when neither use writes, as DOS file sharing has it: so no run
-// empties or grows a file that it is reading or writing under another name. Only regular files
+// The file operations of quiltex and sunderix over POSIX files: handles, results instead of
+// exceptions, and the last error of a failing call as a DOS error number, which the programs show
+// on purpose, since their users and scripts know them by those numbers. Names are DOS names (see
+// DosPath.h). A file this run holds open can be opened or created again only when neither use
+// writes, the rule of DOS file sharing, kept because it is what stops a run from emptying or
+// growing a file that it is reading or writing under another name. Only regular files
 // are opened or created: a name that is a directory, a FIFO or a device is refused with access
 // denied, without being opened for reading or writing.
 
@@ -18,11 +20,13 @@
 #include <string_view>
 #include <sys/types.h>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 using DosHandle = int;
 
-// Open mode byte: access in the low two bits, sharing in bits 4 to 6.
+// Open modes, written as DOS writes them: the access in the low two bits (0 read, 1 write, 2 both;
+// 3 is invalid access). The sharing bits (4 to 6) are not read: the one rule above holds for every
+// mode.
 inline constexpr std::uint8_t OpenReadDenyNone = 0x40;
 inline constexpr std::uint8_t OpenReadWriteDenyAll = 0x12;
 
@@ -111,4 +115,4 @@ private:
     std::map<DosHandle, OpenFile> open_;
 };
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 namespace {
 
@@ -121,4 +121,4 @@ std::string SiblingName(std::string_view dosName, std::string_view extension) {
     return sibling;
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 // The name with every backslash taken as "/".
 std::string PosixPath(std::string_view dosName);
@@ -29,4 +29,4 @@ std::size_t FileNameStart(std::string_view dosName);
 // the extension. So the result never equals the name.
 std::string SiblingName(std::string_view dosName, std::string_view extension);
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

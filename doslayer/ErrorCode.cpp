@@ -4,14 +4,10 @@
 
 #include <string>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 void ShowErrorCode(ConsoleState& console, const DosFiles& files) {
-    // The digits go into a 17-character text from its 13th character on: at most 5 digits, which
-    // every 16-bit error number fits.
-    std::string text = "Error code:      ";
-    text.replace(12, std::string::npos, NumberToText(files.LastDosError(), 10));
-    WriteText(console, text);
+    WriteText(console, "Error code: " + NumberToText(files.LastDosError(), 10));
 }
 
 void ShowError(ConsoleState& console, const DosFiles& files, std::string_view text) {
@@ -19,4 +15,4 @@ void ShowError(ConsoleState& console, const DosFiles& files, std::string_view te
     ShowErrorCode(console, files);
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -4,11 +4,11 @@
 #include "doslayer/Console.h"
 #include "doslayer/DosFiles.h"
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 void ShowErrorCode(ConsoleState& console, const DosFiles& files);
 
 // An error text, then the error code line: the report of a failed DOS call.
 void ShowError(ConsoleState& console, const DosFiles& files, std::string_view text);
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

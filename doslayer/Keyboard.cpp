@@ -7,7 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 namespace {
 
@@ -118,4 +118,4 @@ std::optional<int> StreamKeyboard::KeyWaiting() {
     return c;
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -6,10 +6,11 @@
 #include <optional>
 #include <termios.h>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 inline constexpr int EscKey = 27;
-// A key without a character code (an arrow or a function key), as the PC keyboard reports it.
+// A key without a character code (an arrow or a function key, a terminal's escape sequence): 0, as
+// DOS reports such a key. The programs only tell ESC from every other key, so it is simply not ESC.
 inline constexpr int ExtendedKey = 0;
 // What the end of the input counts as: a key that is not ESC.
 inline constexpr int EndOfInputKey = -1;
@@ -58,4 +59,4 @@ private:
     std::istream& in_;
 };
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -4,7 +4,7 @@
 
 #include <fcntl.h>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 namespace {
 
@@ -52,4 +52,4 @@ RegularFileOpen OpenRegularFile(int directory, const std::string& name, int flag
     return result;
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -11,7 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 enum class LinkRule {
     Follow, // a symbolic link is opened as the file it points to
@@ -32,4 +32,4 @@ struct RegularFileOpen {
 // keeps its bytes.
 RegularFileOpen OpenRegularFile(int directory, const std::string& name, int flags, LinkRule links);
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

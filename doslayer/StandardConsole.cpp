@@ -7,7 +7,7 @@
 #include <iostream>
 #include <unistd.h>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 int RunOnStandardStreams(const std::vector<std::string>& arguments, ProgramRun run) {
     // A reader that goes away (a pipe into head) must not stop the work half done: the files
@@ -22,4 +22,4 @@ int RunOnStandardStreams(const std::vector<std::string>& arguments, ProgramRun r
     return run(arguments, screen, keyboard);
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 using ProgramRun = int (*)(const std::vector<std::string>& arguments, ScreenView& screen,
                            Keyboard& keyboard);
 
 int RunOnStandardStreams(const std::vector<std::string>& arguments, ProgramRun run);
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

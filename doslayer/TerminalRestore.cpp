@@ -3,7 +3,7 @@
 #include <csignal>
 #include <unistd.h>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 namespace {
 
@@ -58,4 +58,4 @@ void TerminalCursorHidden(bool hidden) {
     }
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

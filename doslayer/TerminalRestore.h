@@ -4,7 +4,7 @@
 
 #include <termios.h>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 // Remembers the input modes to restore on the terminal open as the file descriptor.
 void RememberTerminalModes(int fd, const termios& modes);
@@ -13,4 +13,4 @@ void ForgetTerminalModes();
 // Tells whether the terminal's cursor is hidden just now, so that an end by a signal shows it.
 void TerminalCursorHidden(bool hidden);
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

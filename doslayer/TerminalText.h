@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 inline bool ActsOnTerminal(std::uint8_t character) {
     return character < 0x20 || (character >= 0x7F && character < 0xA0);
@@ -22,4 +22,4 @@ inline std::string ShownOnTerminal(std::string text) {
     return text;
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

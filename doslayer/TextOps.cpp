@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::string LongToText(std::uint32_t value) {
     return Digits(value, 10);
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -1,13 +1,15 @@
 #pragma once
-// Text operations of the DOS programs on zero-terminated texts: a text ends at its first zero byte
-// or at its end. Bytes are characters of the DOS code page, passed through unchanged.
+// Text operations of quiltex and sunderix. A text ends at its first zero byte or at its end: the
+// programs keep the DOS programs' way of ending a text at a zero byte, so a zero byte read from a
+// file (in a mission line, say) cuts the text there. Bytes are characters of the DOS code page,
+// passed through unchanged.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 std::size_t TextLength(std::string_view text);
 
@@ -24,4 +26,4 @@ std::string NumberToText(std::uint16_t value, unsigned radix);
 // The decimal digits of the value.
 std::string LongToText(std::uint32_t value);
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

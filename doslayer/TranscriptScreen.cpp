@@ -2,7 +2,7 @@
 
 #include "doslayer/TerminalText.h"
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 void TranscriptScreen::LineEnded(const ConsoleState& console, int row) {
     out_ << ShownOnTerminal(console.RowText(row)) << '\n';
@@ -18,4 +18,4 @@ void TranscriptScreen::Finish(const ConsoleState& console) {
     }
 }
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

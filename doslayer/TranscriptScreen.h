@@ -8,7 +8,7 @@
 
 #include <ostream>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 class TranscriptScreen : public ScreenView {
 public:
@@ -30,4 +30,4 @@ private:
     std::ostream& out_;
 };
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -4,7 +4,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace doslayer {
+namespace quorvel::doslayer {
 
 class UniqueFd {
 public:
@@ -36,4 +36,4 @@ private:
     int fd_ = -1;
 };
 
-} // namespace doslayer
+} // namespace quorvel::doslayer

@@ -18,7 +18,7 @@ std::vector<std::string> ExpectedNames(const std::uint8_t* data, std::size_t siz
     std::vector<std::string> names;
     formats::MissionLineReader reader(std::span(data, size));
     while (auto line = reader.Next()) {
-        const std::string_view text = line->substr(0, doslayer::TextLength(*line));
+        const std::string_view text = line->substr(0, quorvel::doslayer::TextLength(*line));
         if (auto name = formats::MissionLevelName(text)) {
             names.push_back(*name);
         }
@@ -32,18 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string path = (fuzzing::PrivateFolder() / "M.MSN").string();
     fuzzing::WriteWholeFile(path, std::span(data, size));
 
-    doslayer::DosFiles files;
-    const auto handle = files.OpenDosFile(path, doslayer::OpenReadDenyNone);
+    quorvel::doslayer::DosFiles files;
+    const auto handle = files.OpenDosFile(path, quorvel::doslayer::OpenReadDenyNone);
     if (!handle) {
         std::abort();
     }
     std::vector<std::string> names;
     for (;;) {
-        quiltex::MissionRead read = quiltex::NextLevelName(files, *handle);
-        if (read.item == quiltex::MissionItem::ReadFailure) {
+        quorvel::quiltex::MissionRead read = quorvel::quiltex::NextLevelName(files, *handle);
+        if (read.item == quorvel::quiltex::MissionItem::ReadFailure) {
             std::abort();
         }
-        if (read.item == quiltex::MissionItem::EndOfFile) {
+        if (read.item == quorvel::quiltex::MissionItem::EndOfFile) {
             break;
         }
         names.push_back(std::move(read.name));

@@ -6,18 +6,19 @@
 
 namespace fuzzing {
 
-class SilentScreen : public doslayer::ScreenView {
+class SilentScreen : public quorvel::doslayer::ScreenView {
 public:
     int Columns() const override { return 80; }
     int Rows() const override { return 25; }
 
-    void CellStored(const doslayer::ConsoleState&, int, int) override {}
-    void WindowScrolled(const doslayer::ConsoleState&, doslayer::ScrollDirection, int) override {}
-    void LineEnded(const doslayer::ConsoleState&, int) override {}
-    void CursorMoved(const doslayer::ConsoleState&) override {}
+    void CellStored(const quorvel::doslayer::ConsoleState&, int, int) override {}
+    void WindowScrolled(const quorvel::doslayer::ConsoleState&, quorvel::doslayer::ScrollDirection,
+                        int) override {}
+    void LineEnded(const quorvel::doslayer::ConsoleState&, int) override {}
+    void CursorMoved(const quorvel::doslayer::ConsoleState&) override {}
     void Bell() override {}
     void Flush() override {}
-    void Finish(const doslayer::ConsoleState&) override {}
+    void Finish(const quorvel::doslayer::ConsoleState&) override {}
 };
 
 } // namespace fuzzing

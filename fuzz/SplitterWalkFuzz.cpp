@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::current_path(work);
 
     std::istringstream keys("x");
-    doslayer::StreamKeyboard keyboard(keys);
+    quorvel::doslayer::StreamKeyboard keyboard(keys);
     fuzzing::SilentScreen screen;
-    const int status = sunderix::RunSunderix({"F.HOG"}, screen, keyboard);
+    const int status = quorvel::sunderix::RunSunderix({"F.HOG"}, screen, keyboard);
 
     fs::current_path(start); // libFuzzer writes its findings here
     fuzzing::EmptyFolder(work);

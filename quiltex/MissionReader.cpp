@@ -3,7 +3,7 @@
 #include "doslayer/TextOps.h"
 #include "formats/msn/Mission.h"
 
-namespace quiltex {
+namespace quorvel::quiltex {
 
 MissionRead NextLevelName(doslayer::DosFiles& files, doslayer::DosHandle mission) {
     for (;;) {
@@ -14,7 +14,7 @@ MissionRead NextLevelName(doslayer::DosFiles& files, doslayer::DosHandle mission
         if (line.status == doslayer::ReadStatus::Failure) {
             return {MissionItem::ReadFailure, {}};
         }
-        // The line is a zero-terminated text: a zero byte ends it.
+        // A zero byte ends the line's text, as it does in every text of the DOS programs.
         line.line.resize(doslayer::TextLength(line.line));
         if (auto name = formats::MissionLevelName(line.line)) {
             return {MissionItem::LevelName, std::move(*name)};
@@ -22,4 +22,4 @@ MissionRead NextLevelName(doslayer::DosFiles& files, doslayer::DosHandle mission
     }
 }
 
-} // namespace quiltex
+} // namespace quorvel::quiltex

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace quiltex {
+namespace quorvel::quiltex {
 
 // The longest line read at once; longer text goes on as the next line.
 inline constexpr std::size_t MissionLineCapacity = 129;
@@ -20,4 +20,4 @@ struct MissionRead {
 // The next line of the mission file that names a level file; lines that name none are skipped.
 MissionRead NextLevelName(doslayer::DosFiles& files, doslayer::DosHandle mission);
 
-} // namespace quiltex
+} // namespace quorvel::quiltex

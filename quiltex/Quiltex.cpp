@@ -4,7 +4,6 @@
 #include "doslayer/DosFiles.h"
 #include "doslayer/DosPath.h"
 #include "doslayer/ErrorCode.h"
-#include "doslayer/ExitStatus.h"
 #include "doslayer/TextOps.h"
 #include "formats/hog/Hog.h"
 #include "quiltex/MissionReader.h"
@@ -14,7 +13,7 @@
 #include <new>
 #include <optional>
 
-namespace quiltex {
+namespace quorvel::quiltex {
 
 namespace {
 
@@ -50,18 +49,18 @@ private:
 
     int Fail(std::string_view text) {
         doslayer::ShowError(console_, files_, text);
-        return doslayer::ExitError;
+        return ExitStatus::Failure;
     }
 
     int Build(const std::vector<std::string>& arguments) {
         Write(Banner);
         if (keyboard_.WaitKey() == doslayer::EscKey) {
-            return doslayer::ExitEndedByUser;
+            return ExitStatus::EndedByUser;
         }
         doslayer::CommandTail tail(arguments);
         if (tail.CountArguments() == 0) {
             Write(NoArgumentText);
-            return doslayer::ExitError;
+            return ExitStatus::Failure;
         }
         const std::string missionName = *tail.NextArgument();
         mission_ = files_.OpenDosFile(missionName, doslayer::OpenReadDenyNone);
@@ -94,12 +93,12 @@ private:
         for (;;) {
             const MissionRead read = NextLevelName(files_, *mission_);
             if (read.item == MissionItem::EndOfFile) {
-                return doslayer::ExitComplete;
+                return ExitStatus::Success;
             }
             if (read.item == MissionItem::ReadFailure) {
                 return Fail("Error reading .MSN line.\r\n");
             }
-            if (const int status = AddLevel(read.name); status != doslayer::ExitComplete) {
+            if (const int status = AddLevel(read.name); status != ExitStatus::Success) {
                 return status;
             }
         }
@@ -109,7 +108,7 @@ private:
         Write("Working with " + name + "\r\n");
         if (!formats::HogNameFits(name)) {
             Write("Level file name longer than 13 characters: " + name + "\r\n");
-            return doslayer::ExitError;
+            return ExitStatus::Failure;
         }
         level_ = files_.OpenDosFile(name, doslayer::OpenReadDenyNone);
         if (!level_) {
@@ -121,7 +120,7 @@ private:
         }
         if (*length > std::numeric_limits<std::uint32_t>::max()) {
             Write("Level file too large for a .HOG file: " + name + "\r\n");
-            return doslayer::ExitError;
+            return ExitStatus::Failure;
         }
         formats::HogEntryHeader header;
         header.PutNameZeroFilled(name);
@@ -151,7 +150,7 @@ private:
         }
         files_.CloseFile(*level_);
         level_.reset();
-        return doslayer::ExitComplete;
+        return ExitStatus::Success;
     }
 
     // A write that stores fewer bytes than asked has failed; the layer then holds the reason,
@@ -197,4 +196,4 @@ std::string_view QuiltexUsage() {
            "2 ESC ended the run before anything was written.\n";
 }
 
-} // namespace quiltex
+} // namespace quorvel::quiltex

@@ -8,8 +8,8 @@
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && arguments[0] == "--help") {
-        std::cout << quiltex::QuiltexUsage();
-        return 0;
+        std::cout << quorvel::quiltex::QuiltexUsage();
+        return quorvel::ExitStatus::Success;
     }
-    return doslayer::RunOnStandardStreams(arguments, quiltex::RunQuiltex);
+    return quorvel::doslayer::RunOnStandardStreams(arguments, quorvel::quiltex::RunQuiltex);
 }

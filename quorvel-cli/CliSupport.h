@@ -2,6 +2,8 @@
 // What every command of quorvel-cli shares: its streams, the two ways a run ends early (a failure
 // on one file, a command line that cannot be used) and the parsing of a command's options.
 
+#include "common/ExitStatus.h"
+
 #include <map>
 #include <ostream>
 #include <set>
@@ -12,12 +14,6 @@
 namespace quorvel::cli {
 
 inline constexpr const char* ProgramName = "quorvel-cli";
-
-enum ExitStatus : int {
-    Success = 0,
-    Failure = 1,    // a file could not be read, converted or written
-    UsageError = 2, // the command line was refused; nothing was read or written
-};
 
 struct CliStreams {
     std::ostream& out;

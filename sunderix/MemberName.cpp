@@ -1,6 +1,6 @@
 #include "sunderix/MemberName.h"
 
-namespace sunderix {
+namespace quorvel::sunderix {
 
 std::string NameForLog(std::string_view memberName) {
     std::string shown(memberName);
@@ -12,4 +12,4 @@ std::string NameForLog(std::string_view memberName) {
     return shown;
 }
 
-} // namespace sunderix
+} // namespace quorvel::sunderix

@@ -4,7 +4,6 @@
 #include "doslayer/DosFiles.h"
 #include "doslayer/DosPath.h"
 #include "doslayer/ErrorCode.h"
-#include "doslayer/ExitStatus.h"
 #include "doslayer/TextOps.h"
 #include "formats/hog/Hog.h"
 #include "sunderix/MemberName.h"
@@ -14,7 +13,7 @@
 #include <new>
 #include <optional>
 
-namespace sunderix {
+namespace quorvel::sunderix {
 
 namespace {
 
@@ -56,7 +55,7 @@ private:
 
     int Fail(std::string_view text) {
         doslayer::ShowError(console_, files_, text);
-        return doslayer::ExitError;
+        return ExitStatus::Failure;
     }
 
     // A write that stores fewer bytes than asked has failed; the layer then holds the reason,
@@ -73,7 +72,7 @@ private:
         archive_ = files_.OpenDosFile(archiveName_, doslayer::OpenReadDenyNone);
         if (!archive_) {
             Write("Can't open .HOG file.\r\n");
-            return doslayer::ExitError;
+            return ExitStatus::Failure;
         }
         logName_ = doslayer::SiblingName(archiveName_, "LOG");
         // The log may lie in another directory, beside the archive; only its own name is
@@ -86,14 +85,14 @@ private:
             !WriteLog(":\r\n(file name, size in bytes)\r\n\n")) {
             return Fail("Error writing to log file.\r\n");
         }
-        // The signature is not read or checked.
+        // The signature is skipped unread: an archive with another one is split all the same.
         if (!files_.SeekFromStart(*archive_, SignatureSize)) {
             return Fail("");
         }
         for (;;) {
             if (keyboard_.KeyWaiting() == doslayer::EscKey) {
                 Write("\r\n*** Processing interrupted by user ***\r\n");
-                return doslayer::ExitEndedByUser;
+                return ExitStatus::EndedByUser;
             }
             const std::optional<int> status = SplitMember();
             if (status) {
@@ -124,9 +123,9 @@ private:
         case HeaderRead::Failure:
             return Fail("Error reading HOG file.\r\n");
         case HeaderRead::EndOfFile:
-            return cutShort_ ? doslayer::ExitError : doslayer::ExitComplete;
+            return cutShort_ ? ExitStatus::Failure : ExitStatus::Success;
         case HeaderRead::CutShort:
-            return doslayer::ExitError; // no name to create a member file under
+            return ExitStatus::Failure; // no name to create a member file under
         case HeaderRead::Complete:
             break;
         }
@@ -143,7 +142,7 @@ private:
             return Fail("Error reading HOG file.\r\n");
         case HeaderRead::EndOfFile:
         case HeaderRead::CutShort:
-            return doslayer::ExitError; // the member file stays empty
+            return ExitStatus::Failure; // the member file stays empty
         case HeaderRead::Complete:
             break;
         }
@@ -161,7 +160,7 @@ private:
             const doslayer::ReadResult read =
                 files_.ReadBlock(*archive_, std::span(copyBuffer_).first(chunk));
             if (read.status == ReadStatus::EndOfFile) {
-                return doslayer::ExitError; // the member file stays shorter than its size
+                return ExitStatus::Failure; // the member file stays shorter than its size
             }
             if (read.status == ReadStatus::Failure) {
                 return Fail("Error reading HOG file.\r\n");
@@ -218,4 +217,4 @@ std::string_view SunderixUsage() {
            "or the archive ends inside an entry, 2 ESC interrupted the run.\n";
 }
 
-} // namespace sunderix
+} // namespace quorvel::sunderix

@@ -2,6 +2,7 @@
 // SUNDERIX: splits a HOG archive into its member files in the current directory and logs each
 // member's name and size.
 
+#include "common/ExitStatus.h"
 #include "doslayer/Console.h"
 #include "doslayer/Keyboard.h"
 
@@ -9,13 +10,14 @@
 #include <string_view>
 #include <vector>
 
-namespace sunderix {
+namespace quorvel::sunderix {
 
-// One run with the program's arguments (without the program name); the exit status.
+// One run with the program's arguments (without the program name); returns Success, Failure or
+// EndedByUser.
 int RunSunderix(const std::vector<std::string>& arguments, doslayer::ScreenView& screen,
                 doslayer::Keyboard& keyboard);
 
 // The text of --help.
 std::string_view SunderixUsage();
 
-} // namespace sunderix
+} // namespace quorvel::sunderix

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdint>
 
-namespace tamble {
+namespace quorvel::tamble {
 namespace {
 
 // Walks the level arguments as the packing loop does (a "+N" argument takes the next argument
@@ -74,4 +74,4 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     return {std::move(commandLine), {}};
 }
 
-} // namespace tamble
+} // namespace quorvel::tamble

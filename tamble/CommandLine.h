@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tamble {
+namespace quorvel::tamble {
 
 inline constexpr const char* DefaultArchiveDirectory = "../";
 inline constexpr const char* DefaultLevelDirectory = "levels/";
@@ -28,9 +28,10 @@ struct ParsedCommandLine {
 // Parses the arguments after the program name (at least two of them).
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// The number of a "+N" argument, read from the text after the "+" as C reads a decimal integer:
-// leading blanks, an optional sign, digits up to the first other character, kept to 32 bits.
+// The number of a "+N" argument, read leniently from the text after the "+", as the packer has
+// always read it (so "+2a" is 2): leading blanks, an optional sign, digits up to the first other
+// character; a value beyond the 32-bit range is held at its limit, far above any level count.
 // Nothing when no digit follows.
 std::optional<long> ParseSecretNumber(std::string_view afterPlus);
 
-} // namespace tamble
+} // namespace quorvel::tamble

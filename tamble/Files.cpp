@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tamble {
+namespace quorvel::tamble {
 
 File::~File() {
     Close();
@@ -84,4 +84,4 @@ bool File::Close() {
     return closed;
 }
 
-} // namespace tamble
+} // namespace quorvel::tamble

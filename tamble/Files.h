@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tamble {
+namespace quorvel::tamble {
 
 // An open file descriptor, closed when it goes. Only regular files are opened: a FIFO, a device
 // or a link to one is refused, without blocking on it and without writing to it.
@@ -40,4 +40,4 @@ private:
     int fd_ = -1;
 };
 
-} // namespace tamble
+} // namespace quorvel::tamble

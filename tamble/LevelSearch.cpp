@@ -6,7 +6,7 @@
 #include <system_error>
 #include <tuple>
 
-namespace tamble {
+namespace quorvel::tamble {
 namespace {
 
 char Upper(char c) {
@@ -94,4 +94,4 @@ std::vector<FoundFile> FindLevelFiles(const std::string& patternPath) {
     return found;
 }
 
-} // namespace tamble
+} // namespace quorvel::tamble

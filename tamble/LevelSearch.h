@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tamble {
+namespace quorvel::tamble {
 
 // DOS matching of a NAME.EXT pattern, without regard to case. Name and extension are matched
 // separately (at the last dot); in each, "*" matches the rest of that part (pattern characters
@@ -29,4 +29,4 @@ std::vector<FoundFile> FindLevelFiles(const std::string& patternPath);
 // The directory part of a pattern path, with its trailing "/", or "" for none.
 std::string DirectoryOf(const std::string& patternPath);
 
-} // namespace tamble
+} // namespace quorvel::tamble

@@ -14,7 +14,7 @@
 #include <ostream>
 #include <string_view>
 
-namespace tamble {
+namespace quorvel::tamble {
 namespace {
 
 constexpr std::size_t MissionNameLimit = 255;
@@ -90,38 +90,38 @@ int Packer::Run() {
     out_ << "Opening file " << archivePath << "...\n";
     if (!ConfirmOverwrite(archivePath)) {
         out_ << "HOG-file creating aborted.\n";
-        return Stopped;
+        return ExitStatus::Failure;
     }
     if (!archive_.Create(archivePath)) {
         out_ << "Can't create HOG-file.\n";
-        return Stopped;
+        return ExitStatus::Failure;
     }
     if (!archive_.Write(std::as_bytes(std::span(formats::HogSignature)))) {
         out_ << "Can't write tamble-header.\n";
-        return Stopped;
+        return ExitStatus::Failure;
     }
     if (!mission_.Create(missionPath + ".msn")) {
         out_ << "Can't create MSN-file.\n";
-        return Stopped;
+        return ExitStatus::Failure;
     }
 
     out_ << "Name of mission:" << std::flush;
     const auto name = ReadMissionName();
     if (!name) {
         out_ << "\nNo mission name given.\n";
-        return Stopped;
+        return ExitStatus::Failure;
     }
     if (!WriteMissionLine(formats::MissionNameLine(*name))) {
-        return Stopped;
+        return ExitStatus::Failure;
     }
     out_ << "Mission only as multiplayer mission available ? (y/n)" << std::flush;
     const auto anarchy = ReadMultiplayerAnswer();
     if (!anarchy) {
         out_ << "\nNo answer given.\n";
-        return Stopped;
+        return ExitStatus::Failure;
     }
     if (!WriteMissionLine(formats::MissionTypeLine(*anarchy))) {
-        return Stopped;
+        return ExitStatus::Failure;
     }
 
     const auto& arguments = commandLine_.levelArguments;
@@ -138,23 +138,23 @@ int Packer::Run() {
             }
         }
         if (!PackArgument(arguments[i], levelNumber)) {
-            return Stopped;
+            return ExitStatus::Failure;
         }
     }
 
     if (!archive_.Close()) {
         out_ << "Can't write level.\n";
-        return Stopped;
+        return ExitStatus::Failure;
     }
     if (!WriteLevelLists()) {
-        return Stopped;
+        return ExitStatus::Failure;
     }
     if (!mission_.Close()) {
         out_ << "Can't write MSN-file.\n";
-        return Stopped;
+        return ExitStatus::Failure;
     }
     ReportOrder();
-    return skipped_ ? CompleteWithSkips : Complete;
+    return skipped_ ? ExitStatus::CompleteWithSkips : ExitStatus::Success;
 }
 
 bool Packer::ConfirmOverwrite(const std::string& archivePath) {
@@ -339,14 +339,14 @@ int RunTamble(const std::vector<std::string>& args, std::istream& in, std::ostre
     const bool help = std::find(args.begin(), args.end(), "--help") != args.end();
     if (help || args.size() < 2) {
         PrintUsage(out);
-        return help ? Complete : UsageError;
+        return help ? ExitStatus::Success : ExitStatus::UsageError;
     }
     auto parsed = ParseCommandLine(args);
     if (!parsed.commandLine) {
         for (const std::string& line : parsed.errorLines) {
             out << line << "\n";
         }
-        return UsageError;
+        return ExitStatus::UsageError;
     }
     Packer packer(std::move(*parsed.commandLine), in, out);
     const int status = packer.Run();
@@ -354,4 +354,4 @@ int RunTamble(const std::vector<std::string>& args, std::istream& in, std::ostre
     return status;
 }
 
-} // namespace tamble
+} // namespace quorvel::tamble

@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return tamble::RunTamble(args, std::cin, std::cout);
+    return quorvel::tamble::RunTamble(args, std::cin, std::cout);
 }

@@ -4,6 +4,8 @@
 
 namespace {
 
+namespace doslayer = quorvel::doslayer;
+
 struct TailCase {
     std::vector<std::string> shellArguments;
     std::vector<std::string> arguments;

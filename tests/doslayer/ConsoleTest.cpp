@@ -12,6 +12,8 @@
 
 namespace {
 
+namespace doslayer = quorvel::doslayer;
+
 using doslayer::ConsoleState;
 using doslayer::ScrollDirection;
 

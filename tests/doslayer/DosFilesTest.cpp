@@ -13,6 +13,8 @@
 
 namespace {
 
+namespace doslayer = quorvel::doslayer;
+
 using doslayer::DosFiles;
 using doslayer::ReadStatus;
 using testing_dos::ReadFile;

@@ -5,6 +5,8 @@
 
 namespace {
 
+namespace doslayer = quorvel::doslayer;
+
 TEST(FdKeyboard, LookingForAKeyNeverTakesIt) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);

@@ -6,6 +6,8 @@
 
 namespace {
 
+namespace doslayer = quorvel::doslayer;
+
 TEST(NumberToText, WritesDigitsMostSignificantFirst) {
     EXPECT_EQ(doslayer::NumberToText(0, 10), "0");
     EXPECT_EQ(doslayer::NumberToText(65535, 10), "65535");

@@ -15,6 +15,9 @@
 
 namespace {
 
+namespace doslayer = quorvel::doslayer;
+namespace quiltex = quorvel::quiltex;
+
 using testing_dos::ReadFile;
 using testing_dos::WriteFile;
 

@@ -15,6 +15,9 @@
 
 namespace {
 
+namespace doslayer = quorvel::doslayer;
+namespace sunderix = quorvel::sunderix;
+
 using testing_dos::ReadFile;
 using testing_dos::WriteFile;
 

@@ -4,6 +4,8 @@
 
 namespace {
 
+namespace tamble = quorvel::tamble;
+
 using Args = std::vector<std::string>;
 
 TEST(ParseSecretNumber, ReadsLikeADecimalInteger) {

@@ -7,6 +7,7 @@
 
 namespace {
 
+namespace tamble = quorvel::tamble;
 namespace fs = std::filesystem;
 
 TEST(MatchesDosPattern, NameAndExtensionMatchedApartWithoutCase) {

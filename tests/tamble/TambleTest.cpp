@@ -14,6 +14,8 @@
 
 namespace {
 
+namespace tamble = quorvel::tamble;
+using quorvel::ExitStatus;
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
 
@@ -132,7 +134,7 @@ TEST_F(TambleRun, PacksLevelsAndSecretLevelAndWritesTheMissionFile) {
     Level("level10.rdl", "ten");
     Level("secret1.rdl", "secret");
 
-    EXPECT_EQ(Run({"MISSION", "LEVEL*", "+2", "SECRET*"}, "My Mission\nn\n"), tamble::Complete);
+    EXPECT_EQ(Run({"MISSION", "LEVEL*", "+2", "SECRET*"}, "My Mission\nn\n"), ExitStatus::Success);
     EXPECT_EQ(output_, "Tamble\n"
                        "Opening file ../MISSION.hog...\n"
                        "Name of mission:"
@@ -169,7 +171,7 @@ TEST_F(TambleRun, HeaderReuseEmptyLevelsSortingAndAnswers) {
 
     // Blanks and line ends before the name are skipped; other answers before "y" are ignored.
     EXPECT_EQ(Run({"-h:", "M", "LONG*", "A", "LEVEL*", "+0", "A"}, "\n   Big. Mission\r\nxq\ny"),
-              tamble::Complete);
+              ExitStatus::Success);
     // The name field keeps the tail of the longer names before it; sizes of 0 are entries too.
     using namespace std::string_literals;
     EXPECT_EQ(ReadFile(root_ / "work" / "M.hog"),
@@ -194,12 +196,12 @@ TEST_F(TambleRun, UsageHelpAndRefusedCommandLinesCreateNothing) {
         std::string output;
     };
     const Case cases[] = {
-        {{}, tamble::UsageError, std::string("Tamble\n") + Usage},
-        {{"MISSION"}, tamble::UsageError, std::string("Tamble\n") + Usage},
-        {{"--help"}, tamble::Complete, std::string("Tamble\n") + Usage},
-        {{"-q:x", "M", "L"}, tamble::UsageError, "Tamble\nUnknown option q\n"},
+        {{}, ExitStatus::UsageError, std::string("Tamble\n") + Usage},
+        {{"MISSION"}, ExitStatus::UsageError, std::string("Tamble\n") + Usage},
+        {{"--help"}, ExitStatus::Success, std::string("Tamble\n") + Usage},
+        {{"-q:x", "M", "L"}, ExitStatus::UsageError, "Tamble\nUnknown option q\n"},
         {{"-h:../", "M"},
-         tamble::UsageError,
+         ExitStatus::UsageError,
          "Tamble\nNot enough parameters.\nTry tamble without parameters for usage.\n"},
     };
     for (const auto& c : cases) {
@@ -214,13 +216,13 @@ TEST_F(TambleRun, ExistingArchiveIsKeptUnlessTheAnswerIsY) {
     Level("level01.rdl", "new");
     WriteFile(root_ / "M.hog", "old archive");
 
-    EXPECT_EQ(Run({"M", "LEVEL*"}, "Y\n"), tamble::Stopped);
+    EXPECT_EQ(Run({"M", "LEVEL*"}, "Y\n"), ExitStatus::Failure);
     EXPECT_EQ(output_, "Tamble\nOpening file ../M.hog...\n"
                        "File ../M.hog exists. Overwrite (y/n)?HOG-file creating aborted.\n");
     EXPECT_EQ(ReadFile(root_ / "M.hog"), "old archive");
     EXPECT_FALSE(fs::exists(root_ / "M.msn"));
 
-    EXPECT_EQ(Run({"M", "LEVEL*"}, "y\nname\nn"), tamble::Complete);
+    EXPECT_EQ(Run({"M", "LEVEL*"}, "y\nname\nn"), ExitStatus::Success);
     EXPECT_EQ(ReadFile(root_ / "M.hog"), "DHF" + Entry("LEVEL01.RDL", "new"));
 }
 
@@ -245,7 +247,7 @@ TEST_F(TambleRun, SkippedFilesAndIllegalSecretNumbersAreReported) {
     }
 
     EXPECT_EQ(Run({"M", "NOPE", "LEVEL*", "+9", "SECRET*", "+1"}, "Name\nn\n"),
-              tamble::CompleteWithSkips);
+              ExitStatus::CompleteWithSkips);
     EXPECT_NE(output_.find("No file like levels/NOPE.rdl found.\n"), std::string::npos);
     EXPECT_NE(output_.find("Opening level levels/LEVEL02.RDL...Can't open level-file.\n"),
               std::string::npos);
@@ -269,12 +271,12 @@ TEST_F(TambleRun, SkippedFilesAndIllegalSecretNumbersAreReported) {
 
 TEST_F(TambleRun, EndOfInputAtAQuestionStopsWithWhatWasWritten) {
     Level("level01.rdl", "one");
-    EXPECT_EQ(Run({"M", "LEVEL*"}, "  \n"), tamble::Stopped);
+    EXPECT_EQ(Run({"M", "LEVEL*"}, "  \n"), ExitStatus::Failure);
     EXPECT_EQ(output_,
               "Tamble\nOpening file ../M.hog...\nName of mission:\nNo mission name given.\n");
     EXPECT_EQ(ReadFile(root_ / "M.hog"), "DHF");
 
-    EXPECT_EQ(Run({"M", "LEVEL*"}, "y\nName\nxqz"), tamble::Stopped);
+    EXPECT_EQ(Run({"M", "LEVEL*"}, "y\nName\nxqz"), ExitStatus::Failure);
     EXPECT_NE(output_.find("(y/n)\nNo answer given.\n"), std::string::npos);
     EXPECT_EQ(ReadFile(root_ / "M.msn"), "name = Name\r\n");
 }
@@ -309,7 +311,7 @@ TEST_F(TambleRun, WriteFailuresStopTheRunAndKeepWhatWasWritten) {
             Level("level0" + std::to_string(i + 1) + ".rdl", c.levels[i]);
         }
         const ChildRun run = RunInChild({"M", "LEVEL*"}, "Name\nn\n", c.fileSizeLimit);
-        EXPECT_EQ(run.status, tamble::Stopped) << c.outputEnd;
+        EXPECT_EQ(run.status, ExitStatus::Failure) << c.outputEnd;
         EXPECT_TRUE(run.output.ends_with(c.outputEnd)) << run.output;
         EXPECT_EQ(ReadFile(root_ / "M.hog"), c.archive);
     }
@@ -321,7 +323,7 @@ TEST_F(TambleRun, FifosAndDevicesAreRefusedWithoutWaitingOnThem) {
     fs::create_symlink("/dev/zero", root_ / "work" / "levels" / "level03.rdl");
 
     ChildRun run = RunInChild({"M", "LEVEL*"}, "Name\nn\n");
-    EXPECT_EQ(run.status, tamble::CompleteWithSkips);
+    EXPECT_EQ(run.status, ExitStatus::CompleteWithSkips);
     EXPECT_NE(run.output.find("Opening level levels/LEVEL02.RDL...Can't open level-file.\n"
                               "Opening level levels/LEVEL03.RDL...Can't open level-file.\n"),
               std::string::npos)
@@ -350,7 +352,7 @@ TEST_F(TambleRun, FifosAndDevicesAreRefusedWithoutWaitingOnThem) {
             fs::create_symlink("/dev/null", path);
         }
         run = RunInChild({path.stem().string(), "LEVEL*"}, "Name\nn\n");
-        EXPECT_EQ(run.status, tamble::Stopped) << t.name;
+        EXPECT_EQ(run.status, ExitStatus::Failure) << t.name;
         EXPECT_TRUE(run.output.ends_with(t.outputEnd)) << run.output;
         EXPECT_EQ(fs::symlink_status(path).type(),
                   t.fifo ? fs::file_type::fifo : fs::file_type::symlink);
@@ -372,7 +374,7 @@ TEST_F(TambleRun, LevelNamesWithControlBytesAreSkipped) {
     for (const Case& c : cases) {
         Level(c.name, "bad");
     }
-    EXPECT_EQ(Run({"M", "LEV*"}, "Name\nn\n"), tamble::CompleteWithSkips);
+    EXPECT_EQ(Run({"M", "LEV*"}, "Name\nn\n"), ExitStatus::CompleteWithSkips);
     for (const Case& c : cases) {
         EXPECT_NE(output_.find("Name of level levels/" + c.shown +
                                " holds control characters, skipped.\n"),
@@ -394,7 +396,7 @@ TEST_F(TambleRun, RunsAsAProgramInAPipe) {
     while (const std::size_t got = fread(buffer, 1, sizeof buffer, pipe)) {
         output.append(buffer, got);
     }
-    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), tamble::Complete);
+    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), ExitStatus::Success);
     EXPECT_NE(output.find("Reading level...OK\nOrder of levels.\n1. LEVEL01.RDL\n"),
               std::string::npos);
     EXPECT_EQ(ReadFile(root_ / "MISSION.hog"), "DHF" + Entry("LEVEL01.RDL", "one"));

@@ -1,0 +1,38 @@
+#pragma once
+// The exit statuses of every program of the suite, in one table. The values are fixed: scripts
+// test them. Status 2 has two meanings, each in programs that never have the other: a refused
+// command line in tamble and quorvel-cli; ESC in quiltex and sunderix (quiltex reports a missing
+// argument on the screen like any other error, with Failure).
+//
+//   program      0         1         2            3
+//   quorvel-cli  Success   Failure   UsageError   -
+//   tamble       Success   Failure   UsageError   CompleteWithSkips
+//   quiltex      Success   Failure   EndedByUser  -
+//   sunderix     Success   Failure   EndedByUser  -
+//
+// The editor (quorvel) returns 0 when its window closes; its command line is checked by Qt's
+// parser, which ends the program with 1 on an unknown option, so it needs none of these names.
+//
+// Unscoped, so that a status is the int that main() returns.
+
+namespace quorvel {
+
+enum ExitStatus : int {
+    // quorvel-cli: the command did all its work. tamble: every level argument packed and the
+    // mission file written. quiltex: the archive is complete. sunderix: every member written.
+    Success = 0,
+    // quorvel-cli: a file could not be read, converted or written. tamble: the run stopped early
+    // (an answer of no, a file that could not be created or written, the end of the input).
+    // quiltex, sunderix: an error ended the run (its message is on the screen); for sunderix also
+    // an archive that ends inside an entry, which ends the run without a message.
+    Failure = 1,
+    // quorvel-cli, tamble: the command line was refused; nothing was read or written.
+    UsageError = 2,
+    // quiltex: ESC at the banner ended the run. sunderix: ESC interrupted the run.
+    EndedByUser = 2,
+    // tamble: the run finished but reported a skipped file, an unmatched pattern or an illegal
+    // secret level number.
+    CompleteWithSkips = 3,
+};
+
+} // namespace quorvel
