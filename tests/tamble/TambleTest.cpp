@@ -1,5 +1,7 @@
 #include "tamble/Tamble.h"
 
+#include "tests/support/TempDir.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,18 +43,11 @@ std::string Entry(const std::string& nameField, const std::string& data) {
 class TambleRun : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(testing::TempDir()) /
-                ("tamble_" +
-                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "work" / "levels");
         previous_ = fs::current_path();
         fs::current_path(root_ / "work");
     }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(root_);
-    }
+    void TearDown() override { fs::current_path(previous_); }
 
     int Run(const Args& args, const std::string& input) {
         std::istringstream in(input);
@@ -111,7 +106,8 @@ protected:
         return run;
     }
 
-    fs::path root_;
+    const quorvel::testing::TempDir scratch_;
+    const fs::path root_ = scratch_.Path();
     fs::path previous_;
     std::string output_;
 };

@@ -5,6 +5,7 @@
 #include "formats/bmp/BmpExport.h"
 #include "formats/pig/TextureBody.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -80,7 +81,8 @@ TEST(TextureBMP, BytesOfTheFile) {
 }
 
 TEST(TextureBMP, SavingReplacesAFileOnlyWhenComplete) {
-    const std::string path = ::testing::TempDir() + "texture_bmp_save.bmp";
+    const quorvel::testing::TempDir dir;
+    const std::string path = dir.File("texture_bmp_save.bmp");
     const Dib dib = BuildTextureDIB(std::vector<std::uint8_t>{7}, 1, 1, false,
                                     test::DistinctPalette(), nullptr);
     {
@@ -95,7 +97,7 @@ TEST(TextureBMP, SavingReplacesAFileOnlyWhenComplete) {
     std::remove(path.c_str());
 
     try {
-        SaveTextureBMP(::testing::TempDir() + "no/such/dir/x.bmp", dib);
+        SaveTextureBMP(dir.File("no/such/dir/x.bmp"), dib);
         FAIL() << "no error";
     } catch (const IoError& error) {
         EXPECT_STREQ(error.what(), "File not found");

@@ -19,7 +19,8 @@ using test::Pattern;
 using test::WavFile;
 
 TEST(ConvertWaveFile, ReadsTheFileAndReplacesTheSound) {
-    const std::string path = ::testing::TempDir() + "convert_wave.wav";
+    const quorvel::testing::TempDir dir;
+    const std::string path = dir.File("convert_wave.wav");
     {
         BinaryFile file = BinaryFile::CreateNew(path, 0600);
         file.Write(WavFile{.rate = 22050, .data = Pattern(7)}.Bytes());
