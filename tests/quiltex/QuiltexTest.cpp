@@ -3,8 +3,8 @@
 #include "doslayer/Keyboard.h"
 #include "doslayer/TranscriptScreen.h"
 #include "formats/msn/Mission.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileSizeLimit.h"
-#include "tests/support/RunProcess.h"
 #include "tests/support/ScratchDirectory.h"
 
 #include <cstdio>
@@ -264,24 +264,24 @@ TEST(Quiltex, TheSizeInAHeaderIsTheSizeCopied) {
                                            "Error reading from RDL file.\nError code: 38\n");
 }
 
-using testing_dos::RunProcess;
+using quorvel::testing::RunProgram;
 
 TEST(QuiltexProgram, RunsInAPipe) {
     testing_dos::ScratchDirectory scratch;
     WriteFile("MYGAME.MSN", PackerMission());
     WriteLevels();
-    const auto [status, out] = RunProcess("printf 'x' | " QUILTEX_PROGRAM " MYGAME.MSN");
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, Banner + ExpectedProgress);
+    const auto run = RunProgram({QUILTEX_PROGRAM, "MYGAME.MSN"}, {.input = "x"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, Banner + ExpectedProgress);
     EXPECT_EQ(ReadFile("MYGAME.HOG"), ExpectedArchive);
 
-    const auto [escStatus, escOut] = RunProcess("printf '\\033' | " QUILTEX_PROGRAM " X.MSN");
-    EXPECT_EQ(escStatus, 2);
-    EXPECT_EQ(escOut, Banner);
+    const auto esc = RunProgram({QUILTEX_PROGRAM, "X.MSN"}, {.input = "\033"});
+    EXPECT_EQ(esc.status, 2);
+    EXPECT_EQ(esc.out, Banner);
 
-    const auto [helpStatus, help] = RunProcess(QUILTEX_PROGRAM " --help");
-    EXPECT_EQ(helpStatus, 0);
-    EXPECT_EQ(help, quiltex::QuiltexUsage());
+    const auto help = RunProgram({QUILTEX_PROGRAM, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, quiltex::QuiltexUsage());
 }
 
 struct NotRegularCase {
@@ -316,10 +316,11 @@ TEST(QuiltexProgram, RefusesFifosAndDevices) {
         c.setUp();
         // A fault would wait for a FIFO's other end, or copy zeros for ever: the time limit and
         // a file size limit of 1 MiB end it.
-        const auto [status, out] = RunProcess(
-            "printf 'x' | (ulimit -f 1024; timeout 10 " QUILTEX_PROGRAM " " + c.argument + ")");
-        EXPECT_EQ(status, 1) << c.what;
-        EXPECT_EQ(out, Banner + c.tail) << c.what;
+        const auto run = RunProgram(
+            {QUILTEX_PROGRAM, c.argument},
+            {.input = "x", .timeLimit = std::chrono::seconds(10), .fileSizeLimit = 1 << 20});
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.out, Banner + c.tail) << c.what;
     }
     EXPECT_FALSE(fs::remove("/dev/ZERO.HOG")); // removed, should a fault have made it
 }

@@ -2,8 +2,8 @@
 
 #include "doslayer/Keyboard.h"
 #include "doslayer/TranscriptScreen.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileSizeLimit.h"
-#include "tests/support/RunProcess.h"
 #include "tests/support/ScratchDirectory.h"
 
 #include <cstdio>
@@ -396,26 +396,26 @@ TEST(Sunderix, MissingArchive) {
     EXPECT_FALSE(std::filesystem::exists("NONE.LOG"));
 }
 
-using testing_dos::RunProcess;
+using quorvel::testing::RunProgram;
 
 TEST(SunderixProgram, RunsInAPipe) {
     testing_dos::ScratchDirectory scratch;
     WriteFile("MYGAME.HOG", Hog{}.Entry("A.RDL", "a").bytes);
-    auto [status, out] = RunProcess("printf 'x' | " SUNDERIX_PROGRAM " MYGAME.HOG");
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, Banner + "A.RDL      1\n\nResults logged to file MYGAME.LOG\n");
+    auto run = RunProgram({SUNDERIX_PROGRAM, "MYGAME.HOG"}, {.input = "x"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, Banner + "A.RDL      1\n\nResults logged to file MYGAME.LOG\n");
     EXPECT_EQ(ReadFile("A.RDL"), "a");
 
     // Input that is all there at once: the ESC after the starting key is seen before the first
     // member.
-    std::tie(status, out) = RunProcess("printf 'x\\033' | " SUNDERIX_PROGRAM " MYGAME.HOG");
-    EXPECT_EQ(status, 2);
-    EXPECT_EQ(out, Banner + "\n*** Processing interrupted by user ***\n"
-                            "\nResults logged to file MYGAME.LOG\n");
+    run = RunProgram({SUNDERIX_PROGRAM, "MYGAME.HOG"}, {.input = "x\033"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, Banner + "\n*** Processing interrupted by user ***\n"
+                                "\nResults logged to file MYGAME.LOG\n");
 
-    std::tie(status, out) = RunProcess(SUNDERIX_PROGRAM " --help");
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, sunderix::SunderixUsage());
+    run = RunProgram({SUNDERIX_PROGRAM, "--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, sunderix::SunderixUsage());
 }
 
 TEST(SunderixProgram, RefusesAnArchiveThatIsNoRegularFile) {
@@ -424,10 +424,10 @@ TEST(SunderixProgram, RefusesAnArchiveThatIsNoRegularFile) {
     std::filesystem::create_symlink("/dev/zero", "zero.hog");
     for (const std::string archive : {"fifo.hog", "zero.hog"}) {
         // A fault would wait for the FIFO's writer, or read zeros for ever: the time limit ends it.
-        const auto [status, out] =
-            RunProcess("printf 'x' | timeout 10 " SUNDERIX_PROGRAM " " + archive);
-        EXPECT_EQ(status, 1) << archive;
-        EXPECT_EQ(out, Banner + "Can't open .HOG file.\n") << archive;
+        const auto run = RunProgram({SUNDERIX_PROGRAM, archive},
+                                    {.input = "x", .timeLimit = std::chrono::seconds(10)});
+        EXPECT_EQ(run.status, 1) << archive;
+        EXPECT_EQ(run.out, Banner + "Can't open .HOG file.\n") << archive;
     }
     EXPECT_FALSE(std::filesystem::exists("fifo.LOG"));
     EXPECT_FALSE(std::filesystem::exists("zero.LOG"));
