@@ -15,8 +15,8 @@
 
 namespace {
 
-using testing_dos::ReadFile;
-using testing_dos::WriteFile;
+using quorvel::testing::ReadFile;
+using quorvel::testing::WriteFile;
 
 const std::string Banner = "QUILTEX.EXE   ver 1.0\n"
                            "Read registered Descent mission (.MSN) file and\n"
@@ -89,7 +89,7 @@ const std::string ExpectedProgress = "Creating MYGAME.HOG\n"
 class LineEnds : public testing::TestWithParam<std::string> {};
 
 TEST_P(LineEnds, BuildsTheArchiveInLineOrder) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     std::string mission = PackerMission();
     std::string converted;
     for (std::size_t i = 0; i < mission.size(); ++i) {
@@ -113,7 +113,7 @@ TEST_P(LineEnds, BuildsTheArchiveInLineOrder) {
 INSTANTIATE_TEST_SUITE_P(CrLfLfAndCr, LineEnds, testing::Values("\r\n", "\n", "\r"));
 
 TEST(Quiltex, EscAtTheBannerCreatesNothing) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("MYGAME.MSN", PackerMission());
     WriteLevels();
     const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"}, "\x1b");
@@ -123,14 +123,14 @@ TEST(Quiltex, EscAtTheBannerCreatesNothing) {
 }
 
 TEST(Quiltex, EndOfInputIsAKeyThatBegins) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("MYGAME.MSN", "name = no levels\r\n");
     EXPECT_EQ(RunQuiltexWith({"MYGAME.MSN"}, "").status, 0);
     EXPECT_EQ(ReadFile("MYGAME.HOG"), "DHF");
 }
 
 TEST(Quiltex, WithoutArgumentSaysWhatToGive) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     const Outcome outcome = RunQuiltexWith({});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript,
@@ -164,7 +164,7 @@ TEST(Quiltex, ErrorsEndTheRunWithTheArchiveClosed) {
          "DHF"},
     };
     for (const FailureCase& c : cases) {
-        testing_dos::ScratchDirectory scratch;
+        quorvel::testing::ScratchDirectory scratch;
         WriteFile("MYGAME.MSN", c.mission);
         WriteLevels();
         const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
@@ -175,7 +175,7 @@ TEST(Quiltex, ErrorsEndTheRunWithTheArchiveClosed) {
 }
 
 TEST(Quiltex, SkipsLinesWithoutAnEarlyDot) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     std::filesystem::create_directory("levels");
     WriteFile("levels/LEVEL01.RDL", "in a directory");
     WriteFile("MYGAME.MSN", "levels\\LEVEL01.RDL\r\n\r\nnum_secrets = 3\r\nSECRET1.RDL,1\r\n");
@@ -186,7 +186,7 @@ TEST(Quiltex, SkipsLinesWithoutAnEarlyDot) {
 }
 
 TEST(Quiltex, LevelPathsCountFromTheCurrentDirectory) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     std::filesystem::create_directories("m.d/lv");
     std::filesystem::create_directory("lv");
     WriteFile("lv/A.RDL", "from the current directory");
@@ -201,7 +201,7 @@ TEST(Quiltex, LevelPathsCountFromTheCurrentDirectory) {
 }
 
 TEST(Quiltex, NeverOverwritesTheMissionFile) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteLevels();
     // No dot: the archive gets one of its own.
     WriteFile("mygame", "LEVEL01.RDL\r\n");
@@ -221,7 +221,7 @@ TEST(Quiltex, NeverOverwritesTheMissionFile) {
 }
 
 TEST(Quiltex, MissingMissionFile) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     const Outcome outcome = RunQuiltexWith({"NONE.MSN"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript, Banner + "Failure opening .MSN file.\nError code: 2\n");
@@ -229,10 +229,10 @@ TEST(Quiltex, MissingMissionFile) {
 }
 
 TEST(Quiltex, FullDiskIsAFailedWrite) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("MYGAME.MSN", PackerMission());
     WriteLevels();
-    testing_dos::FileSizeLimit full(0);
+    quorvel::testing::FileSizeLimit full(0);
     const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript, Banner + "Creating MYGAME.HOG\n"
@@ -240,7 +240,7 @@ TEST(Quiltex, FullDiskIsAFailedWrite) {
 }
 
 TEST(Quiltex, TheSizeInAHeaderIsTheSizeCopied) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteLevels();
     // A file whose length says 0 while reading it gives bytes: nothing beyond the length is
     // copied, so the next entry's header stands where the archive says.
@@ -267,7 +267,7 @@ TEST(Quiltex, TheSizeInAHeaderIsTheSizeCopied) {
 using quorvel::testing::RunProgram;
 
 TEST(QuiltexProgram, RunsInAPipe) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("MYGAME.MSN", PackerMission());
     WriteLevels();
     const auto run = RunProgram({QUILTEX_PROGRAM, "MYGAME.MSN"}, {.input = "x"});
@@ -311,7 +311,7 @@ TEST(QuiltexProgram, RefusesFifosAndDevices) {
          "MYGAME.MSN", archiveRefused},
     };
     for (const NotRegularCase& c : cases) {
-        testing_dos::ScratchDirectory scratch;
+        quorvel::testing::ScratchDirectory scratch;
         WriteFile("MYGAME.MSN", "LEVEL01.RDL\r\n");
         c.setUp();
         // A fault would wait for a FIFO's other end, or copy zeros for ever: the time limit and

@@ -14,8 +14,8 @@
 namespace quorvel {
 namespace {
 
-using test::BmpFile;
-using test::DistinctPalette;
+using testing::BmpFile;
+using testing::DistinctPalette;
 
 struct Message {
     std::string title;

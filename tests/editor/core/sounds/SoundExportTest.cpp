@@ -14,7 +14,7 @@ namespace {
 
 TEST(BuildSoundWAV, HeaderSamplesAndPadByte) {
     for (const std::size_t length : {0u, 1u, 6u, 11u}) {
-        const std::vector<std::uint8_t> samples = test::Pattern(length);
+        const std::vector<std::uint8_t> samples = testing::Pattern(length);
         const std::vector<std::uint8_t> image = BuildSoundWAV(samples);
         const std::size_t pad = length % 2;
         ASSERT_EQ(image.size(), 44 + length + pad);
@@ -40,7 +40,7 @@ TEST(BuildSoundWAV, HeaderSamplesAndPadByte) {
 TEST(BuildSoundWAV, LongSoundsFromTheFileKeepAllTheirSamples) {
     const quorvel::testing::TempDir dir;
     const std::string path = dir.File("sound_export.pig");
-    const std::vector<std::uint8_t> samples = test::Pattern(200000);
+    const std::vector<std::uint8_t> samples = testing::Pattern(200000);
     {
         BinaryFile file = BinaryFile::CreateNew(path, 0600);
         file.Write(std::vector<std::uint8_t>(30, 0xAA));
