@@ -17,8 +17,8 @@ namespace doslayer = quorvel::doslayer;
 
 using doslayer::DosFiles;
 using doslayer::ReadStatus;
-using testing_dos::ReadFile;
-using testing_dos::WriteFile;
+using quorvel::testing::ReadFile;
+using quorvel::testing::WriteFile;
 
 std::vector<std::string> LinesOf(const std::string& content, std::size_t capacity) {
     WriteFile("lines.txt", content);
@@ -37,13 +37,13 @@ std::vector<std::string> LinesOf(const std::string& content, std::size_t capacit
 }
 
 TEST(ReadTextLine, TakesCapacityBytesWhenNoLineEndComes) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     EXPECT_EQ(LinesOf(std::string(200, 'x'), 129),
               (std::vector<std::string>{std::string(129, 'x'), std::string(71, 'x')}));
 }
 
 TEST(ReadTextLine, MovesBackToJustAfterTheLineEnd) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     EXPECT_EQ(LinesOf("ab\r\ncd\nef\rgh", 129), (std::vector<std::string>{"ab", "cd", "ef", "gh"}));
     EXPECT_EQ(LinesOf("\r\n\n\r", 129), (std::vector<std::string>{"", "", ""}));
     // A CR as the last byte read: its LF comes as an empty line of its own.
@@ -52,7 +52,7 @@ TEST(ReadTextLine, MovesBackToJustAfterTheLineEnd) {
 }
 
 TEST(ReadTextLine, CapacityZeroGivesAnEmptyLine) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("f", "abc");
     DosFiles files;
     const auto handle = files.OpenDosFile("f", doslayer::OpenReadDenyNone);
@@ -82,7 +82,7 @@ std::string ErrorCodeText(const DosFiles& files) {
 }
 
 TEST(OpenDosFile, FailuresGiveDosErrors) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     std::filesystem::create_directory("dir");
     DosFiles files;
     EXPECT_FALSE(files.OpenDosFile("missing.msn", doslayer::OpenReadDenyNone));
@@ -96,7 +96,7 @@ TEST(OpenDosFile, FailuresGiveDosErrors) {
 }
 
 TEST(OpenDosFile, MatchesEachPathElementWithoutCase) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     std::filesystem::create_directories("Levels/Sub");
     WriteFile("Levels/Sub/Level01.rdl", "data");
     DosFiles files;
@@ -111,7 +111,7 @@ TEST(OpenDosFile, MatchesEachPathElementWithoutCase) {
 }
 
 TEST(OpenOrCreateFile, FollowsItsFlags) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     DosFiles files;
     EXPECT_FALSE(files.OpenOrCreateFile("a.hog", 0, 0x12));
     EXPECT_EQ(files.LastDosError(), 2);
@@ -140,7 +140,7 @@ TEST(OpenOrCreateFile, FollowsItsFlags) {
 }
 
 TEST(CreateOrTruncateFile, EmptiesOrRefusesAnExistingFile) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("a.log", "old");
     DosFiles files;
     EXPECT_FALSE(files.CreateOrTruncateFile("a.log", doslayer::FailIfExisting));
@@ -152,7 +152,7 @@ TEST(CreateOrTruncateFile, EmptiesOrRefusesAnExistingFile) {
 }
 
 TEST(CreateOrTruncateFile, LinkFlagsRefuseWhatAPlainCreateWritesThrough) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("target", "old");
     std::filesystem::create_symlink("target", "soft");
     std::filesystem::create_hard_link("target", "hard");
@@ -169,7 +169,7 @@ TEST(CreateOrTruncateFile, LinkFlagsRefuseWhatAPlainCreateWritesThrough) {
 }
 
 TEST(CreateOrTruncateFile, BelowTheCurrentDirectoryKeepsTheDosErrors) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     std::filesystem::create_directories("Dir/Sub");
     WriteFile("file", "");
     const std::pair<const char*, int> refused[] = {
@@ -187,7 +187,7 @@ TEST(CreateOrTruncateFile, BelowTheCurrentDirectoryKeepsTheDosErrors) {
 }
 
 TEST(DosFiles, AFileThisRunWritesCannotBeOpenedAgain) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("a.hog", "DHF");
     DosFiles files;
     const auto reading = files.OpenDosFile("a.hog", doslayer::OpenReadDenyNone);
@@ -200,11 +200,11 @@ TEST(DosFiles, AFileThisRunWritesCannotBeOpenedAgain) {
 }
 
 TEST(WriteBlock, AFullDiskIsAFailedWriteWithError39) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     DosFiles files;
     const auto handle = files.CreateOrTruncateFile("full.hog", 0);
     ASSERT_TRUE(handle);
-    testing_dos::FileSizeLimit full(2);
+    quorvel::testing::FileSizeLimit full(2);
     const auto partly = files.WriteBlock(*handle, "DHF");
     EXPECT_FALSE(partly.complete);
     EXPECT_FALSE(partly.failed);
@@ -219,7 +219,7 @@ TEST(WriteBlock, AFullDiskIsAFailedWriteWithError39) {
 }
 
 TEST(ReadBlock, ReportsDataEndAndFailure) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("f", "abcde");
     DosFiles files;
     const auto handle = files.OpenDosFile("f", doslayer::OpenReadDenyNone);

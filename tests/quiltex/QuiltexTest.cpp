@@ -3,8 +3,8 @@
 #include "doslayer/Keyboard.h"
 #include "doslayer/TranscriptScreen.h"
 #include "formats/msn/Mission.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileSizeLimit.h"
-#include "tests/support/RunProcess.h"
 #include "tests/support/ScratchDirectory.h"
 
 #include <cstdio>
@@ -18,8 +18,8 @@ namespace {
 namespace doslayer = quorvel::doslayer;
 namespace quiltex = quorvel::quiltex;
 
-using testing_dos::ReadFile;
-using testing_dos::WriteFile;
+using quorvel::testing::ReadFile;
+using quorvel::testing::WriteFile;
 
 const std::string Banner = "QUILTEX.EXE   ver 1.0\n"
                            "Read registered Descent mission (.MSN) file and\n"
@@ -92,7 +92,7 @@ const std::string ExpectedProgress = "Creating MYGAME.HOG\n"
 class LineEnds : public testing::TestWithParam<std::string> {};
 
 TEST_P(LineEnds, BuildsTheArchiveInLineOrder) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     std::string mission = PackerMission();
     std::string converted;
     for (std::size_t i = 0; i < mission.size(); ++i) {
@@ -116,7 +116,7 @@ TEST_P(LineEnds, BuildsTheArchiveInLineOrder) {
 INSTANTIATE_TEST_SUITE_P(CrLfLfAndCr, LineEnds, testing::Values("\r\n", "\n", "\r"));
 
 TEST(Quiltex, EscAtTheBannerCreatesNothing) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("MYGAME.MSN", PackerMission());
     WriteLevels();
     const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"}, "\x1b");
@@ -126,14 +126,14 @@ TEST(Quiltex, EscAtTheBannerCreatesNothing) {
 }
 
 TEST(Quiltex, EndOfInputIsAKeyThatBegins) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("MYGAME.MSN", "name = no levels\r\n");
     EXPECT_EQ(RunQuiltexWith({"MYGAME.MSN"}, "").status, 0);
     EXPECT_EQ(ReadFile("MYGAME.HOG"), "DHF");
 }
 
 TEST(Quiltex, WithoutArgumentSaysWhatToGive) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     const Outcome outcome = RunQuiltexWith({});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript,
@@ -167,7 +167,7 @@ TEST(Quiltex, ErrorsEndTheRunWithTheArchiveClosed) {
          "DHF"},
     };
     for (const FailureCase& c : cases) {
-        testing_dos::ScratchDirectory scratch;
+        quorvel::testing::ScratchDirectory scratch;
         WriteFile("MYGAME.MSN", c.mission);
         WriteLevels();
         const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
@@ -178,7 +178,7 @@ TEST(Quiltex, ErrorsEndTheRunWithTheArchiveClosed) {
 }
 
 TEST(Quiltex, SkipsLinesWithoutAnEarlyDot) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     std::filesystem::create_directory("levels");
     WriteFile("levels/LEVEL01.RDL", "in a directory");
     WriteFile("MYGAME.MSN", "levels\\LEVEL01.RDL\r\n\r\nnum_secrets = 3\r\nSECRET1.RDL,1\r\n");
@@ -189,7 +189,7 @@ TEST(Quiltex, SkipsLinesWithoutAnEarlyDot) {
 }
 
 TEST(Quiltex, LevelPathsCountFromTheCurrentDirectory) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     std::filesystem::create_directories("m.d/lv");
     std::filesystem::create_directory("lv");
     WriteFile("lv/A.RDL", "from the current directory");
@@ -204,7 +204,7 @@ TEST(Quiltex, LevelPathsCountFromTheCurrentDirectory) {
 }
 
 TEST(Quiltex, NeverOverwritesTheMissionFile) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteLevels();
     // No dot: the archive gets one of its own.
     WriteFile("mygame", "LEVEL01.RDL\r\n");
@@ -224,7 +224,7 @@ TEST(Quiltex, NeverOverwritesTheMissionFile) {
 }
 
 TEST(Quiltex, MissingMissionFile) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     const Outcome outcome = RunQuiltexWith({"NONE.MSN"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript, Banner + "Failure opening .MSN file.\nError code: 2\n");
@@ -232,10 +232,10 @@ TEST(Quiltex, MissingMissionFile) {
 }
 
 TEST(Quiltex, FullDiskIsAFailedWrite) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("MYGAME.MSN", PackerMission());
     WriteLevels();
-    testing_dos::FileSizeLimit full(0);
+    quorvel::testing::FileSizeLimit full(0);
     const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript, Banner + "Creating MYGAME.HOG\n"
@@ -243,7 +243,7 @@ TEST(Quiltex, FullDiskIsAFailedWrite) {
 }
 
 TEST(Quiltex, TheSizeInAHeaderIsTheSizeCopied) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteLevels();
     // A file whose length says 0 while reading it gives bytes: nothing beyond the length is
     // copied, so the next entry's header stands where the archive says.
@@ -267,24 +267,24 @@ TEST(Quiltex, TheSizeInAHeaderIsTheSizeCopied) {
                                            "Error reading from RDL file.\nError code: 38\n");
 }
 
-using testing_dos::RunProcess;
+using quorvel::testing::RunProgram;
 
 TEST(QuiltexProgram, RunsInAPipe) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("MYGAME.MSN", PackerMission());
     WriteLevels();
-    const auto [status, out] = RunProcess("printf 'x' | " QUILTEX_PROGRAM " MYGAME.MSN");
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, Banner + ExpectedProgress);
+    const auto run = RunProgram({QUILTEX_PROGRAM, "MYGAME.MSN"}, {.input = "x"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, Banner + ExpectedProgress);
     EXPECT_EQ(ReadFile("MYGAME.HOG"), ExpectedArchive);
 
-    const auto [escStatus, escOut] = RunProcess("printf '\\033' | " QUILTEX_PROGRAM " X.MSN");
-    EXPECT_EQ(escStatus, 2);
-    EXPECT_EQ(escOut, Banner);
+    const auto esc = RunProgram({QUILTEX_PROGRAM, "X.MSN"}, {.input = "\033"});
+    EXPECT_EQ(esc.status, 2);
+    EXPECT_EQ(esc.out, Banner);
 
-    const auto [helpStatus, help] = RunProcess(QUILTEX_PROGRAM " --help");
-    EXPECT_EQ(helpStatus, 0);
-    EXPECT_EQ(help, quiltex::QuiltexUsage());
+    const auto help = RunProgram({QUILTEX_PROGRAM, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out, quiltex::QuiltexUsage());
 }
 
 struct NotRegularCase {
@@ -314,15 +314,16 @@ TEST(QuiltexProgram, RefusesFifosAndDevices) {
          "MYGAME.MSN", archiveRefused},
     };
     for (const NotRegularCase& c : cases) {
-        testing_dos::ScratchDirectory scratch;
+        quorvel::testing::ScratchDirectory scratch;
         WriteFile("MYGAME.MSN", "LEVEL01.RDL\r\n");
         c.setUp();
         // A fault would wait for a FIFO's other end, or copy zeros for ever: the time limit and
         // a file size limit of 1 MiB end it.
-        const auto [status, out] = RunProcess(
-            "printf 'x' | (ulimit -f 1024; timeout 10 " QUILTEX_PROGRAM " " + c.argument + ")");
-        EXPECT_EQ(status, 1) << c.what;
-        EXPECT_EQ(out, Banner + c.tail) << c.what;
+        const auto run = RunProgram(
+            {QUILTEX_PROGRAM, c.argument},
+            {.input = "x", .timeLimit = std::chrono::seconds(10), .fileSizeLimit = 1 << 20});
+        EXPECT_EQ(run.status, 1) << c.what;
+        EXPECT_EQ(run.out, Banner + c.tail) << c.what;
     }
     EXPECT_FALSE(fs::remove("/dev/ZERO.HOG")); // removed, should a fault have made it
 }

@@ -18,12 +18,12 @@ TEST(CliBrokenInput, OneLineStatusOneAndNoFileChanged) {
     WriteFile(ws.dir.File("later.pig"), later);
     // The directory promises 5 bitmap headers; the file ends inside the second.
     WriteFile(ws.dir.File("short.pig"), std::vector<std::uint8_t>(pig.begin(), pig.begin() + 30));
-    quorvel::test::BmpFile bmp16;
+    quorvel::testing::BmpFile bmp16;
     bmp16.bits = 16;
     WriteFile(ws.dir.File("16bit.bmp"), bmp16.Bytes());
-    quorvel::test::WavFile align0;
+    quorvel::testing::WavFile align0;
     align0.blockAlign = 0;
-    align0.data = quorvel::test::Pattern(100);
+    align0.data = quorvel::testing::Pattern(100);
     WriteFile(ws.dir.File("align0.wav"), align0.Bytes());
     WriteFile(ws.dir.File("tiny.bmp"), {'B', 'M'});
     WriteFile(ws.dir.File("good.bmp"), GradientBmp(4, 4));

@@ -89,7 +89,7 @@ inline quorvel::testing::PigBuilder TestPig() {
     pig.bitmaps.push_back(Bitmap("anim", 2, 2, PatternBody(4, 2), 0, 64));
     pig.bitmaps.push_back(Bitmap("anim", 2, 2, PatternBody(4, 3), 0, 65));
     pig.bitmaps.push_back(
-        Bitmap("comp", 2, 1, quorvel::test::CompressedBody({4}, {0x05, 0xE1, 0xF0, 0xE0}), 8));
+        Bitmap("comp", 2, 1, quorvel::testing::CompressedBody({4}, {0x05, 0xE1, 0xF0, 0xE0}), 8));
     PigBitmap wide = Bitmap("wide", 64, 2, PatternBody(640, 4), 0, 0x80);
     pig.bitmaps.push_back(wide);
     pig.sounds.push_back(Sound("beep", PatternBody(11, 5)));
@@ -147,7 +147,7 @@ Snapshot(const std::filesystem::path& root) {
 
 // A 24-bit BMP whose colours change across the picture.
 inline std::vector<std::uint8_t> GradientBmp(std::int32_t width, std::int32_t height) {
-    quorvel::test::BmpFile bmp;
+    quorvel::testing::BmpFile bmp;
     bmp.width = width;
     bmp.height = height;
     bmp.bits = 24;

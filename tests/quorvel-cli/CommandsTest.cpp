@@ -148,7 +148,7 @@ TEST(CliExport, DecodingFaultWritesWhatWasDecodedAndFails) {
     quorvel::testing::PigBuilder pig;
     // A run of 3 in a row 2 pixels wide.
     pig.bitmaps.push_back(quorvel::testing::Bitmap(
-        "bad", 2, 1, quorvel::test::CompressedBody({4}, {0xE3, 0x07, 0xE0, 0}), 8));
+        "bad", 2, 1, quorvel::testing::CompressedBody({4}, {0xE3, 0x07, 0xE0, 0}), 8));
     WriteFile(ws.pig, pig.Build());
     const CliRun run = ws.Run({"export", ws.pig, "bad", ws.dir.File("bad.bmp")});
     EXPECT_EQ(run.status, 1);
@@ -159,7 +159,7 @@ TEST(CliExport, DecodingFaultWritesWhatWasDecodedAndFails) {
 TEST(CliExportAll, DecodingFaultIsReportedAndTheRestExported) {
     const CliWorkspace ws;
     quorvel::testing::PigBuilder pig = TestPig();
-    pig.bitmaps[3].body = quorvel::test::CompressedBody({4}, {0xE3, 0x07, 0xE0, 0});
+    pig.bitmaps[3].body = quorvel::testing::CompressedBody({4}, {0xE3, 0x07, 0xE0, 0});
     WriteFile(ws.pig, pig.Build());
     const std::string out = ws.dir.File("export");
     const CliRun run = ws.Run({"export-all", ws.pig, out});
@@ -201,9 +201,9 @@ TEST(CliReplace, BitmapThenExportGivesTheFittedPaletteMappedPicture) {
 
 TEST(CliReplace, SoundFromWavExportsExactlyTheConvertedSamples) {
     const CliWorkspace ws;
-    quorvel::test::WavFile wav;
+    quorvel::testing::WavFile wav;
     wav.rate = 22050;
-    wav.data = quorvel::test::Pattern(3001);
+    wav.data = quorvel::testing::Pattern(3001);
     WriteFile(ws.dir.File("in.wav"), wav.Bytes());
     const CliRun run = ws.Run({"replace", ws.pig, "wall", ws.dir.File("in.wav"), "beep",
                                ws.dir.File("in.wav"), "-o", ws.pig});
@@ -230,7 +230,7 @@ TEST(CliReplace, PackedSoundIsStoredPlainAndTheOtherKeptAsItWas) {
     const CliWorkspace ws;
     WriteFile(ws.pig, PackedSoundPig().Build());
     WriteFile(ws.dir.File("in.wav"),
-              quorvel::test::WavFile{.data = quorvel::test::Pattern(900)}.Bytes());
+              quorvel::testing::WavFile{.data = quorvel::testing::Pattern(900)}.Bytes());
     const std::string out = ws.dir.File("new.pig");
     const CliRun run = ws.Run({"replace", ws.pig, "laser01", ws.dir.File("in.wav"), "-o", out});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -240,7 +240,7 @@ TEST(CliReplace, PackedSoundIsStoredPlainAndTheOtherKeptAsItWas) {
     EXPECT_EQ(after.SoundList[0].Header.Length, 900);
     EXPECT_EQ(after.SoundList[0].Header.DataLength, 900);
     ASSERT_EQ(ws.Run({"export", out, "laser01", ws.dir.File("back.wav")}).status, 0);
-    const std::vector<std::uint8_t> samples = quorvel::test::Pattern(900);
+    const std::vector<std::uint8_t> samples = quorvel::testing::Pattern(900);
     EXPECT_EQ(ReadFile(ws.dir.File("back.wav")), BuildSoundWAV(std::span(samples)));
 
     // laser02 stays packed: its lengths and stored body as they were.

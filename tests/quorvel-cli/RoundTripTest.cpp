@@ -97,11 +97,11 @@ TEST(CliRoundTrip, ChangedFilesAreReplacedAndTheRestStays) {
 
     const std::vector<std::uint8_t> bmp = GradientBmp(12, 9);
     WriteFile(out + "/anim#2.bmp", bmp);
-    quorvel::test::WavFile wav;
+    quorvel::testing::WavFile wav;
     wav.channels = 2;
     wav.blockAlign = 4;
     wav.bits = 16;
-    wav.data = quorvel::test::Pattern(400);
+    wav.data = quorvel::testing::Pattern(400);
     WriteFile(out + "/beep.wav", wav.Bytes());
 
     const CliRun run = ws.Run({"import-all", ws.pig, out, "-o", ws.pig});
@@ -134,7 +134,7 @@ TEST(CliRoundTrip, SampleFrameAndSoundReplacedInPlace) {
     ASSERT_EQ(RunWithData(SampleData, {"export-all", pig, out}).status, 0);
     WriteFile(out + "/door01#3.bmp", GradientBmp(64, 64));
     WriteFile(out + "/vulcan.wav",
-              quorvel::test::WavFile{.data = quorvel::test::Pattern(900)}.Bytes());
+              quorvel::testing::WavFile{.data = quorvel::testing::Pattern(900)}.Bytes());
     const CliRun run = RunWithData(SampleData, {"import-all", pig, out, "-o", pig});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Replaced bitmap door01#3 ("), std::string::npos) << run.out;
@@ -142,7 +142,7 @@ TEST(CliRoundTrip, SampleFrameAndSoundReplacedInPlace) {
     EXPECT_NE(run.out.find("2 entries replaced; "), std::string::npos) << run.out;
     // The sound is the file's own samples, as 8-bit mono at 11,025 is copied.
     ASSERT_EQ(RunWithData(SampleData, {"export", pig, "vulcan", dir.File("v.wav")}).status, 0);
-    const std::vector<std::uint8_t> samples = quorvel::test::Pattern(900);
+    const std::vector<std::uint8_t> samples = quorvel::testing::Pattern(900);
     EXPECT_EQ(ReadFile(dir.File("v.wav")), BuildSoundWAV(std::span(samples)));
 }
 
@@ -208,7 +208,7 @@ TEST(CliImportAll, PackedSoundRowOrChangedHighResolutionBitmapWritesNothing) {
     edited.insert(edited.end(), row.begin(), row.end());
     WriteFile(manifest, edited);
     WriteFile(packedOut + "/laser01.wav",
-              quorvel::test::WavFile{.data = quorvel::test::Pattern(90)}.Bytes());
+              quorvel::testing::WavFile{.data = quorvel::testing::Pattern(90)}.Bytes());
     // comp converts well, but the high-resolution picture after it cannot be replaced.
     WriteFile(hiresOut + "/comp.bmp", GradientBmp(5, 5));
     WriteFile(hiresOut + "/hires.bmp", GradientBmp(8, 8));

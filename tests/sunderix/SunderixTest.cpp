@@ -2,8 +2,8 @@
 
 #include "doslayer/Keyboard.h"
 #include "doslayer/TranscriptScreen.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FileSizeLimit.h"
-#include "tests/support/RunProcess.h"
 #include "tests/support/ScratchDirectory.h"
 
 #include <cstdio>
@@ -18,8 +18,8 @@ namespace {
 namespace doslayer = quorvel::doslayer;
 namespace sunderix = quorvel::sunderix;
 
-using testing_dos::ReadFile;
-using testing_dos::WriteFile;
+using quorvel::testing::ReadFile;
+using quorvel::testing::WriteFile;
 
 const std::string Banner = "SUNDERIX.EXE  1.1\n"
                            "Splits Registered Descent HOG file into components\n"
@@ -84,7 +84,7 @@ std::string LogHead(const std::string& archive) {
 }
 
 TEST(Sunderix, WritesEveryMemberAndTheLog) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("LEVEL01.RDL", "an old file, replaced");
     // A 13-character name has no terminator; bytes after a terminator are the tail of an
     // earlier name and mean nothing.
@@ -109,7 +109,7 @@ TEST(Sunderix, WritesEveryMemberAndTheLog) {
 }
 
 TEST(Sunderix, DefaultsToDescentHogAndSplitsAnySignature) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     std::string archive = Hog{}.Entry("A.RDL", "a").bytes;
     archive.replace(0, 3, "XYZ");
     WriteFile("DESCENT.HOG", archive);
@@ -120,7 +120,7 @@ TEST(Sunderix, DefaultsToDescentHogAndSplitsAnySignature) {
 }
 
 TEST(Sunderix, SignatureOnlyGivesTheLogHead) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     std::filesystem::create_directory("sub.d");
     WriteFile("sub.d/empty", "DHF");
     // No dot in the last element: the log gets one, beside the archive.
@@ -132,7 +132,7 @@ TEST(Sunderix, SignatureOnlyGivesTheLogHead) {
 }
 
 TEST(Sunderix, EscBetweenMembersInterrupts) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("MYGAME.HOG", Hog{}.Entry("A.RDL", "a").Entry("B.RDL", "b").bytes);
     ScriptedKeyboard keyboard(doslayer::EscKey, 2);
     const Outcome outcome = Split({"MYGAME.HOG"}, keyboard);
@@ -165,7 +165,7 @@ TEST(Sunderix, TruncatedArchiveEndsQuietly) {
         {"inside the size field", full.substr(0, 3 + 15), "A.RDL      ", ""},
     };
     for (const Case& c : cases) {
-        testing_dos::ScratchDirectory scratch;
+        quorvel::testing::ScratchDirectory scratch;
         WriteFile("T.HOG", c.archive);
         const Outcome outcome = Split({"T.HOG"});
         EXPECT_EQ(outcome.status, 1) << c.what;
@@ -174,7 +174,7 @@ TEST(Sunderix, TruncatedArchiveEndsQuietly) {
         EXPECT_EQ(ReadFile("A.RDL"), c.member) << c.what;
     }
     // Inside a name field: no member file under a partial name.
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("T.HOG", full + "B.R");
     const Outcome outcome = Split({"T.HOG"});
     EXPECT_EQ(outcome.status, 1);
@@ -183,7 +183,7 @@ TEST(Sunderix, TruncatedArchiveEndsQuietly) {
 }
 
 TEST(Sunderix, NeverWritesOutsideTheCurrentDirectory) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     std::filesystem::create_directory("work");
     std::filesystem::current_path("work");
     ASSERT_FALSE(std::filesystem::exists("/tmp/evil"));
@@ -200,7 +200,7 @@ TEST(Sunderix, NeverWritesOutsideTheCurrentDirectory) {
 }
 
 TEST(Sunderix, BackslashSeparatesDirectories) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     std::filesystem::create_directory("levels");
     WriteFile("D.HOG", Hog{}.Entry("levels\\A.RDL", "a").Entry("nodir\\B.RDL", "b").bytes);
     const Outcome outcome = Split({"D.HOG"});
@@ -269,7 +269,7 @@ TEST(Sunderix, NoLinkLeadsAWriteOutOfTheCurrentDirectory) {
          "A.RDL", logRefused},
     };
     for (const LinkCase& c : cases) {
-        testing_dos::ScratchDirectory scratch;
+        quorvel::testing::ScratchDirectory scratch;
         fs::create_directory("outside");
         WriteFile("outside/target", "outside bytes");
         fs::create_directory("work");
@@ -285,7 +285,7 @@ TEST(Sunderix, NoLinkLeadsAWriteOutOfTheCurrentDirectory) {
 }
 
 TEST(Sunderix, DirectoriesMatchWithoutCaseAndTheLogLiesBesideTheArchive) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     std::filesystem::create_directories("outside/arch");
     std::filesystem::create_directories("work/Lv/Sub");
     WriteFile("outside/arch/E.HOG", Hog{}.Entry("LV\\sub\\A.RDL", "a").bytes);
@@ -301,7 +301,7 @@ TEST(Sunderix, DirectoriesMatchWithoutCaseAndTheLogLiesBesideTheArchive) {
 TEST(Sunderix, RefusesAFifoAsMemberOrLog) {
     // Opened for reading and writing, a FIFO never waits for its other end: no fault can hang
     // this test.
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("E.HOG", Hog{}.Entry("A.RDL", "a").bytes);
     ASSERT_EQ(mkfifo("A.RDL", 0666), 0);
     Outcome outcome = Split({"E.HOG"});
@@ -321,7 +321,7 @@ TEST(Sunderix, RefusesAFifoAsMemberOrLog) {
 }
 
 TEST(Sunderix, ControlBytesOfNamesShowAsQuestionMarks) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     const std::string escape = "A\x1b[2J.RDL";
     const std::string tabAndDelete = "B\t\x7f.RDL";
     const std::string lineEnd = "C\r\n.RDL";
@@ -344,7 +344,7 @@ TEST(Sunderix, ControlBytesOfNamesShowAsQuestionMarks) {
 }
 
 TEST(Sunderix, RefusesToReplaceTheArchiveOrTheLog) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     const std::string archive = Hog{}.Entry("S.HOG", "x").bytes;
     WriteFile("S.HOG", archive);
     Outcome outcome = Split({"S.HOG"});
@@ -367,12 +367,12 @@ TEST(Sunderix, RefusesToReplaceTheArchiveOrTheLog) {
 }
 
 TEST(Sunderix, FullDiskIsAFailedWrite) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     const std::string data(100000, 'a');
     WriteFile("F.HOG", Hog{}.Entry("A.RDL", data).Entry("B.RDL", "b").bytes);
     Outcome outcome;
     {
-        testing_dos::FileSizeLimit full(1000); // room for the log, not for the member
+        quorvel::testing::FileSizeLimit full(1000); // room for the log, not for the member
         outcome = Split({"F.HOG"});
     }
     EXPECT_EQ(outcome.status, 1);
@@ -383,7 +383,7 @@ TEST(Sunderix, FullDiskIsAFailedWrite) {
     EXPECT_FALSE(std::filesystem::exists("B.RDL"));
 
     {
-        testing_dos::FileSizeLimit full(10);
+        quorvel::testing::FileSizeLimit full(10);
         outcome = Split({"F.HOG"});
     }
     EXPECT_EQ(outcome.status, 1);
@@ -392,45 +392,45 @@ TEST(Sunderix, FullDiskIsAFailedWrite) {
 }
 
 TEST(Sunderix, MissingArchive) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     const Outcome outcome = Split({"NONE.HOG"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript, Banner + "Can't open .HOG file.\n");
     EXPECT_FALSE(std::filesystem::exists("NONE.LOG"));
 }
 
-using testing_dos::RunProcess;
+using quorvel::testing::RunProgram;
 
 TEST(SunderixProgram, RunsInAPipe) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     WriteFile("MYGAME.HOG", Hog{}.Entry("A.RDL", "a").bytes);
-    auto [status, out] = RunProcess("printf 'x' | " SUNDERIX_PROGRAM " MYGAME.HOG");
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, Banner + "A.RDL      1\n\nResults logged to file MYGAME.LOG\n");
+    auto run = RunProgram({SUNDERIX_PROGRAM, "MYGAME.HOG"}, {.input = "x"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, Banner + "A.RDL      1\n\nResults logged to file MYGAME.LOG\n");
     EXPECT_EQ(ReadFile("A.RDL"), "a");
 
     // Input that is all there at once: the ESC after the starting key is seen before the first
     // member.
-    std::tie(status, out) = RunProcess("printf 'x\\033' | " SUNDERIX_PROGRAM " MYGAME.HOG");
-    EXPECT_EQ(status, 2);
-    EXPECT_EQ(out, Banner + "\n*** Processing interrupted by user ***\n"
-                            "\nResults logged to file MYGAME.LOG\n");
+    run = RunProgram({SUNDERIX_PROGRAM, "MYGAME.HOG"}, {.input = "x\033"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, Banner + "\n*** Processing interrupted by user ***\n"
+                                "\nResults logged to file MYGAME.LOG\n");
 
-    std::tie(status, out) = RunProcess(SUNDERIX_PROGRAM " --help");
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, sunderix::SunderixUsage());
+    run = RunProgram({SUNDERIX_PROGRAM, "--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, sunderix::SunderixUsage());
 }
 
 TEST(SunderixProgram, RefusesAnArchiveThatIsNoRegularFile) {
-    testing_dos::ScratchDirectory scratch;
+    quorvel::testing::ScratchDirectory scratch;
     ASSERT_EQ(mkfifo("fifo.hog", 0666), 0);
     std::filesystem::create_symlink("/dev/zero", "zero.hog");
     for (const std::string archive : {"fifo.hog", "zero.hog"}) {
         // A fault would wait for the FIFO's writer, or read zeros for ever: the time limit ends it.
-        const auto [status, out] =
-            RunProcess("printf 'x' | timeout 10 " SUNDERIX_PROGRAM " " + archive);
-        EXPECT_EQ(status, 1) << archive;
-        EXPECT_EQ(out, Banner + "Can't open .HOG file.\n") << archive;
+        const auto run = RunProgram({SUNDERIX_PROGRAM, archive},
+                                    {.input = "x", .timeLimit = std::chrono::seconds(10)});
+        EXPECT_EQ(run.status, 1) << archive;
+        EXPECT_EQ(run.out, Banner + "Can't open .HOG file.\n") << archive;
     }
     EXPECT_FALSE(std::filesystem::exists("fifo.LOG"));
     EXPECT_FALSE(std::filesystem::exists("zero.LOG"));

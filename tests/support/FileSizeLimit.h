@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-namespace testing_dos {
+namespace quorvel::testing {
 
 class FileSizeLimit {
 public:
@@ -31,4 +31,4 @@ private:
     void (*previousHandler_)(int);
 };
 
-} // namespace testing_dos
+} // namespace quorvel::testing

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-namespace quorvel::test {
+namespace quorvel::testing {
 
 // 256 colours whose halved components all differ, so that every entry is its own nearest colour.
 inline ColorTable DistinctPalette() {
@@ -118,4 +118,4 @@ inline std::vector<std::uint8_t> CompressedBody(const std::vector<std::uint8_t>&
     return body;
 }
 
-} // namespace quorvel::test
+} // namespace quorvel::testing

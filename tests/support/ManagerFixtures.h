@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::test {
+namespace quorvel::testing {
 
 struct Desc {
     std::string name;
@@ -51,4 +51,4 @@ inline void AddAnimation(std::vector<TTexture>& textures, const std::string& nam
     }
 }
 
-} // namespace quorvel::test
+} // namespace quorvel::testing

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_dos {
+namespace quorvel::testing {
 
 class ScratchDirectory {
 public:
@@ -44,4 +44,4 @@ inline std::string ReadFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-} // namespace testing_dos
+} // namespace quorvel::testing

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <deque>
 
-namespace quorvel::test {
+namespace quorvel::testing {
 
 class ScriptedDialogs : public Dialogs {
 public:
@@ -56,4 +56,4 @@ public:
     }
 };
 
-} // namespace quorvel::test
+} // namespace quorvel::testing

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace quorvel::test {
+namespace quorvel::testing {
 
 struct WavFile {
     std::uint16_t formatTag = 1;
@@ -61,4 +61,4 @@ inline std::vector<std::uint8_t> Pattern(std::size_t n) {
     return bytes;
 }
 
-} // namespace quorvel::test
+} // namespace quorvel::testing

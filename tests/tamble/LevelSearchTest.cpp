@@ -1,5 +1,7 @@
 #include "tamble/LevelSearch.h"
 
+#include "tests/support/TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -33,8 +35,8 @@ TEST(MatchesDosPattern, NameAndExtensionMatchedApartWithoutCase) {
 }
 
 TEST(FindLevelFiles, VisibleFilesThatAreNotDirectoriesInUpperCaseNameOrder) {
-    const fs::path dir = fs::path(testing::TempDir()) / "find_level_files";
-    fs::remove_all(dir);
+    const quorvel::testing::TempDir scratch;
+    const fs::path dir = scratch.Path();
     fs::create_directories(dir / "level03.rdl"); // a directory is never a level
     fs::create_directory_symlink(dir / "level03.rdl", dir / "level05.rdl");
     // Found, so that opening it can refuse it with a message.
@@ -57,7 +59,6 @@ TEST(FindLevelFiles, VisibleFilesThatAreNotDirectoriesInUpperCaseNameOrder) {
     EXPECT_EQ(found[3].size, 10u);
 
     EXPECT_TRUE(tamble::FindLevelFiles(dir.string() + "/missing/*.rdl").empty());
-    fs::remove_all(dir);
 }
 
 } // namespace

@@ -1,15 +1,17 @@
 #include "tamble/Tamble.h"
 
-#include <cstdio>
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
-#include <signal.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -43,18 +45,11 @@ std::string Entry(const std::string& nameField, const std::string& data) {
 class TambleRun : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(testing::TempDir()) /
-                ("tamble_" +
-                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
         fs::create_directories(root_ / "work" / "levels");
         previous_ = fs::current_path();
         fs::current_path(root_ / "work");
     }
-    void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(root_);
-    }
+    void TearDown() override { fs::current_path(previous_); }
 
     int Run(const Args& args, const std::string& input) {
         std::istringstream in(input);
@@ -73,47 +68,21 @@ protected:
         std::string output;
     };
 
-    // Runs tamble in a child process: a run that would block on a file is ended by an alarm
-    // instead of hanging the tests, and a file-size limit makes the writes beyond it fail.
+    // Runs tamble in a child process: a run that would block on a file is ended by the time
+    // limit instead of hanging the tests, and a file-size limit makes the writes beyond it fail.
     ChildRun RunInChild(const Args& args, const std::string& input,
                         std::optional<rlim_t> fileSizeLimit = std::nullopt) {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) {
-            ADD_FAILURE() << "no pipe";
-            return {};
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(pipeEnds[0]);
-            alarm(10);
-            if (fileSizeLimit) {
-                signal(SIGXFSZ, SIG_IGN); // a write beyond the limit then fails with EFBIG
-                const rlimit limit{*fileSizeLimit, *fileSizeLimit};
-                setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            std::istringstream in(input);
-            std::ostringstream out;
-            const int status = tamble::RunTamble(args, in, out);
-            const std::string text = out.str();
-            const bool sent =
-                write(pipeEnds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
-            _exit(sent ? status : 100);
-        }
-        close(pipeEnds[1]);
-        ChildRun run;
-        char buffer[4096];
-        for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-            run.output.append(buffer, static_cast<std::size_t>(got));
-        }
-        close(pipeEnds[0]);
-        int waitStatus = 0;
-        if (child > 0 && waitpid(child, &waitStatus, 0) == child && WIFEXITED(waitStatus)) {
-            run.status = WEXITSTATUS(waitStatus);
-        }
-        return run;
+        const quorvel::testing::ProcessResult run = quorvel::testing::RunForked(
+            [&] {
+                std::istringstream in(input);
+                return tamble::RunTamble(args, in, std::cout);
+            },
+            {.timeLimit = std::chrono::seconds(10), .fileSizeLimit = fileSizeLimit});
+        return {run.status, run.out};
     }
 
-    fs::path root_;
+    const quorvel::testing::TempDir scratch_;
+    const fs::path root_ = scratch_.Path();
     fs::path previous_;
     std::string output_;
 };
@@ -388,16 +357,10 @@ TEST_F(TambleRun, LevelNamesWithControlBytesAreSkipped) {
 
 TEST_F(TambleRun, RunsAsAProgramInAPipe) {
     Level("level01.rdl", "one");
-    WriteFile(root_ / "answers", "My Mission\nn\n");
-    FILE* pipe = popen(TAMBLE_BINARY " MISSION 'LEVEL*' < ../answers", "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[256];
-    while (const std::size_t got = fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, got);
-    }
-    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), ExitStatus::Success);
-    EXPECT_NE(output.find("Reading level...OK\nOrder of levels.\n1. LEVEL01.RDL\n"),
+    const quorvel::testing::ProcessResult run = quorvel::testing::RunProgram(
+        {TAMBLE_BINARY, "MISSION", "LEVEL*"}, {.input = "My Mission\nn\n"});
+    EXPECT_EQ(run.status, ExitStatus::Success);
+    EXPECT_NE(run.out.find("Reading level...OK\nOrder of levels.\n1. LEVEL01.RDL\n"),
               std::string::npos);
     EXPECT_EQ(ReadFile(root_ / "MISSION.hog"), "DHF" + Entry("LEVEL01.RDL", "one"));
 }

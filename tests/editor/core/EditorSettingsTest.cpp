@@ -1,5 +1,6 @@
 #include "editor/core/EditorSettings.h"
 
+#include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 
 #include <cstdlib>
@@ -43,11 +44,11 @@ TEST(ClampToScreen, FitsTheWindowOntoTheScreenInTheOrderOfTheRules) {
 
 class SettingsFile : public ::testing::Test {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quorvel-settings-" + std::to_string(::getpid()));
+    const quorvel::testing::TempDir scratch;
+    std::filesystem::path dir = scratch.Path();
     std::string path = (dir / "quorvel.ini").string();
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    // The unprivileged case must reach into the folder, as into one made with the usual umask.
+    void SetUp() override { quorvel::testing::LetEveryoneIn(dir); }
 
     std::string Contents() const {
         std::ifstream in(path);

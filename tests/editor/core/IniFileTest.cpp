@@ -1,5 +1,7 @@
 #include "editor/core/IniFile.h"
 
+#include "tests/support/TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -72,13 +74,8 @@ TEST(IniFile, WritingKeepsOtherLinesAndAppendsNewKeysToTheirSection) {
 
 class IniFileOnDisk : public ::testing::Test {
 protected:
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quorvel-ini-" + std::to_string(::getpid()));
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override {
-        std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
-        std::filesystem::remove_all(dir);
-    }
+    const quorvel::testing::TempDir scratch;
+    std::filesystem::path dir = scratch.Path();
 };
 
 TEST_F(IniFileOnDisk, MissingFileIsEmptyAndSaveCreatesItsFolder) {

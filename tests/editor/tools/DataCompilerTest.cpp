@@ -4,13 +4,12 @@
 #include "editor/tools/DescriptionSource.h"
 #include "editor/tools/PaletteSource.h"
 #include "formats/hog/Hog.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
-#include <sys/wait.h>
 
 namespace quorvel::tools {
 namespace {
@@ -257,12 +256,11 @@ TEST(DataCompiler, RefusesBrokenInputsAndKeepsTheOldOutput) {
 TEST(DataCompiler, RunsAsAProgram) {
     TempDir dir;
     WriteFile(dir.File("bad.txt"), Bytes("[sounds]\n"));
-    const std::string command = std::string(QUORVEL_MKDAT) + " " + dir.File("bad.txt") + " " +
-                                dir.File("out.dat") + " 2>" + dir.File("err.txt");
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-    EXPECT_EQ(ReadFile(dir.File("err.txt")), Bytes("quorvel-mkdat: " + dir.File("bad.txt") +
-                                                   ":1: section [sounds] has no \"*\" record\n"));
+    const quorvel::testing::ProcessResult run =
+        quorvel::testing::RunProgram({QUORVEL_MKDAT, dir.File("bad.txt"), dir.File("out.dat")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Bytes(run.err), Bytes("quorvel-mkdat: " + dir.File("bad.txt") +
+                                    ":1: section [sounds] has no \"*\" record\n"));
 }
 
 } // namespace

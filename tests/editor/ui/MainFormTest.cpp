@@ -30,7 +30,7 @@
 #include <unistd.h>
 
 using namespace quorvel;
-using quorvel::test::ScriptedDialogs;
+using quorvel::testing::ScriptedDialogs;
 namespace fs = std::filesystem;
 
 namespace {
@@ -547,7 +547,7 @@ private slots:
         QCOMPARE(meter->value(), 0);
         form->SetMeterProgress(20);
         QCOMPARE(meter->value(), 20);
-        test::SaveScreenshot(form.get(), QStringLiteral("main-window-meter"));
+        testing::SaveScreenshot(form.get(), QStringLiteral("main-window-meter"));
         form->HideMeter();
         QVERIFY(!bar->isVisible());
         QCOMPARE(StatusText(*form, "mainStatusBar"), QStringLiteral("Saving resource file"));
@@ -614,7 +614,7 @@ private slots:
                      name);
             QVERIFY2(label->height() >= label->fontMetrics().height(), name);
         }
-        test::SaveScreenshot(form.get(), QStringLiteral("main-window"));
+        testing::SaveScreenshot(form.get(), QStringLiteral("main-window"));
 
         // Every menu open in turn, with the hint of its first enabled item in the bottom line.
         for (const char* name : {"File2", "Resources2", "Help2"}) {

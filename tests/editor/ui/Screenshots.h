@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace quorvel::test {
+namespace quorvel::testing {
 
 inline QString SaveScreenshot(QWidget* widget, const QString& name) {
     const QString dir = qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath());
@@ -16,4 +16,4 @@ inline QString SaveScreenshot(QWidget* widget, const QString& name) {
     return path;
 }
 
-} // namespace quorvel::test
+} // namespace quorvel::testing

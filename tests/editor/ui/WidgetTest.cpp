@@ -76,7 +76,7 @@ private slots:
         const int spacing = 8 * fm.averageCharWidth();
         QCOMPARE(positions[3],
                  (stops[1] + fm.horizontalAdvance("ef")) / spacing * spacing + spacing);
-        test::SaveScreenshot(&list, QStringLiteral("tabbed-list"));
+        testing::SaveScreenshot(&list, QStringLiteral("tabbed-list"));
     }
 
     void tabbedListRowWithoutTabsLooksLikeAPlainList() {
@@ -124,7 +124,7 @@ private slots:
             QVERIFY(label->width() >= label->sizeHint().width());
             QVERIFY(label->height() >= label->sizeHint().height());
         }
-        test::SaveScreenshot(&box, QStringLiteral("about-box"));
+        testing::SaveScreenshot(&box, QStringLiteral("about-box"));
         QTest::keyClick(&box, Qt::Key_Escape);
         QVERIFY(!box.isVisible());
         box.show();
@@ -153,7 +153,7 @@ private slots:
                 captions << b->text();
             }
             QCOMPARE(captions, (QStringList{"&Yes", "&No", "Cancel", "&Help"}));
-            test::SaveScreenshot(modal, QStringLiteral("message-dialog"));
+            testing::SaveScreenshot(modal, QStringLiteral("message-dialog"));
             modal->findChild<QPushButton*>(QStringLiteral("Help"))->click();
             QVERIFY(modal->isVisible());
             auto* help = qobject_cast<QTextBrowser*>(HelpWindowIfShown());
@@ -192,7 +192,7 @@ private slots:
                 QCOMPARE(box->textFormat(), Qt::PlainText); // "<Problem>" is no markup
                 QCOMPARE(box->icon(), c.icon);
                 QCOMPARE(box->standardButtons(), QMessageBox::Ok);
-                test::SaveScreenshot(
+                testing::SaveScreenshot(
                     box, QString::fromStdString("box-" + c.request.title).remove(QLatin1Char(':')));
                 box->button(QMessageBox::Ok)->click();
                 seen = true;

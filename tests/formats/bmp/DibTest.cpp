@@ -5,6 +5,7 @@
 #include "formats/bmp/BmpExport.h"
 #include "formats/pig/TextureBody.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -54,14 +55,14 @@ TEST(TextureBMP, FileSizesFollowThePaddedRows) {
     for (const auto& [side, size] : {std::pair{64, 5174u}, {10, 1198u}}) {
         const Dib dib = BuildTextureDIB(std::vector<std::uint8_t>(std::size_t(side * side), 3),
                                         std::uint16_t(side), std::uint16_t(side), false,
-                                        test::DistinctPalette(), nullptr);
+                                        testing::DistinctPalette(), nullptr);
         EXPECT_EQ(DIBFileBytes(dib).size(), size) << side;
     }
 }
 
 TEST(TextureBMP, BytesOfTheFile) {
     const Dib dib = BuildTextureDIB(std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}, 3, 2, false,
-                                    test::DistinctPalette(), nullptr);
+                                    testing::DistinctPalette(), nullptr);
     const std::vector<std::uint8_t> file = DIBFileBytes(dib);
     ASSERT_EQ(file.size(), 1078u + 8u);
     EXPECT_EQ(file[0], 'B');
@@ -72,7 +73,7 @@ TEST(TextureBMP, BytesOfTheFile) {
     const auto header = DibHeader::Decode(std::span(file).subspan<14, 40>());
     EXPECT_EQ(header, dib.Header);
     // Colour entry 3: blue, green, red, 0.
-    const RgbQuad entry = test::DistinctPalette()[3];
+    const RgbQuad entry = testing::DistinctPalette()[3];
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 54 + 12, file.begin() + 54 + 16),
               (std::vector<std::uint8_t>{entry.blue, entry.green, entry.red, 0}));
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 1078, file.end()),
@@ -80,9 +81,10 @@ TEST(TextureBMP, BytesOfTheFile) {
 }
 
 TEST(TextureBMP, SavingReplacesAFileOnlyWhenComplete) {
-    const std::string path = ::testing::TempDir() + "texture_bmp_save.bmp";
+    const quorvel::testing::TempDir dir;
+    const std::string path = dir.File("texture_bmp_save.bmp");
     const Dib dib = BuildTextureDIB(std::vector<std::uint8_t>{7}, 1, 1, false,
-                                    test::DistinctPalette(), nullptr);
+                                    testing::DistinctPalette(), nullptr);
     {
         BinaryFile old = BinaryFile::CreateNew(path, 0640);
         old.Write(std::vector<std::uint8_t>{1, 2, 3});
@@ -95,7 +97,7 @@ TEST(TextureBMP, SavingReplacesAFileOnlyWhenComplete) {
     std::remove(path.c_str());
 
     try {
-        SaveTextureBMP(::testing::TempDir() + "no/such/dir/x.bmp", dib);
+        SaveTextureBMP(dir.File("no/such/dir/x.bmp"), dib);
         FAIL() << "no error";
     } catch (const IoError& error) {
         EXPECT_STREQ(error.what(), "File not found");

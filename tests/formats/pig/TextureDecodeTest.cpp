@@ -10,7 +10,7 @@
 namespace quorvel {
 namespace {
 
-using test::CompressedBody;
+using testing::CompressedBody;
 
 struct Decoded {
     Dib dib;
@@ -29,7 +29,7 @@ struct Decoded {
 Decoded Decode(const std::vector<std::uint8_t>& body, std::uint16_t width, std::uint16_t height,
                bool compressed) {
     Decoded result;
-    result.dib = BuildTextureDIB(body, width, height, compressed, test::DistinctPalette(),
+    result.dib = BuildTextureDIB(body, width, height, compressed, testing::DistinctPalette(),
                                  [&](const std::string& text) { result.messages.push_back(text); });
     return result;
 }
@@ -41,7 +41,7 @@ TEST(DecodeTextureBody, TwoPixelCompressedPicture) {
     EXPECT_TRUE(decoded.messages.empty());
     EXPECT_EQ(decoded.Row(0), (std::vector<std::uint8_t>{5, 0xF0}));
     EXPECT_EQ(decoded.dib.Header.SizeImage, 4u);
-    EXPECT_EQ(decoded.dib.Colors, test::DistinctPalette());
+    EXPECT_EQ(decoded.dib.Colors, testing::DistinctPalette());
 }
 
 TEST(DecodeTextureBody, RunsOfThirtyOneFollowEachOther) {

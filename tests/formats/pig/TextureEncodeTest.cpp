@@ -7,7 +7,7 @@
 namespace quorvel {
 namespace {
 
-using test::MakeDib;
+using testing::MakeDib;
 
 TEST(EncodeTextureBody, OneColourSquareCompressesToRunsOf31) {
     const EncodedTexture encoded = EncodeTextureBody(MakeDib(64, 64, [](auto, auto) { return 7; }));

@@ -9,7 +9,7 @@ namespace quorvel {
 namespace {
 
 TEST(ParsePlayableWave, TheSoundImageIs8BitMonoAt11025) {
-    const std::vector<std::uint8_t> samples = test::Pattern(11025);
+    const std::vector<std::uint8_t> samples = testing::Pattern(11025);
     const std::vector<std::uint8_t> image = BuildSoundWAV(samples);
     const auto wave = ParsePlayableWave(image);
     ASSERT_TRUE(wave);
@@ -22,7 +22,7 @@ TEST(ParsePlayableWave, TheSoundImageIs8BitMonoAt11025) {
 }
 
 TEST(ParsePlayableWave, WalksOtherChunksAndCutsToWholeFrames) {
-    test::WavFile file;
+    testing::WavFile file;
     file.channels = 2;
     file.blockAlign = 4;
     file.bits = 16;
@@ -30,7 +30,7 @@ TEST(ParsePlayableWave, WalksOtherChunksAndCutsToWholeFrames) {
     file.extraFormat = {0, 0};
     file.chunkBeforeData = "LIST";
     file.chunkBody = {1, 2, 3}; // odd: a pad byte follows in a proper file
-    file.data = test::Pattern(4 * 10 + 3);
+    file.data = testing::Pattern(4 * 10 + 3);
     std::vector<std::uint8_t> bytes = file.Bytes();
     // Put the pad byte behind the odd chunk.
     const std::size_t chunkEnd = 12 + 8 + 18 + 8 + 3;
@@ -44,8 +44,8 @@ TEST(ParsePlayableWave, WalksOtherChunksAndCutsToWholeFrames) {
 }
 
 TEST(ParsePlayableWave, DataSizeBeyondTheImageIsCut) {
-    test::WavFile file;
-    file.data = test::Pattern(100);
+    testing::WavFile file;
+    file.data = testing::Pattern(100);
     file.dataSize = 1'000'000;
     const auto wave = ParsePlayableWave(file.Bytes());
     ASSERT_TRUE(wave);
@@ -54,25 +54,25 @@ TEST(ParsePlayableWave, DataSizeBeyondTheImageIsCut) {
 
 TEST(ParsePlayableWave, RefusesWhatCannotBePlayed) {
     const auto with = [](auto change) {
-        test::WavFile file;
-        file.data = test::Pattern(10);
+        testing::WavFile file;
+        file.data = testing::Pattern(10);
         change(file);
         return file.Bytes();
     };
     const std::vector<std::vector<std::uint8_t>> refused = {
         {},
         std::vector<std::uint8_t>(11, 0),
-        with([](test::WavFile& f) { f.formatTag = 3; }),
-        with([](test::WavFile& f) { f.channels = 0; }),
-        with([](test::WavFile& f) { f.rate = 0; }),
-        with([](test::WavFile& f) { f.bits = 24; }),
-        with([](test::WavFile& f) { f.rate = -1; }),
+        with([](testing::WavFile& f) { f.formatTag = 3; }),
+        with([](testing::WavFile& f) { f.channels = 0; }),
+        with([](testing::WavFile& f) { f.rate = 0; }),
+        with([](testing::WavFile& f) { f.bits = 24; }),
+        with([](testing::WavFile& f) { f.rate = -1; }),
     };
     for (std::size_t i = 0; i < refused.size(); ++i) {
         EXPECT_FALSE(ParsePlayableWave(refused[i])) << i;
     }
     // No "data" chunk, or one that comes before the format.
-    std::vector<std::uint8_t> noData = with([](test::WavFile&) {});
+    std::vector<std::uint8_t> noData = with([](testing::WavFile&) {});
     noData.resize(12 + 8 + 16);
     EXPECT_FALSE(ParsePlayableWave(noData));
     std::vector<std::uint8_t> dataFirst = {'R', 'I', 'F', 'F', 0,   0, 0, 0, 'W', 'A', 'V',

@@ -12,8 +12,8 @@
 namespace quorvel {
 namespace {
 
-using test::Pattern;
-using test::WavFile;
+using testing::Pattern;
+using testing::WavFile;
 
 struct Converted {
     std::optional<std::vector<std::uint8_t>> samples;

@@ -6,6 +6,7 @@
 #include "formats/bmp/BmpExport.h"
 #include "formats/pig/TextureBody.h"
 #include "tests/support/ImageFixtures.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -13,8 +14,8 @@
 namespace quorvel {
 namespace {
 
-using test::BmpFile;
-using test::DistinctPalette;
+using testing::BmpFile;
+using testing::DistinctPalette;
 
 struct Message {
     std::string title;
@@ -99,7 +100,8 @@ TEST(IsWindowsBMP, RefusalsAndTheirMessages) {
 }
 
 TEST(IsWindowsBMPFile, TheFileVariantsReadTheFileTheyName) {
-    const std::string path = ::testing::TempDir() + "is_windows_bmp.bmp";
+    const quorvel::testing::TempDir dir;
+    const std::string path = dir.File("is_windows_bmp.bmp");
     {
         BinaryFile file = BinaryFile::CreateNew(path, 0600);
         file.Write(BmpFile{.width = 3, .height = 1, .bits = 24}.Bytes());

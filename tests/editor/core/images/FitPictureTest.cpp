@@ -9,8 +9,8 @@
 namespace quorvel {
 namespace {
 
-using test::BmpFile;
-using test::DistinctPalette;
+using testing::BmpFile;
+using testing::DistinctPalette;
 
 // A picture whose pixel (x, y) has red x, green y (both below 256) and blue 1.
 RgbPicture Gradient(std::int32_t width, std::int32_t height) {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace quorvel;
-using namespace quorvel::test;
+using namespace quorvel::testing;
 
 TEST(ImportSize, FieldTextsAreClampedAndNonNumbersReadAsTheMinimum) {
     const struct {

@@ -15,8 +15,8 @@
 namespace quorvel {
 namespace {
 
-using test::CompressedBody;
-using test::MakeDib;
+using testing::CompressedBody;
+using testing::MakeDib;
 
 class TextureRecordDecode : public ::testing::Test {
 protected:
@@ -42,15 +42,15 @@ protected:
 };
 
 TEST_F(TextureRecordDecode, ReadsTheBodyFromTheFileAtItsOffset) {
-    const Dib dib = BuildTextureDIB(path_, 10, Texture(), test::DistinctPalette(), nullptr);
+    const Dib dib = BuildTextureDIB(path_, 10, Texture(), testing::DistinctPalette(), nullptr);
     EXPECT_EQ(dib.PixelAt(0, 0), 1);
     EXPECT_EQ(dib.PixelAt(1, 1), 4);
 }
 
 TEST_F(TextureRecordDecode, ExportWritesTheBMPOfTheDecodedTexture) {
     const std::string bmpPath = path_ + ".bmp";
-    SaveTextureBMP(path_, 10, bmpPath, Texture(), test::DistinctPalette(), nullptr);
-    const Dib dib = BuildTextureDIB(path_, 10, Texture(), test::DistinctPalette(), nullptr);
+    SaveTextureBMP(path_, 10, bmpPath, Texture(), testing::DistinctPalette(), nullptr);
+    const Dib dib = BuildTextureDIB(path_, 10, Texture(), testing::DistinctPalette(), nullptr);
     EXPECT_EQ(ReadWholeFile(bmpPath, 1 << 20), DIBFileBytes(dib));
 }
 
@@ -60,7 +60,7 @@ TEST_F(TextureRecordDecode, ReplacementDataWinsOverTheFile) {
     texture.ReplacementData = CompressedBody({2, 2}, {0xE2, 9, 0xE0, 0xE2, 8, 0xE0});
     std::vector<std::string> messages;
     // The file is not even needed.
-    const Dib dib = BuildTextureDIB(path_ + ".missing", 10, texture, test::DistinctPalette(),
+    const Dib dib = BuildTextureDIB(path_ + ".missing", 10, texture, testing::DistinctPalette(),
                                     [&](const std::string& text) { messages.push_back(text); });
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(dib.PixelAt(1, 0), 9);
@@ -71,7 +71,7 @@ TEST_F(TextureRecordDecode, BodyBeyondTheFileIsAReadError) {
     TTexture texture = Texture();
     texture.Header.Offset = 4;
     try {
-        BuildTextureDIB(path_, 10, texture, test::DistinctPalette(), nullptr);
+        BuildTextureDIB(path_, 10, texture, testing::DistinctPalette(), nullptr);
         FAIL() << "no error";
     } catch (const IoError& error) {
         EXPECT_STREQ(error.what(), "Bitmap wall: Read beyond end of file");
@@ -88,7 +88,7 @@ TEST(HighResolutionPictures, DecodeAndExportAtTheirTrueSize) {
 
     const TTexture& wide = set.TextureList[1]; // 640 x 480 in the wide row table
     const Dib dib =
-        BuildTextureDIB(set.MainPIG, set.DataAreaStart, wide, test::DistinctPalette(), report);
+        BuildTextureDIB(set.MainPIG, set.DataAreaStart, wide, testing::DistinctPalette(), report);
     ASSERT_EQ(dib.Header.Width, 640);
     ASSERT_EQ(dib.Header.Height, 480);
     bool same = true;
@@ -101,11 +101,11 @@ TEST(HighResolutionPictures, DecodeAndExportAtTheirTrueSize) {
 
     const TTexture& plain = set.TextureList[0]; // 640 x 112, plain
     const std::string bmp = dir.File("title.bmp");
-    SaveTextureBMP(set.MainPIG, set.DataAreaStart, bmp, plain, test::DistinctPalette(), report);
+    SaveTextureBMP(set.MainPIG, set.DataAreaStart, bmp, plain, testing::DistinctPalette(), report);
     const std::vector<std::uint8_t> file = ReadWholeFile(bmp, 1 << 20);
     EXPECT_EQ(file.size(), 1078u + 640 * 112);
     const Dib title =
-        BuildTextureDIB(set.MainPIG, set.DataAreaStart, plain, test::DistinctPalette(), report);
+        BuildTextureDIB(set.MainPIG, set.DataAreaStart, plain, testing::DistinctPalette(), report);
     EXPECT_EQ(title.PixelAt(639, 111), testing::PatternBody(640 * 112, 7).back());
     EXPECT_TRUE(messages.empty());
 }

@@ -3,6 +3,7 @@
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/core/sounds/SoundRow.h"
 #include "formats/wav/SoundWav.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WavFixtures.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@ namespace {
 
 TEST(BuildSoundWAV, HeaderSamplesAndPadByte) {
     for (const std::size_t length : {0u, 1u, 6u, 11u}) {
-        const std::vector<std::uint8_t> samples = test::Pattern(length);
+        const std::vector<std::uint8_t> samples = testing::Pattern(length);
         const std::vector<std::uint8_t> image = BuildSoundWAV(samples);
         const std::size_t pad = length % 2;
         ASSERT_EQ(image.size(), 44 + length + pad);
@@ -37,8 +38,9 @@ TEST(BuildSoundWAV, HeaderSamplesAndPadByte) {
 }
 
 TEST(BuildSoundWAV, LongSoundsFromTheFileKeepAllTheirSamples) {
-    const std::string path = ::testing::TempDir() + "sound_export.pig";
-    const std::vector<std::uint8_t> samples = test::Pattern(200000);
+    const quorvel::testing::TempDir dir;
+    const std::string path = dir.File("sound_export.pig");
+    const std::vector<std::uint8_t> samples = testing::Pattern(200000);
     {
         BinaryFile file = BinaryFile::CreateNew(path, 0600);
         file.Write(std::vector<std::uint8_t>(30, 0xAA));
@@ -60,7 +62,7 @@ TEST(BuildSoundWAV, LongSoundsFromTheFileKeepAllTheirSamples) {
               (std::vector<std::uint8_t>{1, 2, 3, 0}));
     std::remove(path.c_str());
 
-    const std::string wavPath = ::testing::TempDir() + "sound_export.wav";
+    const std::string wavPath = dir.File("sound_export.wav");
     SaveSoundWAV(wavPath, replaced);
     EXPECT_EQ(ReadWholeFile(wavPath, 1000), replaced);
     std::remove(wavPath.c_str());

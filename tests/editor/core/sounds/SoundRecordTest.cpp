@@ -15,11 +15,12 @@
 namespace quorvel {
 namespace {
 
-using test::Pattern;
-using test::WavFile;
+using testing::Pattern;
+using testing::WavFile;
 
 TEST(ConvertWaveFile, ReadsTheFileAndReplacesTheSound) {
-    const std::string path = ::testing::TempDir() + "convert_wave.wav";
+    const quorvel::testing::TempDir dir;
+    const std::string path = dir.File("convert_wave.wav");
     {
         BinaryFile file = BinaryFile::CreateNew(path, 0600);
         file.Write(WavFile{.rate = 22050, .data = Pattern(7)}.Bytes());
@@ -50,7 +51,7 @@ TEST(ReplaceSound, APackedSoundBecomesPlainAndTheOthersStayPacked) {
     ASSERT_TRUE(LoadPIG(set, dir.File("free.pig")));
     ASSERT_TRUE(set.SoundList[0].Packed());
 
-    ReplaceSound(set.SoundList[0], test::Pattern(300));
+    ReplaceSound(set.SoundList[0], testing::Pattern(300));
     EXPECT_FALSE(set.SoundList[0].Packed());
     SavePIG(set, dir.File("out.pig"), nullptr);
 
@@ -61,7 +62,7 @@ TEST(ReplaceSound, APackedSoundBecomesPlainAndTheOthersStayPacked) {
     EXPECT_FALSE(saved.SoundList[0].Packed());
     EXPECT_TRUE(saved.SoundList[1].Packed());
     BinaryFile file = BinaryFile::OpenRead(dir.File("out.pig"));
-    EXPECT_EQ(SoundBody(file, saved.DataAreaStart, saved.SoundList[0]), test::Pattern(300));
+    EXPECT_EQ(SoundBody(file, saved.DataAreaStart, saved.SoundList[0]), testing::Pattern(300));
     EXPECT_EQ(SoundBody(file, saved.DataAreaStart, saved.SoundList[1]),
               testing::PatternBody(1000, 4));
 }

@@ -11,7 +11,7 @@
 #include <QScopeGuard>
 
 using namespace quorvel;
-using namespace quorvel::test;
+using namespace quorvel::testing;
 
 namespace {
 

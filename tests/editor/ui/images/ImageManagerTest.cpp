@@ -10,7 +10,7 @@
 #include <filesystem>
 
 using namespace quorvel;
-using namespace quorvel::test;
+using namespace quorvel::testing;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <set>
 
 using namespace quorvel;
-using namespace quorvel::test;
+using namespace quorvel::testing;
 namespace fs = std::filesystem;
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
-namespace quorvel::test {
+namespace quorvel::testing {
 
 std::vector<std::uint8_t> PaletteColourBmp(const ColorTable& colors, int width, int height) {
     RgbPicture picture;
@@ -76,4 +76,4 @@ QStringList ClippedTexts(QWidget* window) {
     return clipped;
 }
 
-} // namespace quorvel::test
+} // namespace quorvel::testing

@@ -26,7 +26,7 @@
 #include <QTimer>
 #include <functional>
 
-namespace quorvel::test {
+namespace quorvel::testing {
 
 // Category items of the "Show:" group.
 inline constexpr int ItemsCategory = 0;
@@ -152,4 +152,4 @@ template <typename T> T* Child(QWidget* window, const char* name) {
 // The names of texts that do not fit their controls or their window.
 QStringList ClippedTexts(QWidget* window);
 
-} // namespace quorvel::test
+} // namespace quorvel::testing

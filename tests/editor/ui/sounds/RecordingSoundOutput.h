@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace quorvel::test {
+namespace quorvel::testing {
 
 class RecordingSoundOutput : public SoundOutput {
 public:
@@ -24,4 +24,4 @@ public:
     }
 };
 
-} // namespace quorvel::test
+} // namespace quorvel::testing

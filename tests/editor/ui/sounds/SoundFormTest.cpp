@@ -26,8 +26,8 @@
 #include <memory>
 
 using namespace quorvel;
-using quorvel::test::RecordingSoundOutput;
-using quorvel::test::ScriptedDialogs;
+using quorvel::testing::RecordingSoundOutput;
+using quorvel::testing::ScriptedDialogs;
 
 namespace {
 
@@ -63,24 +63,24 @@ std::vector<std::uint8_t> TestPig(bool laserPacked = false) {
 
 // An 8-bit mono file at 11,025 per second.
 std::vector<std::uint8_t> Wave8Bit(std::size_t samples) {
-    test::WavFile file;
-    file.data = test::Pattern(samples);
+    testing::WavFile file;
+    file.data = testing::Pattern(samples);
     return file.Bytes();
 }
 
 // A 16-bit stereo file at 44,100 per second whose left high bytes tell the frames apart.
-test::WavFile Wave44kStereo(std::size_t frames) {
-    test::WavFile file;
+testing::WavFile Wave44kStereo(std::size_t frames) {
+    testing::WavFile file;
     file.channels = 2;
     file.rate = 44100;
     file.blockAlign = 4;
     file.bits = 16;
-    file.data = test::Pattern(frames * 4);
+    file.data = testing::Pattern(frames * 4);
     return file;
 }
 
 // What the import makes of Wave44kStereo: the left high byte of every fourth frame, sign flipped.
-std::vector<std::uint8_t> Converted44kStereo(const test::WavFile& file) {
+std::vector<std::uint8_t> Converted44kStereo(const testing::WavFile& file) {
     std::vector<std::uint8_t> out;
     for (std::size_t k = 0; k + 16 <= file.data.size(); k += 16) {
         out.push_back(static_cast<std::uint8_t>(file.data[k + 1] + 0x80));
@@ -268,7 +268,7 @@ private slots:
         QVERIFY(dlg.fileMustExist && dlg.pathMustExist);
 
         const TSound& sound = w.Sound("mystery1");
-        QVERIFY(sound.ReplacementData == test::Pattern(3 * 11025));
+        QVERIFY(sound.ReplacementData == testing::Pattern(3 * 11025));
         QCOMPARE(sound.Header.Length, 3 * 11025);
         QCOMPARE(sound.Header.DataLength, 3 * 11025);
         QCOMPARE(sound.Header.Offset, 0);
@@ -285,7 +285,7 @@ private slots:
         QVERIFY(w.output.played.at(0) == BuildSoundWAV(*sound.ReplacementData));
 
         // A second replacement takes the place of the first.
-        const test::WavFile stereo = Wave44kStereo(4 * 3000);
+        const testing::WavFile stereo = Wave44kStereo(4 * 3000);
         const std::string wav44 = w.dir.File("stereo.wav");
         testing::WriteFile(wav44, stereo.Bytes());
         w.dialogs.files = {wav44};
@@ -338,7 +338,7 @@ private slots:
         QCOMPARE(w.Sound("laser01").Header.DataLength, 5000);
         QTest::mouseClick(w.Button("BtnPlay"), Qt::LeftButton);
         QCOMPARE(w.output.played.size(), std::size_t{1});
-        QVERIFY(w.output.played[0] == BuildSoundWAV(test::Pattern(5000)));
+        QVERIFY(w.output.played[0] == BuildSoundWAV(testing::Pattern(5000)));
         QCOMPARE(w.dialogs.messages.size(), std::size_t{4});
     }
 
@@ -348,11 +348,11 @@ private slots:
         const TSound before = w.Sound("laser01");
         const QString row = w.List()->item(1)->text();
 
-        test::WavFile notPcm;
+        testing::WavFile notPcm;
         notPcm.formatTag = 2;
-        notPcm.data = test::Pattern(100);
-        test::WavFile truncated;
-        truncated.data = test::Pattern(100);
+        notPcm.data = testing::Pattern(100);
+        testing::WavFile truncated;
+        truncated.data = testing::Pattern(100);
         truncated.dataSize = 5000;
         std::vector<std::uint8_t> notRiff = Wave8Bit(100);
         notRiff[0] = 'X';
@@ -395,7 +395,7 @@ private slots:
             data, EncodeProgramData(descriptions.SoundDescs, descriptions.BitmapDescs, Palette{}));
         const std::string wav8 = dir.File("eight.wav");
         testing::WriteFile(wav8, Wave8Bit(5000));
-        const test::WavFile stereo = Wave44kStereo(4 * 2500);
+        const testing::WavFile stereo = Wave44kStereo(4 * 2500);
         const std::string wav44 = dir.File("stereo.wav");
         testing::WriteFile(wav44, stereo.Bytes());
 
@@ -455,7 +455,7 @@ private slots:
             }
             return std::vector<std::uint8_t>{};
         };
-        QVERIFY(body("laser01") == test::Pattern(5000));
+        QVERIFY(body("laser01") == testing::Pattern(5000));
         QVERIFY(body("vulcan") == Converted44kStereo(stereo));
         QVERIFY(body("fusion") == testing::PatternBody(3001, 5));
     }
@@ -581,7 +581,7 @@ private slots:
         form.grpShowClick();
         list->setCurrentRow(1);
         QTest::qWait(50);
-        const QString shot = test::SaveScreenshot(&form, QStringLiteral("sound-manager"));
+        const QString shot = testing::SaveScreenshot(&form, QStringLiteral("sound-manager"));
         qInfo("screenshot: %s", qPrintable(shot));
     }
 };

@@ -4,6 +4,7 @@
 
 #include "editor/ui/sounds/QtSoundOutput.h"
 #include "formats/wav/SoundWav.h"
+#include "tests/support/ChildProcess.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -11,11 +12,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMediaDevices>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <optional>
 #include <vector>
 
 using namespace quorvel;
@@ -45,29 +47,21 @@ public:
             return QStringLiteral("no temporary folder");
         }
         socket_ = dir_.filePath(QStringLiteral("native"));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        quorvel::testing::ProcessOptions options;
         for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"}) {
-            env.insert(QString::fromLatin1(name), dir_.path());
+            options.environment.emplace_back(name, dir_.path().toStdString());
         }
-        server_.setProcessEnvironment(env);
-        server_.setProcessChannelMode(QProcess::MergedChannels);
-        server_.start(program,
-                      {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                       "--disable-shm=yes",
-                       "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_,
-                       "--load=module-null-sink sink_name=nullsink", "--load=module-always-sink"});
-        if (!server_.waitForStarted(5000)) {
-            return QStringLiteral("pulseaudio did not start");
-        }
-        QElapsedTimer wait;
-        wait.start();
-        while (!QFileInfo::exists(socket_) && wait.elapsed() < 10000 &&
-               server_.state() == QProcess::Running) {
-            QTest::qWait(50);
-        }
-        if (!QFileInfo::exists(socket_)) {
+        options.timeLimit = std::chrono::minutes(5); // ended by the destructor
+        server_.emplace(quorvel::testing::ChildProcess::Program(
+            {program.toStdString(), "-n", "--daemonize=no", "--exit-idle-time=-1",
+             "--use-pid-file=no", "--disable-shm=yes",
+             "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_.toStdString(),
+             "--load=module-null-sink sink_name=nullsink", "--load=module-always-sink"},
+            options));
+        if (!server_->WaitUntil([this] { return QFileInfo::exists(socket_); },
+                                std::chrono::seconds(10))) {
             return QStringLiteral("pulseaudio gave no socket: ") +
-                   QString::fromLocal8Bit(server_.readAll());
+                   QString::fromStdString(server_->Out() + server_->Err());
         }
         return {};
     }
@@ -75,19 +69,15 @@ public:
     QByteArray Address() const { return "unix:" + socket_.toLocal8Bit(); }
 
     ~PrivateSoundServer() {
-        if (server_.state() != QProcess::NotRunning) {
-            server_.terminate();
-            if (!server_.waitForFinished(5000)) {
-                server_.kill();
-                server_.waitForFinished(5000);
-            }
+        if (server_) {
+            server_->End();
         }
     }
 
 private:
     QTemporaryDir dir_;
     QString socket_;
-    QProcess server_;
+    std::optional<quorvel::testing::ChildProcess> server_;
 };
 
 // Qt Multimedia connects to the sound server once per process: the first case that chooses one
