@@ -319,7 +319,7 @@ private slots:
 
         const std::string saved = world.dir.File("saved.pig");
         world.dialogs.files.push_back(saved);
-        main.SaveResFile1Click();
+        main.SaveResourceFileAs();
         QVERIFY(!main.Resources().ResourcesChanged);
         main.LoadPIG(saved);
         QCOMPARE(main.Resources().MainPIG, saved);

@@ -439,7 +439,7 @@ private slots:
 
         const std::string saved = dir.File("saved.pig");
         dialogs.files = {saved};
-        main.SaveResFile1Click();
+        main.SaveResourceFileAs();
         QVERIFY(dialogs.boxes.empty());
         QVERIFY(!main.Resources().ResourcesChanged);
 
