@@ -270,8 +270,6 @@ void TNewTForm::btnOkClick() {
         importedDIB_ =
             FitImportedPicture(*importBitmap_, choice, palette_, BitmapMessagesTo(dialogs_));
     }
-    importedWidth_ = choice.Width;
-    importedHeight_ = choice.Height;
     accept();
 }
 

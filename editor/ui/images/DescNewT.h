@@ -66,11 +66,9 @@ public:
     // What the preview shows (320 x 200).
     QImage PreviewImage() const { return preview_; }
 
-    // The outputs, set by OK: the fitted picture (nothing when the conversion failed and said
-    // why) and its size.
+    // The output, set by OK: the fitted picture at the chosen size (nothing when the conversion
+    // failed and said why).
     const std::optional<Dib>& ImportedDIB() const { return importedDIB_; }
-    int ImportedWidth() const { return importedWidth_; }
-    int ImportedHeight() const { return importedHeight_; }
 
 private:
     const TTexture& replaceTarget_;
@@ -81,8 +79,6 @@ private:
     PixelRect previewRect_;
     QImage preview_;
     std::optional<Dib> importedDIB_;
-    int importedWidth_ = 0;
-    int importedHeight_ = 0;
 
     TSpinEdit* xOfsSpin_ = nullptr;
     TSpinEdit* yOfsSpin_ = nullptr;

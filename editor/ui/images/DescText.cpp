@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace quorvel {
 
@@ -330,20 +332,15 @@ void TTextureForm::BtnReplaceClick() {
         if (!path || !IsWindowsBMPFile(*path, BitmapMessagesTo(*setup_.dialogs))) {
             return;
         }
-        ReplaceFileName = *path;
-        ReplaceTarget = texture;
-        TNewTForm dialog(ReplaceFileName, *ReplaceTarget, setup_.data->GameColorTable,
-                         *setup_.dialogs, this);
+        TNewTForm dialog(*path, *texture, setup_.data->GameColorTable, *setup_.dialogs, this);
         if (!dialog.Loaded() || dialog.exec() != QDialog::Accepted) {
             return;
         }
-        ImportedDIB = dialog.ImportedDIB();
-        ImportedWidth = dialog.ImportedWidth();
-        ImportedHeight = dialog.ImportedHeight();
-        if (!ImportedDIB) {
+        const std::optional<Dib>& imported = dialog.ImportedDIB();
+        if (!imported) {
             return; // the conversion failed and has said why
         }
-        ReplaceTexture(*ReplaceTarget, *ImportedDIB);
+        ReplaceTexture(*texture, *imported);
         setup_.resources->ResourcesChanged = true;
         browser_.RefreshRow(row);
         textureListT_->item(row)->setText(
@@ -355,7 +352,6 @@ void TTextureForm::BtnReplaceClick() {
         }
         TextureListTClick();
     });
-    ImportedDIB.reset();
     textureListT_->setFocus();
 }
 

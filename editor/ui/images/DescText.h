@@ -11,8 +11,6 @@
 #include <QDialog>
 #include <QPixmap>
 #include <functional>
-#include <optional>
-#include <string>
 #include <vector>
 
 class QButtonGroup;
@@ -58,13 +56,6 @@ public:
     // The picture image1 shows now (null when none): scaled down when the picture is larger than
     // the picture area.
     QPixmap ShownPicture() const;
-
-    // The replacement's talk with the import dialog.
-    std::string ReplaceFileName;
-    TTexture* ReplaceTarget = nullptr;
-    std::optional<Dib> ImportedDIB;
-    int ImportedWidth = 0;
-    int ImportedHeight = 0;
 
 protected:
     // FormClose: the timer stops whichever way the window closes.

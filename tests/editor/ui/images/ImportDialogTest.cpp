@@ -169,7 +169,6 @@ private slots:
         QVERIFY(world.resources.ResourcesChanged);
         QCOMPARE(ManagerWorld::Rgb(world.form.ShownPicture().toImage()),
                  ManagerWorld::Rgb(DibToImage(*produced)));
-        QVERIFY(!world.form.ImportedDIB.has_value());
     }
 
     void aFrameRowKeepsItsFormAfterAReplacement() {
