@@ -44,20 +44,20 @@ protected:
 class TNewTForm : public QDialog {
     Q_OBJECT
 public:
-    // Runs FormCreate: reads the picture (a file that cannot be read is reported and leaves the
-    // dialog not Loaded()) and proposes the size of the bitmap being replaced, stretched.
+    // Builds the dialog and reads the picture (a file that cannot be read is reported and leaves
+    // the dialog not Loaded()) and proposes the size of the bitmap being replaced, stretched.
     TNewTForm(const std::string& replaceFileName, const TTexture& replaceTarget,
               const ColorTable& palette, Dialogs& dialogs, QWidget* parent = nullptr);
 
     bool Loaded() const { return importBitmap_.has_value(); }
 
     // Event handlers.
-    void xSpinChange();
-    void ySpinChange();
-    void xOfsSpinChange();
-    void yOfsSpinChange();
-    void stretchBtnClick();
-    void btnOkClick();
+    void XSpinChange();
+    void YSpinChange();
+    void XOfsSpinChange();
+    void YOfsSpinChange();
+    void StretchBtnClick();
+    void BtnOkClick();
 
     // The fields' current choice.
     FitChoice Choice() const;
