@@ -12,10 +12,8 @@ struct ResourceCommandStates {
 };
 
 struct EditorHoldings {
-    bool resourceSet = false;  // a resource file is loaded
-    bool programData = false;  // the data file's tables and palette were read at start
-    bool imageManager = false; // the Image Manager window is part of this build
-    bool soundManager = false; // the Sound Manager window is part of this build
+    bool resourceSet = false; // a resource file is loaded
+    bool programData = false; // the data file's tables and palette were read at start
 };
 
 // Saving needs only the resource set; the managers also need the description tables and the

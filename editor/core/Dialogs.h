@@ -14,9 +14,8 @@ enum class MsgType { Information, Warning, Error, Confirmation };
 
 enum class MsgButton { Yes, No, OK, Cancel, Help };
 
-// A message dialog of the class library kind: a type (which gives the title and the icon), the
-// text ("\r" starts a new line), the buttons in order and the help context of its Help button and
-// of F1 (0 = none).
+// A message dialog: a type (which gives the title and the icon), the text ("\r" starts a new
+// line), the buttons in order and the help context of its Help button and of F1 (0 = none).
 struct MessageRequest {
     std::string text;
     MsgType type = MsgType::Information;

@@ -12,7 +12,9 @@ const char* const kPosition = "Position";
 const char* const kMisc = "Misc";
 const char* const kDescentFiles = "Descent Files";
 
-// A window coordinate is a signed 16-bit number: larger values keep their low 16 bits.
+// The settings' coordinates are signed 16-bit numbers: a larger value keeps its low 16 bits. So a
+// garbled or huge value still lands in the range ClampToScreen fits onto the screen, and the
+// files written so far read as they always have.
 int ToWindowCoordinate(std::int32_t value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }

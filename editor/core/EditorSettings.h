@@ -29,12 +29,12 @@ struct EditorSettings {
 std::string SettingsPath();
 
 // Reads every key with its default (a missing file or key is no error). The place comes as read,
-// each value taken as the window's 16-bit coordinate; ClampToScreen then fits it.
+// each value cut to a signed 16-bit coordinate; ClampToScreen then fits it.
 EditorSettings ReadSettings(const std::string& path, int screenWidth, int screenHeight);
 
 // Brings the window onto a screen of W x H: a left edge below 0 or beyond W becomes 0, a top edge
 // below 0 or beyond H becomes 0, then the width and the height are cut to what is left of the
-// screen. Coordinates are compared as the signed 16-bit numbers a window holds.
+// screen. Every coordinate, the screen's size too, is compared as a signed 16-bit number.
 WindowPlace ClampToScreen(WindowPlace place, int screenWidth, int screenHeight);
 
 // Writes the keys in the file's order: Maximized, Left, Top, Width, Height, Animate, MainPIG,

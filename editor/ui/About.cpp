@@ -35,7 +35,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
 
     auto* name = new QLabel(QStringLiteral("Quorvel"), panel);
     name->setObjectName(QStringLiteral("name"));
-    auto* version = new QLabel(QStringLiteral("Version 0.93a"), panel);
+    auto* version = new QLabel(QStringLiteral("Version " QUORVEL_VERSION_TEXT), panel);
     version->setObjectName(QStringLiteral("version"));
 
     auto* texts = new QVBoxLayout;

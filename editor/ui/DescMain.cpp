@@ -1,8 +1,6 @@
 #include "editor/ui/DescMain.h"
 
-#include "common/TextRoutines.h"
 #include "editor/core/DataFileLocation.h"
-#include "editor/core/SavePIG.h"
 #include "editor/ui/About.h"
 #include "editor/ui/Artwork.h"
 #include "editor/ui/HelpWindow.h"
@@ -10,7 +8,6 @@
 #include "editor/ui/images/DescText.h"
 #include "editor/ui/sounds/DescSoun.h"
 #include "editor/ui/sounds/QtSoundOutput.h"
-#include "formats/pig/PigFormat.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -25,6 +22,7 @@
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 #include <memory>
+#include <optional>
 
 namespace quorvel {
 
@@ -40,8 +38,6 @@ constexpr int kMainStatusBarBorder = 9;
 constexpr int kMeterWidth = 250;
 constexpr int kMeterHeight = 15;
 constexpr int kMeterGap = 8;
-
-const char* const kPIGFilter = "PIG files (*.pig)|*.pig";
 
 QFrame* Line(QWidget* parent, const char* name) {
     auto* line = new QFrame(parent);
@@ -79,7 +75,8 @@ TMainForm::TMainForm(const MainFormSetup& setup, QWidget* parent)
       screen_(setup.screenSize), screenDepth_(setup.screenDepth),
       programDataPath_(setup.programDataPath),
       ownSoundOutput_(setup.soundOutput ? nullptr : std::make_unique<QtSoundOutput>()),
-      soundOutput_(setup.soundOutput ? setup.soundOutput : ownSoundOutput_.get()) {
+      soundOutput_(setup.soundOutput ? setup.soundOutput : ownSoundOutput_.get()),
+      session_(*setup.dialogs, *this) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen_.isEmpty() && screen) {
         screen_ = screen->geometry().size();
@@ -96,11 +93,21 @@ TMainForm::TMainForm(const MainFormSetup& setup, QWidget* parent)
     BuildControls();
     BuildMenu();
     InstallHelpKey(this, HelpMainWindow);
-    FormCreate(setup.commandLinePIG);
+    RestoreSettings();
+    LoadAudioCursor();
+    StartUpSources sources;
+    sources.programDataPath = programDataPath_;
+    if (!setup.commandLinePIG.empty()) {
+        sources.commandLinePIG = QFileInfo(QString::fromStdString(setup.commandLinePIG))
+                                     .absoluteFilePath()
+                                     .toStdString();
+    }
+    sources.screenDepth = screenDepth_;
+    session_.StartUp(sources);
 }
 
 TMainForm::~TMainForm() {
-    FormDestroy();
+    WriteSettingsAtShutdown();
 }
 
 void TMainForm::BuildControls() {
@@ -174,32 +181,33 @@ void TMainForm::BuildMenu() {
     QMenu* file = AddMenu("File2", QStringLiteral("&File"), HelpResourceFile);
     AddItem(file, "OpenResFile", QStringLiteral("&Open resource file..."),
             QStringLiteral("Open a Descent resource file"), HelpResourceFile,
-            &TMainForm::OpenResFileClick);
-    saveResFileAs1_ = AddItem(file, "SaveResFileAs1", QStringLiteral("Save resource file &As..."),
-                              QStringLiteral("Save current resource file"), HelpResourceFile,
-                              &TMainForm::SaveResFile1Click);
+            &TMainForm::OpenResourceFile);
+    saveAsItem_ = AddItem(file, "SaveResFileAs1", QStringLiteral("Save resource file &As..."),
+                          QStringLiteral("Save current resource file"), HelpResourceFile,
+                          &TMainForm::SaveResourceFileAs);
     file->addSeparator()->setObjectName(QStringLiteral("N7"));
     AddItem(file, "Exit1", QStringLiteral("E&xit"), QStringLiteral("Exit application"),
-            HelpMainWindow, &TMainForm::Exit2Click);
+            HelpMainWindow, &TMainForm::Exit);
 
-    // The managers' windows are not part of this build yet: their items stay disabled.
     QMenu* resources = AddMenu("Resources2", QStringLiteral("&Resources"), HelpMainWindow);
-    images2_ = AddItem(resources, "Images2", QStringLiteral("&Images"),
-                       QStringLiteral("Manage images"), HelpImageManager, &TMainForm::Images1Click);
-    sounds2_ = AddItem(resources, "Sounds2", QStringLiteral("&Sounds"),
-                       QStringLiteral("Manage sounds"), HelpSoundManager, &TMainForm::Sounds1Click);
+    imagesItem_ =
+        AddItem(resources, "Images2", QStringLiteral("&Images"), QStringLiteral("Manage images"),
+                HelpImageManager, &TMainForm::OpenImageManager);
+    soundsItem_ =
+        AddItem(resources, "Sounds2", QStringLiteral("&Sounds"), QStringLiteral("Manage sounds"),
+                HelpSoundManager, &TMainForm::OpenSoundManager);
 
     QMenu* help = AddMenu("Help2", QStringLiteral("&Help"), HelpMainWindow);
     AddItem(help, "Contents1", QStringLiteral("&Contents"), QStringLiteral("Show help contents"),
-            HelpMainWindow, &TMainForm::Contents1Click);
+            HelpMainWindow, &TMainForm::ShowHelpContents);
     AddItem(help, "About1", QStringLiteral("&About..."), QStringLiteral("Show application info"),
-            HelpMainWindow, &TMainForm::About2Click);
-    UpdateCommandStates();
+            HelpMainWindow, &TMainForm::ShowAbout);
+    ShowHoldings();
 }
 
 // ---- Start and end -----------------------------------------------------------------------------
 
-void TMainForm::FormCreate(const std::string& commandLinePIG) {
+void TMainForm::RestoreSettings() {
     const int w = screen_.width();
     const int h = screen_.height();
     const EditorSettings settings = ReadSettings(settingsPath_, w, h);
@@ -209,102 +217,25 @@ void TMainForm::FormCreate(const std::string& commandLinePIG) {
     if (settings.maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
-    animateOn_ = settings.animateOn;
-    resources_.MainPIG = settings.mainPIG;
-    mainHOG_ = settings.mainHOG;
-    StartUp(commandLinePIG);
-}
-
-void TMainForm::StartUp(const std::string& commandLinePIG) {
-    if (screenDepth_ < 8) {
-        Dlg().MessageDlg({"The current display driver supports less than 256 colors.\r"
-                          "Some images may not be imported correctly.",
-                          MsgType::Information,
-                          {MsgButton::OK, MsgButton::Help},
-                          HelpColorDepth});
-    }
-    LoadAudioCursor();
-    // An I/O error here ends the start-up; what it could not read stays missing, and the commands
-    // that need it stay disabled.
-    const bool loaded = RunCommand([&] {
-        programData_ = ReadProgramData(programDataPath_);
-        if (LoadFirstResourceFile(commandLinePIG)) {
-            return;
-        }
-        UpdateCommandStates();
-        Dlg().MessageDlg({"Resource file not loaded!", MsgType::Information, {MsgButton::OK}, 0});
-        ShowResourceFileLine();
-    });
-    if (!loaded) {
-        UpdateCommandStates();
-        ShowResourceFileLine();
-    }
-}
-
-bool TMainForm::LoadFirstResourceFile(const std::string& commandLinePIG) {
-    if (!commandLinePIG.empty()) {
-        const std::string path =
-            QFileInfo(QString::fromStdString(commandLinePIG)).absoluteFilePath().toStdString();
-        if (IsPIGFile(path)) {
-            LoadPIG(path);
-            return resourceSetLoaded_;
-        }
-        // The user named this file: say why it is not used before trying the others.
-        Dlg().MessageDlg({PigRefusalText(path), MsgType::Error, {MsgButton::OK}, 0});
-    }
-    if (!resources_.MainPIG.empty() && IsPIGFile(resources_.MainPIG)) {
-        LoadPIG(resources_.MainPIG);
-        return resourceSetLoaded_;
-    }
-    if (const auto chosen = Dlg().RunFileDialog(OpenPIGDlg()); chosen && IsPIGFile(*chosen)) {
-        LoadPIG(*chosen);
-        return resourceSetLoaded_;
-    }
-    return false;
+    session_.ApplySettings(settings);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    bool canClose = true;
-    FormCloseQuery(canClose);
-    if (canClose) {
+    if (session_.MayClose()) {
         event->accept();
     } else {
         event->ignore();
     }
 }
 
-void TMainForm::FormCloseQuery(bool& canClose) {
-    canClose = true;
-    if (!resources_.ResourcesChanged) {
-        return;
-    }
-    const MsgButton answer =
-        Dlg().MessageDlg({"Resources have changed.\rSave resource file before closing?",
-                          MsgType::Confirmation,
-                          {MsgButton::Yes, MsgButton::No, MsgButton::Cancel},
-                          0});
-    if (answer == MsgButton::Yes) {
-        SaveResFile1Click();
-        canClose = !resources_.ResourcesChanged;
-    } else {
-        canClose = answer == MsgButton::No;
-    }
-}
-
-void TMainForm::FormDestroy() {
-    // The program-wide resources first, then the settings.
-    const std::string mainPIG = resources_.MainPIG;
-    resources_ = ResourceSet{};
-    resourceSetLoaded_ = false;
-    programData_.reset();
-    ReleaseAudioCursor();
-
+void TMainForm::WriteSettingsAtShutdown() {
     EditorSettings settings;
     settings.maximized = isMaximized();
     settings.place = {pos().x(), pos().y(), width(), height()};
-    settings.animateOn = animateOn_;
-    settings.mainPIG = mainPIG;
-    settings.mainHOG = mainHOG_;
+    session_.StoreSettings(settings);
+    // The program-wide resources go first, then the settings are written.
+    session_.Release();
+    ReleaseAudioCursor();
     // A settings file that cannot be written is no reason to keep the user from leaving.
     WriteSettings(settingsPath_, settings);
 }
@@ -365,144 +296,65 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void TMainForm::ShowResourceFileLine() {
-    resStatusBar_->setText(QString::fromStdString(resourceSetLoaded_ ? ResourceFileLine(resources_)
-                                                                     : NotLoadedResourceFileLine));
+void TMainForm::ShowHoldings() {
+    const ResourceCommandStates states = CommandStatesFor(session_.Holdings());
+    saveAsItem_->setEnabled(states.saveAs);
+    imagesItem_->setEnabled(states.images);
+    soundsItem_->setEnabled(states.sounds);
+    resStatusBar_->setText(QString::fromStdString(session_.ResourceFileText()));
     qCInfo(lcStatus).noquote() << "resStatusBar:" << resStatusBar_->text();
 }
 
-void TMainForm::UpdateCommandStates() {
-    EditorHoldings holdings;
-    holdings.resourceSet = resourceSetLoaded_;
-    holdings.programData = programData_.has_value();
-    holdings.imageManager = true;
-    holdings.soundManager = true;
-    const ResourceCommandStates states = CommandStatesFor(holdings);
-    saveResFileAs1_->setEnabled(states.saveAs);
-    images2_->setEnabled(states.images);
-    sounds2_->setEnabled(states.sounds);
+void TMainForm::RunBusy(const std::function<void()>& work) {
+    const ScopedHourglass hourglass;
+    work();
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
 
-void TMainForm::Images1Click() {
+void TMainForm::OpenResourceFile() {
+    session_.OpenResourceFile();
+}
+
+void TMainForm::SaveResourceFileAs() {
+    session_.SaveResourceFileAs();
+}
+
+void TMainForm::LoadPIG(const std::string& path) {
+    session_.LoadPIG(path);
+}
+
+void TMainForm::Exit() {
+    close();
+}
+
+void TMainForm::ShowHelpContents() {
+    ShowHelp(HelpMainWindow);
+}
+
+void TMainForm::ShowAbout() {
+    TAboutBox box;
+    box.exec();
+}
+
+void TMainForm::OpenImageManager() {
     RunCommand([this] {
         std::unique_ptr<TTextureForm> form;
         {
             const ScopedHourglass hourglass;
             form = std::make_unique<TTextureForm>(
-                TextureFormSetup{&resources_, &*programData_, dialogs_, animateOn_,
-                                 [this](bool on) { animateOn_ = on; }},
+                TextureFormSetup{&session_.Resources(), session_.Data(), dialogs_,
+                                 session_.AnimateOn(),
+                                 [this](bool on) { session_.SetAnimateOn(on); }},
                 this);
         }
         form->exec();
     });
 }
 
-bool TMainForm::RunCommand(const std::function<void()>& command) {
-    return RunCommandGuarded(Dlg(), command);
-}
-
-FileDialogRequest TMainForm::OpenPIGDlg() const {
-    FileDialogRequest r;
-    r.kind = FileDialogKind::Open;
-    r.title = "Open Descent resource file";
-    r.filter = kPIGFilter;
-    r.fileMustExist = true;
-    r.helpContext = HelpResourceFile;
-    return r;
-}
-
-FileDialogRequest TMainForm::SavePIGDlg() const {
-    FileDialogRequest r;
-    r.kind = FileDialogKind::Save;
-    r.title = "Save Descent resource file";
-    r.filter = kPIGFilter;
-    r.pathMustExist = true;
-    r.overwritePrompt = true;
-    r.helpContext = HelpResourceFile;
-    r.initialDir = resources_.ResFileDir;
-    r.fileName = NamePart(resources_.MainPIG);
-    return r;
-}
-
-void TMainForm::LoadPIG(const std::string& path) {
-    if (!quorvel::LoadPIG(resources_, path)) {
-        return;
-    }
-    resourceSetLoaded_ = true;
-    UpdateCommandStates();
-    ShowResourceFileLine();
-}
-
-void TMainForm::OpenResFileClick() {
-    RunCommand([this] {
-        const auto chosen = Dlg().RunFileDialog(OpenPIGDlg());
-        if (!chosen) {
-            return;
-        }
-        if (!IsPIGFile(*chosen)) {
-            Dlg().MessageDlg({PigRefusalText(*chosen), MsgType::Error, {MsgButton::OK}, 0});
-            return;
-        }
-        if (resources_.ResourcesChanged) {
-            const MsgButton answer =
-                Dlg().MessageDlg({"Resources have changed.\rSave current resource file?",
-                                  MsgType::Confirmation,
-                                  {MsgButton::Yes, MsgButton::No, MsgButton::Cancel},
-                                  0});
-            if (answer == MsgButton::Cancel) {
-                return;
-            }
-            if (answer == MsgButton::Yes) {
-                SaveResFile1Click();
-                if (resources_.ResourcesChanged) {
-                    return;
-                }
-            }
-        }
-        ScopedHourglass hourglass;
-        LoadPIG(*chosen);
-    });
-}
-
-void TMainForm::SaveResFile1Click() {
-    if (!resourceSetLoaded_) {
-        return;
-    }
-    RunCommand([this] {
-        const auto chosen = Dlg().RunFileDialog(SavePIGDlg());
-        if (!chosen) {
-            return;
-        }
-        ScopedHourglass hourglass;
-        ShowMeter(SavingMeterText, SaveMeterMaximum(resources_));
-        // The meter goes when the save ends, also when it failed: nothing is in progress then.
-        struct MeterGuard {
-            TMainForm* form;
-            ~MeterGuard() { form->HideMeter(); }
-        } meterGuard{this};
-        SavePIG(resources_, *chosen, [this](std::int32_t n) { SetMeterProgress(n); });
-        ShowResourceFileLine();
-    });
-}
-
-void TMainForm::Exit2Click() {
-    close();
-}
-
-void TMainForm::Contents1Click() {
-    ShowHelp(HelpMainWindow);
-}
-
-void TMainForm::About2Click() {
-    TAboutBox box;
-    box.exec();
-}
-
 // The resource file stays open for the life of the Sound Manager, which reads sounds from it.
-void TMainForm::Sounds1Click() {
-    if (!resourceSetLoaded_ || !programData_) {
+void TMainForm::OpenSoundManager() {
+    if (!session_.ResourceSetLoaded() || !session_.Data()) {
         return;
     }
     RunCommand([this] {
@@ -510,12 +362,18 @@ void TMainForm::Sounds1Click() {
         std::unique_ptr<TSoundForm> form;
         {
             const ScopedHourglass hourglass;
-            resFile.emplace(BinaryFile::OpenRead(resources_.MainPIG));
-            form = std::make_unique<TSoundForm>(
-                SoundFormContext{resources_, *resFile, *programData_, Dlg(), *soundOutput_}, this);
+            resFile.emplace(BinaryFile::OpenRead(session_.Resources().MainPIG));
+            form = std::make_unique<TSoundForm>(SoundFormContext{session_.Resources(), *resFile,
+                                                                 *session_.Data(), *dialogs_,
+                                                                 *soundOutput_},
+                                                this);
         }
         form->exec();
     });
+}
+
+void TMainForm::RunCommand(const std::function<void()>& command) {
+    RunCommandGuarded(*dialogs_, command);
 }
 
 } // namespace quorvel

@@ -1,10 +1,11 @@
 #pragma once
 // The editor's main window: the menu, the resource-file line at the top, the status line with its
-// progress meter at the bottom, the settings, the start-up, the resource set and its commands.
+// progress meter at the bottom, the window's place in the settings. The session in editor/core
+// holds the resource set and runs the start-up and the resource-file commands; this window binds
+// its menu items and status lines to it.
 
-#include "editor/core/CommandStates.h"
 #include "editor/core/Dialogs.h"
-#include "editor/core/EditorSettings.h"
+#include "editor/core/EditorSession.h"
 #include "editor/core/ProgramData.h"
 #include "editor/core/ResourceSet.h"
 #include "editor/core/sounds/SoundOutput.h"
@@ -13,7 +14,6 @@
 #include <QSize>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 class QAction;
@@ -36,46 +36,40 @@ struct MainFormSetup {
     SoundOutput* soundOutput = nullptr;
 };
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public SessionWindow {
     Q_OBJECT
 public:
-    // Runs FormCreate: reads the settings, places the window, runs the start-up.
+    // Builds the window, places it as the settings say and runs the session's start-up.
     explicit TMainForm(const MainFormSetup& setup, QWidget* parent = nullptr);
-    // Runs FormDestroy: releases the program-wide resources and writes the settings.
+    // Lets go of the resource set, the data file's tables and the audio cursor, then writes the
+    // settings.
     ~TMainForm() override;
 
     // Progress display in the status line: the text, then the meter right behind it. Painted at
     // once, for callers that do not return to the event loop meanwhile.
-    void ShowMeter(const std::string& text, std::int32_t max);
-    void SetMeterProgress(std::int32_t n);
-    void HideMeter();
+    void ShowMeter(const std::string& text, std::int32_t max) override;
+    void SetMeterProgress(std::int32_t n) override;
+    void HideMeter() override;
     // The hint of the menu item under the mouse, into the status line.
     void ShowHintText(const QString& hint);
 
     // Menu commands.
-    void OpenResFileClick();
-    void SaveResFile1Click();
-    void Exit2Click();
-    void Contents1Click();
-    void About2Click();
-    void Images1Click();
-    void Sounds1Click();
+    void OpenResourceFile();
+    void SaveResourceFileAs();
+    void Exit();
+    void ShowHelpContents();
+    void ShowAbout();
+    void OpenImageManager();
+    void OpenSoundManager();
 
     // Loads the file as the new resource set (nothing changes when it is not a PIG file).
     void LoadPIG(const std::string& path);
 
-    ResourceSet& Resources() { return resources_; }
-    bool ResourceSetLoaded() const { return resourceSetLoaded_; }
+    ResourceSet& Resources() { return session_.Resources(); }
     // The description tables and the palette; null when the start-up could not read them.
-    const ProgramData* Data() const { return programData_ ? &*programData_ : nullptr; }
-    bool AnimateOn() const { return animateOn_; }
-    void SetAnimateOn(bool on) { animateOn_ = on; }
-    const std::string& MainHOG() const { return mainHOG_; }
-    Dialogs& Dlg() const { return *dialogs_; }
-
-    // Runs a command; an I/O error (or an exhausted heap) ends it with the standard error box.
-    // Returns false when the command ended that way.
-    bool RunCommand(const std::function<void()>& command);
+    const ProgramData* Data() const { return session_.Data(); }
+    bool AnimateOn() const { return session_.AnimateOn(); }
+    const std::string& MainHOG() const { return session_.MainHOG(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -90,20 +84,15 @@ private:
     std::string programDataPath_;
     std::unique_ptr<SoundOutput> ownSoundOutput_;
     SoundOutput* soundOutput_;
-
-    ResourceSet resources_;
-    bool resourceSetLoaded_ = false;
-    std::optional<ProgramData> programData_;
-    bool animateOn_ = true;
-    std::string mainHOG_;
+    EditorSession session_;
 
     QLabel* resStatusBar_ = nullptr;
     QLabel* mainStatusBar_ = nullptr;
     QFrame* mainMeterBar_ = nullptr;
     QProgressBar* mainMeter_ = nullptr;
-    QAction* saveResFileAs1_ = nullptr;
-    QAction* images2_ = nullptr;
-    QAction* sounds2_ = nullptr;
+    QAction* saveAsItem_ = nullptr;
+    QAction* imagesItem_ = nullptr;
+    QAction* soundsItem_ = nullptr;
 
     void BuildControls();
     void BuildMenu();
@@ -111,16 +100,14 @@ private:
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
                      int helpContext, void (TMainForm::*command)());
 
-    void FormCreate(const std::string& commandLinePIG);
-    void StartUp(const std::string& commandLinePIG);
-    bool LoadFirstResourceFile(const std::string& commandLinePIG);
-    void FormCloseQuery(bool& canClose);
-    void FormDestroy();
+    void RestoreSettings();
+    void WriteSettingsAtShutdown();
 
-    FileDialogRequest OpenPIGDlg() const;
-    FileDialogRequest SavePIGDlg() const;
-    void UpdateCommandStates();
-    void ShowResourceFileLine();
+    void ShowHoldings() override;
+    void RunBusy(const std::function<void()>& work) override;
+    // Runs a manager's command; an I/O error (or an exhausted heap) ends it with the standard
+    // error box.
+    void RunCommand(const std::function<void()>& command);
 };
 
 } // namespace quorvel

@@ -2,22 +2,13 @@
 // The editor's help: HTML pages of its own, shown in one help window. Each help context is an
 // anchor of the pages; F1 in a window opens the help at that window's context.
 
+#include "editor/core/HelpContexts.h"
+
 #include <QString>
 
 class QWidget;
 
 namespace quorvel {
-
-// The help contexts of the editor's windows and messages.
-enum HelpContext : int {
-    HelpMainWindow = 100,
-    HelpAbout = 101,
-    HelpResourceFile = 102,
-    HelpImageManager = 201,
-    HelpSoundManager = 202,
-    HelpWavFormat = 901,
-    HelpColorDepth = 902,
-};
 
 // "qrc:/help/quorvel.html#102" for context 102.
 QString HelpUrl(int context);

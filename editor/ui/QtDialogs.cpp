@@ -42,7 +42,7 @@ bool Has(const std::vector<MsgButton>& buttons, MsgButton b) {
     return std::find(buttons.begin(), buttons.end(), b) != buttons.end();
 }
 
-// The class library's rule: Cancel answers Escape, else No, else OK.
+// Escape gives the most cautious answer the dialog offers: Cancel, else No, else OK.
 MsgButton EscapeAnswerFor(const std::vector<MsgButton>& buttons) {
     for (const MsgButton b : {MsgButton::Cancel, MsgButton::No, MsgButton::OK}) {
         if (Has(buttons, b)) {

@@ -1,6 +1,6 @@
 #pragma once
-// The Dialogs layer on Qt: message dialogs with the class library's titles, icons and button
-// captions, plain message boxes, and the open and save dialogs.
+// The Dialogs layer on Qt: message dialogs with a fixed title and icon for each type and fixed
+// button captions, plain message boxes, and the open and save dialogs.
 
 #include "editor/core/Dialogs.h"
 

@@ -117,7 +117,6 @@ TNewTForm::TNewTForm(const std::string& replaceFileName, const TTexture& replace
                      const ColorTable& palette, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), replaceTarget_(replaceTarget), palette_(palette), dialogs_(dialogs) {
     BuildControls();
-    // FormCreate.
     importBitmap_ = ReadBmpPicture(replaceFileName, BitmapMessagesTo(dialogs_));
     if (!importBitmap_) {
         return;
@@ -178,17 +177,17 @@ void TNewTForm::BuildControls() {
     smallLabel("Height", scale(400), scale(200));
     AddArrow(this, "yUp", Arrow::Up, scale(399), scale(88));
     AddArrow(this, "yDown", Arrow::Down, scale(400), scale(160));
-    connect(xSpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::xSpinChange);
-    connect(ySpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::ySpinChange);
-    connect(xOfsSpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::xOfsSpinChange);
-    connect(yOfsSpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::yOfsSpinChange);
+    connect(xSpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::XSpinChange);
+    connect(ySpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::YSpinChange);
+    connect(xOfsSpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::XOfsSpinChange);
+    connect(yOfsSpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::YOfsSpinChange);
 
     stretchBtn_ = new QPushButton(QStringLiteral("Stretch"), this);
     stretchBtn_->setObjectName(QStringLiteral("stretchBtn"));
     stretchBtn_->setCheckable(true);
     stretchBtn_->setAutoDefault(false);
     stretchBtn_->setGeometry(scale(304, 291, 81, 25));
-    connect(stretchBtn_, &QPushButton::clicked, this, &TNewTForm::stretchBtnClick);
+    connect(stretchBtn_, &QPushButton::clicked, this, &TNewTForm::StretchBtnClick);
 
     const QLabel* imported =
         AddLabel(this, QStringLiteral("Imported bitmap size:"), scale(64), scale(288));
@@ -205,7 +204,7 @@ void TNewTForm::BuildControls() {
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setGeometry(scale(136, 336, 81, 25));
     btnOk->setDefault(true);
-    connect(btnOk, &QPushButton::clicked, this, &TNewTForm::btnOkClick);
+    connect(btnOk, &QPushButton::clicked, this, &TNewTForm::BtnOkClick);
     auto* btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry(scale(232, 336, 81, 25));
@@ -225,19 +224,19 @@ TSpinEdit* TNewTForm::AddSpin(const char* name, int minimum, int maximum, const 
     return spin;
 }
 
-void TNewTForm::xSpinChange() {
+void TNewTForm::XSpinChange() {
     SpinChange(xSpin_);
 }
 
-void TNewTForm::ySpinChange() {
+void TNewTForm::YSpinChange() {
     SpinChange(ySpin_);
 }
 
-void TNewTForm::xOfsSpinChange() {
+void TNewTForm::XOfsSpinChange() {
     SpinChange(xOfsSpin_);
 }
 
-void TNewTForm::yOfsSpinChange() {
+void TNewTForm::YOfsSpinChange() {
     SpinChange(yOfsSpin_);
 }
 
@@ -250,7 +249,7 @@ void TNewTForm::SpinChange(TSpinEdit* spin) {
     }
 }
 
-void TNewTForm::stretchBtnClick() {
+void TNewTForm::StretchBtnClick() {
     UpdateOffsetControls(stretchBtn_->isChecked());
     if (Loaded()) {
         UpdateSourceRect();
@@ -258,7 +257,7 @@ void TNewTForm::stretchBtnClick() {
     }
 }
 
-void TNewTForm::btnOkClick() {
+void TNewTForm::BtnOkClick() {
     const FitChoice choice = Choice();
     if (const auto refused = RefusedImportWidthText(choice.Width, replaceTarget_)) {
         dialogs_.MessageDlg(
@@ -270,8 +269,6 @@ void TNewTForm::btnOkClick() {
         importedDIB_ =
             FitImportedPicture(*importBitmap_, choice, palette_, BitmapMessagesTo(dialogs_));
     }
-    importedWidth_ = choice.Width;
-    importedHeight_ = choice.Height;
     accept();
 }
 

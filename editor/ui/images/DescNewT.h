@@ -44,20 +44,20 @@ protected:
 class TNewTForm : public QDialog {
     Q_OBJECT
 public:
-    // Runs FormCreate: reads the picture (a file that cannot be read is reported and leaves the
-    // dialog not Loaded()) and proposes the size of the bitmap being replaced, stretched.
+    // Builds the dialog and reads the picture (a file that cannot be read is reported and leaves
+    // the dialog not Loaded()) and proposes the size of the bitmap being replaced, stretched.
     TNewTForm(const std::string& replaceFileName, const TTexture& replaceTarget,
               const ColorTable& palette, Dialogs& dialogs, QWidget* parent = nullptr);
 
     bool Loaded() const { return importBitmap_.has_value(); }
 
     // Event handlers.
-    void xSpinChange();
-    void ySpinChange();
-    void xOfsSpinChange();
-    void yOfsSpinChange();
-    void stretchBtnClick();
-    void btnOkClick();
+    void XSpinChange();
+    void YSpinChange();
+    void XOfsSpinChange();
+    void YOfsSpinChange();
+    void StretchBtnClick();
+    void BtnOkClick();
 
     // The fields' current choice.
     FitChoice Choice() const;
@@ -66,11 +66,9 @@ public:
     // What the preview shows (320 x 200).
     QImage PreviewImage() const { return preview_; }
 
-    // The outputs, set by OK: the fitted picture (nothing when the conversion failed and said
-    // why) and its size.
+    // The output, set by OK: the fitted picture at the chosen size (nothing when the conversion
+    // failed and said why).
     const std::optional<Dib>& ImportedDIB() const { return importedDIB_; }
-    int ImportedWidth() const { return importedWidth_; }
-    int ImportedHeight() const { return importedHeight_; }
 
 private:
     const TTexture& replaceTarget_;
@@ -81,8 +79,6 @@ private:
     PixelRect previewRect_;
     QImage preview_;
     std::optional<Dib> importedDIB_;
-    int importedWidth_ = 0;
-    int importedHeight_ = 0;
 
     TSpinEdit* xOfsSpin_ = nullptr;
     TSpinEdit* yOfsSpin_ = nullptr;

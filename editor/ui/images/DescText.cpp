@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace quorvel {
 
@@ -68,14 +70,14 @@ TTextureForm::TTextureForm(const TextureFormSetup& setup, QWidget* parent)
     : QDialog(parent), setup_(setup), animateOn_(setup.animateOn),
       browser_(setup.resources->TextureList, *setup.data) {
     BuildControls();
-    FormCreate();
+    ShowFirstCategory();
 }
 
 TTextureForm::~TTextureForm() {
-    // FormDestroy: the timer stops before the frames go.
+    // The timer stops before the frames it shows go.
     frameTimer_->stop();
     ClearPicture();
-    frameHandles_.clear();
+    shownFrames_.clear();
 }
 
 void TTextureForm::BuildControls() {
@@ -105,7 +107,7 @@ void TTextureForm::BuildControls() {
     chkAnimate_->move(scale(160), scale(152));
     chkAnimate_->resize(std::max(scale(65), chkAnimate_->sizeHint().width()),
                         std::max(scale(17), chkAnimate_->sizeHint().height()));
-    connect(chkAnimate_, &QCheckBox::clicked, this, &TTextureForm::chkAnimateClick);
+    connect(chkAnimate_, &QCheckBox::clicked, this, &TTextureForm::ChkAnimateClick);
 
     btnSave_ = MakeButton(this, "BtnSave", "&Save...", scale(152, 16, 89, 25));
     connect(btnSave_, &QPushButton::clicked, this, &TTextureForm::BtnSaveClick);
@@ -126,10 +128,10 @@ void TTextureForm::BuildControls() {
     pictureFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
     pictureFrame->setLineWidth(1);
     pictureFrame->setGeometry(1, 1, 322, 202);
-    image1_ = new QLabel(pictureFrame);
-    image1_->setObjectName(QStringLiteral("image1"));
-    image1_->setGeometry(1, 1, PictureAreaWidth, PictureAreaHeight);
-    image1_->setAlignment(Qt::AlignCenter);
+    picture_ = new QLabel(pictureFrame);
+    picture_->setObjectName(QStringLiteral("image1"));
+    picture_->setGeometry(1, 1, PictureAreaWidth, PictureAreaHeight);
+    picture_->setAlignment(Qt::AlignCenter);
 
     // In the free space between Done and Animate, two lines to fit the buttons' width.
     lblScaled_ = new QLabel(QStringLiteral("Shown scaled\nto fit"), this);
@@ -141,9 +143,9 @@ void TTextureForm::BuildControls() {
     lblScaled_->hide();
 
     btnExpand_ = MakeButton(this, "btnExpand", "Sh&ow frames", scale(8, 182, 113, 25));
-    connect(btnExpand_, &QPushButton::clicked, this, &TTextureForm::btnExpandClick);
+    connect(btnExpand_, &QPushButton::clicked, this, &TTextureForm::BtnExpandClick);
     btnContract_ = MakeButton(this, "btnContract", "&Hide frames", scale(128, 182, 113, 25));
-    connect(btnContract_, &QPushButton::clicked, this, &TTextureForm::btnContractClick);
+    connect(btnContract_, &QPushButton::clicked, this, &TTextureForm::BtnContractClick);
 
     for (const char* title : ColumnTitles) {
         auto* label = new QLabel(QString::fromLatin1(title), this);
@@ -188,11 +190,11 @@ void TTextureForm::PlaceColumnTitles() {
     }
 }
 
-void TTextureForm::FormCreate() {
+void TTextureForm::ShowFirstCategory() {
     textureListT_->SetTabStops(TextureListTabStops);
     PlaceColumnTitles();
     frameTimer_->stop();
-    frameHandles_.clear();
+    shownFrames_.clear();
     chkAnimate_->setChecked(animateOn_);
     grpShowButtons_->button(0)->setChecked(true);
     GrpShowClick();
@@ -223,7 +225,7 @@ void TTextureForm::GrpShowClick() {
     }
     ApplyButtons({});
     frameTimer_->stop();
-    frameHandles_.clear();
+    shownFrames_.clear();
     ClearPicture();
 }
 
@@ -232,7 +234,7 @@ void TTextureForm::TextureListTClick() {
         return;
     }
     frameTimer_->stop();
-    frameHandles_.clear();
+    shownFrames_.clear();
     ClearPicture();
     const bool loaded = RunCommand([this] {
         const ScopedHourglass hourglass;
@@ -240,7 +242,7 @@ void TTextureForm::TextureListTClick() {
         for (std::size_t texture : browser_.Frames()) {
             frames.push_back(ShownFrameOf(DecodeTexture(setup_.resources->TextureList[texture])));
         }
-        frameHandles_ = std::move(frames);
+        shownFrames_ = std::move(frames);
     });
     if (!loaded) {
         // Nothing is shown; choosing the row again tries again.
@@ -274,17 +276,17 @@ void TTextureForm::TextureListTDblClick() {
     btnContract_->setEnabled(buttons.Contract);
 }
 
-void TTextureForm::btnExpandClick() {
+void TTextureForm::BtnExpandClick() {
     TextureListTDblClick();
     textureListT_->setFocus();
 }
 
-void TTextureForm::btnContractClick() {
+void TTextureForm::BtnContractClick() {
     TextureListTDblClick();
     textureListT_->setFocus();
 }
 
-void TTextureForm::chkAnimateClick() {
+void TTextureForm::ChkAnimateClick() {
     animateOn_ = chkAnimate_->isChecked();
     if (setup_.setAnimateOn) {
         setup_.setAnimateOn(animateOn_);
@@ -330,20 +332,15 @@ void TTextureForm::BtnReplaceClick() {
         if (!path || !IsWindowsBMPFile(*path, BitmapMessagesTo(*setup_.dialogs))) {
             return;
         }
-        ReplaceFileName = *path;
-        ReplaceTarget = texture;
-        TNewTForm dialog(ReplaceFileName, *ReplaceTarget, setup_.data->GameColorTable,
-                         *setup_.dialogs, this);
+        TNewTForm dialog(*path, *texture, setup_.data->GameColorTable, *setup_.dialogs, this);
         if (!dialog.Loaded() || dialog.exec() != QDialog::Accepted) {
             return;
         }
-        ImportedDIB = dialog.ImportedDIB();
-        ImportedWidth = dialog.ImportedWidth();
-        ImportedHeight = dialog.ImportedHeight();
-        if (!ImportedDIB) {
+        const std::optional<Dib>& imported = dialog.ImportedDIB();
+        if (!imported) {
             return; // the conversion failed and has said why
         }
-        ReplaceTexture(*ReplaceTarget, *ImportedDIB);
+        ReplaceTexture(*texture, *imported);
         setup_.resources->ResourcesChanged = true;
         browser_.RefreshRow(row);
         textureListT_->item(row)->setText(
@@ -355,12 +352,11 @@ void TTextureForm::BtnReplaceClick() {
         }
         TextureListTClick();
     });
-    ImportedDIB.reset();
     textureListT_->setFocus();
 }
 
 QPixmap TTextureForm::ShownPicture() const {
-    return image1_->pixmap();
+    return picture_->pixmap();
 }
 
 TTextureForm::ShownFrame TTextureForm::ShownFrameOf(const Dib& dib) {
@@ -388,14 +384,14 @@ void TTextureForm::ApplyButtons(const TextureButtons& buttons) {
 }
 
 void TTextureForm::ClearPicture() {
-    image1_->clear();
+    picture_->clear();
     lblScaled_->hide();
 }
 
 void TTextureForm::ShowFrame(std::size_t frame) {
-    if (frame < frameHandles_.size()) {
-        image1_->setPixmap(frameHandles_[frame].picture);
-        lblScaled_->setVisible(frameHandles_[frame].scaled);
+    if (frame < shownFrames_.size()) {
+        picture_->setPixmap(shownFrames_[frame].picture);
+        lblScaled_->setVisible(shownFrames_[frame].scaled);
     }
 }
 

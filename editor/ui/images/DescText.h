@@ -11,8 +11,6 @@
 #include <QDialog>
 #include <QPixmap>
 #include <functional>
-#include <optional>
-#include <string>
 #include <vector>
 
 class QButtonGroup;
@@ -38,7 +36,7 @@ struct TextureFormSetup {
 class TTextureForm : public QDialog {
     Q_OBJECT
 public:
-    // Runs FormCreate: lists the first category and shows its first row.
+    // Builds the window, lists the first category and shows its first row.
     explicit TTextureForm(const TextureFormSetup& setup, QWidget* parent = nullptr);
     ~TTextureForm() override;
 
@@ -46,28 +44,21 @@ public:
     void GrpShowClick();
     void TextureListTClick();
     void TextureListTDblClick();
-    void btnExpandClick();
-    void btnContractClick();
-    void chkAnimateClick();
+    void BtnExpandClick();
+    void BtnContractClick();
+    void ChkAnimateClick();
     void FrameTimerTimer();
     void BtnSaveClick();
     void BtnReplaceClick();
 
     const TextureBrowser& Browser() const { return browser_; }
     bool AnimateOn() const { return animateOn_; }
-    // The picture image1 shows now (null when none): scaled down when the picture is larger than
-    // the picture area.
+    // The picture the picture area shows now (null when none): scaled down when the picture is
+    // larger than the picture area.
     QPixmap ShownPicture() const;
 
-    // The replacement's talk with the import dialog.
-    std::string ReplaceFileName;
-    TTexture* ReplaceTarget = nullptr;
-    std::optional<Dib> ImportedDIB;
-    int ImportedWidth = 0;
-    int ImportedHeight = 0;
-
 protected:
-    // FormClose: the timer stops whichever way the window closes.
+    // The timer stops whichever way the window closes: a tick must not run after it.
     void done(int result) override;
 
 private:
@@ -80,7 +71,7 @@ private:
     TextureFormSetup setup_;
     bool animateOn_;
     TextureBrowser browser_;
-    std::vector<ShownFrame> frameHandles_;
+    std::vector<ShownFrame> shownFrames_;
 
     QGroupBox* grpShow_ = nullptr;
     QButtonGroup* grpShowButtons_ = nullptr;
@@ -88,8 +79,8 @@ private:
     QPushButton* btnSave_ = nullptr;
     QPushButton* btnReplace_ = nullptr;
     QPushButton* btnOk_ = nullptr;
-    QLabel* image1_ = nullptr;
-    QLabel* lblScaled_ = nullptr; // shown while image1 shows a picture scaled down
+    QLabel* picture_ = nullptr;
+    QLabel* lblScaled_ = nullptr; // shown while the picture is scaled down
     QPushButton* btnExpand_ = nullptr;
     QPushButton* btnContract_ = nullptr;
     TListBoxTabs* textureListT_ = nullptr;
@@ -98,7 +89,7 @@ private:
 
     void BuildControls();
     void PlaceColumnTitles();
-    void FormCreate();
+    void ShowFirstCategory();
     void FillList();
     void ApplyButtons(const TextureButtons& buttons);
     void ClearPicture();

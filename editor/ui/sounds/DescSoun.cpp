@@ -97,7 +97,7 @@ TSoundForm::TSoundForm(const SoundFormContext& context, QWidget* owner)
     setFont(bold);
     InstallHelpKey(this, HelpSoundManager);
     CreateControls();
-    FormCreate();
+    ShowFirstCategory();
 }
 
 void TSoundForm::CreateControls() {
@@ -113,11 +113,11 @@ void TSoundForm::CreateControls() {
         showButtons_->addButton(item, static_cast<int>(i));
     }
 
-    BtnPlay_ = MakeButton(this, "BtnPlay", "&Play");
-    BtnSave_ = MakeButton(this, "BtnSave", "&Save...");
-    BtnReplace_ = MakeButton(this, "BtnReplace", "&Replace...");
-    BtnOk_ = MakeButton(this, "BtnOk", "&Done");
-    BtnPlay_->setDefault(true);
+    btnPlay_ = MakeButton(this, "BtnPlay", "&Play");
+    btnSave_ = MakeButton(this, "BtnSave", "&Save...");
+    btnReplace_ = MakeButton(this, "BtnReplace", "&Replace...");
+    btnOk_ = MakeButton(this, "BtnOk", "&Done");
+    btnPlay_->setDefault(true);
 
     for (const char* title : SoundListColumnTitles) {
         auto* label = new QLabel(QString::fromLatin1(title), this);
@@ -130,21 +130,21 @@ void TSoundForm::CreateControls() {
 
     connect(showButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) {
-            grpShowClick();
+            GrpShowClick();
         }
     });
-    connect(BtnPlay_, &QPushButton::clicked, this, &TSoundForm::BtnPlayClick);
-    connect(BtnSave_, &QPushButton::clicked, this, &TSoundForm::BtnSaveClick);
-    connect(BtnReplace_, &QPushButton::clicked, this, &TSoundForm::BtnReplaceClick);
-    connect(BtnOk_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(soundList_, &QListWidget::itemDoubleClicked, this, &TSoundForm::soundListDblClick);
+    connect(btnPlay_, &QPushButton::clicked, this, &TSoundForm::BtnPlayClick);
+    connect(btnSave_, &QPushButton::clicked, this, &TSoundForm::BtnSaveClick);
+    connect(btnReplace_, &QPushButton::clicked, this, &TSoundForm::BtnReplaceClick);
+    connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(soundList_, &QListWidget::itemDoubleClicked, this, &TSoundForm::SoundListDblClick);
 }
 
-void TSoundForm::FormCreate() {
+void TSoundForm::ShowFirstCategory() {
     soundList_->SetTabStops({SoundListTabStops.begin(), SoundListTabStops.end()});
     PlaceControls();
     SetItemIndex(0);
-    grpShowClick();
+    GrpShowClick();
 }
 
 void TSoundForm::PlaceControls() {
@@ -152,10 +152,10 @@ void TSoundForm::PlaceControls() {
     const int groupHeight = std::max(GroupHeight, grpShow_->sizeHint().height());
     grpShow_->setGeometry(Margin, Margin, groupWidth, groupHeight);
 
-    const int buttonHeight = std::max(ButtonHeight, BtnPlay_->sizeHint().height());
+    const int buttonHeight = std::max(ButtonHeight, btnPlay_->sizeHint().height());
     int top = Margin + groupHeight + GroupToButtons;
-    for (QPushButton* button : {BtnPlay_, BtnSave_, BtnReplace_, BtnOk_}) {
-        if (button == BtnOk_) {
+    for (QPushButton* button : {btnPlay_, btnSave_, btnReplace_, btnOk_}) {
+        if (button == btnOk_) {
             top += DoneGap - ButtonGap;
         }
         button->setGeometry(Margin, top, groupWidth, buttonHeight);
@@ -200,7 +200,7 @@ void TSoundForm::SetItemIndex(int index) {
     showButtons_->button(index)->setChecked(true);
 }
 
-void TSoundForm::grpShowClick() {
+void TSoundForm::GrpShowClick() {
     soundList_->clear();
     const std::vector<SoundListRow> rows = SoundRowsOf(context_.resources.SoundList, context_.data,
                                                        static_cast<std::size_t>(ItemIndex()));
@@ -210,9 +210,9 @@ void TSoundForm::grpShowClick() {
         soundList_->addItem(item);
     }
     const SoundButtonStates states = SoundButtonStatesFor(rows.size());
-    BtnPlay_->setEnabled(states.play);
-    BtnSave_->setEnabled(states.save);
-    BtnReplace_->setEnabled(states.replace);
+    btnPlay_->setEnabled(states.play);
+    btnSave_->setEnabled(states.save);
+    btnReplace_->setEnabled(states.replace);
     if (!rows.empty()) {
         soundList_->setCurrentRow(0);
         soundList_->setFocus();
@@ -249,7 +249,7 @@ void TSoundForm::BtnPlayClick() {
     });
 }
 
-void TSoundForm::soundListDblClick() {
+void TSoundForm::SoundListDblClick() {
     BtnPlayClick();
 }
 

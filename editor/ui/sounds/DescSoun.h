@@ -40,9 +40,9 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int index);
 
-    void grpShowClick();
+    void GrpShowClick();
     void BtnPlayClick();
-    void soundListDblClick();
+    void SoundListDblClick();
     void BtnSaveClick();
     void BtnReplaceClick();
 
@@ -50,14 +50,14 @@ private:
     SoundFormContext context_;
     QGroupBox* grpShow_;
     QButtonGroup* showButtons_;
-    QPushButton* BtnPlay_;
-    QPushButton* BtnSave_;
-    QPushButton* BtnReplace_;
-    QPushButton* BtnOk_;
+    QPushButton* btnPlay_;
+    QPushButton* btnSave_;
+    QPushButton* btnReplace_;
+    QPushButton* btnOk_;
     TListBoxTabs* soundList_;
     std::vector<QLabel*> columnTitles_;
 
-    void FormCreate();
+    void ShowFirstCategory();
     void CreateControls();
     void PlaceControls();
     // The sound of the selected row, null when the list is empty.

@@ -34,10 +34,9 @@ TEST(CommandStates, ResourceCommandsNeedWhatTheyUse) {
         ResourceCommandStates states;
     };
     const Case cases[] = {
-        {{false, true, true, true}, {false, false, false}},
-        {{true, true, true, true}, {true, true, true}},
-        {{true, false, true, true}, {true, false, false}},
-        {{true, true, false, false}, {true, false, false}},
+        {{false, true}, {false, false, false}},
+        {{true, true}, {true, true, true}},
+        {{true, false}, {true, false, false}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CommandStatesFor(c.holdings), c.states);

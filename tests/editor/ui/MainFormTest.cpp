@@ -271,7 +271,7 @@ private slots:
         QVERIFY(Item(*form, "Sounds2")->isEnabled());
 
         w.dialogs.files = {w.pig14};
-        form->OpenResFileClick();
+        form->OpenResourceFile();
         QCOMPARE(StatusText(*form, "resStatusBar").toStdString(),
                  "Current resource file: " + w.pig14 + " (version 1.4)");
         QCOMPARE(form->Resources().TextureList.size(), std::size_t{2});
@@ -298,7 +298,7 @@ private slots:
         const std::string other = w.dir.File("short.pig");
         testing::WriteFile(other, std::vector<std::uint8_t>(24, 0));
         w.dialogs.files = {other};
-        form->OpenResFileClick();
+        form->OpenResourceFile();
         QCOMPARE(w.dialogs.messages.size(), std::size_t{1});
         QCOMPARE(w.dialogs.messages[0],
                  (MessageRequest{
@@ -328,7 +328,7 @@ private slots:
 
         // Chosen in the open dialog: said, and the loaded set stays.
         w.dialogs.files = {later};
-        form->OpenResFileClick();
+        form->OpenResourceFile();
         QCOMPARE(w.dialogs.messages, std::vector<MessageRequest>(2, refusal));
         QCOMPARE(form->Resources().MainPIG, w.pig10);
         QCOMPARE(StatusText(*form, "resStatusBar").toStdString(),
@@ -343,7 +343,7 @@ private slots:
         bytes.resize(30);
         testing::WriteFile(cut, bytes);
         w.dialogs.files = {cut};
-        form->OpenResFileClick();
+        form->OpenResourceFile();
         QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
         QCOMPARE(w.dialogs.boxes[0], IoErrorBox("Read beyond end of file"));
         QCOMPARE(w.dialogs.boxes[0].title, std::string("Quorvel"));
@@ -360,7 +360,7 @@ private slots:
         // Cancel: the first file and its replacement stay.
         w.dialogs.files = {w.pig14};
         w.dialogs.answers = {MsgButton::Cancel};
-        form->OpenResFileClick();
+        form->OpenResourceFile();
         QCOMPARE(w.dialogs.messages.back(),
                  (MessageRequest{question,
                                  MsgType::Confirmation,
@@ -372,14 +372,14 @@ private slots:
         // Yes, then the save dialog cancelled: still the first file.
         w.dialogs.files = {w.pig14, std::nullopt};
         w.dialogs.answers = {MsgButton::Yes};
-        form->OpenResFileClick();
+        form->OpenResourceFile();
         QCOMPARE(form->Resources().MainPIG, w.pig10);
         QVERIFY(form->Resources().ResourcesChanged);
 
         // No: the replacement is dropped with the old set.
         w.dialogs.files = {w.pig14};
         w.dialogs.answers = {MsgButton::No};
-        form->OpenResFileClick();
+        form->OpenResourceFile();
         QCOMPARE(form->Resources().MainPIG, w.pig14);
         QVERIFY(!form->Resources().ResourcesChanged);
         QVERIFY(!form->Resources().TextureList[0].ReplacementData.has_value());
@@ -437,7 +437,7 @@ private slots:
         Replace(*form);
         const std::string saved = w.dir.File("new.pig");
         w.dialogs.files = {saved};
-        form->SaveResFile1Click();
+        form->SaveResourceFileAs();
         const FileDialogRequest& dlg = w.dialogs.fileDialogs.back();
         QCOMPARE(dlg.kind, FileDialogKind::Save);
         QCOMPARE(dlg.title, std::string("Save Descent resource file"));
@@ -476,7 +476,7 @@ private slots:
             if (::faccessat(AT_FDCWD, locked.c_str(), W_OK, AT_EACCESS) == 0) {
                 QSKIP("the folder stays writable for this user");
             }
-            form->SaveResFile1Click();
+            form->SaveResourceFileAs();
         }
         QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
         QCOMPARE(w.dialogs.boxes[0],
@@ -504,7 +504,7 @@ private slots:
 
         // A resource file can still be opened and saved; the managers stay barred.
         w.dialogs.files = {w.pig10};
-        form->OpenResFileClick();
+        form->OpenResourceFile();
         QVERIFY(Item(*form, "SaveResFileAs1")->isEnabled());
         QVERIFY(!Item(*form, "Images2")->isEnabled());
         QVERIFY(!Item(*form, "Sounds2")->isEnabled());

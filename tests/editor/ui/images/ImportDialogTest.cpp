@@ -169,7 +169,6 @@ private slots:
         QVERIFY(world.resources.ResourcesChanged);
         QCOMPARE(ManagerWorld::Rgb(world.form.ShownPicture().toImage()),
                  ManagerWorld::Rgb(DibToImage(*produced)));
-        QVERIFY(!world.form.ImportedDIB.has_value());
     }
 
     void aFrameRowKeepsItsFormAfterAReplacement() {
@@ -319,7 +318,7 @@ private slots:
 
         const std::string saved = world.dir.File("saved.pig");
         world.dialogs.files.push_back(saved);
-        main.SaveResFile1Click();
+        main.SaveResourceFileAs();
         QVERIFY(!main.Resources().ResourcesChanged);
         main.LoadPIG(saved);
         QCOMPARE(main.Resources().MainPIG, saved);

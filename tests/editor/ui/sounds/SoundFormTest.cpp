@@ -180,7 +180,7 @@ private slots:
             QVERIFY(w.Button("BtnOk")->isEnabled());
         }
         QTest::mouseDClick(w.List()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
-        w.form->soundListDblClick();
+        w.form->SoundListDblClick();
         w.form->BtnPlayClick();
         w.form->BtnSaveClick();
         w.form->BtnReplaceClick();
@@ -439,7 +439,7 @@ private slots:
 
         const std::string saved = dir.File("saved.pig");
         dialogs.files = {saved};
-        main.SaveResFile1Click();
+        main.SaveResourceFileAs();
         QVERIFY(dialogs.boxes.empty());
         QVERIFY(!main.Resources().ResourcesChanged);
 
@@ -536,7 +536,7 @@ private slots:
                 sound.Header.DataLength = (sound.Header.Length + 1) / 2;
             }
         }
-        form.grpShowClick();
+        form.GrpShowClick();
 
         // The titles stand over the columns, and every row fits the list.
         const std::vector<int> stops = list->TabStopPixels();
@@ -578,7 +578,7 @@ private slots:
         list->setCurrentRow(1);
         set.SoundList[list->item(1)->data(Qt::UserRole).toULongLong()].ReplacementData =
             std::vector<std::uint8_t>(100, 0x80);
-        form.grpShowClick();
+        form.GrpShowClick();
         list->setCurrentRow(1);
         QTest::qWait(50);
         const QString shot = testing::SaveScreenshot(&form, QStringLiteral("sound-manager"));

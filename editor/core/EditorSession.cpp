@@ -1,0 +1,184 @@
+#include "editor/core/EditorSession.h"
+
+#include "common/TextRoutines.h"
+#include "editor/core/HelpContexts.h"
+#include "editor/core/SavePIG.h"
+#include "formats/pig/PigFormat.h"
+
+namespace quorvel {
+
+namespace {
+
+const char* const PIGFilter = "PIG files (*.pig)|*.pig";
+
+MessageRequest Note(const std::string& text) {
+    return {text, MsgType::Information, {MsgButton::OK}, 0};
+}
+
+MessageRequest Refusal(const std::string& path) {
+    return {PigRefusalText(path), MsgType::Error, {MsgButton::OK}, 0};
+}
+
+MessageRequest Question(const std::string& text) {
+    return {text, MsgType::Confirmation, {MsgButton::Yes, MsgButton::No, MsgButton::Cancel}, 0};
+}
+
+} // namespace
+
+FileDialogRequest OpenPIGDialog() {
+    FileDialogRequest r;
+    r.kind = FileDialogKind::Open;
+    r.title = "Open Descent resource file";
+    r.filter = PIGFilter;
+    r.fileMustExist = true;
+    r.helpContext = HelpResourceFile;
+    return r;
+}
+
+FileDialogRequest SavePIGDialog(const ResourceSet& resources) {
+    FileDialogRequest r;
+    r.kind = FileDialogKind::Save;
+    r.title = "Save Descent resource file";
+    r.filter = PIGFilter;
+    r.pathMustExist = true;
+    r.overwritePrompt = true;
+    r.helpContext = HelpResourceFile;
+    r.initialDir = resources.ResFileDir;
+    r.fileName = NamePart(resources.MainPIG);
+    return r;
+}
+
+EditorSession::EditorSession(Dialogs& dialogs, SessionWindow& window)
+    : dialogs_(dialogs), window_(window) {}
+
+void EditorSession::ApplySettings(const EditorSettings& settings) {
+    animateOn_ = settings.animateOn;
+    resources_.MainPIG = settings.mainPIG;
+    mainHOG_ = settings.mainHOG;
+}
+
+void EditorSession::StoreSettings(EditorSettings& settings) const {
+    settings.animateOn = animateOn_;
+    settings.mainPIG = resources_.MainPIG;
+    settings.mainHOG = mainHOG_;
+}
+
+void EditorSession::StartUp(const StartUpSources& sources) {
+    if (sources.screenDepth < 8) {
+        dialogs_.MessageDlg({"The current display driver supports less than 256 colors.\r"
+                             "Some images may not be imported correctly.",
+                             MsgType::Information,
+                             {MsgButton::OK, MsgButton::Help},
+                             HelpColorDepth});
+    }
+    const bool ranThrough = RunCommandGuarded(dialogs_, [&] {
+        programData_ = ReadProgramData(sources.programDataPath);
+        if (LoadFirstResourceFile(sources.commandLinePIG)) {
+            return;
+        }
+        window_.ShowHoldings();
+        dialogs_.MessageDlg(Note("Resource file not loaded!"));
+    });
+    if (!ranThrough) {
+        window_.ShowHoldings();
+    }
+}
+
+bool EditorSession::LoadFirstResourceFile(const std::string& commandLinePIG) {
+    if (!commandLinePIG.empty()) {
+        if (IsPIGFile(commandLinePIG)) {
+            LoadPIG(commandLinePIG);
+            return resourceSetLoaded_;
+        }
+        // The user named this file: say why it is not used before trying the others.
+        dialogs_.MessageDlg(Refusal(commandLinePIG));
+    }
+    if (!resources_.MainPIG.empty() && IsPIGFile(resources_.MainPIG)) {
+        LoadPIG(resources_.MainPIG);
+        return resourceSetLoaded_;
+    }
+    if (const auto chosen = dialogs_.RunFileDialog(OpenPIGDialog()); chosen && IsPIGFile(*chosen)) {
+        LoadPIG(*chosen);
+        return resourceSetLoaded_;
+    }
+    return false;
+}
+
+void EditorSession::OpenResourceFile() {
+    RunCommandGuarded(dialogs_, [this] {
+        const auto chosen = dialogs_.RunFileDialog(OpenPIGDialog());
+        if (!chosen) {
+            return;
+        }
+        if (!IsPIGFile(*chosen)) {
+            dialogs_.MessageDlg(Refusal(*chosen));
+            return;
+        }
+        if (!PendingChangesSettled("Resources have changed.\rSave current resource file?")) {
+            return;
+        }
+        window_.RunBusy([&] { LoadPIG(*chosen); });
+    });
+}
+
+void EditorSession::SaveResourceFileAs() {
+    if (!resourceSetLoaded_) {
+        return;
+    }
+    RunCommandGuarded(dialogs_, [this] {
+        const auto chosen = dialogs_.RunFileDialog(SavePIGDialog(resources_));
+        if (!chosen) {
+            return;
+        }
+        window_.RunBusy([&] {
+            window_.ShowMeter(SavingMeterText, SaveMeterMaximum(resources_));
+            // The meter goes when the save ends, also when it failed: nothing is in progress then.
+            struct MeterGuard {
+                SessionWindow& window;
+                ~MeterGuard() { window.HideMeter(); }
+            } meterGuard{window_};
+            SavePIG(resources_, *chosen, [this](std::int32_t n) { window_.SetMeterProgress(n); });
+            window_.ShowHoldings();
+        });
+    });
+}
+
+bool EditorSession::MayClose() {
+    return PendingChangesSettled("Resources have changed.\rSave resource file before closing?");
+}
+
+bool EditorSession::PendingChangesSettled(const std::string& question) {
+    if (!resources_.ResourcesChanged) {
+        return true;
+    }
+    const MsgButton answer = dialogs_.MessageDlg(Question(question));
+    if (answer == MsgButton::Yes) {
+        SaveResourceFileAs();
+        return !resources_.ResourcesChanged;
+    }
+    return answer == MsgButton::No;
+}
+
+void EditorSession::LoadPIG(const std::string& path) {
+    if (!quorvel::LoadPIG(resources_, path)) {
+        return;
+    }
+    resourceSetLoaded_ = true;
+    window_.ShowHoldings();
+}
+
+void EditorSession::Release() {
+    resources_ = ResourceSet{};
+    resourceSetLoaded_ = false;
+    programData_.reset();
+}
+
+EditorHoldings EditorSession::Holdings() const {
+    return {resourceSetLoaded_, programData_.has_value()};
+}
+
+std::string EditorSession::ResourceFileText() const {
+    return resourceSetLoaded_ ? ResourceFileLine(resources_) : NotLoadedResourceFileLine;
+}
+
+} // namespace quorvel

@@ -1,0 +1,102 @@
+#pragma once
+// The editor's session: what the main window holds (the resource set, the data file's tables and
+// palette, the Animate switch, the game files' paths) and the flows of its resource-file commands
+// without a widget: the start-up, Open, Save As and the close query. Questions and messages go
+// through Dialogs; what the window shows meanwhile goes through SessionWindow.
+
+#include "editor/core/CommandStates.h"
+#include "editor/core/Dialogs.h"
+#include "editor/core/EditorSettings.h"
+#include "editor/core/ProgramData.h"
+#include "editor/core/ResourceSet.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quorvel {
+
+// What the session asks of the window it runs in.
+class SessionWindow {
+public:
+    virtual ~SessionWindow() = default;
+    // What the session holds has changed: the window shows which commands may run and the
+    // resource-file line.
+    virtual void ShowHoldings() = 0;
+    // Runs `work` under the busy cursor, which goes also when `work` throws.
+    virtual void RunBusy(const std::function<void()>& work) = 0;
+    // The save's progress meter in the status line.
+    virtual void ShowMeter(const std::string& text, std::int32_t max) = 0;
+    virtual void SetMeterProgress(std::int32_t n) = 0;
+    virtual void HideMeter() = 0;
+};
+
+struct StartUpSources {
+    std::string programDataPath;
+    std::string commandLinePIG; // the resource file named on the command line (absolute), or empty
+    int screenDepth = 24;       // bits per pixel of the screen
+};
+
+// The Open dialog of a resource file.
+FileDialogRequest OpenPIGDialog();
+// The Save As dialog, starting in the folder of the loaded file with its name.
+FileDialogRequest SavePIGDialog(const ResourceSet& resources);
+
+class EditorSession {
+public:
+    EditorSession(Dialogs& dialogs, SessionWindow& window);
+
+    // Takes the Animate switch and the game files' paths from the settings read at start.
+    void ApplySettings(const EditorSettings& settings);
+    // Puts them into the settings written at shutdown.
+    void StoreSettings(EditorSettings& settings) const;
+
+    // Warns of a screen of fewer than 256 colours, reads the data file, then loads the first
+    // resource file that is a PIG file: the one named on the command line (a refused one is said
+    // first), else the settings' last file, else the one chosen in the Open dialog. Without one it
+    // says "Resource file not loaded!". An I/O error ends the start-up with the error box; what
+    // it could not read stays missing, and the commands that need it stay barred.
+    void StartUp(const StartUpSources& sources);
+
+    // The Open command: a refused file is said and the loaded set stays; with replacements
+    // pending the user may save them first (Yes), drop them (No) or keep the set (Cancel).
+    void OpenResourceFile();
+    // The Save As command: the dialog, then the save with the meter. Nothing without a set.
+    void SaveResourceFileAs();
+    // Whether the editor may end: with replacements pending the user saves them (the save must
+    // go through), drops them (No) or stays (Cancel).
+    bool MayClose();
+
+    // Loads the file as the new resource set; nothing changes when it is not a PIG file.
+    void LoadPIG(const std::string& path);
+    // Lets go of the resource set and the data file's tables.
+    void Release();
+
+    ResourceSet& Resources() { return resources_; }
+    bool ResourceSetLoaded() const { return resourceSetLoaded_; }
+    // The description tables and the palette; null when the start-up could not read them.
+    const ProgramData* Data() const { return programData_ ? &*programData_ : nullptr; }
+    bool AnimateOn() const { return animateOn_; }
+    void SetAnimateOn(bool on) { animateOn_ = on; }
+    const std::string& MainHOG() const { return mainHOG_; }
+    EditorHoldings Holdings() const;
+    // The resource-file line of the main window.
+    std::string ResourceFileText() const;
+
+private:
+    Dialogs& dialogs_;
+    SessionWindow& window_;
+    ResourceSet resources_;
+    bool resourceSetLoaded_ = false;
+    std::optional<ProgramData> programData_;
+    bool animateOn_ = true;
+    std::string mainHOG_;
+
+    bool LoadFirstResourceFile(const std::string& commandLinePIG);
+    // With replacements pending, asks the question: true when they were saved (Yes, and the save
+    // went through) or are to be dropped (No).
+    bool PendingChangesSettled(const std::string& question);
+};
+
+} // namespace quorvel

@@ -1,0 +1,17 @@
+#pragma once
+// The help contexts of the editor's windows and messages: the anchors of the help pages that F1
+// and a message's Help button open.
+
+namespace quorvel {
+
+enum HelpContext : int {
+    HelpMainWindow = 100,
+    HelpAbout = 101,
+    HelpResourceFile = 102,
+    HelpImageManager = 201,
+    HelpSoundManager = 202,
+    HelpWavFormat = 901,
+    HelpColorDepth = 902,
+};
+
+} // namespace quorvel

@@ -1,0 +1,378 @@
+// The main window's session flow without a window: which resource file the start-up loads, the
+// Open command's refusals and questions, the save's meter and the close query.
+
+#include "editor/core/EditorSession.h"
+
+#include "editor/core/SavePIG.h"
+#include "tests/support/PigBuilder.h"
+#include "tests/support/TempDir.h"
+
+#include <deque>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+using testing::TempDir;
+using testing::WriteFile;
+
+// Answers questions and file dialogs from a script and records every request. A message that
+// offers only OK (perhaps with Help) answers itself.
+class ScriptedAnswers : public Dialogs {
+public:
+    std::deque<MsgButton> answers;
+    std::deque<std::optional<std::string>> files; // nothing = the user cancels
+
+    std::vector<MessageRequest> messages;
+    std::vector<BoxRequest> boxes;
+    std::vector<FileDialogRequest> fileDialogs;
+
+    MsgButton MessageDlg(const MessageRequest& request) override {
+        messages.push_back(request);
+        if (request.buttons == std::vector<MsgButton>{MsgButton::OK} ||
+            request.buttons == std::vector<MsgButton>{MsgButton::OK, MsgButton::Help}) {
+            return MsgButton::OK;
+        }
+        if (answers.empty()) {
+            ADD_FAILURE() << "unanswered question: " << request.text;
+            return MsgButton::Cancel;
+        }
+        const MsgButton answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    void MessageBox(const BoxRequest& request) override { boxes.push_back(request); }
+
+    std::optional<std::string> RunFileDialog(const FileDialogRequest& request) override {
+        fileDialogs.push_back(request);
+        if (files.empty()) {
+            ADD_FAILURE() << "unanswered file dialog: " << request.title;
+            return std::nullopt;
+        }
+        auto answer = files.front();
+        files.pop_front();
+        return answer;
+    }
+};
+
+// Records what the session asks the window to show.
+class RecordingWindow : public SessionWindow {
+public:
+    int holdingsShown = 0;
+    int busyDepth = 0;
+    std::vector<std::string> meter; // "show <text> <max>", "hide"; progress is not recorded
+    bool meterShownWhileBusy = false;
+
+    void ShowHoldings() override { ++holdingsShown; }
+    void RunBusy(const std::function<void()>& work) override {
+        ++busyDepth;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{busyDepth};
+        work();
+    }
+    void ShowMeter(const std::string& text, std::int32_t max) override {
+        meter.push_back("show " + text + " " + std::to_string(max));
+        meterShownWhileBusy = busyDepth > 0;
+    }
+    void SetMeterProgress(std::int32_t) override {}
+    void HideMeter() override { meter.push_back("hide"); }
+};
+
+std::vector<std::uint8_t> SmallPig(bool version14) {
+    testing::PigBuilder b;
+    if (version14) {
+        b.leading = std::vector<std::uint8_t>(10000, 0x11);
+    }
+    b.bitmaps = {testing::Bitmap("door01", 4, 2, testing::PatternBody(8, 1))};
+    b.sounds = {testing::Sound("laser", testing::PatternBody(30, 3))};
+    return b.Build();
+}
+
+const std::string ChangedOnOpen = "Resources have changed.\rSave current resource file?";
+const std::string ChangedOnClose = "Resources have changed.\rSave resource file before closing?";
+const std::vector<MsgButton> YesNoCancel{MsgButton::Yes, MsgButton::No, MsgButton::Cancel};
+
+// The data file, two PIG files and a file that is none, in a folder of their own.
+struct Files {
+    TempDir dir;
+    std::string data = dir.File("quorvel.dat");
+    std::string pig10 = dir.File("old.pig");
+    std::string pig14 = dir.File("DESCENT.PIG");
+    std::string notPig = dir.File("notes.txt");
+
+    Files() {
+        WriteFile(data,
+                  EncodeProgramData({DescRecord::Make("", '?', "Unknown sound")},
+                                    {DescRecord::Make("", '?', "Unknown bitmap")}, Palette{}));
+        WriteFile(pig10, SmallPig(false));
+        WriteFile(pig14, SmallPig(true));
+        WriteFile(notPig, std::vector<std::uint8_t>(10, 'x'));
+    }
+};
+
+// One session over the files, with its scripted dialogs and its window.
+struct Session {
+    const Files& files;
+    ScriptedAnswers dialogs;
+    RecordingWindow window;
+    EditorSession session{dialogs, window};
+
+    explicit Session(const Files& f, const std::string& lastFile = {}) : files(f) {
+        EditorSettings settings;
+        settings.mainPIG = lastFile;
+        session.ApplySettings(settings);
+    }
+
+    void StartUp(const std::string& commandLine = {}, int depth = 24) {
+        session.StartUp({files.data, commandLine, depth});
+    }
+
+    // Loaded from old.pig with one replacement pending, as the managers leave it.
+    void StartChanged() {
+        StartUp(files.pig10);
+        TTexture& t = session.Resources().TextureList.at(0);
+        t.ReplacementData = std::vector<std::uint8_t>(t.Width * t.Height, 0x42);
+        session.Resources().ResourcesChanged = true;
+    }
+
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& m : dialogs.messages) {
+            texts.push_back(m.text);
+        }
+        return texts;
+    }
+};
+
+TEST(SessionStartUp, TriesTheCommandLineThenTheLastFileThenTheOpenDialog) {
+    const Files f;
+    const std::string refused = f.notPig + " is not a Descent PIG file";
+    const std::string notLoaded = "Resource file not loaded!";
+    struct Case {
+        const char* what;
+        std::string commandLine;
+        std::string lastFile;
+        std::vector<std::optional<std::string>> dialog; // the Open dialog's answers
+        std::string loaded;                             // empty: nothing loaded
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"the command line first", f.pig10, f.pig14, {}, f.pig10, {}},
+        {"then the last file", "", f.pig14, {}, f.pig14, {}},
+        {"a refused command line is said", f.notPig, f.pig14, {}, f.pig14, {refused}},
+        {"a gone last file: the dialog",
+         f.notPig,
+         f.dir.File("gone.pig"),
+         {f.pig14},
+         f.pig14,
+         {refused}},
+        {"the dialog's file is no PIG file", "", "", {f.notPig}, "", {notLoaded}},
+        {"the dialog cancelled", "", "", {std::nullopt}, "", {notLoaded}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s(f, c.lastFile);
+        s.dialogs.files.assign(c.dialog.begin(), c.dialog.end());
+        s.StartUp(c.commandLine);
+        EXPECT_EQ(s.dialogs.fileDialogs.size(), c.dialog.size());
+        for (const FileDialogRequest& request : s.dialogs.fileDialogs) {
+            EXPECT_EQ(request.title, "Open Descent resource file");
+            EXPECT_EQ(request.filter, "PIG files (*.pig)|*.pig");
+            EXPECT_EQ(request.helpContext, 102);
+            EXPECT_TRUE(request.fileMustExist);
+        }
+        EXPECT_EQ(s.MessageTexts(), c.messages);
+        for (const MessageRequest& m : s.dialogs.messages) {
+            EXPECT_EQ(m.type, m.text == notLoaded ? MsgType::Information : MsgType::Error);
+        }
+        EXPECT_TRUE(s.dialogs.boxes.empty());
+        EXPECT_EQ(s.session.ResourceSetLoaded(), !c.loaded.empty());
+        EXPECT_EQ(s.session.ResourceFileText(),
+                  c.loaded.empty() ? "Current resource file: (not loaded)"
+                                   : "Current resource file: " + c.loaded + " (" +
+                                         (c.loaded == f.pig14 ? "version 1.4)" : "version 1.0)"));
+        EXPECT_GE(s.window.holdingsShown, 1) << "the window shows the outcome";
+        EXPECT_TRUE(s.session.Holdings().programData);
+    }
+}
+
+TEST(SessionStartUp, AMissingDataFileEndsItWithTheErrorBox) {
+    const Files f;
+    std::filesystem::remove(f.data);
+    Session s(f, f.pig10);
+    s.StartUp();
+    EXPECT_EQ(s.dialogs.boxes, std::vector<BoxRequest>{IoErrorBox("File not found")});
+    EXPECT_TRUE(s.dialogs.messages.empty());
+    EXPECT_TRUE(s.dialogs.fileDialogs.empty());
+    EXPECT_EQ(s.session.Data(), nullptr);
+    EXPECT_FALSE(s.session.ResourceSetLoaded());
+    EXPECT_EQ(s.window.holdingsShown, 1);
+
+    // A resource file still opens; the managers stay barred.
+    s.dialogs.files = {f.pig10};
+    s.session.OpenResourceFile();
+    EXPECT_EQ(CommandStatesFor(s.session.Holdings()), (ResourceCommandStates{true, false, false}));
+}
+
+TEST(SessionStartUp, FewColoursAreSaidFirstWithHelp) {
+    const Files f;
+    Session s(f);
+    s.StartUp(f.pig10, 4);
+    ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    EXPECT_EQ(s.dialogs.messages[0],
+              (MessageRequest{"The current display driver supports less than 256 colors.\r"
+                              "Some images may not be imported correctly.",
+                              MsgType::Information,
+                              {MsgButton::OK, MsgButton::Help},
+                              902}));
+    EXPECT_TRUE(s.session.ResourceSetLoaded());
+}
+
+TEST(SessionOpen, RefusesWhatIsNoPigFileAndKeepsTheSet) {
+    const Files f;
+    Session s(f);
+    s.StartUp(f.pig10);
+    const std::string later = f.dir.File("descent2.pig");
+    std::vector<std::uint8_t> bytes{'P', 'P', 'I', 'G', 2, 0, 0, 0};
+    bytes.resize(4096, 0);
+    WriteFile(later, bytes);
+    s.dialogs.files = {f.notPig, later, std::nullopt};
+    for (int i = 0; i < 3; ++i) {
+        s.session.OpenResourceFile();
+    }
+    EXPECT_EQ(s.dialogs.messages,
+              (std::vector<MessageRequest>{
+                  {f.notPig + " is not a Descent PIG file", MsgType::Error, {MsgButton::OK}, 0},
+                  {later + " is a resource file of a later version of the game, which this "
+                           "version does not read",
+                   MsgType::Error,
+                   {MsgButton::OK},
+                   0}}));
+    EXPECT_EQ(s.session.Resources().MainPIG, f.pig10);
+}
+
+TEST(SessionOpen, AFileShorterThanItsDirectoryIsAnIoErrorAndKeepsTheSet) {
+    const Files f;
+    Session s(f);
+    s.StartUp(f.pig10);
+    const std::string cut = f.dir.File("cut.pig");
+    auto bytes = SmallPig(false);
+    bytes.resize(30);
+    WriteFile(cut, bytes);
+    s.dialogs.files = {cut};
+    s.session.OpenResourceFile();
+    EXPECT_EQ(s.dialogs.boxes, std::vector<BoxRequest>{IoErrorBox("Read beyond end of file")});
+    EXPECT_EQ(s.session.Resources().MainPIG, f.pig10);
+    EXPECT_EQ(s.window.busyDepth, 0) << "the busy cursor is gone";
+}
+
+// The pending replacements when another file is opened or the editor closes: the question, then
+// what each answer does. "Yes" runs the save dialog; its answer decides.
+TEST(SessionPendingChanges, EachAnswerOfOpenAndClose) {
+    const Files f;
+    struct Case {
+        const char* what;
+        MsgButton answer;
+        std::vector<std::optional<std::string>> saveDialog;
+        bool goesOn; // the other file is loaded, or the editor may close
+    };
+    const Case cases[] = {
+        {"Cancel keeps the set", MsgButton::Cancel, {}, false},
+        {"Yes and the save cancelled keeps the set", MsgButton::Yes, {std::nullopt}, false},
+        {"Yes and a save that went through", MsgButton::Yes, {f.dir.File("saved.pig")}, true},
+        {"No drops the replacements", MsgButton::No, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool closing : {false, true}) {
+            SCOPED_TRACE(closing ? "closing" : "opening");
+            std::filesystem::remove(f.dir.File("saved.pig"));
+            Session s(f);
+            s.StartChanged();
+            s.dialogs.answers = {c.answer};
+            bool goesOn = false;
+            if (closing) {
+                s.dialogs.files.assign(c.saveDialog.begin(), c.saveDialog.end());
+                goesOn = s.session.MayClose();
+            } else {
+                s.dialogs.files = {f.pig14};
+                s.dialogs.files.insert(s.dialogs.files.end(), c.saveDialog.begin(),
+                                       c.saveDialog.end());
+                s.session.OpenResourceFile();
+                goesOn = s.session.Resources().MainPIG == f.pig14;
+                EXPECT_EQ(s.session.Resources().ResourcesChanged, !goesOn);
+            }
+            EXPECT_EQ(goesOn, c.goesOn);
+            ASSERT_FALSE(s.dialogs.messages.empty());
+            EXPECT_EQ(s.dialogs.messages.back(),
+                      (MessageRequest{closing ? ChangedOnClose : ChangedOnOpen,
+                                      MsgType::Confirmation, YesNoCancel, 0}));
+            EXPECT_EQ(std::filesystem::exists(f.dir.File("saved.pig")),
+                      c.answer == MsgButton::Yes && c.goesOn);
+            EXPECT_TRUE(s.dialogs.files.empty()) << "every dialog scripted was shown";
+        }
+    }
+}
+
+TEST(SessionPendingChanges, NothingChangedMeansNoQuestion) {
+    const Files f;
+    Session s(f);
+    s.StartUp(f.pig10);
+    EXPECT_TRUE(s.session.MayClose());
+    s.dialogs.files = {f.pig14};
+    s.session.OpenResourceFile();
+    EXPECT_EQ(s.session.Resources().MainPIG, f.pig14);
+    EXPECT_TRUE(s.dialogs.messages.empty());
+}
+
+TEST(SessionSave, PresetsTheDialogAndShowsTheMeterWhileBusy) {
+    const Files f;
+    Session s(f);
+    s.StartChanged();
+    const std::string saved = f.dir.File("new.pig");
+    s.dialogs.files = {saved};
+    const int shownBefore = s.window.holdingsShown;
+    s.session.SaveResourceFileAs();
+    ASSERT_EQ(s.dialogs.fileDialogs.size(), 1u);
+    const FileDialogRequest& dlg = s.dialogs.fileDialogs[0];
+    EXPECT_EQ(dlg.kind, FileDialogKind::Save);
+    EXPECT_EQ(dlg.title, "Save Descent resource file");
+    EXPECT_EQ(dlg.initialDir, f.dir.Path().string() + "/");
+    EXPECT_EQ(dlg.fileName, "old.pig");
+    EXPECT_TRUE(dlg.overwritePrompt && dlg.pathMustExist);
+    EXPECT_EQ(s.window.meter, (std::vector<std::string>{"show Saving resource file 2", "hide"}));
+    EXPECT_TRUE(s.window.meterShownWhileBusy);
+    EXPECT_GT(s.window.holdingsShown, shownBefore) << "the line names the new file";
+    EXPECT_EQ(s.session.Resources().MainPIG, saved);
+    EXPECT_FALSE(s.session.Resources().ResourcesChanged);
+}
+
+TEST(SessionSave, AFailedSaveHidesTheMeterAndChangesNothing) {
+    const Files f;
+    Session s(f);
+    s.StartChanged();
+    s.dialogs.files = {f.dir.File("no-such-folder/new.pig")};
+    s.session.SaveResourceFileAs();
+    EXPECT_EQ(s.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(s.window.meter.back(), "hide");
+    EXPECT_EQ(s.window.busyDepth, 0);
+    EXPECT_EQ(s.session.Resources().MainPIG, f.pig10);
+    EXPECT_TRUE(s.session.Resources().ResourcesChanged);
+}
+
+TEST(SessionSave, WithoutAResourceSetNothingHappens) {
+    const Files f;
+    Session s(f);
+    s.dialogs.files = {std::nullopt};
+    s.StartUp();
+    s.session.SaveResourceFileAs();
+    EXPECT_EQ(s.dialogs.fileDialogs.size(), 1u) << "only the start-up's Open dialog";
+    EXPECT_TRUE(s.window.meter.empty());
+}
+
+} // namespace
+} // namespace quorvel
