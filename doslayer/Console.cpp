@@ -112,7 +112,8 @@ void ConsoleInit(ConsoleState& console, ScreenView& view) {
     console.view = &view;
     console.columns = std::max(1, view.Columns());
     console.rows = std::max(1, view.Rows());
-    console.cells.assign(static_cast<std::size_t>(console.columns) * console.rows,
+    console.cells.assign(static_cast<std::size_t>(console.columns) *
+                             static_cast<std::size_t>(console.rows),
                          Cell{' ', DefaultAttribute, false});
     console.window = ConsoleWindow{0, 0, console.columns, console.rows};
     // The screen's colours are the terminal's own; its content before the start is not known,

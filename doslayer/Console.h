@@ -64,8 +64,12 @@ struct ConsoleState {
     std::uint8_t fillAttribute = DefaultAttribute;
     bool cursorHidden = false;
 
-    const Cell& CellAt(int column, int row) const { return cells[row * columns + column]; }
-    Cell& CellAt(int column, int row) { return cells[row * columns + column]; }
+    const Cell& CellAt(int column, int row) const { return cells[CellIndex(column, row)]; }
+    Cell& CellAt(int column, int row) { return cells[CellIndex(column, row)]; }
+    // Callers keep column and row inside the screen.
+    std::size_t CellIndex(int column, int row) const {
+        return static_cast<std::size_t>(row * columns + column);
+    }
     bool CursorInsideWindow() const;
     // The cells of a screen row up to its last written one, unwritten cells before it as blanks.
     std::string RowText(int row) const;

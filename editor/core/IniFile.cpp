@@ -20,7 +20,7 @@ namespace {
 constexpr std::int64_t LargestSettingsFile = std::int64_t{16} << 20;
 
 std::string Trim(const std::string& s) {
-    const auto isBlank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
     std::size_t begin = 0;
     std::size_t end = s.size();
     while (begin < end && isBlank(s[begin])) {

@@ -15,8 +15,8 @@ struct Entry {
 };
 
 struct Section {
-    Section(const char* title, std::string_view letters, bool prefixesAllowed)
-        : title(title), letters(letters), prefixesAllowed(prefixesAllowed) {}
+    Section(const char* sectionTitle, std::string_view categoryLetters, bool withPrefixes)
+        : title(sectionTitle), letters(categoryLetters), prefixesAllowed(withPrefixes) {}
 
     const char* title;
     std::string_view letters;

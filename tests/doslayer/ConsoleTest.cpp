@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         WriteCase{"a zero byte ends the text", std::string("ab\0cd", 5), {"ab", "", ""}, 2, 0},
         WriteCase{"BEL is not stored", "a\ab", {"ab", "", ""}, 2, 0}),
-    [](const testing::TestParamInfo<WriteCase>& info) {
-        std::string name = info.param.what;
+    [](const testing::TestParamInfo<WriteCase>& testInfo) {
+        std::string name = testInfo.param.what;
         for (char& c : name) {
             c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         }

@@ -62,7 +62,9 @@ void QtSoundOutput::Play(std::span<const std::uint8_t> wavImage) {
     // of them; the sound has ended when the sink has played its length, or, should it not say so,
     // when the buffer has had time to drain. A sink that plays nothing for a while is stalled.
     const qint64 soundUs = wave->DurationMicroseconds();
-    const qint64 drainMs = format.durationForBytes(sink.bufferSize()) / 1000 + DrainAllowanceMs;
+    // The sink's buffer holds a fraction of a second: a few kilobytes.
+    const qint64 drainMs =
+        format.durationForBytes(static_cast<qint32>(sink.bufferSize())) / 1000 + DrainAllowanceMs;
     qint64 played = -1;
     qint64 playedAt = 0;
     std::optional<qint64> idleAt;

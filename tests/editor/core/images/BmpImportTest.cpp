@@ -119,7 +119,8 @@ TEST(IsWindowsBMPFile, TheFileVariantsReadTheFileTheyName) {
 TEST(DescDIBFromFile, MapsEveryDepthInBothRowOrders) {
     const ColorTable palette = DistinctPalette();
     const auto index = [](std::int32_t x, std::int32_t y) { return std::uint32_t(x * 3 + y * 5); };
-    for (const std::uint16_t bits : {1, 4, 8, 24}) {
+    for (const std::uint16_t bits :
+         {std::uint16_t{1}, std::uint16_t{4}, std::uint16_t{8}, std::uint16_t{24}}) {
         for (const bool topDown : {false, true}) {
             SCOPED_TRACE(::testing::Message() << bits << " bits, top-down " << topDown);
             const std::uint32_t colors = bits == 24 ? 256 : 1u << bits;
