@@ -1,16 +1,18 @@
 #pragma once
 // The Dialogs layer for tests: records every request and answers from a script. A message that
 // offers no choice (OK, perhaps with Help) is answered OK by itself; every other question and every
-// file dialog needs an answer in the script, else the test fails.
+// file dialog needs an answer in the script, else the test fails: `Fail` reports that in the test
+// framework at hand (GoogleTest's or Qt Test's), as a functor taking the text.
 
 #include "editor/core/Dialogs.h"
 
-#include <QTest>
 #include <deque>
+#include <string>
+#include <vector>
 
 namespace quorvel::testing {
 
-class ScriptedDialogs : public Dialogs {
+template <typename Fail> class BasicScriptedDialogs : public Dialogs {
 public:
     std::deque<MsgButton> answers;
     std::deque<std::optional<std::string>> files; // nothing = the user cancels
@@ -26,7 +28,7 @@ public:
             return MsgButton::OK;
         }
         if (answers.empty()) {
-            QTest::qFail(("unanswered question: " + request.text).c_str(), __FILE__, __LINE__);
+            Fail{}("unanswered question: " + request.text);
             return MsgButton::Cancel;
         }
         const MsgButton answer = answers.front();
@@ -39,7 +41,7 @@ public:
     std::optional<std::string> RunFileDialog(const FileDialogRequest& request) override {
         fileDialogs.push_back(request);
         if (files.empty()) {
-            QTest::qFail(("unanswered file dialog: " + request.title).c_str(), __FILE__, __LINE__);
+            Fail{}("unanswered file dialog: " + request.title);
             return std::nullopt;
         }
         auto answer = files.front();

@@ -5,9 +5,9 @@
 
 #include "editor/core/SavePIG.h"
 #include "tests/support/PigBuilder.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 
-#include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -17,45 +17,10 @@ namespace {
 using testing::TempDir;
 using testing::WriteFile;
 
-// Answers questions and file dialogs from a script and records every request. A message that
-// offers only OK (perhaps with Help) answers itself.
-class ScriptedAnswers : public Dialogs {
-public:
-    std::deque<MsgButton> answers;
-    std::deque<std::optional<std::string>> files; // nothing = the user cancels
-
-    std::vector<MessageRequest> messages;
-    std::vector<BoxRequest> boxes;
-    std::vector<FileDialogRequest> fileDialogs;
-
-    MsgButton MessageDlg(const MessageRequest& request) override {
-        messages.push_back(request);
-        if (request.buttons == std::vector<MsgButton>{MsgButton::OK} ||
-            request.buttons == std::vector<MsgButton>{MsgButton::OK, MsgButton::Help}) {
-            return MsgButton::OK;
-        }
-        if (answers.empty()) {
-            ADD_FAILURE() << "unanswered question: " << request.text;
-            return MsgButton::Cancel;
-        }
-        const MsgButton answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-
-    void MessageBox(const BoxRequest& request) override { boxes.push_back(request); }
-
-    std::optional<std::string> RunFileDialog(const FileDialogRequest& request) override {
-        fileDialogs.push_back(request);
-        if (files.empty()) {
-            ADD_FAILURE() << "unanswered file dialog: " << request.title;
-            return std::nullopt;
-        }
-        auto answer = files.front();
-        files.pop_front();
-        return answer;
-    }
+struct GTestFailure {
+    void operator()(const std::string& text) const { ADD_FAILURE() << text; }
 };
+using ScriptedAnswers = testing::BasicScriptedDialogs<GTestFailure>;
 
 // Records what the session asks the window to show.
 class RecordingWindow : public SessionWindow {

@@ -6,9 +6,9 @@
 #include "editor/ui/DescMain.h"
 #include "editor/ui/HelpWindow.h"
 #include "formats/pig/PigFormat.h"
+#include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/support/PigBuilder.h"
-#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 
 #include <QAction>

@@ -8,9 +8,9 @@
 #include "editor/core/images/TextureRecord.h"
 #include "editor/ui/images/QtPictures.h"
 #include "formats/bmp/RgbPicture.h"
+#include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/support/ManagerFixtures.h"
 #include "tests/support/PigBuilder.h"
-#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 
 #include <QAbstractButton>

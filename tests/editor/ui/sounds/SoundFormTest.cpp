@@ -10,10 +10,10 @@
 #include "editor/ui/sounds/DescSoun.h"
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavCheck.h"
+#include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/sounds/RecordingSoundOutput.h"
 #include "tests/support/PigBuilder.h"
-#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WavFixtures.h"
 
