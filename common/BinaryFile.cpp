@@ -1,5 +1,6 @@
 #include "common/BinaryFile.h"
 
+#include "common/ByteReader.h"
 #include "common/IoError.h"
 
 #include <cerrno>
@@ -135,9 +136,7 @@ std::vector<std::uint8_t> BinaryFile::Read(std::size_t count) {
 std::int32_t BinaryFile::ReadInt32() {
     std::uint8_t bytes[4];
     Read(std::span(bytes));
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
+    return ByteReader(bytes).I32();
 }
 
 void BinaryFile::Write(std::span<const std::uint8_t> bytes) {

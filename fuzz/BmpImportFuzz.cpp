@@ -1,3 +1,4 @@
+#include "common/DataError.h"
 #include "common/IoError.h"
 #include "editor/core/images/BmpImport.h"
 #include "editor/core/images/FitPicture.h"
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     } catch (const quorvel::IoError&) {
+    } catch (const quorvel::DataError&) {
     }
     try {
         if (!quorvel::IsWindowsBMP(file, nullptr)) {
@@ -52,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     } catch (const quorvel::IoError&) {
+    } catch (const quorvel::DataError&) {
     }
     return 0;
 }

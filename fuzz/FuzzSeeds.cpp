@@ -136,7 +136,7 @@ quorvel::testing::PigBitmap EncodedBitmap(std::string name, const quorvel::Dib& 
 }
 
 quorvel::testing::PigBuilder SmallPig() {
-    using quorvel::test::MakeDib;
+    using quorvel::testing::MakeDib;
     // Rows of one colour with a transparent and a see-through edge: a compressed body.
     const auto edged = [](int x, int) {
         if (x < 2) {
@@ -196,7 +196,7 @@ Seed TextureBodySeed(std::string name, const quorvel::Dib& dib) {
 }
 
 std::vector<Seed> TextureBodySeeds() {
-    using quorvel::test::MakeDib;
+    using quorvel::testing::MakeDib;
     return {TextureBodySeed("plain.body", MakeDib(5, 3, [](int x, int y) { return x * 40 + y; })),
             TextureBodySeed("runs.body",
                             MakeDib(70, 3, [](int x, int y) { return x < 40 ? y : 250; }))};
@@ -205,7 +205,7 @@ std::vector<Seed> TextureBodySeeds() {
 // BMP files.
 
 std::vector<Seed> BmpSeeds() {
-    using quorvel::test::BmpFile;
+    using quorvel::testing::BmpFile;
     const std::vector<quorvel::RgbQuad> four = {
         {0, 0, 0, 0}, {255, 0, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}};
     BmpFile eight{.width = 5, .height = 3, .bits = 8, .table = four, .colorsUsed = 4};
@@ -219,7 +219,7 @@ std::vector<Seed> BmpSeeds() {
     BmpFile mono{.width = 9, .height = 2, .bits = 1, .table = {four[0], four[3]}};
     mono.pixel = [](int x, int y) { return static_cast<std::uint32_t>((x + y) % 2); };
     const quorvel::Dib exported =
-        quorvel::test::MakeDib(4, 2, [](int x, int y) { return x * 2 + y; });
+        quorvel::testing::MakeDib(4, 2, [](int x, int y) { return x * 2 + y; });
     return {{"8bit.bmp", eight.Bytes()},
             {"24bit.bmp", truecolor.Bytes()},
             {"4bit-top-down.bmp", topDown.Bytes()},
@@ -230,20 +230,20 @@ std::vector<Seed> BmpSeeds() {
 // WAV files.
 
 std::vector<Seed> WavSeeds() {
-    using quorvel::test::WavFile;
-    const WavFile game{.data = quorvel::test::Pattern(20)};
+    using quorvel::testing::WavFile;
+    const WavFile game{.data = quorvel::testing::Pattern(20)};
     const WavFile stereo{.channels = 2,
                          .rate = 22050,
                          .blockAlign = 4,
                          .bits = 16,
                          .chunkBeforeData = "LIST",
                          .chunkBody = {1, 2, 3, 4},
-                         .data = quorvel::test::Pattern(32)};
-    const WavFile extended{.rate = 8000, .extraFormat = {0, 0}, .data = quorvel::test::Pattern(9)};
+                         .data = quorvel::testing::Pattern(32)};
+    const WavFile extended{.rate = 8000, .extraFormat = {0, 0}, .data = quorvel::testing::Pattern(9)};
     return {{"game.wav", game.Bytes()},
             {"stereo16.wav", stereo.Bytes()},
             {"extended-format.wav", extended.Bytes()},
-            {"exported.wav", quorvel::BuildSoundWAV(quorvel::test::Pattern(15))}};
+            {"exported.wav", quorvel::BuildSoundWAV(quorvel::testing::Pattern(15))}};
 }
 
 // The command-line companion: first byte even, a manifest; odd, an ENTRY.

@@ -1,6 +1,7 @@
 // Loads the input as a PIG file and, when it loads, reads every body and saves the set: the
-// reader and the save must turn every malformed file into an IoError, never a wild read or
-// allocation.
+// reader and the save must turn every malformed file into a DataError (or an IoError), never a wild
+// read or allocation.
+#include "common/DataError.h"
 #include "common/IoError.h"
 #include "editor/core/BodyAccess.h"
 #include "editor/core/SavePIG.h"
@@ -27,12 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             try {
                 quorvel::TextureBody(file, set.DataAreaStart, texture);
             } catch (const quorvel::IoError&) {
+            } catch (const quorvel::DataError&) {
             }
         }
         for (const quorvel::TSound& sound : set.SoundList) {
             try {
                 quorvel::SoundBody(file, set.DataAreaStart, sound);
             } catch (const quorvel::IoError&) {
+            } catch (const quorvel::DataError&) {
             }
         }
         quorvel::SavePIG(set, output, nullptr);
@@ -46,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     } catch (const quorvel::IoError&) {
+    } catch (const quorvel::DataError&) {
     }
     fuzzing::EmptyFolder(folder); // the output, and whatever a failed save left
     return 0;

@@ -1,5 +1,6 @@
 // Parses the input as a program data file; a file that parses must give tables whose look-ups
 // stay inside them.
+#include "common/DataError.h"
 #include "common/IoError.h"
 #include "editor/core/ProgramData.h"
 
@@ -26,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     } catch (const quorvel::IoError&) {
+    } catch (const quorvel::DataError&) {
     }
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "common/DataError.h"
 #include "common/IoError.h"
 #include "formats/wav/WavCheck.h"
 #include "formats/wav/WavImport.h"
@@ -28,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     } catch (const quorvel::IoError&) {
+    } catch (const quorvel::DataError&) {
     }
     return 0;
 }

@@ -41,8 +41,9 @@ public:
 // The line of a failure: "quorvel-cli: SUBJECT: REASON", or "quorvel-cli: REASON" without one.
 void ReportFailure(std::ostream& err, const std::string& subject, const std::string& reason);
 
-// Runs `action` and turns an IoError into a CliFailure on `subject`, except a SourceFileError:
-// that one failed on another file the action reads (the source of a save), which it names.
+// Runs `action` and turns an IoError or a DataError into a CliFailure on `subject`, except a
+// SourceFileError: that one failed on another file the action reads (the source of a save), which
+// it names.
 template <typename Action> auto OnFile(const std::string& subject, Action&& action);
 
 // A command's arguments split into operands and options. `valued` options take the next argument
@@ -64,6 +65,7 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::set<std::s
 
 } // namespace quorvel::cli
 
+#include "common/DataError.h"
 #include "common/IoError.h"
 
 namespace quorvel::cli {
@@ -74,6 +76,8 @@ template <typename Action> auto OnFile(const std::string& subject, Action&& acti
     } catch (const SourceFileError& error) {
         throw CliFailure(error.Path(), error.what());
     } catch (const IoError& error) {
+        throw CliFailure(subject, error.what());
+    } catch (const DataError& error) {
         throw CliFailure(subject, error.what());
     }
 }

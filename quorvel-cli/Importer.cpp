@@ -1,5 +1,6 @@
 #include "quorvel-cli/Importer.h"
 
+#include "editor/core/ImportFile.h"
 #include "editor/core/images/FitPicture.h"
 #include "editor/core/images/TextureRecord.h"
 #include "editor/core/sounds/SoundRecord.h"
@@ -87,10 +88,11 @@ void ReplaceBitmap(ResourceSet& set, const EntryPos& pos, const std::string& pat
     const ColorTable& colors = data.Colors();
     Messages messages;
     const std::optional<Dib> fitted = OnFile(path, [&]() -> std::optional<Dib> {
-        if (!IsWindowsBMPFile(path, messages.BitmapHook())) {
+        const std::vector<std::uint8_t> file = ReadImportFile(path);
+        if (!IsWindowsBMP(file, messages.BitmapHook())) {
             return std::nullopt;
         }
-        const std::optional<RgbPicture> picture = ReadBmpPicture(path, messages.BitmapHook());
+        const std::optional<RgbPicture> picture = ReadBmpPicture(file, messages.BitmapHook());
         if (!picture) {
             return std::nullopt;
         }
@@ -106,10 +108,11 @@ void ReplaceSoundFrom(ResourceSet& set, const EntryPos& pos, const std::string& 
     Messages messages;
     std::optional<std::vector<std::uint8_t>> samples =
         OnFile(path, [&]() -> std::optional<std::vector<std::uint8_t>> {
-            if (!IsPCMWaveFile(path, messages.WaveHook())) {
+            const std::vector<std::uint8_t> file = ReadImportFile(path);
+            if (!IsPCMWave(file, messages.WaveHook())) {
                 return std::nullopt;
             }
-            return ConvertWaveFile(path, messages.WaveHook());
+            return ConvertWave(file, messages.WaveHook());
         });
     if (!samples) {
         messages.Fail(path, NotRiffWaveText);

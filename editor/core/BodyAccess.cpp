@@ -1,5 +1,7 @@
 #include "editor/core/BodyAccess.h"
 
+#include "common/ByteReader.h"
+#include "common/DataError.h"
 #include "common/IoError.h"
 
 namespace quorvel {
@@ -17,6 +19,8 @@ template <typename Read> auto ReadOfEntry(const std::string& entry, Read&& read)
         return read();
     } catch (const IoError& error) {
         throw IoError(entry + ": " + error.what());
+    } catch (const DataError& error) {
+        throw DataError(entry + ": " + error.what());
     }
 }
 
@@ -57,7 +61,7 @@ std::int32_t TextureBodySize(BinaryFile& file, std::int64_t dataAreaStart,
         if (data.size() < CompressedSizeWordSize) {
             ThrowBadCompressedSize(texture);
         }
-        size = ReadInt32(std::span<const std::uint8_t, 4>(data.data(), 4));
+        size = ByteReader(data).I32();
         if (size < smallest || std::size_t(size) > data.size()) {
             ThrowBadCompressedSize(texture);
         }

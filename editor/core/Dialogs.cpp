@@ -1,5 +1,6 @@
 #include "editor/core/Dialogs.h"
 
+#include "common/DataError.h"
 #include "common/IoError.h"
 
 #include <cerrno>
@@ -18,6 +19,8 @@ bool RunCommandGuarded(Dialogs& dialogs, const std::function<void()>& command) {
     } catch (const SourceFileError& error) {
         dialogs.MessageBox(IoErrorBox(error.Path() + ": " + error.what()));
     } catch (const IoError& error) {
+        dialogs.MessageBox(IoErrorBox(error.what()));
+    } catch (const DataError& error) {
         dialogs.MessageBox(IoErrorBox(error.what()));
     } catch (const std::bad_alloc&) {
         dialogs.MessageBox(IoErrorBox(IoErrorText(ENOMEM)));

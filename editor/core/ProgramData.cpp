@@ -1,7 +1,9 @@
 #include "editor/core/ProgramData.h"
 
 #include "common/BinaryFile.h"
-#include "common/IoError.h"
+#include "common/ByteReader.h"
+#include "common/ByteWriter.h"
+#include "common/DataError.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -17,38 +19,11 @@ std::string TextAt(const std::array<std::uint8_t, DescRecordSize>& bytes, std::s
     return std::string(begin, end);
 }
 
-class ByteReader {
-public:
-    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-
-    std::size_t Remaining() const { return bytes_.size() - position_; }
-
-    std::span<const std::uint8_t> Take(std::size_t count) {
-        if (count > Remaining()) {
-            ThrowReadBeyondEnd();
-        }
-        const auto piece = bytes_.subspan(position_, count);
-        position_ += count;
-        return piece;
-    }
-
-    std::int32_t TakeInt32() {
-        const auto word = Take(4);
-        return static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(word[0]) | static_cast<std::uint32_t>(word[1]) << 8 |
-            static_cast<std::uint32_t>(word[2]) << 16 | static_cast<std::uint32_t>(word[3]) << 24);
-    }
-
-private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t position_ = 0;
-};
-
 std::vector<DescRecord> TakeTable(ByteReader& reader, const char* what) {
-    const std::int32_t count = reader.TakeInt32();
+    const std::int32_t count = reader.I32();
     if (count < 0 || count > MaxDescCount) {
-        throw IoError("Invalid program data file: " + std::string(what) + " description count " +
-                      std::to_string(count) + " is outside 0 to " + std::to_string(MaxDescCount));
+        throw DataError("Invalid program data file: " + std::string(what) + " description count " +
+                        std::to_string(count) + " is outside 0 to " + std::to_string(MaxDescCount));
     }
     const auto records = static_cast<std::size_t>(count) + 1;
     const auto bytes = reader.Take(records * DescRecordSize);
@@ -60,20 +35,13 @@ std::vector<DescRecord> TakeTable(ByteReader& reader, const char* what) {
     return table;
 }
 
-void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<std::uint8_t>(bits >> shift));
-    }
-}
-
-void PutTable(std::vector<std::uint8_t>& out, const std::vector<DescRecord>& table) {
+void PutTable(ByteWriter& out, const std::vector<DescRecord>& table) {
     if (table.empty() || table.size() > std::size_t(MaxDescCount) + 1) {
         throw std::invalid_argument("a description table holds 1 to 1394 records");
     }
-    PutInt32(out, static_cast<std::int32_t>(table.size() - 1));
+    out.I32(static_cast<std::int32_t>(table.size() - 1));
     for (const DescRecord& record : table) {
-        out.insert(out.end(), record.Bytes.begin(), record.Bytes.end());
+        out.Put(record.Bytes);
     }
 }
 
@@ -163,11 +131,11 @@ ProgramData ReadProgramData(const std::string& path) {
 std::vector<std::uint8_t> EncodeProgramData(const std::vector<DescRecord>& soundDescs,
                                             const std::vector<DescRecord>& bitmapDescs,
                                             const Palette& palette) {
-    std::vector<std::uint8_t> out;
+    ByteWriter out;
     PutTable(out, soundDescs);
     PutTable(out, bitmapDescs);
-    out.insert(out.end(), palette.begin(), palette.end());
-    return out;
+    out.Put(palette);
+    return out.Release();
 }
 
 } // namespace quorvel

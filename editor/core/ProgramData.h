@@ -70,11 +70,11 @@ struct ProgramData {
 // green, red, 0.
 ColorTable GameColorTableOf(const Palette& palette);
 
-// Reads the layout above from memory. Throws IoError for a count outside 0 to 1393 and "Read
+// Reads the layout above from memory. Throws DataError for a count outside 0 to 1393 and "Read
 // beyond end of file" when the bytes end before the palette does.
 ProgramData ParseProgramData(std::span<const std::uint8_t> bytes);
 
-// Reads the file; its errors are the run time's I/O errors.
+// Reads the file: IoError when the system cannot read it, DataError as ParseProgramData.
 ProgramData ReadProgramData(const std::string& path);
 
 // The file's bytes: both counts, both tables, the palette.

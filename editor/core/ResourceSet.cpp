@@ -1,6 +1,7 @@
 #include "editor/core/ResourceSet.h"
 
 #include "common/BinaryFile.h"
+#include "common/DataError.h"
 #include "common/IoError.h"
 #include "common/TextRoutines.h"
 #include "formats/pig/BodyLayout.h"
@@ -54,6 +55,28 @@ std::uint16_t TrueHeight(BinaryFile& file, std::int64_t dataAreaStart, const TTe
 }
 
 } // namespace
+
+bool IsPIGFile(const std::string& path) {
+    try {
+        BinaryFile file = BinaryFile::OpenRead(path);
+        const std::int64_t size = file.Size();
+        if (size < MinPigFileSize) {
+            return false;
+        }
+        const std::int32_t directoryOffset = DirectoryOffsetFor(file.ReadInt32());
+        if (std::int64_t{directoryOffset} + std::int64_t{DirectoryCountsSize} > size) {
+            return false;
+        }
+        file.Seek(directoryOffset);
+        const std::int32_t bitmapCount = file.ReadInt32();
+        const std::int32_t soundCount = file.ReadInt32();
+        return bitmapCount <= MaxBitmapCount && soundCount <= MaxSoundCount;
+    } catch (const IoError&) {
+        return false;
+    } catch (const DataError&) {
+        return false;
+    }
+}
 
 std::optional<ResourceSet> ReadPIG(const std::string& path) {
     if (!IsPIGFile(path)) {

@@ -18,12 +18,11 @@ class TSound;
 // One bitmap header of the loaded file.
 class TTexture {
 public:
-    BitmapHeader Header;           // as read; a save gives it the new Offset and dimensions
-    std::string EntryName;         // Name up to its first NUL, at most 8 characters
-    std::uint16_t Width = 0;       // Header.Width(): 320 or 640 with Frame 0x80, else WidthByte
-    std::uint16_t Height = 0;      // HeightByte; + 256 for a body with a wide row table
-    std::int32_t DataSize = 0;     // body size; 0 after a load, set by a save
-    std::int32_t SourceOffset = 0; // 0 outside a save
+    BitmapHeader Header;       // as read; a save gives it the new Offset and dimensions
+    std::string EntryName;     // Name up to its first NUL, at most 8 characters
+    std::uint16_t Width = 0;   // Header.Width(): 320 or 640 with Frame 0x80, else WidthByte
+    std::uint16_t Height = 0;  // HeightByte; + 256 for a body with a wide row table
+    std::int32_t DataSize = 0; // body size; 0 after a load, set by a save
     // A replacement body in the layout Header.Flags tells (plain or compressed). A replacement
     // sets Width, Height and the Flags bits together with it; the save writes WidthByte, Frame and
     // HeightByte from Width and Height.
@@ -51,9 +50,8 @@ std::string HighResolutionReplaceText(const TTexture& texture);
 // One sound header of the loaded file.
 class TSound {
 public:
-    SoundHeader Header;            // as read; a save gives it the new Offset
-    std::string EntryName;         // as for TTexture
-    std::int32_t SourceOffset = 0; // 0 outside a save
+    SoundHeader Header;    // as read; a save gives it the new Offset
+    std::string EntryName; // as for TTexture
     // A replacement body of Header.Length bytes (the import sets Length and DataLength with it).
     std::optional<std::vector<std::uint8_t>> ReplacementData;
 
@@ -77,6 +75,12 @@ struct ResourceSet {
     std::string ResFileDir;            // directory of the file loaded last, with its '/'
     bool ResourcesChanged = false;     // a replacement was made since the last load or save
 };
+
+// The acceptance test of every open: the file exists, is at least 25 bytes long, its directory's
+// two counts lie inside it, and they are at most 4000 bitmaps and 400 sounds (signed: a negative
+// count passes here and fails the load). It does not check that headers or bodies fit. A file
+// that cannot be opened or read is simply not accepted.
+bool IsPIGFile(const std::string& path);
 
 // Reads the directory of a PIG file into a new set. Returns nothing when IsPIGFile refuses the
 // file; throws IoError when the file cannot be read ("Read beyond end of file" for a file shorter

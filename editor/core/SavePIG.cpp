@@ -2,6 +2,8 @@
 
 #include "common/AtomicFile.h"
 #include "common/BinaryFile.h"
+#include "common/ByteWriter.h"
+#include "common/DataError.h"
 #include "common/IoError.h"
 #include "common/TextRoutines.h"
 #include "editor/core/BodyAccess.h"
@@ -55,6 +57,10 @@ BitmapHeader HeaderToWrite(const TTexture& texture) {
     return header;
 }
 
+std::string NamedText(const std::string& entry, const std::exception& error) {
+    return entry.empty() ? std::string(error.what()) : entry + ": " + error.what();
+}
+
 // Runs `step` on the source file; a failure there is reported against the source, with `entry`
 // in front of the text when one is given.
 template <typename Step>
@@ -62,8 +68,9 @@ auto OnSource(const ResourceSet& set, const std::string& entry, Step&& step) {
     try {
         return step();
     } catch (const IoError& error) {
-        throw SourceFileError(set.MainPIG, entry.empty() ? std::string(error.what())
-                                                         : entry + ": " + error.what());
+        throw SourceFileError(set.MainPIG, NamedText(entry, error));
+    } catch (const DataError& error) {
+        throw SourceFileError(set.MainPIG, NamedText(entry, error));
     }
 }
 
@@ -139,7 +146,7 @@ void WriteBody(const ResourceSet& set, const Record& record, const BodyPlan& bod
 }
 
 void WriteInt32(BinaryFile& destination, std::int32_t value) {
-    const auto bytes = Int32Bytes(value);
+    const auto bytes = I32Bytes(value);
     destination.Write(std::span(bytes));
 }
 
@@ -183,13 +190,11 @@ void Commit(ResourceSet& set, const SavePlan& plan, const std::string& path) {
         TTexture& texture = set.TextureList[i];
         texture.Header = plan.bitmapHeaders[i];
         texture.DataSize = plan.bitmapBodies[i].size;
-        texture.SourceOffset = 0;
         texture.ReplacementData.reset();
     }
     for (std::size_t i = 0; i < set.SoundList.size(); ++i) {
         TSound& sound = set.SoundList[i];
         sound.Header = plan.soundHeaders[i];
-        sound.SourceOffset = 0;
         sound.ReplacementData.reset();
     }
     set.MainPIG = path;

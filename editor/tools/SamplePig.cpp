@@ -1,6 +1,7 @@
 #include "editor/tools/SamplePig.h"
 
 #include "common/AtomicFile.h"
+#include "common/ByteWriter.h"
 #include "common/IoError.h"
 #include "editor/tools/SampleArt.h"
 #include "formats/pig/PigFormat.h"
@@ -66,8 +67,8 @@ public:
         const auto put = [&out](const auto& bytes) {
             out.insert(out.end(), bytes.begin(), bytes.end());
         };
-        put(Int32Bytes(static_cast<std::int32_t>(bitmaps_.size())));
-        put(Int32Bytes(static_cast<std::int32_t>(sounds_.size())));
+        put(I32Bytes(static_cast<std::int32_t>(bitmaps_.size())));
+        put(I32Bytes(static_cast<std::int32_t>(sounds_.size())));
         std::int32_t offset = 0;
         for (SampleBitmap& bitmap : bitmaps_) {
             bitmap.header.Offset = offset;

@@ -1,10 +1,7 @@
 #include "formats/bmp/BmpCheck.h"
 
-#include "common/BinaryFile.h"
-#include "common/LittleEndian.h"
+#include "common/ByteReader.h"
 #include "formats/bmp/BmpExport.h"
-
-#include <vector>
 
 namespace quorvel {
 
@@ -12,18 +9,24 @@ namespace {
 
 // The first failing test's message, or nothing; `headers` holds the first 54 bytes.
 const char* BmpHeaderFault(std::span<const std::uint8_t> headers, std::int64_t fileLength) {
-    const std::int64_t sizeField = LoadU32(headers, 2);
-    if (headers[0] != 'B' || headers[1] != 'M' ||
-        (sizeField != fileLength && sizeField != fileLength / 2)) {
+    ByteReader in(headers);
+    const std::uint8_t type[2] = {in.U8(), in.U8()}; // braced: read in this order
+    const bool typeBM = type[0] == 'B' && type[1] == 'M';
+    const std::int64_t sizeField = in.U32();
+    if (!typeBM || (sizeField != fileLength && sizeField != fileLength / 2)) {
         return BitmapTypeSizeErrorText;
     }
-    if (LoadU32(headers, 14) != DIBHeaderSize) {
+    in.Seek(14);
+    if (in.U32() != DIBHeaderSize) {
         return BitmapOs2ErrorText;
     }
-    if (LoadU32(headers, 30) != 0) {
+    in.Seek(28);
+    // The low byte of the bit count is all that is compared.
+    const std::uint8_t bits = in.U8();
+    in.Seek(30);
+    if (in.U32() != 0) {
         return BitmapCompressedErrorText;
     }
-    const std::uint8_t bits = headers[28];
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24) {
         return BitmapBppErrorText;
     }
@@ -40,21 +43,6 @@ bool Accept(std::span<const std::uint8_t> headers, std::int64_t fileLength,
 }
 
 } // namespace
-
-bool IsWindowsBMPFile(const std::string& path, const BitmapMessageHook& report) {
-    std::vector<std::uint8_t> headers;
-    std::int64_t length = 0;
-    {
-        // The message comes after the file is closed.
-        BinaryFile file = BinaryFile::OpenRead(path);
-        length = file.Size();
-        if (length < std::int64_t{BMPHeadersSize}) {
-            return false;
-        }
-        headers = file.Read(BMPHeadersSize);
-    }
-    return Accept(headers, length, report);
-}
 
 bool IsWindowsBMP(std::span<const std::uint8_t> file, const BitmapMessageHook& report) {
     if (file.size() < BMPHeadersSize) {

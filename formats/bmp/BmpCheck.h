@@ -21,13 +21,10 @@ inline constexpr const char* BitmapCompressedErrorText =
     "Compressed images not supported so far...";
 inline constexpr const char* BitmapBppErrorText = "This file is not a Windows bitmap (BPP error)";
 
-// False, silently, for a file shorter than 54 bytes; false after one message when the type is
-// not "BM" or the file-size field is neither the length nor half of it, the info header is not 40
-// bytes, the picture is compressed, or the bit count is not 1, 4, 8 or 24. Open and read failures
-// throw IoError.
-bool IsWindowsBMPFile(const std::string& path, const BitmapMessageHook& report);
-
-// The same test on a whole file in memory.
+// The test on a whole file in memory: false, silently, for a file shorter than 54 bytes; false
+// after one message when the type is not "BM" or the file-size field is neither the length nor
+// half of it, the info header is not 40 bytes, the picture is compressed, or the bit count is not
+// 1, 4, 8 or 24.
 bool IsWindowsBMP(std::span<const std::uint8_t> file, const BitmapMessageHook& report);
 
 } // namespace quorvel

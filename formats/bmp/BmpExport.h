@@ -6,7 +6,6 @@
 #include "formats/bmp/Dib.h"
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace quorvel {
@@ -16,8 +15,5 @@ inline constexpr std::size_t BMPFileHeaderSize = 14;
 inline constexpr std::size_t BMPHeadersSize = BMPFileHeaderSize + DIBHeaderSize;
 
 std::vector<std::uint8_t> DIBFileBytes(const Dib& dib);
-
-// Writes DIBFileBytes to `path`; a file there is replaced only once the new one is complete.
-void SaveTextureBMP(const std::string& path, const Dib& dib);
 
 } // namespace quorvel

@@ -1,7 +1,6 @@
 #include "formats/bmp/BmpReader.h"
 
-#include "common/IoError.h"
-#include "common/LittleEndian.h"
+#include "common/ByteReader.h"
 #include "formats/bmp/BmpExport.h"
 
 #include <limits>
@@ -23,25 +22,25 @@ std::uint32_t DeclaredTableEntries(std::uint16_t bits, std::uint32_t colorsUsed)
     return colorsUsed > 0 && colorsUsed < full ? colorsUsed : full;
 }
 
-void CheckInside(std::span<const std::uint8_t> file, std::int64_t start, std::int64_t size) {
-    if (start < 0 || size < 0 || start > static_cast<std::int64_t>(file.size()) - size) {
-        ThrowReadBeyondEnd();
-    }
-}
-
 } // namespace
 
 std::variant<BmpRows, std::string> BmpRows::Open(std::span<const std::uint8_t> file,
                                                  BmpTableRule rule) {
-    CheckInside(file, 0, BMPHeadersSize);
-    const std::span<const std::uint8_t> info = file.subspan(BMPFileHeaderSize);
+    ByteReader in(file);
+    in.Skip(10);
+    const std::uint32_t pixelOffset = in.U32();
+    in.Skip(4);
+    const std::int64_t width = in.I32();
+    const std::int64_t height = in.I32();
+    in.Skip(2);
     BmpRows rows;
-    rows.bits_ = LoadU16(info, 14);
+    rows.bits_ = in.U16();
+    in.Skip(16);
+    const std::uint32_t colorsUsed = in.U32();
+    in.Skip(4);
     if (rows.bits_ != 1 && rows.bits_ != 4 && rows.bits_ != 8 && rows.bits_ != 24) {
         return StrangeBitmapText;
     }
-    const std::int64_t width = LoadI32(info, 4);
-    const std::int64_t height = LoadI32(info, 8);
     if (width == 0 || height == 0) {
         return EmptyBitmapText;
     }
@@ -54,22 +53,16 @@ std::variant<BmpRows, std::string> BmpRows::Open(std::span<const std::uint8_t> f
     }
     const std::uint32_t entries = rule == BmpTableRule::FullTableThenRows
                                       ? FullTableEntries(rows.bits_)
-                                      : DeclaredTableEntries(rows.bits_, LoadU32(info, 32));
-    const std::int64_t tableStart = BMPHeadersSize;
-    const std::int64_t tableEnd = tableStart + std::int64_t{4} * entries;
-    CheckInside(file, tableStart, tableEnd - tableStart);
-    for (std::int64_t at = tableStart; at < tableEnd; at += 4) {
-        const auto entry = file.subspan(static_cast<std::size_t>(at), 4);
-        rows.colors_.push_back(RgbQuad{entry[0], entry[1], entry[2], entry[3]});
+                                      : DeclaredTableEntries(rows.bits_, colorsUsed);
+    const auto table = in.Take(std::size_t{4} * entries);
+    for (std::size_t at = 0; at < table.size(); at += 4) {
+        rows.colors_.push_back(RgbQuad{table[at], table[at + 1], table[at + 2], table[at + 3]});
     }
-    std::int64_t pixelStart = tableEnd;
-    if (rule == BmpTableRule::AsDeclared && LoadU32(file, 10) > tableEnd) {
-        pixelStart = LoadU32(file, 10);
+    if (rule == BmpTableRule::AsDeclared && pixelOffset > in.Position()) {
+        in.Seek(pixelOffset);
     }
     const std::int64_t rowBytes = RowBytesFor(width, rows.bits_);
-    CheckInside(file, pixelStart, rowBytes * rowCount);
-    rows.pixels_ = file.subspan(static_cast<std::size_t>(pixelStart),
-                                static_cast<std::size_t>(rowBytes * rowCount));
+    rows.pixels_ = in.Take(static_cast<std::size_t>(rowBytes * rowCount));
     rows.rowBytes_ = static_cast<std::size_t>(rowBytes);
     rows.width_ = static_cast<std::int32_t>(width);
     rows.height_ = static_cast<std::int32_t>(rowCount);

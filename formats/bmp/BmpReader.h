@@ -33,7 +33,7 @@ public:
     // The layout of `file`, or the text of why it cannot be read: StrangeBitmapText for a bit
     // count other than 1, 4, 8 or 24, EmptyBitmapText, NegativeWidthBitmapText, HugeBitmapText (an
     // 8-bit copy of it would pass 2 GB). A file that ends before its colour table or its rows
-    // throws IoError "Read beyond end of file".
+    // throws DataError "Read beyond end of file".
     static std::variant<BmpRows, std::string> Open(std::span<const std::uint8_t> file,
                                                    BmpTableRule rule);
 

@@ -1,41 +1,44 @@
 #include "formats/bmp/Dib.h"
 
-#include "common/LittleEndian.h"
+#include "common/ByteReader.h"
+#include "common/ByteWriter.h"
+
+#include <algorithm>
 
 namespace quorvel {
 
 std::array<std::uint8_t, DIBHeaderSize> DibHeader::Encode() const {
-    std::vector<std::uint8_t> out;
-    out.reserve(DIBHeaderSize);
-    AppendU32(out, Size);
-    AppendI32(out, Width);
-    AppendI32(out, Height);
-    AppendU16(out, Planes);
-    AppendU16(out, BitCount);
-    AppendU32(out, Compression);
-    AppendU32(out, SizeImage);
-    AppendI32(out, XPelsPerMeter);
-    AppendI32(out, YPelsPerMeter);
-    AppendU32(out, ClrUsed);
-    AppendU32(out, ClrImportant);
+    ByteWriter out(DIBHeaderSize);
+    out.U32(Size);
+    out.I32(Width);
+    out.I32(Height);
+    out.U16(Planes);
+    out.U16(BitCount);
+    out.U32(Compression);
+    out.U32(SizeImage);
+    out.I32(XPelsPerMeter);
+    out.I32(YPelsPerMeter);
+    out.U32(ClrUsed);
+    out.U32(ClrImportant);
     std::array<std::uint8_t, DIBHeaderSize> bytes{};
-    std::copy(out.begin(), out.end(), bytes.begin());
+    std::copy(out.Bytes().begin(), out.Bytes().end(), bytes.begin());
     return bytes;
 }
 
 DibHeader DibHeader::Decode(std::span<const std::uint8_t, DIBHeaderSize> bytes) {
+    ByteReader in(bytes);
     DibHeader header;
-    header.Size = LoadU32(bytes, 0);
-    header.Width = LoadI32(bytes, 4);
-    header.Height = LoadI32(bytes, 8);
-    header.Planes = LoadU16(bytes, 12);
-    header.BitCount = LoadU16(bytes, 14);
-    header.Compression = LoadU32(bytes, 16);
-    header.SizeImage = LoadU32(bytes, 20);
-    header.XPelsPerMeter = LoadI32(bytes, 24);
-    header.YPelsPerMeter = LoadI32(bytes, 28);
-    header.ClrUsed = LoadU32(bytes, 32);
-    header.ClrImportant = LoadU32(bytes, 36);
+    header.Size = in.U32();
+    header.Width = in.I32();
+    header.Height = in.I32();
+    header.Planes = in.U16();
+    header.BitCount = in.U16();
+    header.Compression = in.U32();
+    header.SizeImage = in.U32();
+    header.XPelsPerMeter = in.I32();
+    header.YPelsPerMeter = in.I32();
+    header.ClrUsed = in.U32();
+    header.ClrImportant = in.U32();
     return header;
 }
 

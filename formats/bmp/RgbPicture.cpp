@@ -1,12 +1,9 @@
 #include "formats/bmp/RgbPicture.h"
 
-#include "common/BinaryFile.h"
-#include "common/LittleEndian.h"
+#include "common/ByteWriter.h"
 #include "formats/bmp/BmpExport.h"
 #include "formats/bmp/BmpReader.h"
 #include "formats/bmp/Dib.h"
-
-#include <limits>
 
 namespace quorvel {
 
@@ -43,33 +40,26 @@ std::optional<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file,
     return picture;
 }
 
-std::optional<RgbPicture> ReadBmpPicture(const std::string& path, const BitmapMessageHook& report) {
-    const std::vector<std::uint8_t> file =
-        ReadWholeFile(path, std::numeric_limits<std::int32_t>::max());
-    return ReadBmpPicture(std::span(file), report);
-}
-
 std::vector<std::uint8_t> RgbPictureBMPBytes(const RgbPicture& picture) {
     DibHeader header;
     FillDIBHeader(header, picture.Width, picture.Height, 24);
     const std::size_t rowBytes = DIBRowBytes(static_cast<std::uint32_t>(picture.Width) * 24);
-    std::vector<std::uint8_t> out;
-    out.reserve(BMPHeadersSize + header.SizeImage);
-    out.insert(out.end(), {'B', 'M'});
-    AppendU32(out, static_cast<std::uint32_t>(BMPHeadersSize) + header.SizeImage);
-    AppendU32(out, 0);
-    AppendU32(out, static_cast<std::uint32_t>(BMPHeadersSize));
-    const auto encoded = header.Encode();
-    out.insert(out.end(), encoded.begin(), encoded.end());
+    ByteWriter out(BMPHeadersSize + header.SizeImage);
+    out.U8('B');
+    out.U8('M');
+    out.U32(static_cast<std::uint32_t>(BMPHeadersSize) + header.SizeImage);
+    out.U32(0);
+    out.U32(static_cast<std::uint32_t>(BMPHeadersSize));
+    out.Put(header.Encode());
     for (std::int32_t y = picture.Height - 1; y >= 0; --y) {
-        const std::size_t rowStart = out.size();
+        const std::size_t rowStart = out.Size();
         for (std::int32_t x = 0; x < picture.Width; ++x) {
             const RgbQuad& pixel = picture.At(x, y);
-            out.insert(out.end(), {pixel.blue, pixel.green, pixel.red});
+            out.Put(std::array{pixel.blue, pixel.green, pixel.red});
         }
-        out.resize(rowStart + rowBytes, 0);
+        out.Zeros(rowStart + rowBytes - out.Size());
     }
-    return out;
+    return out.Release();
 }
 
 } // namespace quorvel

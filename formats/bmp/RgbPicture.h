@@ -27,11 +27,9 @@ struct RgbPicture {
 // Reads a BMP file that passed IsWindowsBMP the way a picture viewer does: the colours-used
 // field and the pixel offset are honoured, either row order is read, a colour index beyond the
 // colour table is black. A file that cannot be read is reported (title "Bitmap error") and gives
-// nothing; one that ends before its rows throws IoError "Read beyond end of file".
+// nothing; one that ends before its rows throws DataError "Read beyond end of file".
 std::optional<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file,
                                          const BitmapMessageHook& report);
-
-std::optional<RgbPicture> ReadBmpPicture(const std::string& path, const BitmapMessageHook& report);
 
 // An uncompressed 24-bit BMP file of the picture (bottom-up rows).
 std::vector<std::uint8_t> RgbPictureBMPBytes(const RgbPicture& picture);

@@ -1,5 +1,8 @@
 #include "formats/hog/Hog.h"
 
+#include "common/ByteReader.h"
+#include "common/ByteWriter.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -28,20 +31,20 @@ void HogEntryHeader::PutNameZeroFilled(std::string_view text) {
 }
 
 std::array<std::uint8_t, HogEntryHeaderSize> HogEntryHeader::Encode() const {
+    quorvel::ByteWriter writer(HogEntryHeaderSize);
+    writer.Put(name);
+    writer.U32(size);
     std::array<std::uint8_t, HogEntryHeaderSize> bytes{};
-    std::copy(name.begin(), name.end(), bytes.begin());
-    for (std::size_t i = 0; i < 4; ++i) {
-        bytes[HogNameFieldSize + i] = static_cast<std::uint8_t>(size >> (8 * i));
-    }
+    std::copy(writer.Bytes().begin(), writer.Bytes().end(), bytes.begin());
     return bytes;
 }
 
 HogEntryHeader HogEntryHeader::Decode(std::span<const std::uint8_t, HogEntryHeaderSize> bytes) {
+    quorvel::ByteReader reader(bytes);
     HogEntryHeader header;
-    std::copy_n(bytes.begin(), HogNameFieldSize, header.name.begin());
-    for (std::size_t i = 0; i < 4; ++i) {
-        header.size |= static_cast<std::uint32_t>(bytes[HogNameFieldSize + i]) << (8 * i);
-    }
+    const auto name = reader.Take(HogNameFieldSize);
+    std::copy(name.begin(), name.end(), header.name.begin());
+    header.size = reader.U32();
     return header;
 }
 

@@ -1,5 +1,6 @@
 #include "formats/pig/BodyLayout.h"
 
+#include "common/ByteReader.h"
 #include "formats/pig/PigFormat.h"
 
 namespace quorvel {
@@ -13,17 +14,11 @@ bool HasRowTable(std::span<const std::uint8_t> bodyStart, RowTable table, std::u
     if (bodyStart.size() < CompressedSizeWordSize + tableBytes) {
         return false;
     }
-    const std::int64_t sizeWord = ReadInt32(bodyStart.first<4>());
+    ByteReader reader(bodyStart);
+    const std::int64_t sizeWord = reader.I32();
     std::int64_t sum = static_cast<std::int64_t>(CompressedSizeWordSize + tableBytes);
-    const auto entries = bodyStart.subspan(CompressedSizeWordSize, tableBytes);
-    if (table == RowTable::Wide) {
-        for (std::size_t i = 0; i < tableBytes; i += 2) {
-            sum += entries[i] | entries[i + 1] << 8;
-        }
-    } else {
-        for (const std::uint8_t entry : entries) {
-            sum += entry;
-        }
+    for (std::uint32_t row = 0; row < rows; ++row) {
+        sum += table == RowTable::Wide ? reader.U16() : reader.U8();
     }
     return sum == sizeWord;
 }

@@ -1,24 +1,11 @@
 #include "formats/pig/PigFormat.h"
 
-#include "common/BinaryFile.h"
-#include "common/IoError.h"
+#include "common/ByteReader.h"
+#include "common/ByteWriter.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace quorvel {
-
-std::int32_t ReadInt32(std::span<const std::uint8_t, 4> bytes) {
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
-std::array<std::uint8_t, 4> Int32Bytes(std::int32_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    return {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
-            static_cast<std::uint8_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 24)};
-}
 
 std::string EntryNameOf(const NameField& name) {
     const auto end = std::find(name.begin(), name.end(), '\0');
@@ -38,42 +25,62 @@ std::uint16_t BitmapHeader::Width() const {
     return WidthByte == HighResWidthByte ? HighResWidth : WideWidth;
 }
 
-std::array<std::uint8_t, BitmapHeaderSize> BitmapHeader::Encode() const {
-    std::array<std::uint8_t, BitmapHeaderSize> bytes{};
-    std::memcpy(bytes.data(), Name.data(), NameFieldSize);
-    bytes[8] = Frame;
-    bytes[9] = WidthByte;
-    bytes[10] = HeightByte;
-    bytes[11] = Flags;
-    bytes[12] = AverageColor;
-    const auto offset = Int32Bytes(Offset);
-    std::copy(offset.begin(), offset.end(), bytes.begin() + 13);
+namespace {
+
+void PutName(ByteWriter& writer, const NameField& name) {
+    for (const char c : name) {
+        writer.U8(static_cast<std::uint8_t>(c));
+    }
+}
+
+NameField TakeName(ByteReader& reader) {
+    NameField name{};
+    const auto bytes = reader.Take(NameFieldSize);
+    std::transform(bytes.begin(), bytes.end(), name.begin(),
+                   [](std::uint8_t byte) { return static_cast<char>(byte); });
+    return name;
+}
+
+template <std::size_t Size> std::array<std::uint8_t, Size> Filled(const ByteWriter& writer) {
+    std::array<std::uint8_t, Size> bytes{};
+    std::copy_n(writer.Bytes().begin(), Size, bytes.begin());
     return bytes;
 }
 
+} // namespace
+
+std::array<std::uint8_t, BitmapHeaderSize> BitmapHeader::Encode() const {
+    ByteWriter writer(BitmapHeaderSize);
+    PutName(writer, Name);
+    writer.U8(Frame);
+    writer.U8(WidthByte);
+    writer.U8(HeightByte);
+    writer.U8(Flags);
+    writer.U8(AverageColor);
+    writer.I32(Offset);
+    return Filled<BitmapHeaderSize>(writer);
+}
+
 BitmapHeader BitmapHeader::Decode(std::span<const std::uint8_t, BitmapHeaderSize> bytes) {
+    ByteReader reader(bytes);
     BitmapHeader header;
-    std::memcpy(header.Name.data(), bytes.data(), NameFieldSize);
-    header.Frame = bytes[8];
-    header.WidthByte = bytes[9];
-    header.HeightByte = bytes[10];
-    header.Flags = bytes[11];
-    header.AverageColor = bytes[12];
-    header.Offset = ReadInt32(bytes.subspan<13, 4>());
+    header.Name = TakeName(reader);
+    header.Frame = reader.U8();
+    header.WidthByte = reader.U8();
+    header.HeightByte = reader.U8();
+    header.Flags = reader.U8();
+    header.AverageColor = reader.U8();
+    header.Offset = reader.I32();
     return header;
 }
 
 std::array<std::uint8_t, SoundHeaderSize> SoundHeader::Encode() const {
-    std::array<std::uint8_t, SoundHeaderSize> bytes{};
-    std::memcpy(bytes.data(), Name.data(), NameFieldSize);
-    const auto put = [&bytes](std::size_t at, std::int32_t value) {
-        const auto word = Int32Bytes(value);
-        std::copy(word.begin(), word.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
-    };
-    put(8, Length);
-    put(12, DataLength);
-    put(16, Offset);
-    return bytes;
+    ByteWriter writer(SoundHeaderSize);
+    PutName(writer, Name);
+    writer.I32(Length);
+    writer.I32(DataLength);
+    writer.I32(Offset);
+    return Filled<SoundHeaderSize>(writer);
 }
 
 bool SoundHeader::Packed() const {
@@ -86,11 +93,12 @@ std::int32_t SoundHeader::StoredSize() const {
 }
 
 SoundHeader SoundHeader::Decode(std::span<const std::uint8_t, SoundHeaderSize> bytes) {
+    ByteReader reader(bytes);
     SoundHeader header;
-    std::memcpy(header.Name.data(), bytes.data(), NameFieldSize);
-    header.Length = ReadInt32(bytes.subspan<8, 4>());
-    header.DataLength = ReadInt32(bytes.subspan<12, 4>());
-    header.Offset = ReadInt32(bytes.subspan<16, 4>());
+    header.Name = TakeName(reader);
+    header.Length = reader.I32();
+    header.DataLength = reader.I32();
+    header.Offset = reader.I32();
     return header;
 }
 
@@ -103,27 +111,6 @@ std::int64_t DataAreaStartFor(std::int32_t directoryOffset, std::int32_t bitmapC
     return std::int64_t{directoryOffset} + std::int64_t{DirectoryCountsSize} +
            std::int64_t{BitmapHeaderSize} * bitmapCount +
            std::int64_t{SoundHeaderSize} * soundCount;
-}
-
-bool IsPIGFile(const std::string& path) {
-    try {
-        BinaryFile file = BinaryFile::OpenRead(path);
-        const std::int64_t size = file.Size();
-        if (size < MinPigFileSize) {
-            return false;
-        }
-        const std::int32_t directoryOffset = DirectoryOffsetFor(file.ReadInt32());
-        if (std::int64_t{directoryOffset} + std::int64_t{DirectoryCountsSize} > size) {
-            return false;
-        }
-        file.Seek(directoryOffset);
-        const std::int32_t bitmapCount = file.ReadInt32();
-        const std::int32_t soundCount = file.ReadInt32();
-        return bitmapCount <= MaxBitmapCount && soundCount <= MaxSoundCount;
-    } catch (const IoError&) {
-        // A file that cannot be opened or read is simply not accepted.
-        return false;
-    }
 }
 
 } // namespace quorvel

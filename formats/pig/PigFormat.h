@@ -34,7 +34,7 @@ inline constexpr std::size_t NameFieldSize = 8;
 inline constexpr std::size_t BitmapHeaderSize = 17;
 inline constexpr std::size_t SoundHeaderSize = 20;
 inline constexpr std::size_t DirectoryCountsSize = 8;
-// Smallest file IsPIGFile accepts.
+// Smallest file that the acceptance test of an open (IsPIGFile) takes.
 inline constexpr std::int64_t MinPigFileSize = 25;
 
 // Frame byte values.
@@ -111,14 +111,5 @@ std::int32_t DirectoryOffsetFor(std::int32_t firstWord);
 // DirectoryOffset + 8 + 17 x bitmaps + 20 x sounds, in 64 bits.
 std::int64_t DataAreaStartFor(std::int32_t directoryOffset, std::int32_t bitmapCount,
                               std::int32_t soundCount);
-
-// The acceptance test of every open: the file exists, is at least 25 bytes long, its directory's
-// two counts lie inside it, and they are at most 4000 bitmaps and 400 sounds (signed: a negative
-// count passes here and fails the load). It does not check that headers or bodies fit.
-bool IsPIGFile(const std::string& path);
-
-// Little-endian int32 helpers for the PIG and its bodies.
-std::int32_t ReadInt32(std::span<const std::uint8_t, 4> bytes);
-std::array<std::uint8_t, 4> Int32Bytes(std::int32_t value);
 
 } // namespace quorvel

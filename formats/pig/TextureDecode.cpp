@@ -1,4 +1,4 @@
-#include "common/LittleEndian.h"
+#include "common/ByteReader.h"
 #include "formats/pig/BodyLayout.h"
 #include "formats/pig/TextureBody.h"
 
@@ -61,7 +61,7 @@ bool DecodeCompressed(std::span<const std::uint8_t> body, std::uint16_t width, s
     if (body.size() < 4) {
         return false;
     }
-    const std::int64_t sizeWord = LoadI32(body, 0);
+    const std::int64_t sizeWord = ByteReader(body).I32();
     const std::size_t tableBytes = RowTableBytes(RowTableOf(body, height), height);
     const std::size_t rowsStart = std::min<std::size_t>(4 + tableBytes, body.size());
     // A size word that claims more than the body holds, or less than its row table, lies.

@@ -1,4 +1,4 @@
-#include "common/LittleEndian.h"
+#include "common/ByteWriter.h"
 #include "formats/pig/TextureBody.h"
 
 #include <algorithm>
@@ -45,8 +45,7 @@ std::optional<std::vector<std::uint8_t>> CompressedBody(const Dib& dib) {
         }
         body[4 + static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(body.size() - rowStart);
     }
-    std::vector<std::uint8_t> sizeWord;
-    AppendU32(sizeWord, static_cast<std::uint32_t>(body.size()));
+    const std::vector<std::uint8_t> sizeWord = I32Bytes(static_cast<std::int32_t>(body.size()));
     std::copy(sizeWord.begin(), sizeWord.end(), body.begin());
     return body;
 }

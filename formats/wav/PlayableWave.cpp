@@ -1,23 +1,18 @@
 #include "formats/wav/PlayableWave.h"
 
+#include "common/ByteReader.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace quorvel {
 
 namespace {
 
-std::uint32_t U32At(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8 |
-           std::uint32_t{bytes[at + 2]} << 16 | std::uint32_t{bytes[at + 3]} << 24;
-}
-
-std::uint16_t U16At(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-bool TagAt(std::span<const std::uint8_t> bytes, std::size_t at, const char* tag) {
-    return std::memcmp(bytes.data() + at, tag, 4) == 0;
+// Tells a chunk by its identifier at `at`, which the caller has checked to lie inside the image.
+bool TagAt(std::span<const std::uint8_t> bytes, std::size_t at, const char (&tag)[5]) {
+    ByteReader in(bytes);
+    in.Seek(at);
+    return in.Tag(tag);
 }
 
 constexpr std::size_t ChunkHeaderSize = 8;
@@ -43,17 +38,20 @@ std::optional<PlayableWave> ParsePlayableWave(std::span<const std::uint8_t> imag
     std::optional<PlayableWave> wave;
     std::size_t at = 12;
     while (image.size() - at >= ChunkHeaderSize) {
-        const std::size_t size = U32At(image, at + 4);
+        ByteReader in(image);
+        in.Seek(at + 4);
+        const std::size_t size = in.U32();
         const std::size_t body = at + ChunkHeaderSize;
         const std::size_t available = image.size() - body;
         if (TagAt(image, at, "fmt ")) {
-            if (size < PcmFormatSize || available < PcmFormatSize || U16At(image, body) != 1) {
+            if (size < PcmFormatSize || available < PcmFormatSize || in.U16() != 1) {
                 return std::nullopt;
             }
             PlayableWave format;
-            format.channels = U16At(image, body + 2);
-            format.sampleRate = U32At(image, body + 4);
-            format.bitsPerSample = U16At(image, body + 14);
+            format.channels = in.U16();
+            format.sampleRate = in.U32();
+            in.Skip(6); // bytes per second, block alignment
+            format.bitsPerSample = in.U16();
             if (format.channels < 1 || format.channels > MaxChannels || format.sampleRate < 1 ||
                 format.sampleRate > MaxSampleRate ||
                 (format.bitsPerSample != 8 && format.bitsPerSample != 16)) {

@@ -13,12 +13,9 @@ using WaveMessageHook = std::function<void(const std::string& text)>;
 
 inline constexpr const char* NotPCMWaveText = "WAV files must be in standard PCM format.";
 
-// False, silently, for a file shorter than 44 bytes or one that does not start with "RIFF",
-// "WAVE" at 8 and "fmt " at 12; false after NotPCMWaveText when the format tag is not 1 (PCM).
-// Open and read failures throw IoError.
-bool IsPCMWaveFile(const std::string& path, const WaveMessageHook& report);
-
-// The same test on a whole file in memory.
+// The test on a whole file in memory: false, silently, for a file shorter than 44 bytes or one
+// that does not start with "RIFF", "WAVE" at 8 and "fmt " at 12; false after NotPCMWaveText when
+// the format tag is not 1 (PCM).
 bool IsPCMWave(std::span<const std::uint8_t> file, const WaveMessageHook& report);
 
 } // namespace quorvel

@@ -1,8 +1,6 @@
 #include "formats/wav/WavImport.h"
 
-#include "common/BinaryFile.h"
-#include "common/IoError.h"
-#include "common/LittleEndian.h"
+#include "common/ByteReader.h"
 #include "formats/wav/SoundWav.h"
 
 #include <algorithm>
@@ -12,43 +10,6 @@
 namespace quorvel {
 
 namespace {
-
-// Reads the file front to back; skipped bytes are not read.
-class WaveSource {
-public:
-    virtual ~WaveSource() = default;
-    // Exactly into.size() bytes, else "Read beyond end of file".
-    virtual void Read(std::span<std::uint8_t> into) = 0;
-    virtual void Skip(std::uint32_t count) = 0;
-};
-
-class MemoryWaveSource final : public WaveSource {
-public:
-    explicit MemoryWaveSource(std::span<const std::uint8_t> file) : file_(file) {}
-    void Read(std::span<std::uint8_t> into) override {
-        if (position_ > file_.size() || file_.size() - position_ < into.size()) {
-            ThrowReadBeyondEnd();
-        }
-        std::copy_n(file_.begin() + static_cast<std::ptrdiff_t>(position_), into.size(),
-                    into.begin());
-        position_ += into.size();
-    }
-    void Skip(std::uint32_t count) override { position_ += count; }
-
-private:
-    std::span<const std::uint8_t> file_;
-    std::uint64_t position_ = 0;
-};
-
-class FileWaveSource final : public WaveSource {
-public:
-    explicit FileWaveSource(BinaryFile& file) : file_(file) {}
-    void Read(std::span<std::uint8_t> into) override { file_.Read(into); }
-    void Skip(std::uint32_t count) override { file_.Seek(file_.Position() + count); }
-
-private:
-    BinaryFile& file_;
-};
 
 // The fields the conversion uses, from the 36 bytes up to the bits-per-sample field.
 struct WaveFormat {
@@ -61,36 +22,30 @@ struct WaveFormat {
 constexpr std::size_t FormatPartSize = 36;
 constexpr std::int32_t WindowTarget = 64000;
 
-WaveFormat ReadFormat(WaveSource& source) {
-    std::vector<std::uint8_t> bytes(FormatPartSize);
-    source.Read(bytes);
+WaveFormat ReadFormat(ByteReader& source) {
+    ByteReader part(source.Take(FormatPartSize));
     WaveFormat format;
-    format.formatSize = LoadI32(bytes, 16);
-    format.channels = LoadU16(bytes, 22);
-    format.rate = LoadI32(bytes, 24);
-    format.blockAlign = LoadU16(bytes, 32);
+    part.Seek(16);
+    format.formatSize = part.I32();
+    part.Skip(2);
+    format.channels = part.U16();
+    format.rate = part.I32();
+    part.Skip(4);
+    format.blockAlign = part.U16();
     return format;
-}
-
-std::uint32_t ReadU32(WaveSource& source) {
-    std::uint8_t bytes[4];
-    source.Read(bytes);
-    return LoadU32(bytes, 0);
 }
 
 // Behind the format chunk: the data chunk, or one other chunk and then the data chunk, whose
 // identifier is taken without a look. Returns the data size.
-std::int32_t SkipToData(WaveSource& source, const WaveFormat& format) {
+std::int32_t SkipToData(ByteReader& source, const WaveFormat& format) {
     if (format.formatSize > 16) {
         source.Skip(static_cast<std::uint32_t>(format.formatSize - 16));
     }
-    std::uint8_t id[4];
-    source.Read(id);
-    if (!HasTag(id, 0, "data")) {
-        source.Skip(ReadU32(source));
-        source.Read(id);
+    if (!source.Tag("data")) {
+        source.Skip(source.U32());
+        source.Skip(4);
     }
-    return static_cast<std::int32_t>(ReadU32(source));
+    return source.I32();
 }
 
 double RoundHalfEven(double value) {
@@ -100,10 +55,9 @@ double RoundHalfEven(double value) {
 // The data, read window by window. A window holds whole frames, so that no frame straddles two.
 class SampleWindows {
 public:
-    SampleWindows(WaveSource& source, std::int32_t dataSize, std::uint16_t blockAlign)
+    SampleWindows(ByteReader& source, std::int32_t dataSize, std::uint16_t blockAlign)
         : source_(source), framesPerWindow_(std::max(WindowTarget / blockAlign, 1)),
-          windowBytes_(framesPerWindow_ * blockAlign), remaining_(dataSize),
-          buffer_(static_cast<std::size_t>(std::min(dataSize, windowBytes_))) {
+          windowBytes_(framesPerWindow_ * blockAlign), remaining_(dataSize), window_() {
         Next();
     }
 
@@ -116,26 +70,24 @@ public:
         if (offset < 0 || offset >= valid_) {
             return std::nullopt;
         }
-        return buffer_[static_cast<std::size_t>(offset)];
+        return window_[static_cast<std::size_t>(offset)];
     }
 
-    std::span<const std::uint8_t> Valid() const {
-        return std::span(buffer_).first(static_cast<std::size_t>(valid_));
-    }
+    std::span<const std::uint8_t> Valid() const { return window_; }
 
     // Replaces the window by the next bytes of the data (none at its end).
     void Next() {
         valid_ = std::min(remaining_, windowBytes_);
-        source_.Read(std::span(buffer_).first(static_cast<std::size_t>(valid_)));
+        window_ = source_.Take(static_cast<std::size_t>(valid_));
         remaining_ -= valid_;
     }
 
 private:
-    WaveSource& source_;
+    ByteReader& source_;
     std::int32_t framesPerWindow_;
     std::int32_t windowBytes_;
     std::int32_t remaining_;
-    std::vector<std::uint8_t> buffer_;
+    std::span<const std::uint8_t> window_;
     std::int32_t valid_ = 0;
 };
 
@@ -163,7 +115,7 @@ void Resample(SampleWindows& windows, const WaveFormat& format, std::vector<std:
     }
 }
 
-std::optional<std::vector<std::uint8_t>> Convert(WaveSource& source,
+std::optional<std::vector<std::uint8_t>> Convert(ByteReader& source,
                                                  const WaveMessageHook& report) {
     const auto refuse = [&report](const char* text) {
         if (report) {
@@ -199,16 +151,9 @@ std::optional<std::vector<std::uint8_t>> Convert(WaveSource& source,
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> ConvertWaveFile(const std::string& path,
-                                                         const WaveMessageHook& report) {
-    BinaryFile file = BinaryFile::OpenRead(path);
-    FileWaveSource source(file);
-    return Convert(source, report);
-}
-
 std::optional<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file,
                                                      const WaveMessageHook& report) {
-    MemoryWaveSource source(file);
+    ByteReader source(file);
     return Convert(source, report);
 }
 

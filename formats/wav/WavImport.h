@@ -7,7 +7,8 @@
 // has N = frames x (11025 / rate) samples, rounded half to even and capped at 64,000. 8-bit mono
 // at 11,025 is copied; anything else takes the first channel of the nearest source frame, a
 // 16-bit sample (block alignment = 2 x channels) as its high byte with the sign bit inverted. The
-// data is read in windows of 64,000 bytes, and no further than the output needs.
+// data is taken in windows of 64,000 bytes, and no further than the output needs: a data size
+// beyond the end of the file fails only when the samples the output takes are missing.
 
 #include "formats/wav/WavCheck.h"
 
@@ -31,10 +32,7 @@ inline constexpr const char* NegativeDataSizeText =
 
 // The samples, or nothing after one of the three messages above (a block alignment of 0, a
 // sample rate of 0 or below, a data size below 0). A file that ends before the header or the
-// data it needs throws IoError "Read beyond end of file".
-std::optional<std::vector<std::uint8_t>> ConvertWaveFile(const std::string& path,
-                                                         const WaveMessageHook& report);
-
+// data it needs throws DataError "Read beyond end of file".
 std::optional<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file,
                                                      const WaveMessageHook& report);
 

@@ -1,8 +1,8 @@
 #pragma once
 // Builders for the image tests: a game palette, 8-bit DIBs, BMP files and compressed bodies.
 
-#include "common/LittleEndian.h"
 #include "formats/bmp/Dib.h"
+#include "tests/support/AppendBytes.h"
 
 #include <cstdint>
 #include <functional>

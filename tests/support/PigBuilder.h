@@ -2,6 +2,7 @@
 // Builds PIG file images for the tests: headers from fields, bodies packed in directory order
 // (bitmaps, then sounds) unless a test gives an entry its own offset.
 
+#include "common/ByteWriter.h"
 #include "formats/pig/PigFormat.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ inline std::vector<std::uint8_t> PatternBody(std::size_t size, std::uint8_t seed
 inline std::vector<std::uint8_t> CompressedBody(std::int32_t size, std::uint8_t seed,
                                                 std::size_t length = 0) {
     std::vector<std::uint8_t> body = PatternBody(length != 0 ? length : std::size_t(size), seed);
-    const auto word = Int32Bytes(size);
+    const auto word = I32Bytes(size);
     std::copy(word.begin(), word.end(), body.begin());
     return body;
 }
@@ -79,7 +80,7 @@ std::vector<std::uint8_t> WideCompressedBody(std::uint16_t width, std::uint16_t 
     std::vector<std::uint8_t> body(4);
     body.insert(body.end(), table.begin(), table.end());
     body.insert(body.end(), codes.begin(), codes.end());
-    const auto word = Int32Bytes(static_cast<std::int32_t>(body.size()));
+    const auto word = I32Bytes(static_cast<std::int32_t>(body.size()));
     std::copy(word.begin(), word.end(), body.begin());
     return body;
 }
@@ -123,7 +124,7 @@ struct PigBuilder {
     std::vector<std::uint8_t> Build() const {
         std::vector<std::uint8_t> out = leading;
         if (!out.empty()) {
-            const auto word = Int32Bytes(static_cast<std::int32_t>(out.size()));
+            const auto word = I32Bytes(static_cast<std::int32_t>(out.size()));
             std::copy(word.begin(), word.end(), out.begin());
         }
         Put(out, static_cast<std::int32_t>(bitmaps.size()));
@@ -162,7 +163,7 @@ struct PigBuilder {
 
 private:
     static void Put(std::vector<std::uint8_t>& out, std::int32_t value) {
-        const auto word = Int32Bytes(value);
+        const auto word = I32Bytes(value);
         out.insert(out.end(), word.begin(), word.end());
     }
     static void Place(std::vector<std::uint8_t>& data, std::int32_t offset,

@@ -1,7 +1,7 @@
 #pragma once
 // A builder for WAV files as the import reads them.
 
-#include "common/LittleEndian.h"
+#include "tests/support/AppendBytes.h"
 
 #include <cstdint>
 #include <optional>

@@ -72,11 +72,4 @@ std::optional<Dib> DescDIBFromFile(std::span<const std::uint8_t> file, const Col
     return dib;
 }
 
-std::optional<Dib> DescDIBFromFile(const std::string& path, const ColorTable& palette,
-                                   const BitmapMessageHook& report) {
-    const std::vector<std::uint8_t> file =
-        ReadWholeFile(path, std::numeric_limits<std::int32_t>::max());
-    return DescDIBFromFile(std::span(file), palette, report);
-}
-
 } // namespace quorvel

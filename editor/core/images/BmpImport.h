@@ -29,11 +29,8 @@ std::uint8_t SourcePixelIndex(std::span<const std::uint8_t> row, std::uint16_t b
 // 256 entries by the bit count with the rows right behind it. A bit count other than 1, 4, 8 or
 // 24 ("Strange bitmap format"), a width or height of 0, a negative width or a picture too large
 // for the DIB are reported (title "Problem", the text with DescDIBFromFileSuffix) and give
-// nothing. A file that ends before its rows throws IoError "Read beyond end of file".
+// nothing. A file that ends before its rows throws DataError "Read beyond end of file".
 std::optional<Dib> DescDIBFromFile(std::span<const std::uint8_t> file, const ColorTable& palette,
-                                   const BitmapMessageHook& report);
-
-std::optional<Dib> DescDIBFromFile(const std::string& path, const ColorTable& palette,
                                    const BitmapMessageHook& report);
 
 } // namespace quorvel

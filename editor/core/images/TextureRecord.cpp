@@ -1,5 +1,6 @@
 #include "editor/core/images/TextureRecord.h"
 
+#include "common/AtomicFile.h"
 #include "common/BinaryFile.h"
 #include "editor/core/BodyAccess.h"
 #include "formats/bmp/BmpExport.h"
@@ -27,6 +28,12 @@ Dib BuildTextureDIB(const std::string& resFilePath, std::int64_t dataAreaStart,
     file.Close();
     return BuildTextureDIB(body, texture.Width, texture.Height, texture.Compressed(), colors,
                            showMsg);
+}
+
+void SaveTextureBMP(const std::string& path, const Dib& dib) {
+    AtomicFile file(path);
+    file.File().Write(DIBFileBytes(dib));
+    file.Commit();
 }
 
 void SaveTextureBMP(const std::string& resFilePath, std::int64_t dataAreaStart,

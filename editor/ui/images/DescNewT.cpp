@@ -1,6 +1,7 @@
 #include "editor/ui/images/DescNewT.h"
 
 #include "common/TextRoutines.h"
+#include "editor/core/ImportFile.h"
 #include "editor/core/images/ImportSize.h"
 #include "editor/core/images/MessageHooks.h"
 #include "editor/ui/HelpWindow.h"
@@ -117,7 +118,7 @@ TNewTForm::TNewTForm(const std::string& replaceFileName, const TTexture& replace
                      const ColorTable& palette, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), replaceTarget_(replaceTarget), palette_(palette), dialogs_(dialogs) {
     BuildControls();
-    importBitmap_ = ReadBmpPicture(replaceFileName, BitmapMessagesTo(dialogs_));
+    importBitmap_ = ReadBmpPicture(ReadImportFile(replaceFileName), BitmapMessagesTo(dialogs_));
     if (!importBitmap_) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "editor/ui/images/DescText.h"
 
 #include "common/TextRoutines.h"
+#include "editor/core/ImportFile.h"
 #include "editor/core/images/MessageHooks.h"
 #include "editor/core/images/PictureArea.h"
 #include "editor/core/images/TextureRecord.h"
@@ -329,7 +330,7 @@ void TTextureForm::BtnReplaceClick() {
     const int row = textureListT_->currentRow();
     RunCommand([&] {
         const auto path = setup_.dialogs->RunFileDialog(OpenBMPDlg());
-        if (!path || !IsWindowsBMPFile(*path, BitmapMessagesTo(*setup_.dialogs))) {
+        if (!path || !IsWindowsBMP(ReadImportFile(*path), BitmapMessagesTo(*setup_.dialogs))) {
             return;
         }
         TNewTForm dialog(*path, *texture, setup_.data->GameColorTable, *setup_.dialogs, this);

@@ -1,6 +1,7 @@
 #include "editor/ui/sounds/DescSoun.h"
 
 #include "common/TextRoutines.h"
+#include "editor/core/ImportFile.h"
 #include "editor/core/sounds/SoundList.h"
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/core/sounds/SoundRow.h"
@@ -294,7 +295,11 @@ void TSoundForm::BtnReplaceClick() {
         TSound& sound = *SelectedSound();
         const std::optional<std::string> path = context_.dialogs.RunFileDialog(OpenWAVDlg());
         const WaveMessageHook report = [this](const std::string& text) { ShowWaveMessage(text); };
-        if (!path || !IsPCMWaveFile(*path, report)) {
+        if (!path) {
+            return;
+        }
+        const std::vector<std::uint8_t> file = ReadImportFile(*path);
+        if (!IsPCMWave(file, report)) {
             return;
         }
         // A message of the conversion waits until the hourglass is gone.
@@ -302,7 +307,7 @@ void TSoundForm::BtnReplaceClick() {
         std::optional<std::vector<std::uint8_t>> samples;
         {
             const ScopedHourglass hourglass;
-            samples = ConvertWaveFile(*path, [&](const std::string& text) { message = text; });
+            samples = ConvertWave(file, [&](const std::string& text) { message = text; });
         }
         if (!samples) {
             if (message) {

@@ -1,3 +1,4 @@
+#include "common/ByteWriter.h"
 #include "common/IoError.h"
 #include "editor/core/ResourceSet.h"
 #include "tests/support/PigBuilder.h"
@@ -19,7 +20,7 @@ using testing::WriteFile;
 std::vector<std::uint8_t> Words(std::initializer_list<std::int32_t> words, std::size_t size) {
     std::vector<std::uint8_t> bytes;
     for (std::int32_t word : words) {
-        const auto b = Int32Bytes(word);
+        const auto b = I32Bytes(word);
         bytes.insert(bytes.end(), b.begin(), b.end());
     }
     bytes.resize(size, 0);
@@ -93,7 +94,6 @@ TEST(LoadPIG, Version10RecordsAndLine) {
     EXPECT_EQ(door.Header.Offset, 320 * 200);
     for (const TTexture& t : set.TextureList) {
         EXPECT_EQ(t.DataSize, 0);
-        EXPECT_EQ(t.SourceOffset, 0);
         EXPECT_FALSE(t.ReplacementData);
     }
     ASSERT_EQ(set.SoundList.size(), 1u);

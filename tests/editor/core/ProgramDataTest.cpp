@@ -1,5 +1,6 @@
 #include "editor/core/ProgramData.h"
 
+#include "common/DataError.h"
 #include "common/IoError.h"
 #include "editor/core/DataFileLocation.h"
 #include "tests/support/TempDir.h"
@@ -124,7 +125,7 @@ TEST(ProgramData, BrokenFilesGiveClearErrors) {
         try {
             ParseProgramData(c.bytes);
             ADD_FAILURE() << c.what << ": no error";
-        } catch (const IoError& e) {
+        } catch (const DataError& e) {
             EXPECT_STREQ(e.what(), c.error) << c.what;
         }
     }

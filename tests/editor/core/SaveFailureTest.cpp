@@ -36,12 +36,10 @@ struct Snapshot {
         for (const TTexture& t : set.TextureList) {
             bitmapHeaders.push_back(t.Header.Encode());
             sizesAndOffsets.push_back(t.DataSize);
-            sizesAndOffsets.push_back(t.SourceOffset);
             replacements.push_back(t.ReplacementData);
         }
         for (const TSound& s : set.SoundList) {
             soundHeaders.push_back(s.Header.Encode());
-            sizesAndOffsets.push_back(s.SourceOffset);
             replacements.push_back(s.ReplacementData);
         }
     }

@@ -1,7 +1,5 @@
 #include "formats/bmp/Dib.h"
 
-#include "common/BinaryFile.h"
-#include "common/IoError.h"
 #include "formats/bmp/BmpExport.h"
 #include "formats/pig/TextureBody.h"
 #include "tests/support/ImageFixtures.h"
@@ -9,7 +7,6 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace quorvel {
 namespace {
@@ -67,9 +64,9 @@ TEST(TextureBMP, BytesOfTheFile) {
     ASSERT_EQ(file.size(), 1078u + 8u);
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
-    EXPECT_EQ(LoadU32(file, 2), 1086u);
-    EXPECT_EQ(LoadU32(file, 6), 0u);
-    EXPECT_EQ(LoadU32(file, 10), 1078u);
+    EXPECT_EQ(testing::LoadU32(file, 2), 1086u);
+    EXPECT_EQ(testing::LoadU32(file, 6), 0u);
+    EXPECT_EQ(testing::LoadU32(file, 10), 1078u);
     const auto header = DibHeader::Decode(std::span(file).subspan<14, 40>());
     EXPECT_EQ(header, dib.Header);
     // Colour entry 3: blue, green, red, 0.
@@ -78,30 +75,6 @@ TEST(TextureBMP, BytesOfTheFile) {
               (std::vector<std::uint8_t>{entry.blue, entry.green, entry.red, 0}));
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 1078, file.end()),
               (std::vector<std::uint8_t>{4, 5, 6, 255, 1, 2, 3, 255}));
-}
-
-TEST(TextureBMP, SavingReplacesAFileOnlyWhenComplete) {
-    const quorvel::testing::TempDir dir;
-    const std::string path = dir.File("texture_bmp_save.bmp");
-    const Dib dib = BuildTextureDIB(std::vector<std::uint8_t>{7}, 1, 1, false,
-                                    testing::DistinctPalette(), nullptr);
-    {
-        BinaryFile old = BinaryFile::CreateNew(path, 0640);
-        old.Write(std::vector<std::uint8_t>{1, 2, 3});
-    }
-    SaveTextureBMP(path, dib);
-    EXPECT_EQ(ReadWholeFile(path, 1 << 20), DIBFileBytes(dib));
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0640u);
-    std::remove(path.c_str());
-
-    try {
-        SaveTextureBMP(dir.File("no/such/dir/x.bmp"), dib);
-        FAIL() << "no error";
-    } catch (const IoError& error) {
-        EXPECT_STREQ(error.what(), "File not found");
-    }
 }
 
 } // namespace

@@ -13,7 +13,7 @@ TEST(EncodeTextureBody, OneColourSquareCompressesToRunsOf31) {
     const EncodedTexture encoded = EncodeTextureBody(MakeDib(64, 64, [](auto, auto) { return 7; }));
     EXPECT_TRUE(encoded.Compressed);
     ASSERT_EQ(encoded.Body.size(), 516u);
-    EXPECT_EQ(LoadU32(encoded.Body, 0), 516u);
+    EXPECT_EQ(testing::LoadU32(encoded.Body, 0), 516u);
     EXPECT_EQ(std::vector<std::uint8_t>(encoded.Body.begin() + 4, encoded.Body.begin() + 68),
               std::vector<std::uint8_t>(64, 7));
     EXPECT_EQ(std::vector<std::uint8_t>(encoded.Body.begin() + 68, encoded.Body.begin() + 75),

@@ -1,6 +1,7 @@
 #include "formats/wav/WavImport.h"
 
 #include "common/BinaryFile.h"
+#include "common/DataError.h"
 #include "common/IoError.h"
 #include "formats/wav/WavCheck.h"
 #include "tests/support/WavFixtures.h"
@@ -37,7 +38,7 @@ std::vector<std::uint8_t> Samples(const WavFile& wav) {
 std::vector<std::uint8_t> Wide(const std::vector<std::int16_t>& values) {
     std::vector<std::uint8_t> bytes;
     for (const std::int16_t v : values) {
-        AppendU16(bytes, static_cast<std::uint16_t>(v));
+        testing::AppendU16(bytes, static_cast<std::uint16_t>(v));
     }
     return bytes;
 }
@@ -161,7 +162,7 @@ TEST(ConvertWave, RefusesFormatsItCannotConvert) {
     try {
         ConvertWave(WavFile{.dataSize = 100, .data = Pattern(99)}.Bytes(), nullptr);
         FAIL() << "no error";
-    } catch (const IoError& error) {
+    } catch (const DataError& error) {
         EXPECT_STREQ(error.what(), "Read beyond end of file");
     }
 }

@@ -1,7 +1,9 @@
 #include "editor/core/images/BmpImport.h"
 
 #include "common/BinaryFile.h"
+#include "common/DataError.h"
 #include "common/IoError.h"
+#include "editor/core/ImportFile.h"
 #include "formats/bmp/BmpCheck.h"
 #include "formats/bmp/BmpExport.h"
 #include "formats/pig/TextureBody.h"
@@ -106,13 +108,14 @@ TEST(IsWindowsBMPFile, TheFileVariantsReadTheFileTheyName) {
         BinaryFile file = BinaryFile::CreateNew(path, 0600);
         file.Write(BmpFile{.width = 3, .height = 1, .bits = 24}.Bytes());
     }
-    EXPECT_TRUE(IsWindowsBMPFile(path, nullptr));
-    const std::optional<Dib> dib = DescDIBFromFile(path, DistinctPalette(), nullptr);
+    EXPECT_TRUE(IsWindowsBMP(ReadImportFile(path), nullptr));
+    const std::optional<Dib> dib =
+        DescDIBFromFile(ReadImportFile(path), DistinctPalette(), nullptr);
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib->Header.Width, 3);
     std::remove(path.c_str());
-    EXPECT_THROW(IsWindowsBMPFile(path, nullptr), IoError);
-    EXPECT_THROW(DescDIBFromFile(path, DistinctPalette(), nullptr), IoError);
+    EXPECT_THROW(IsWindowsBMP(ReadImportFile(path), nullptr), IoError);
+    EXPECT_THROW(DescDIBFromFile(ReadImportFile(path), DistinctPalette(), nullptr), IoError);
 }
 
 // Every bit depth, both row orders: pixel (x, y) maps to what its colour is nearest to.
@@ -207,7 +210,7 @@ TEST(DescDIBFromFile, RefusesWhatItCannotConvert) {
         try {
             DescDIBFromFile(shortFile, palette, nullptr);
             FAIL() << "no error";
-        } catch (const IoError& error) {
+        } catch (const DataError& error) {
             EXPECT_STREQ(error.what(), "Read beyond end of file");
         }
     }

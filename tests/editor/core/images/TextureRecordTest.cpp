@@ -7,9 +7,11 @@
 #include "tests/support/RealPigs.h"
 #include "tests/support/TempDir.h"
 
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace quorvel {
@@ -125,11 +127,35 @@ TEST(ReplaceTexture, NewBodySizeAndFlags) {
     EXPECT_EQ(texture.Header.Offset, 0);
     EXPECT_EQ(texture.Header.Flags, FlagCompressed | FlagSeeThrough | 0x40);
     ASSERT_TRUE(texture.ReplacementData);
-    EXPECT_EQ(LoadU32(*texture.ReplacementData, 0), texture.ReplacementData->size());
+    EXPECT_EQ(testing::LoadU32(*texture.ReplacementData, 0), texture.ReplacementData->size());
 
     ReplaceTexture(texture, MakeDib(2, 1, [](auto, auto) { return 255; }));
     EXPECT_EQ(texture.Header.Flags, FlagTransparent | 0x40);
     EXPECT_EQ(*texture.ReplacementData, (std::vector<std::uint8_t>{255, 255}));
+}
+
+TEST(TextureBMP, SavingReplacesAFileOnlyWhenComplete) {
+    const testing::TempDir dir;
+    const std::string path = dir.File("texture_bmp_save.bmp");
+    const Dib dib = BuildTextureDIB(std::vector<std::uint8_t>{7}, 1, 1, false,
+                                    testing::DistinctPalette(), nullptr);
+    {
+        BinaryFile old = BinaryFile::CreateNew(path, 0640);
+        old.Write(std::vector<std::uint8_t>{1, 2, 3});
+    }
+    SaveTextureBMP(path, dib);
+    EXPECT_EQ(ReadWholeFile(path, 1 << 20), DIBFileBytes(dib));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    std::remove(path.c_str());
+
+    try {
+        SaveTextureBMP(dir.File("no/such/dir/x.bmp"), dib);
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_STREQ(error.what(), "File not found");
+    }
 }
 
 } // namespace

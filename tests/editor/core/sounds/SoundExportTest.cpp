@@ -1,9 +1,9 @@
 #include "common/BinaryFile.h"
-#include "common/LittleEndian.h"
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/core/sounds/SoundRow.h"
 #include "formats/wav/SoundWav.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/AppendBytes.h"
 #include "tests/support/WavFixtures.h"
 
 #include <cstdio>
@@ -11,6 +11,8 @@
 
 namespace quorvel {
 namespace {
+using testing::AppendTag;
+using testing::AppendU32;
 
 TEST(BuildSoundWAV, HeaderSamplesAndPadByte) {
     for (const std::size_t length : {0u, 1u, 6u, 11u}) {

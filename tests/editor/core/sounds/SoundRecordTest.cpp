@@ -2,6 +2,7 @@
 
 #include "common/BinaryFile.h"
 #include "editor/core/BodyAccess.h"
+#include "editor/core/ImportFile.h"
 #include "editor/core/SavePIG.h"
 #include "formats/wav/WavCheck.h"
 #include "formats/wav/WavImport.h"
@@ -25,8 +26,8 @@ TEST(ConvertWaveFile, ReadsTheFileAndReplacesTheSound) {
         BinaryFile file = BinaryFile::CreateNew(path, 0600);
         file.Write(WavFile{.rate = 22050, .data = Pattern(7)}.Bytes());
     }
-    EXPECT_TRUE(IsPCMWaveFile(path, nullptr));
-    std::optional<std::vector<std::uint8_t>> samples = ConvertWaveFile(path, nullptr);
+    EXPECT_TRUE(IsPCMWave(ReadImportFile(path), nullptr));
+    std::optional<std::vector<std::uint8_t>> samples = ConvertWave(ReadImportFile(path), nullptr);
     std::remove(path.c_str());
     ASSERT_TRUE(samples);
     EXPECT_EQ(samples->size(), 4u);

@@ -2,6 +2,7 @@
 // animations and their frame rows, the export, and decoding that touches the file only when a
 // row's picture is needed.
 
+#include "common/ByteReader.h"
 #include "editor/ui/ListBoxT.h"
 #include "editor/ui/images/DescText.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
@@ -222,8 +223,8 @@ private slots:
         Child<QPushButton>(&f.form, "BtnSave")->click();
         const std::vector<std::uint8_t> bmp = testing::ReadFile(chosen);
         QVERIFY(bmp.size() > 26);
-        QCOMPARE(ReadInt32(std::span<const std::uint8_t, 4>(bmp.data() + 18, 4)), 640);
-        QCOMPARE(ReadInt32(std::span<const std::uint8_t, 4>(bmp.data() + 22, 4)), 112);
+        QCOMPARE(quorvel::ByteReader(std::span(bmp).subspan(18, 4)).I32(), 640);
+        QCOMPARE(quorvel::ByteReader(std::span(bmp).subspan(22, 4)).I32(), 112);
         const std::string byCore = world.dir.File("core.bmp");
         SaveTextureBMP(world.pig, world.resources.DataAreaStart, byCore, wide,
                        world.data.GameColorTable, {});

@@ -1,0 +1,11 @@
+#include "editor/core/ImportFile.h"
+
+#include "common/BinaryFile.h"
+
+namespace quorvel {
+
+std::vector<std::uint8_t> ReadImportFile(const std::string& path) {
+    return ReadWholeFile(path, MaxImportFileSize);
+}
+
+} // namespace quorvel
