@@ -239,7 +239,8 @@ std::vector<Seed> WavSeeds() {
                          .chunkBeforeData = "LIST",
                          .chunkBody = {1, 2, 3, 4},
                          .data = quorvel::testing::Pattern(32)};
-    const WavFile extended{.rate = 8000, .extraFormat = {0, 0}, .data = quorvel::testing::Pattern(9)};
+    const WavFile extended{
+        .rate = 8000, .extraFormat = {0, 0}, .data = quorvel::testing::Pattern(9)};
     return {{"game.wav", game.Bytes()},
             {"stereo16.wav", stereo.Bytes()},
             {"extended-format.wav", extended.Bytes()},

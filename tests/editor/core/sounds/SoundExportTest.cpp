@@ -2,8 +2,8 @@
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/core/sounds/SoundRow.h"
 #include "formats/wav/SoundWav.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/AppendBytes.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WavFixtures.h"
 
 #include <cstdio>
