@@ -68,12 +68,13 @@ FitChoice ChoiceFor(const TTexture& texture, const FitOptions& fit) {
 
 // Widths one width byte and the frame byte cannot express are refused before anything changes.
 void CheckStorable(const ResourceSet& set, const EntryPos& pos, const FitChoice& choice) {
-    const TTexture& texture = set.TextureList[pos.index];
-    if (choice.Width > 255 && choice.Width != WideWidth) {
+    switch (FitOfWidth(choice.Width, set.TextureList[pos.index].Header.Frame)) {
+    case WidthFit::TooWideForTheWidthByte:
         throw CliFailure(set.MainPIG, EntryLabel(set, pos) + ": " + WidthNotStorableText);
-    }
-    if (choice.Width == WideWidth && FrameNumber(texture.Header.Frame) > 0) {
+    case WidthFit::WideFrameOfAnAnimation:
         throw CliFailure(set.MainPIG, EntryLabel(set, pos) + ": " + WideFrameText);
+    case WidthFit::Fits:
+        break;
     }
 }
 

@@ -31,30 +31,19 @@ struct SavePlan {
     std::vector<BodyPlan> soundBodies;
 };
 
-// A replaced bitmap's header describes its replacement, so that it reads back as the same record:
-// 320 wide is Frame 0x80 with the game's WidthByte 64; any other width is the width byte itself
-// and never keeps Frame 0x80. Every other header is written exactly as it was read, whatever its
-// frame byte, width byte and flags say.
+// A replaced bitmap's header describes its replacement, so that it reads back as the same record.
+// Every other header is written exactly as it was read, whatever its frame byte, width byte and
+// flags say.
 BitmapHeader HeaderToWrite(const TTexture& texture) {
     if (!texture.ReplacementData) {
         return texture.Header;
     }
-    if ((texture.Width > 255 && texture.Width != WideWidth) || texture.Height > MaxBitmapHeight) {
+    if (FitOfWidth(texture.Width, texture.Header.Frame) == WidthFit::TooWideForTheWidthByte ||
+        texture.Height > MaxBitmapHeight) {
         throw IoError(EntryTitle(texture) + " is " + IntToText(texture.Width) + " x " +
                       IntToText(texture.Height) + " pixels, which its header cannot hold");
     }
-    BitmapHeader header = texture.Header;
-    header.HeightByte = static_cast<std::uint8_t>(texture.Height);
-    if (texture.Width == WideWidth) {
-        header.Frame = FrameWide;
-        header.WidthByte = WideWidthByte;
-    } else {
-        header.WidthByte = static_cast<std::uint8_t>(texture.Width);
-        if (header.Frame == FrameWide) {
-            header.Frame = 0;
-        }
-    }
-    return header;
+    return texture.Header.WithPictureSize(texture.Width, texture.Height);
 }
 
 std::string NamedText(const std::string& entry, const std::exception& error) {

@@ -25,6 +25,21 @@ std::uint16_t BitmapHeader::Width() const {
     return WidthByte == HighResWidthByte ? HighResWidth : WideWidth;
 }
 
+BitmapHeader BitmapHeader::WithPictureSize(std::uint16_t width, std::uint16_t height) const {
+    BitmapHeader header = *this;
+    header.HeightByte = static_cast<std::uint8_t>(height);
+    if (width == WideWidth) {
+        header.Frame = FrameWide;
+        header.WidthByte = WideWidthByte;
+    } else {
+        header.WidthByte = static_cast<std::uint8_t>(width);
+        if (header.Frame == FrameWide) {
+            header.Frame = 0;
+        }
+    }
+    return header;
+}
+
 namespace {
 
 void PutName(ByteWriter& writer, const NameField& name) {

@@ -52,6 +52,20 @@ constexpr int FrameNumber(std::uint8_t frame) {
     return frame >= FrameFirst && frame <= FrameLast ? frame - FrameFirst + 1 : 0;
 }
 
+// Whether a picture `width` pixels wide can be stored in the header of an entry with the frame
+// byte `frame`: the width byte holds 0 to 255, and 320 only as Frame 0x80, which a frame of an
+// animation cannot have since its frame byte numbers the frame.
+enum class WidthFit { Fits, TooWideForTheWidthByte, WideFrameOfAnAnimation };
+constexpr WidthFit FitOfWidth(std::int32_t width, std::uint8_t frame) {
+    if (width > 255 && width != WideWidth) {
+        return WidthFit::TooWideForTheWidthByte;
+    }
+    if (width == WideWidth && FrameNumber(frame) > 0) {
+        return WidthFit::WideFrameOfAnAnimation;
+    }
+    return WidthFit::Fits;
+}
+
 // Flags bits; other bits are carried unchanged.
 inline constexpr std::uint8_t FlagTransparent = 1;
 inline constexpr std::uint8_t FlagSeeThrough = 2;
@@ -80,6 +94,11 @@ struct BitmapHeader {
 
     // When Frame is exactly 0x80: 640 for WidthByte 128, else 320. Otherwise WidthByte.
     std::uint16_t Width() const;
+
+    // This header holding a picture of width x height (the width must fit, FitOfWidth, and the
+    // height be at most 255): 320 wide is Frame 0x80 with the game's WidthByte 64; any other width
+    // is the width byte itself and never keeps Frame 0x80.
+    BitmapHeader WithPictureSize(std::uint16_t width, std::uint16_t height) const;
 
     std::array<std::uint8_t, BitmapHeaderSize> Encode() const;
     static BitmapHeader Decode(std::span<const std::uint8_t, BitmapHeaderSize> bytes);

@@ -1,7 +1,7 @@
 #include "editor/core/images/ImportSize.h"
 
 #include "common/TextRoutines.h"
-#include "editor/core/images/TextureCatalog.h"
+#include "formats/pig/PigFormat.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,13 +31,15 @@ std::int32_t SpinValueFromText(const std::string& text, std::int32_t min, std::i
 }
 
 std::optional<std::string> RefusedImportWidthText(std::int32_t width, const TTexture& target) {
-    if (width > 255 && width < WideWidth) {
+    switch (FitOfWidth(width, target.Header.Frame)) {
+    case WidthFit::TooWideForTheWidthByte:
         return "The resource file cannot hold a bitmap " + IntToText(width) +
                " pixels wide.\rChoose a width up to 255, or 320.";
-    }
-    if (width == WideWidth && IsAnimationFrame(target)) {
+    case WidthFit::WideFrameOfAnAnimation:
         return std::string("A frame of an animation cannot be 320 pixels wide.\r"
                            "Choose a width up to 255.");
+    case WidthFit::Fits:
+        break;
     }
     return std::nullopt;
 }

@@ -103,7 +103,7 @@ SortedTextureKeys MakeTextureRows(const std::vector<TTexture>& textures,
 }
 
 bool IsAnimationFrame(const TTexture& texture) {
-    return texture.Header.Frame >= FrameFirst && texture.Header.Frame <= FrameLast;
+    return FrameNumber(texture.Header.Frame) > 0;
 }
 
 std::string TextureRowText(const ProgramData& data, const TTexture& texture, bool frameRow) {
