@@ -101,7 +101,7 @@ TEST(IsWindowsBMP, RefusalsAndTheirMessages) {
     EXPECT_TRUE(recorder.messages.empty());
 }
 
-TEST(IsWindowsBMPFile, TheFileVariantsReadTheFileTheyName) {
+TEST(ReadImportFile, ThePickedBitmapIsCheckedAndConvertedFromItsBytes) {
     const quorvel::testing::TempDir dir;
     const std::string path = dir.File("is_windows_bmp.bmp");
     {

@@ -19,7 +19,7 @@ namespace {
 using testing::Pattern;
 using testing::WavFile;
 
-TEST(ConvertWaveFile, ReadsTheFileAndReplacesTheSound) {
+TEST(ReadImportFile, ThePickedWaveIsConvertedAndReplacesTheSound) {
     const quorvel::testing::TempDir dir;
     const std::string path = dir.File("convert_wave.wav");
     {
