@@ -33,6 +33,7 @@
 
 namespace {
 
+namespace formats = quorvel::formats;
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 

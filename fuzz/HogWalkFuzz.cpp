@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace formats = quorvel::formats;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto walk = formats::WalkHog(std::span(data, size));
     std::size_t previousEnd = 3;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace formats = quorvel::formats;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     formats::MissionLineReader reader(std::span(data, size));
     while (auto line = reader.Next()) {

@@ -14,6 +14,8 @@
 
 namespace {
 
+namespace formats = quorvel::formats;
+
 std::vector<std::string> ExpectedNames(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> names;
     formats::MissionLineReader reader(std::span(data, size));

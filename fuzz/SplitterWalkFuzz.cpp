@@ -15,6 +15,7 @@
 
 namespace {
 
+namespace formats = quorvel::formats;
 namespace fs = std::filesystem;
 
 // The process's folder holds nothing but the working folder, made once and emptied after each

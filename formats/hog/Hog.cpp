@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace formats {
+namespace quorvel::formats {
 
 bool HogNameFits(std::string_view name) {
     return name.size() <= HogNameFieldSize;
@@ -77,4 +77,4 @@ HogWalk WalkHog(std::span<const std::uint8_t> archive) {
     return walk;
 }
 
-} // namespace formats
+} // namespace quorvel::formats

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace formats {
+namespace quorvel::formats {
 
 inline constexpr std::array<std::uint8_t, 3> HogSignature = {'D', 'H', 'F'};
 inline constexpr std::size_t HogNameFieldSize = 13;
@@ -62,4 +62,4 @@ struct HogWalk {
 // Walks the entries from offset 3 to the end of the archive.
 HogWalk WalkHog(std::span<const std::uint8_t> archive);
 
-} // namespace formats
+} // namespace quorvel::formats

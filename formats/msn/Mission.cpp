@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace formats {
+namespace quorvel::formats {
 
 std::string MissionNameLine(std::string_view missionName) {
     return "name = " + std::string(missionName);
@@ -55,4 +55,4 @@ std::optional<std::string> MissionLevelName(std::string_view line) {
     return std::string(line.substr(0, cut));
 }
 
-} // namespace formats
+} // namespace quorvel::formats

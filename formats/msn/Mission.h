@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace formats {
+namespace quorvel::formats {
 
 // Every line a writer emits ends with CR LF.
 inline constexpr std::string_view MissionLineEnd = "\r\n";
@@ -41,4 +41,4 @@ private:
 // checked against the archive's 13-character name field.
 std::optional<std::string> MissionLevelName(std::string_view line);
 
-} // namespace formats
+} // namespace quorvel::formats

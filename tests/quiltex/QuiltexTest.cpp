@@ -15,6 +15,7 @@
 
 namespace {
 
+namespace formats = quorvel::formats;
 namespace doslayer = quorvel::doslayer;
 namespace quiltex = quorvel::quiltex;
 

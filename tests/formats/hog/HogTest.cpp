@@ -6,6 +6,8 @@
 
 namespace {
 
+namespace formats = quorvel::formats;
+
 using Bytes = std::vector<std::uint8_t>;
 
 // Builds an archive entry by entry, with the name field given byte for byte.

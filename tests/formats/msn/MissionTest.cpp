@@ -6,6 +6,8 @@
 
 namespace {
 
+namespace formats = quorvel::formats;
+
 std::vector<std::string> Lines(const std::string& text) {
     formats::MissionLineReader reader(
         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
