@@ -1,5 +1,7 @@
 #include "quorvel-cli/CliSupport.h"
 
+#include "common/IoError.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -14,7 +16,7 @@ TEST(CliOnFile, SourceFileErrorsNameTheirFileAndOthersTheSubject) {
         std::string subject;
     };
     const std::vector<Case> cases = {
-        {[] { throw SourceFileError("in.pig", "Read beyond end of file"); }, "in.pig"},
+        {[] { throw IoError("Read beyond end of file", "in.pig"); }, "in.pig"},
         {[] { throw IoError("Read beyond end of file"); }, "out.pig"},
     };
     for (const Case& c : cases) {
