@@ -37,8 +37,8 @@ BinaryFile BinaryFile::OpenRead(const std::string& path) {
     if (::fstat(file.descriptor_, &info) != 0) {
         file.Fail(errno);
     }
-    // A directory opens read-only on this platform but is no file to read; nor is a pipe or a
-    // device.
+    // open(2) lets a directory be opened read-only, but it is no file to read; nor is a pipe or
+    // a device.
     if (S_ISDIR(info.st_mode)) {
         file.Fail(EISDIR);
     }

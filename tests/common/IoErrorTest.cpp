@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(IoErrorText, RunTimeTextsForErrnoValues) {
+TEST(IoErrorText, UserTextsForErrnoValues) {
     struct Case {
         int errnoValue;
         const char* text;

@@ -66,5 +66,26 @@ TEST(BodyAccess, BodiesOutsideTheFileAreErrors) {
     EXPECT_THROW(SoundBody(file, set.DataAreaStart, longer), DataError);
 }
 
+// The fault is the file's: its path comes with the text, which names the entry.
+TEST(BodyAccess, ABodyOutsideTheFileNamesTheEntryAndTheFile) {
+    TempDir dir;
+    PigBuilder pig;
+    pig.bitmaps.push_back(Bitmap("plain", 4, 2, PatternBody(8, 1)));
+    WriteFile(dir.File("in.pig"), pig.Build());
+    ResourceSet set;
+    ASSERT_TRUE(LoadPIG(set, dir.File("in.pig")));
+    BinaryFile file = BinaryFile::OpenRead(dir.File("in.pig"));
+    TTexture tall = set.TextureList[0];
+    tall.Height = 4;
+    try {
+        TextureBody(file, set.DataAreaStart, tall);
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& error) {
+        EXPECT_STREQ(error.what(), "Bitmap plain: Read beyond end of file");
+        EXPECT_EQ(error.Path(), dir.File("in.pig"));
+        EXPECT_FALSE(error.InSourceFile()) << "only a save marks its source";
+    }
+}
+
 } // namespace
 } // namespace quorvel
