@@ -12,7 +12,7 @@ namespace quorvel {
 
 class IoError : public FileFault {
 public:
-    explicit IoError(const std::string& text, std::string path = {}, int systemError = 0)
+    IoError(const std::string& text, std::string path, int systemError = 0)
         : FileFault(text, std::move(path)), systemError_(systemError) {}
 
     int SystemError() const { return systemError_; }

@@ -19,7 +19,7 @@ TEST(CliOnFile, ErrorsNameTheirFileAndOthersTheSubject) {
     };
     const std::vector<Case> cases = {
         {[] { throw IoError("Read beyond end of file", "in.pig"); }, "in.pig"},
-        {[] { throw IoError("Read beyond end of file"); }, "out.pig"},
+        {[] { throw IoError("Read beyond end of file", ""); }, "out.pig"},
         {[] { throw DataError("Read beyond end of file", "in.pig"); }, "in.pig"},
         {[] { throw DataError("Read beyond end of file"); }, "out.pig"},
     };
