@@ -1,6 +1,6 @@
 #pragma once
 // What IoError and DataError share: the text the user sees (without the closing full stop), the
-// file the failure concerns (empty where it concerns none, or the caller knows it better) and
+// file the failure concerns (empty where the thrower does not know it: bytes handed in) and
 // whether the command met it in a file it reads while it writes another (the loaded resource file
 // during a save). A report names the file of such a failure in front of its text, since the
 // command is about the file it writes.
