@@ -29,7 +29,7 @@ constexpr std::time_t LeftoverAge = 60 * 60;
 
 std::string RenameTarget(const std::string& path) {
     if (path.empty()) {
-        ThrowIoError(ENOENT);
+        ThrowIoError(ENOENT, path);
     }
     struct stat info {};
     if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
@@ -47,7 +47,7 @@ std::string WritableTarget(const std::string& destination) {
     std::string target = RenameTarget(destination);
     struct stat info {};
     if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
-        throw IoError("Not a regular file");
+        throw IoError("Not a regular file", destination);
     }
     return target;
 }
@@ -97,14 +97,15 @@ void RemoveStaleLeftovers(const std::string& directory, const std::string& prefi
     ::closedir(folder);
 }
 
-BinaryFile CreateTemporary(const std::string& target, std::string& temporaryPath,
-                           InterruptCleanupEntry& cleanup) {
+// Its errors name the destination: the temporary file is no file the caller knows of.
+BinaryFile CreateTemporary(const std::string& destination, const std::string& target,
+                           std::string& temporaryPath, InterruptCleanupEntry& cleanup) {
     // A hidden name beside the destination, so the rename never crosses file systems.
     const std::string directory = DirectoryPart(target);
     const std::string prefix = TemporaryPrefix(NamePart(target));
     RemoveStaleLeftovers(directory, prefix);
     const InterruptsHeld held;
-    BinaryFile file = BinaryFile::CreateUnique(directory + prefix, temporaryPath);
+    BinaryFile file = BinaryFile::CreateUnique(directory + prefix, temporaryPath, destination);
     cleanup.Watch(temporaryPath);
     return file;
 }
@@ -123,8 +124,8 @@ void SyncDirectory(const std::string& directory) {
 } // namespace
 
 AtomicFile::AtomicFile(const std::string& destination)
-    : target_(WritableTarget(destination)),
-      file_(CreateTemporary(target_, temporaryPath_, cleanup_)) {
+    : destination_(destination), target_(WritableTarget(destination)),
+      file_(CreateTemporary(destination_, target_, temporaryPath_, cleanup_)) {
     try {
         file_.SetMode(NewFileMode(target_));
     } catch (...) {
@@ -144,7 +145,7 @@ void AtomicFile::Commit() {
     file_.Sync();
     file_.Close();
     if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) {
-        ThrowIoError(errno);
+        ThrowIoError(errno, destination_);
     }
     cleanup_.Forget();
     temporaryPath_.clear();

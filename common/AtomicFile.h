@@ -7,6 +7,9 @@
 // that exists and is not a regular file (a device, a FIFO, a socket, a directory, or a link to
 // one) is refused with "Not a regular file" before anything is written.
 //
+// Every IoError it throws, also those of File(), names the destination as the caller gave it:
+// neither the temporary file nor a link's target is a name the user chose.
+//
 // The temporary file is named ".NAME.quorvel-save.XXXXXX", so that a save can recognise the
 // leftovers of an earlier one that was killed outright: each save removes those of its own
 // destination that have not been written to for an hour.
@@ -30,6 +33,7 @@ public:
     void Commit();
 
 private:
+    std::string destination_;
     std::string target_;
     std::string temporaryPath_;
     InterruptCleanupEntry cleanup_;

@@ -16,14 +16,14 @@ namespace {
 
 int OpenOrThrow(const std::string& path, int flags, unsigned mode) {
     if (path.empty()) {
-        ThrowIoError(ENOENT);
+        ThrowIoError(ENOENT, path);
     }
     int descriptor;
     do {
         descriptor = ::open(path.c_str(), flags | O_CLOEXEC, mode);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) {
-        ThrowIoError(errno);
+        ThrowIoError(errno, path);
     }
     return descriptor;
 }
@@ -32,42 +32,43 @@ int OpenOrThrow(const std::string& path, int flags, unsigned mode) {
 
 BinaryFile BinaryFile::OpenRead(const std::string& path) {
     // Without O_NONBLOCK the open of a named pipe would wait for a writer.
-    BinaryFile file(OpenOrThrow(path, O_RDONLY | O_NONBLOCK, 0));
+    BinaryFile file(OpenOrThrow(path, O_RDONLY | O_NONBLOCK, 0), path);
     struct stat info {};
     if (::fstat(file.descriptor_, &info) != 0) {
-        ThrowIoError(errno);
+        file.Fail(errno);
     }
-    // A directory opens read-only on this platform but is no file to read; nor is a pipe or a
-    // device.
+    // open(2) lets a directory be opened read-only, but it is no file to read; nor is a pipe or
+    // a device.
     if (S_ISDIR(info.st_mode)) {
-        ThrowIoError(EISDIR);
+        file.Fail(EISDIR);
     }
     if (!S_ISREG(info.st_mode)) {
-        ThrowIoError(EACCES);
+        file.Fail(EACCES);
     }
     const int flags = ::fcntl(file.descriptor_, F_GETFL);
     if (flags < 0 || ::fcntl(file.descriptor_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ThrowIoError(errno);
+        file.Fail(errno);
     }
     return file;
 }
 
 BinaryFile BinaryFile::CreateNew(const std::string& path, unsigned mode) {
-    return BinaryFile(OpenOrThrow(path, O_WRONLY | O_CREAT | O_EXCL, mode));
+    return BinaryFile(OpenOrThrow(path, O_WRONLY | O_CREAT | O_EXCL, mode), path);
 }
 
-BinaryFile BinaryFile::CreateUnique(const std::string& prefix, std::string& createdPath) {
+BinaryFile BinaryFile::CreateUnique(const std::string& prefix, std::string& createdPath,
+                                    const std::string& reportedPath) {
     std::string name = prefix + "XXXXXX";
     const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
     if (descriptor < 0) {
-        ThrowIoError(errno);
+        ThrowIoError(errno, reportedPath);
     }
     createdPath = name;
-    return BinaryFile(descriptor);
+    return BinaryFile(descriptor, reportedPath);
 }
 
 BinaryFile::BinaryFile(BinaryFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    : descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_)) {}
 
 BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     if (this != &other) {
@@ -75,8 +76,13 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
             ::close(descriptor_);
         }
         descriptor_ = std::exchange(other.descriptor_, -1);
+        path_ = std::move(other.path_);
     }
     return *this;
+}
+
+void BinaryFile::Fail(int errnoValue) const {
+    ThrowIoError(errnoValue, path_);
 }
 
 BinaryFile::~BinaryFile() {
@@ -88,24 +94,24 @@ BinaryFile::~BinaryFile() {
 std::int64_t BinaryFile::Size() const {
     struct stat info {};
     if (::fstat(descriptor_, &info) != 0) {
-        ThrowIoError(errno);
+        Fail(errno);
     }
     return info.st_size;
 }
 
 void BinaryFile::Seek(std::int64_t position) {
     if (position < 0) {
-        ThrowIoError(EINVAL);
+        Fail(EINVAL);
     }
     if (::lseek(descriptor_, position, SEEK_SET) < 0) {
-        ThrowIoError(errno);
+        Fail(errno);
     }
 }
 
 std::int64_t BinaryFile::Position() const {
     const off_t position = ::lseek(descriptor_, 0, SEEK_CUR);
     if (position < 0) {
-        ThrowIoError(errno);
+        Fail(errno);
     }
     return position;
 }
@@ -118,10 +124,10 @@ void BinaryFile::Read(std::span<std::uint8_t> into) {
             if (errno == EINTR) {
                 continue;
             }
-            ThrowIoError(errno);
+            Fail(errno);
         }
         if (got == 0) {
-            ThrowReadBeyondEnd();
+            ThrowReadBeyondEnd(path_);
         }
         done += static_cast<std::size_t>(got);
     }
@@ -147,11 +153,11 @@ void BinaryFile::Write(std::span<const std::uint8_t> bytes) {
             if (errno == EINTR) {
                 continue;
             }
-            ThrowIoError(errno);
+            Fail(errno);
         }
         // A write that moves nothing without an error means no room is left.
         if (put == 0) {
-            ThrowIoError(ENOSPC);
+            Fail(ENOSPC);
         }
         done += static_cast<std::size_t>(put);
     }
@@ -159,20 +165,20 @@ void BinaryFile::Write(std::span<const std::uint8_t> bytes) {
 
 void BinaryFile::Sync() {
     if (::fsync(descriptor_) != 0) {
-        ThrowIoError(errno);
+        Fail(errno);
     }
 }
 
 void BinaryFile::SetMode(unsigned mode) {
     if (::fchmod(descriptor_, static_cast<mode_t>(mode)) != 0) {
-        ThrowIoError(errno);
+        Fail(errno);
     }
 }
 
 void BinaryFile::Close() {
     const int descriptor = std::exchange(descriptor_, -1);
     if (descriptor >= 0 && ::close(descriptor) != 0 && errno != EINTR) {
-        ThrowIoError(errno);
+        Fail(errno);
     }
 }
 
@@ -180,7 +186,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::int64_t ma
     BinaryFile file = BinaryFile::OpenRead(path);
     const std::int64_t size = file.Size();
     if (size > maxSize) {
-        throw IoError("File too large: " + path);
+        throw IoError("File too large: " + path, path);
     }
     return file.Read(static_cast<std::size_t>(size));
 }

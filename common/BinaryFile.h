@@ -1,11 +1,13 @@
 #pragma once
 // A file opened for block transfers, closed by its destructor. Every failing call throws IoError
-// with the run time's text; a read that gets fewer bytes than asked is "Read beyond end of file".
+// with the errno value, its text ("File not found", "Disk full", ...) and the path the file was
+// opened by; a read that gets fewer bytes than asked is "Read beyond end of file".
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -16,14 +18,19 @@ public:
     // Creates a new file that must not exist yet (O_EXCL), with the given permission bits.
     static BinaryFile CreateNew(const std::string& path, unsigned mode);
     // Creates a new file named `prefix` followed by six unique characters, readable and writable
-    // by the owner only; `createdPath` receives its name.
-    static BinaryFile CreateUnique(const std::string& prefix, std::string& createdPath);
+    // by the owner only; `createdPath` receives its name. Its errors name `reportedPath`: the
+    // file that the caller writes through this temporary one.
+    static BinaryFile CreateUnique(const std::string& prefix, std::string& createdPath,
+                                   const std::string& reportedPath);
 
     BinaryFile(BinaryFile&& other) noexcept;
     BinaryFile& operator=(BinaryFile&& other) noexcept;
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
     ~BinaryFile();
+
+    // The path that the errors of this file name.
+    const std::string& Path() const { return path_; }
 
     std::int64_t Size() const;
     void Seek(std::int64_t position);
@@ -42,8 +49,12 @@ public:
     void Close();
 
 private:
-    explicit BinaryFile(int descriptor) : descriptor_(descriptor) {}
+    BinaryFile(int descriptor, std::string path)
+        : descriptor_(descriptor), path_(std::move(path)) {}
+    [[noreturn]] void Fail(int errnoValue) const;
+
     int descriptor_ = -1;
+    std::string path_;
 };
 
 // Reads a whole file, its size checked before the allocation.

@@ -1,5 +1,7 @@
 #include "common/IoError.h"
 
+#include "common/DataError.h"
+
 #include <cerrno>
 
 namespace quorvel {
@@ -37,12 +39,12 @@ std::string IoErrorText(int errnoValue) {
     }
 }
 
-void ThrowIoError(int errnoValue) {
-    throw IoError(IoErrorText(errnoValue));
+void ThrowIoError(int errnoValue, const std::string& path) {
+    throw IoError(IoErrorText(errnoValue), path, errnoValue);
 }
 
-void ThrowReadBeyondEnd() {
-    throw IoError("Read beyond end of file");
+void ThrowReadBeyondEnd(const std::string& path) {
+    throw IoError(ReadBeyondEndText, path);
 }
 
 } // namespace quorvel

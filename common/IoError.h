@@ -1,37 +1,33 @@
 #pragma once
-// The one exception type for failing file operations in the editor core. Its text is the one the
-// user sees in the error box ("File not found", "Disk full", ...), without the closing full stop.
+// The exception for a failing call of the operating system on a file: the text the user sees in
+// the error box ("File not found", "Disk full", ...), the path of the file and the errno value
+// (0 where none applies: a read that found the file shorter than expected, a file that is too
+// large or is no regular file). Malformed data is a DataError instead.
 
-#include <stdexcept>
+#include "common/FileFault.h"
+
 #include <string>
-#include <utility>
 
 namespace quorvel {
 
-class IoError : public std::runtime_error {
+class IoError : public FileFault {
 public:
-    explicit IoError(const std::string& text) : std::runtime_error(text) {}
-};
+    IoError(const std::string& text, std::string path, int systemError = 0)
+        : FileFault(text, std::move(path)), systemError_(systemError) {}
 
-// An IoError met on a file that a command reads while it writes another (the loaded resource
-// file during a save), so that the report names the file that failed and not the output.
-class SourceFileError : public IoError {
-public:
-    SourceFileError(std::string path, const std::string& text)
-        : IoError(text), path_(std::move(path)) {}
-    const std::string& Path() const { return path_; }
+    int SystemError() const { return systemError_; }
 
 private:
-    std::string path_;
+    int systemError_;
 };
 
 // The text for an errno value: "File not found", "Invalid filename", "Too many open files",
 // "File access denied", "Disk full", "Out of memory", otherwise "I/O error %d".
 std::string IoErrorText(int errnoValue);
 
-[[noreturn]] void ThrowIoError(int errnoValue);
+[[noreturn]] void ThrowIoError(int errnoValue, const std::string& path);
 
-// A read that got fewer bytes than asked.
-[[noreturn]] void ThrowReadBeyondEnd();
+// A read of `path` that got fewer bytes than asked: the file is shorter than the program was told.
+[[noreturn]] void ThrowReadBeyondEnd(const std::string& path);
 
 } // namespace quorvel

@@ -41,9 +41,8 @@ public:
 // The line of a failure: "quorvel-cli: SUBJECT: REASON", or "quorvel-cli: REASON" without one.
 void ReportFailure(std::ostream& err, const std::string& subject, const std::string& reason);
 
-// Runs `action` and turns an IoError or a DataError into a CliFailure on `subject`, except a
-// SourceFileError: that one failed on another file the action reads (the source of a save), which
-// it names.
+// Runs `action` and turns an IoError or a DataError into a CliFailure on the file the error names,
+// else on `subject` (the file the action is about, for data handed in as bytes).
 template <typename Action> auto OnFile(const std::string& subject, Action&& action);
 
 // A command's arguments split into operands and options. `valued` options take the next argument
@@ -65,20 +64,15 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::set<std::s
 
 } // namespace quorvel::cli
 
-#include "common/DataError.h"
-#include "common/IoError.h"
+#include "common/FileFault.h"
 
 namespace quorvel::cli {
 
 template <typename Action> auto OnFile(const std::string& subject, Action&& action) {
     try {
         return action();
-    } catch (const SourceFileError& error) {
-        throw CliFailure(error.Path(), error.what());
-    } catch (const IoError& error) {
-        throw CliFailure(subject, error.what());
-    } catch (const DataError& error) {
-        throw CliFailure(subject, error.what());
+    } catch (const FileFault& error) {
+        throw CliFailure(error.Path().empty() ? subject : error.Path(), error.what());
     }
 }
 

@@ -9,25 +9,26 @@ namespace quorvel {
 namespace {
 
 [[noreturn]] void ThrowBadCompressedSize(const TTexture& texture) {
-    throw IoError(EntryTitle(texture) + " has an invalid compressed size");
+    throw DataError(EntryTitle(texture) + " has an invalid compressed size");
 }
 
-// Runs a read of an entry's body from the file; a failure names the entry in front of the run
-// time's text ("Bitmap door01: Read beyond end of file").
+// Runs a read of an entry's body from the file; a failure names the entry in front of its text
+// ("Bitmap door01: Read beyond end of file").
 template <typename Read> auto ReadOfEntry(const std::string& entry, Read&& read) {
     try {
         return read();
     } catch (const IoError& error) {
-        throw IoError(entry + ": " + error.what());
+        throw IoError(entry + ": " + error.what(), error.Path(), error.SystemError());
     } catch (const DataError& error) {
-        throw DataError(entry + ": " + error.what());
+        throw DataError(entry + ": " + error.what(), error.Path());
     }
 }
 
-// The body lies inside the file: its start is not before the file and its end not behind it.
+// The body lies inside the file: its start is not before the file and its end not behind it. A
+// header that points outside is a fault of the file's data, not of the reading.
 void CheckInsideFile(const BinaryFile& file, std::int64_t position, std::int64_t size) {
     if (position < 0 || size < 0 || position > file.Size() - size) {
-        ThrowReadBeyondEnd();
+        throw DataError(ReadBeyondEndText, file.Path());
     }
 }
 
@@ -50,7 +51,7 @@ std::int32_t TextureBodySize(BinaryFile& file, std::int64_t dataAreaStart,
         if (!texture.ReplacementData) {
             ReadOfEntry(EntryTitle(texture), [&] { CheckInsideFile(file, position, size); });
         } else if (texture.ReplacementData->size() < std::size_t(size)) {
-            throw IoError(EntryTitle(texture) + " has a short replacement");
+            throw DataError(EntryTitle(texture) + " has a short replacement");
         }
         return size;
     }
@@ -96,7 +97,7 @@ std::int32_t SoundBodySize(const BinaryFile& file, std::int64_t dataAreaStart,
     const std::int32_t size =
         sound.ReplacementData ? sound.Header.Length : sound.Header.StoredSize();
     if (size < 0 || (sound.ReplacementData && sound.ReplacementData->size() < std::size_t(size))) {
-        throw IoError(EntryTitle(sound) + " has an invalid length");
+        throw DataError(EntryTitle(sound) + " has an invalid length");
     }
     if (!sound.ReplacementData) {
         ReadOfEntry(EntryTitle(sound),

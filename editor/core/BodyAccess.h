@@ -11,9 +11,10 @@
 namespace quorvel {
 
 // Width x Height for a plain body. For a compressed one the size word at the start of the body,
-// which must not be below 4 + Height. Throws IoError unless the whole body is there, in the
-// replacement or in the file; a failing read of the file names the entry in front of the run
-// time's text ("Bitmap door01: Read beyond end of file").
+// which must not be below 4 + Height. Throws DataError unless the whole body is there, in the
+// replacement or in the file (one in the file carries the file's path); a failing read of the
+// file is an IoError. Either names the entry in front of its text ("Bitmap door01: Read beyond
+// end of file").
 std::int32_t TextureBodySize(BinaryFile& file, std::int64_t dataAreaStart, const TTexture& texture);
 
 // Header.Length for a replacement, else Header.StoredSize() (DataLength for a packed body),

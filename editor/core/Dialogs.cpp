@@ -1,6 +1,6 @@
 #include "editor/core/Dialogs.h"
 
-#include "common/DataError.h"
+#include "common/FileFault.h"
 #include "common/IoError.h"
 
 #include <cerrno>
@@ -16,12 +16,11 @@ bool RunCommandGuarded(Dialogs& dialogs, const std::function<void()>& command) {
     try {
         command();
         return true;
-    } catch (const SourceFileError& error) {
-        dialogs.MessageBox(IoErrorBox(error.Path() + ": " + error.what()));
-    } catch (const IoError& error) {
-        dialogs.MessageBox(IoErrorBox(error.what()));
-    } catch (const DataError& error) {
-        dialogs.MessageBox(IoErrorBox(error.what()));
+    } catch (const FileFault& error) {
+        // IoError and DataError alike; the file is named where it is not the one the command is
+        // about.
+        const std::string prefix = error.InSourceFile() ? error.Path() + ": " : std::string();
+        dialogs.MessageBox(IoErrorBox(prefix + error.what()));
     } catch (const std::bad_alloc&) {
         dialogs.MessageBox(IoErrorBox(IoErrorText(ENOMEM)));
     }

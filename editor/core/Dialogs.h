@@ -71,9 +71,10 @@ public:
 // followed by a full stop.
 BoxRequest IoErrorBox(const std::string& ioErrorText);
 
-// Runs one command of a window. A failed file operation or exhausted memory ends it with the
-// standard error box (a failure on a file the command only reads names that file in front of the
-// text); the window stays. True when the command ran to its end.
+// Runs one command of a window. A failed file operation, malformed data or exhausted memory ends
+// it with the standard error box (a failure marked InSourceFile, met in a file the command reads
+// while it writes another, names that file in front of the text); the window stays. True when the
+// command ran to its end.
 bool RunCommandGuarded(Dialogs& dialogs, const std::function<void()>& command);
 
 // The ShowMsg box: no icon, title "ShowMsg:", the text between "<" and ">", cut to 512

@@ -125,7 +125,11 @@ ProgramData ReadProgramData(const std::string& path) {
     BinaryFile file = BinaryFile::OpenRead(path);
     const std::int64_t size = std::min(file.Size(), largest);
     const std::vector<std::uint8_t> bytes = file.Read(static_cast<std::size_t>(size));
-    return ParseProgramData(bytes);
+    try {
+        return ParseProgramData(bytes);
+    } catch (const DataError& error) {
+        throw DataError(error.what(), path);
+    }
 }
 
 std::vector<std::uint8_t> EncodeProgramData(const std::vector<DescRecord>& soundDescs,

@@ -74,7 +74,8 @@ ColorTable GameColorTableOf(const Palette& palette);
 // beyond end of file" when the bytes end before the palette does.
 ProgramData ParseProgramData(std::span<const std::uint8_t> bytes);
 
-// Reads the file: IoError when the system cannot read it, DataError as ParseProgramData.
+// Reads the file: IoError when the system cannot read it, DataError as ParseProgramData with the
+// file's path.
 ProgramData ReadProgramData(const std::string& path);
 
 // The file's bytes: both counts, both tables, the palette.

@@ -32,8 +32,8 @@ TSound TSound::CreateFromPIG(std::span<const std::uint8_t, SoundHeaderSize> head
 namespace {
 
 // A negative count cannot give a list its room; this is the text users see for it.
-[[noreturn]] void ThrowListIndexOutOfBounds() {
-    throw IoError("List index out of bounds");
+[[noreturn]] void ThrowListIndexOutOfBounds(const std::string& path) {
+    throw DataError("List index out of bounds", path);
 }
 
 // A compressed 640-wide body may have the wide row table of a picture 256 rows taller than its
@@ -92,7 +92,7 @@ std::optional<ResourceSet> ReadPIG(const std::string& path) {
     const std::int32_t bitmapCount = file.ReadInt32();
     const std::int32_t soundCount = file.ReadInt32();
     if (bitmapCount < 0 || soundCount < 0) {
-        ThrowListIndexOutOfBounds();
+        ThrowListIndexOutOfBounds(path);
     }
     // IsPIGFile has bounded both counts, so the capacities are small.
     set.TextureList.reserve(static_cast<std::size_t>(bitmapCount));

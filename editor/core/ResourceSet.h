@@ -84,7 +84,8 @@ bool IsPIGFile(const std::string& path);
 
 // Reads the directory of a PIG file into a new set. Returns nothing when IsPIGFile refuses the
 // file; throws IoError when the file cannot be read ("Read beyond end of file" for a file shorter
-// than its directory, "List index out of bounds" for a negative count).
+// than its directory) and DataError, with the path, for a negative count ("List index out of
+// bounds").
 std::optional<ResourceSet> ReadPIG(const std::string& path);
 
 // ReadPIG, then installs the new set in place of `set`, all at once. Returns false, changing

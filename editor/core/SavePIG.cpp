@@ -40,8 +40,8 @@ BitmapHeader HeaderToWrite(const TTexture& texture) {
     }
     if (FitOfWidth(texture.Width, texture.Header.Frame) == WidthFit::TooWideForTheWidthByte ||
         texture.Height > MaxBitmapHeight) {
-        throw IoError(EntryTitle(texture) + " is " + IntToText(texture.Width) + " x " +
-                      IntToText(texture.Height) + " pixels, which its header cannot hold");
+        throw DataError(EntryTitle(texture) + " is " + IntToText(texture.Width) + " x " +
+                        IntToText(texture.Height) + " pixels, which its header cannot hold");
     }
     return texture.Header.WithPictureSize(texture.Width, texture.Height);
 }
@@ -50,16 +50,22 @@ std::string NamedText(const std::string& entry, const std::exception& error) {
     return entry.empty() ? std::string(error.what()) : entry + ": " + error.what();
 }
 
-// Runs `step` on the source file; a failure there is reported against the source, with `entry`
-// in front of the text when one is given.
+// Runs `step` on the source file. A failure there is the source's: marked so that its report
+// names the source and not the file written, with `entry` in front of its text when one is given.
+// A read carries the source's path already; a data fault found without the file at hand (a size
+// word that is too small) gets it here.
 template <typename Step>
 auto OnSource(const ResourceSet& set, const std::string& entry, Step&& step) {
     try {
         return step();
     } catch (const IoError& error) {
-        throw SourceFileError(set.MainPIG, NamedText(entry, error));
+        IoError named(NamedText(entry, error), error.Path(), error.SystemError());
+        named.MarkInSourceFile();
+        throw named;
     } catch (const DataError& error) {
-        throw SourceFileError(set.MainPIG, NamedText(entry, error));
+        DataError named(NamedText(entry, error), error.Path().empty() ? set.MainPIG : error.Path());
+        named.MarkInSourceFile();
+        throw named;
     }
 }
 
@@ -76,7 +82,7 @@ std::int32_t BodySize(const ResourceSet& set, const Record& record, SizeOf&& siz
 // The next body's Offset, which must fit the header's int32.
 std::int32_t TakeOffset(std::int64_t& runningOffset, std::int32_t size) {
     if (runningOffset > std::numeric_limits<std::int32_t>::max()) {
-        throw IoError("The resource file would grow beyond 2 GB");
+        throw DataError("The resource file would grow beyond 2 GB");
     }
     const auto offset = static_cast<std::int32_t>(runningOffset);
     runningOffset += size;

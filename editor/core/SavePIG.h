@@ -7,14 +7,16 @@
 // body's new place) and its body byte for byte: a plain body at its true width, a compressed one
 // by its size word, a packed sound by its DataLength. A replaced bitmap's header describes its
 // replacement. Sizes and source ranges are all checked before anything is written; a failure in
-// the loaded file is a SourceFileError on MainPIG, naming the entry whose body it is.
+// the loaded file (an IoError of a read, a DataError of a body that is not there) carries MainPIG
+// as its path, is marked InSourceFile and names the entry whose body it is. A set the new file
+// cannot hold (a replacement too large for its header, a file beyond 2 GB) is a DataError.
 //
 // The file is written to a uniquely named temporary file in the chosen file's directory, flushed
 // to disk and renamed over the chosen file in one step. Until then nothing in the set changes: on
-// an exception (IoError: "Disk full", "File access denied", ...) the chosen file, every record and
-// the set are as they were, and no temporary file is left. After a successful save the records
-// point into the new file, hold no replacements, MainPIG is `path` and ResourcesChanged is false.
-// Saving over MainPIG itself works.
+// an exception (IoError: "Disk full", "File access denied", ...; DataError) the chosen file, every
+// record and the set are as they were, and no temporary file is left. After a successful save the
+// records point into the new file, hold no replacements, MainPIG is `path` and ResourcesChanged is
+// false. Saving over MainPIG itself works.
 
 #include "editor/core/ResourceSet.h"
 

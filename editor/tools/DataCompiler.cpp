@@ -56,7 +56,7 @@ std::vector<std::uint8_t> ReadInput(const std::string& path) {
     try {
         return ReadWholeFile(path, LargestInput);
     } catch (const IoError& e) {
-        throw std::runtime_error(path + ": " + e.what());
+        throw std::runtime_error(e.Path() + ": " + e.what());
     }
 }
 
@@ -98,7 +98,7 @@ int RunDataCompiler(const std::vector<std::string>& args, std::ostream& out, std
             output.File().Write(data);
             output.Commit();
         } catch (const IoError& e) {
-            err << "quorvel-mkdat: " << options->output << ": " << e.what() << "\n";
+            err << "quorvel-mkdat: " << e.Path() << ": " << e.what() << "\n";
             return 1;
         }
         out << "quorvel-mkdat: wrote " << options->output << " (" << tables.SoundDescs.size() - 1

@@ -160,7 +160,7 @@ int RunSampleGenerator(const std::vector<std::string>& args, std::ostream& out, 
         out << "quorvel-mksample: wrote " << args[0] << " (" << pig.size() << " bytes)\n";
         return 0;
     } catch (const IoError& e) {
-        err << "quorvel-mksample: " << args[0] << ": " << e.what() << "\n";
+        err << "quorvel-mksample: " << e.Path() << ": " << e.what() << "\n";
         return 1;
     }
 }

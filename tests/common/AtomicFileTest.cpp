@@ -3,10 +3,12 @@
 #include "common/AtomicFile.h"
 
 #include "common/IoError.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -150,6 +152,37 @@ TEST(AtomicFile, RemovesOnlyStaleLeftoversOfItsOwnTarget) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(SortedEntries(dir), expected);
     EXPECT_EQ(ReadFile(dir.File("out.pig")), NewBytes);
+}
+
+// Every failure names the destination as the caller gave it, never the temporary file written in
+// its place nor a link's target: the one name the user knows.
+TEST(AtomicFile, ErrorsNameTheDestination) {
+    const TempDir dir;
+    WriteFile(dir.File("real.pig"), {'o', 'l', 'd'});
+    fs::create_symlink("real.pig", dir.File("link.pig"));
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
+    const struct Case {
+        std::string destination;
+        const char* text;
+        int systemError;
+    } cases[] = {
+        {dir.File("out.pig"), "Disk full", EFBIG},               // a write of the temporary file
+        {dir.File("link.pig"), "Disk full", EFBIG},              // the same through a link
+        {dir.File("no/such/out.pig"), "File not found", ENOENT}, // its creation
+        {dir.File("fifo"), "Not a regular file", 0},
+    };
+    const testing::FileSizeLimit full(10);
+    for (const Case& c : cases) {
+        try {
+            Save(c.destination, std::vector<std::uint8_t>(100, 7));
+            ADD_FAILURE() << c.destination << ": no error";
+        } catch (const IoError& e) {
+            EXPECT_STREQ(e.what(), c.text) << c.destination;
+            EXPECT_EQ(e.Path(), c.destination);
+            EXPECT_EQ(e.SystemError(), c.systemError) << c.destination;
+        }
+    }
+    EXPECT_EQ(ReadFile(dir.File("real.pig")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(IoErrorText, RunTimeTextsForErrnoValues) {
+TEST(IoErrorText, UserTextsForErrnoValues) {
     struct Case {
         int errnoValue;
         const char* text;
@@ -19,7 +19,7 @@ TEST(IoErrorText, RunTimeTextsForErrnoValues) {
     for (const auto& c : cases) {
         EXPECT_EQ(quorvel::IoErrorText(c.errnoValue), c.text) << c.errnoValue;
     }
-    EXPECT_THROW(quorvel::ThrowReadBeyondEnd(), quorvel::IoError);
+    EXPECT_THROW(quorvel::ThrowReadBeyondEnd("in.pig"), quorvel::IoError);
 }
 
 } // namespace

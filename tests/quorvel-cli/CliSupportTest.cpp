@@ -1,5 +1,8 @@
 #include "quorvel-cli/CliSupport.h"
 
+#include "common/DataError.h"
+#include "common/IoError.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -7,15 +10,18 @@ namespace quorvel::cli {
 namespace {
 
 // A save reads the loaded resource file while it writes the output: a failure of the source is
-// reported on the source, any other on the file being written.
-TEST(CliOnFile, SourceFileErrorsNameTheirFileAndOthersTheSubject) {
+// reported on the source, whose path the error carries; one without a path (data handed in as
+// bytes) on the file the action is about.
+TEST(CliOnFile, ErrorsNameTheirFileAndOthersTheSubject) {
     struct Case {
         std::function<void()> action;
         std::string subject;
     };
     const std::vector<Case> cases = {
-        {[] { throw SourceFileError("in.pig", "Read beyond end of file"); }, "in.pig"},
-        {[] { throw IoError("Read beyond end of file"); }, "out.pig"},
+        {[] { throw IoError("Read beyond end of file", "in.pig"); }, "in.pig"},
+        {[] { throw IoError("Read beyond end of file", ""); }, "out.pig"},
+        {[] { throw DataError("Read beyond end of file", "in.pig"); }, "in.pig"},
+        {[] { throw DataError("Read beyond end of file"); }, "out.pig"},
     };
     for (const Case& c : cases) {
         try {

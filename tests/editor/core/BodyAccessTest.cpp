@@ -1,6 +1,6 @@
 #include "editor/core/BodyAccess.h"
 
-#include "common/IoError.h"
+#include "common/DataError.h"
 #include "tests/support/PigBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -55,15 +55,36 @@ TEST(BodyAccess, BodiesOutsideTheFileAreErrors) {
     tall.Height = 3; // 12 bytes from offset 0, the file's data area holds 13
     EXPECT_NO_THROW(TextureBody(file, set.DataAreaStart, tall));
     tall.Height = 4;
-    EXPECT_THROW(TextureBody(file, set.DataAreaStart, tall), IoError);
+    EXPECT_THROW(TextureBody(file, set.DataAreaStart, tall), DataError);
     TTexture before = set.TextureList[0];
     before.Header.Offset = -1000;
-    EXPECT_THROW(TextureBody(file, set.DataAreaStart, before), IoError);
+    EXPECT_THROW(TextureBody(file, set.DataAreaStart, before), DataError);
     TSound longer = set.SoundList[0];
     longer.Header.Length = 6;
-    EXPECT_THROW(SoundBody(file, set.DataAreaStart, longer), IoError);
+    EXPECT_THROW(SoundBody(file, set.DataAreaStart, longer), DataError);
     longer.Header.Length = -1;
-    EXPECT_THROW(SoundBody(file, set.DataAreaStart, longer), IoError);
+    EXPECT_THROW(SoundBody(file, set.DataAreaStart, longer), DataError);
+}
+
+// The fault is the file's: its path comes with the text, which names the entry.
+TEST(BodyAccess, ABodyOutsideTheFileNamesTheEntryAndTheFile) {
+    TempDir dir;
+    PigBuilder pig;
+    pig.bitmaps.push_back(Bitmap("plain", 4, 2, PatternBody(8, 1)));
+    WriteFile(dir.File("in.pig"), pig.Build());
+    ResourceSet set;
+    ASSERT_TRUE(LoadPIG(set, dir.File("in.pig")));
+    BinaryFile file = BinaryFile::OpenRead(dir.File("in.pig"));
+    TTexture tall = set.TextureList[0];
+    tall.Height = 4;
+    try {
+        TextureBody(file, set.DataAreaStart, tall);
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& error) {
+        EXPECT_STREQ(error.what(), "Bitmap plain: Read beyond end of file");
+        EXPECT_EQ(error.Path(), dir.File("in.pig"));
+        EXPECT_FALSE(error.InSourceFile()) << "only a save marks its source";
+    }
 }
 
 } // namespace

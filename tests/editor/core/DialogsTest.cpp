@@ -1,8 +1,13 @@
 #include "editor/core/Dialogs.h"
 
+#include "common/DataError.h"
+#include "common/IoError.h"
 #include "editor/core/CommandStates.h"
+#include "tests/support/ScriptedDialogs.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <new>
 
 namespace {
 
@@ -11,6 +16,41 @@ using namespace quorvel;
 TEST(Dialogs, IoErrorBoxEndsTheTextWithAFullStop) {
     EXPECT_EQ(IoErrorBox("File access denied"),
               (BoxRequest{"Quorvel", "File access denied.", BoxIcon::Stop, false}));
+}
+
+struct GTestFailure {
+    void operator()(const std::string& text) const { ADD_FAILURE() << text; }
+};
+
+// A failure ends the command with the error box; the file is named only for a failure in a file
+// the command read while it wrote another.
+TEST(Dialogs, RunCommandGuardedShowsTheErrorBox) {
+    const auto inSource = [](auto error) {
+        error.MarkInSourceFile();
+        return error;
+    };
+    const struct Case {
+        std::function<void()> command;
+        std::string text;
+    } cases[] = {
+        {[] { throw IoError("Disk full", "out.pig", ENOSPC); }, "Disk full."},
+        {[] { throw DataError("List index out of bounds", "in.pig"); },
+         "List index out of bounds."},
+        {[&] { throw inSource(IoError("Bitmap x: Read beyond end of file", "in.pig")); },
+         "in.pig: Bitmap x: Read beyond end of file."},
+        {[&] { throw inSource(DataError("Bitmap x has an invalid compressed size", "in.pig")); },
+         "in.pig: Bitmap x has an invalid compressed size."},
+        {[] { throw std::bad_alloc(); }, "Out of memory."},
+    };
+    for (const Case& c : cases) {
+        quorvel::testing::BasicScriptedDialogs<GTestFailure> dialogs;
+        EXPECT_FALSE(RunCommandGuarded(dialogs, c.command)) << c.text;
+        ASSERT_EQ(dialogs.boxes.size(), 1u) << c.text;
+        EXPECT_EQ(dialogs.boxes[0], (BoxRequest{"Quorvel", c.text, BoxIcon::Stop, false}));
+    }
+    quorvel::testing::BasicScriptedDialogs<GTestFailure> dialogs;
+    EXPECT_TRUE(RunCommandGuarded(dialogs, [] {}));
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST(Dialogs, ShowMsgPutsTheTextInAngleBracketsCutTo512) {

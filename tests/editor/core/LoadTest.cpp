@@ -1,5 +1,5 @@
 #include "common/ByteWriter.h"
-#include "common/IoError.h"
+#include "common/FileFault.h"
 #include "editor/core/ResourceSet.h"
 #include "tests/support/PigBuilder.h"
 #include "tests/support/TempDir.h"
@@ -161,7 +161,7 @@ TEST(LoadPIG, FailedLoadKeepsThePreviousSet) {
             try {
                 LoadPIG(set, bad);
                 ADD_FAILURE() << c.what << ": no error";
-            } catch (const IoError& e) {
+            } catch (const FileFault& e) {
                 EXPECT_STREQ(e.what(), c.error) << c.what;
             }
         }

@@ -1,4 +1,4 @@
-#include "common/IoError.h"
+#include "common/DataError.h"
 #include "editor/core/BodyAccess.h"
 #include "editor/core/SavePIG.h"
 #include "formats/pig/BodyLayout.h"
@@ -152,7 +152,7 @@ TEST(RealFiles, ABodyCutShortIsNamedAndNothingIsWritten) {
     try {
         SavePIG(set, dir.File("out.pig"), nullptr);
         ADD_FAILURE() << "the save succeeded";
-    } catch (const SourceFileError& error) {
+    } catch (const DataError& error) {
         EXPECT_EQ(error.Path(), dir.File("in.pig"));
         EXPECT_STREQ(error.what(), "Bitmap credits: Read beyond end of file");
     }

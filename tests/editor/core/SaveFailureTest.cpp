@@ -1,4 +1,4 @@
-#include "common/IoError.h"
+#include "common/FileFault.h"
 #include "editor/core/SavePIG.h"
 #include "tests/support/PigBuilder.h"
 #include "tests/support/TempDir.h"
@@ -80,12 +80,11 @@ struct Fixture {
         try {
             SavePIG(set, path, nullptr);
             ADD_FAILURE() << "the save succeeded";
-        } catch (const IoError& e) {
+        } catch (const FileFault& e) {
             EXPECT_EQ(e.what(), error);
-            const auto* source = dynamic_cast<const SourceFileError*>(&e);
-            EXPECT_EQ(source != nullptr, inSourceFile) << error;
-            if (source != nullptr) {
-                EXPECT_EQ(source->Path(), set.MainPIG);
+            EXPECT_EQ(e.InSourceFile(), inSourceFile) << error;
+            if (e.InSourceFile()) {
+                EXPECT_EQ(e.Path(), set.MainPIG);
             }
         }
         EXPECT_TRUE(Snapshot(set) == before);

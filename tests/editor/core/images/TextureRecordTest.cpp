@@ -1,6 +1,7 @@
 #include "editor/core/images/TextureRecord.h"
 
 #include "common/BinaryFile.h"
+#include "common/DataError.h"
 #include "common/IoError.h"
 #include "formats/bmp/BmpExport.h"
 #include "tests/support/ImageFixtures.h"
@@ -75,7 +76,7 @@ TEST_F(TextureRecordDecode, BodyBeyondTheFileIsAReadError) {
     try {
         BuildTextureDIB(path_, 10, texture, testing::DistinctPalette(), nullptr);
         FAIL() << "no error";
-    } catch (const IoError& error) {
+    } catch (const DataError& error) {
         EXPECT_STREQ(error.what(), "Bitmap wall: Read beyond end of file");
     }
 }
