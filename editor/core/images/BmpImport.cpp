@@ -30,7 +30,8 @@ public:
             return SourcePixelIndex(row, bits_, x, palette_);
         }
         const RgbQuad color = RowColor24(row, x);
-        const std::uint32_t key = std::uint32_t{color.red} << 16 | color.green << 8 | color.blue;
+        const std::uint32_t key =
+            std::uint32_t{color.red} << 16 | std::uint32_t{color.green} << 8 | color.blue;
         const auto [entry, added] = nearest_.try_emplace(key, 0);
         if (added) {
             entry->second = NearestPaletteIndex(color.red, color.green, color.blue, palette_);

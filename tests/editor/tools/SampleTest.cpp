@@ -22,8 +22,8 @@ bool CompressedBodyIsSound(const std::vector<std::uint8_t>& body, int width, int
     if (body.size() < std::size_t(4 + height)) {
         return false;
     }
-    const std::uint32_t size =
-        body[0] | body[1] << 8 | body[2] << 16 | std::uint32_t(body[3]) << 24;
+    const std::uint32_t size = std::uint32_t{body[0]} | std::uint32_t{body[1]} << 8 |
+                               std::uint32_t{body[2]} << 16 | std::uint32_t{body[3]} << 24;
     std::size_t at = 4 + std::size_t(height);
     for (int y = 0; y < height; ++y) {
         const std::size_t rowStart = at;
