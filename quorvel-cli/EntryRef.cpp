@@ -140,7 +140,7 @@ std::optional<EntryKind> KindOfExtension(const std::string& path) {
     for (char& c : extension) {
         c = LowerAscii(c);
     }
-    if (extension == ".bmp") {
+    if (extension == ".bmp" || extension == ".png") {
         return EntryKind::Bitmap;
     }
     if (extension == ".wav") {

@@ -43,8 +43,8 @@ const char* KindWord(EntryKind kind);
 EntryPos ResolveEntry(const ResourceSet& set, const std::string& ref, const std::string& subject,
                       std::optional<EntryKind> preferred = std::nullopt);
 
-// The kind a file name's extension stands for: .bmp a bitmap, .wav a sound (without regard to
-// case).
+// The kind a file name's extension stands for: .bmp and .png a bitmap, .wav a sound (without regard
+// to case).
 std::optional<EntryKind> KindOfExtension(const std::string& path);
 
 // The kind a file's first bytes stand for: "BM" a bitmap, "RIFF" a sound; nothing when the file

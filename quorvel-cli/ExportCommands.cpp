@@ -45,7 +45,8 @@ void RefuseExisting(const std::string& dir, const std::vector<std::string>& name
     }
 }
 
-// An output named .bmp for a sound, or .wav for a bitmap, would hold the other kind's format.
+// An output named .bmp or .png for a sound, or .wav for a bitmap, would hold the other kind's
+// format.
 std::string OtherKindText(const ResourceSet& set, const EntryPos& pos) {
     const bool bitmap = pos.kind == EntryKind::Bitmap;
     return std::string(KindWord(pos.kind)) + " " + EntryLabel(set, pos) + " is exported as a " +
@@ -66,6 +67,18 @@ void ReportLeftOut(std::ostream& out, const ResourceSet& set) {
         out << "Left out " << count << (count == 1 ? " packed sound" : " packed sounds")
             << ", which cannot be converted: " << names << '\n';
     }
+}
+
+// The extension of the bitmaps' files: --format bmp (the default) or png.
+std::string PictureExtension(const ParsedArgs& args) {
+    const std::string* format = args.Value("--format");
+    if (format == nullptr || *format == "bmp") {
+        return ".bmp";
+    }
+    if (*format == "png") {
+        return ".png";
+    }
+    throw CliUsageError("--format must be bmp or png");
 }
 
 } // namespace
@@ -94,7 +107,7 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     const std::string& dir = args.operands[1];
     DataFile data(args.Value("--data"));
 
-    const std::vector<ExportFile> files = ExportFiles(set);
+    const std::vector<ExportFile> files = ExportFiles(set, PictureExtension(args));
     EnsureDirectory(dir);
     std::vector<std::string> targets;
     for (const ExportFile& file : files) {

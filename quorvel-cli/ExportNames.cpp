@@ -46,7 +46,7 @@ std::string SafeFileStem(const std::string& entryName) {
     return stem;
 }
 
-std::vector<ExportFile> ExportFiles(const ResourceSet& set) {
+std::vector<ExportFile> ExportFiles(const ResourceSet& set, const std::string& pictureExtension) {
     std::set<std::string> taken;
     std::vector<ExportFile> files;
     for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
@@ -54,7 +54,7 @@ std::vector<ExportFile> ExportFiles(const ResourceSet& set) {
         const int frame = FrameNumber(texture.Header.Frame);
         const std::string stem =
             SafeFileStem(texture.EntryName) + (frame > 0 ? "#" + std::to_string(frame) : "");
-        files.push_back({{EntryKind::Bitmap, i}, UniqueName(taken, stem, ".bmp")});
+        files.push_back({{EntryKind::Bitmap, i}, UniqueName(taken, stem, pictureExtension)});
     }
     for (std::size_t i = 0; i < set.SoundList.size(); ++i) {
         const TSound& sound = set.SoundList[i];

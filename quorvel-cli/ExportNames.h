@@ -4,7 +4,8 @@
 // without regard to case, so that a case-insensitive file system keeps them apart too. A sound
 // stored packed cannot be converted, so it is not exported and takes no name.
 //
-// A single picture or a sound is NAME.bmp or NAME.wav, frame N of an animation NAME#N.bmp; every
+// A single picture or a sound is NAME.bmp (or NAME.png) or NAME.wav, frame N of an animation
+// NAME#N.bmp; every
 // other byte of a name becomes '_', and a name met again gets ~2, ~3, ... before its extension.
 
 #include "editor/core/ResourceSet.h"
@@ -23,8 +24,9 @@ struct ExportFile {
 };
 
 // The files of the entries exported, in directory order: every bitmap, then every sound that is
-// not stored packed.
-std::vector<ExportFile> ExportFiles(const ResourceSet& set);
+// not stored packed. Bitmaps take `pictureExtension` (".bmp" or ".png").
+std::vector<ExportFile> ExportFiles(const ResourceSet& set,
+                                    const std::string& pictureExtension = ".bmp");
 
 // The safe stem of an entry name: "_" for an empty one.
 std::string SafeFileStem(const std::string& entryName);

@@ -1,15 +1,15 @@
 #include "quorvel-cli/Exporter.h"
 
 #include "common/BinaryFile.h"
+#include "editor/core/images/PictureFile.h"
 #include "editor/core/images/TextureRecord.h"
 #include "editor/core/sounds/SoundRecord.h"
-#include "formats/bmp/BmpExport.h"
 #include "formats/wav/SoundWav.h"
 
 namespace quorvel::cli {
 
-std::vector<std::uint8_t> ExportImage::FileBytes() const {
-    return picture ? DIBFileBytes(*picture) : soundImage;
+std::vector<std::uint8_t> ExportImage::FileBytes(const std::string& path) const {
+    return picture ? PictureFileBytes(path, *picture) : soundImage;
 }
 
 ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data) {

@@ -1,5 +1,6 @@
 #pragma once
-// One entry as the editor exports it: a bitmap as the BMP file of its DIB in the game palette
+// One entry as the editor exports it: a bitmap as the BMP (or PNG) file of its DIB in the game
+// palette
 // (the Image Manager's Save...), a sound as its WAV image (the Sound Manager's Save...).
 
 #include "formats/bmp/Dib.h"
@@ -19,8 +20,8 @@ struct ExportImage {
     std::vector<std::uint8_t> soundImage; // a sound's WAV image
     std::vector<std::string> faults;      // decoding faults; the picture holds what was decoded
 
-    // The bytes the export writes.
-    std::vector<std::uint8_t> FileBytes() const;
+    // The bytes the export writes to `path` (a bitmap as PNG for a .png path, else as BMP).
+    std::vector<std::uint8_t> FileBytes(const std::string& path) const;
 };
 
 // Reads and decodes the entry from its replacement or the resource file. File errors, and a sound

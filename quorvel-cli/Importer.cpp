@@ -2,10 +2,10 @@
 
 #include "editor/core/ImportFile.h"
 #include "editor/core/images/FitPicture.h"
+#include "editor/core/images/PictureFile.h"
 #include "editor/core/images/TextureRecord.h"
 #include "editor/core/sounds/SoundRecord.h"
 #include "formats/bmp/BmpCheck.h"
-#include "formats/bmp/RgbPicture.h"
 #include "formats/wav/WavCheck.h"
 #include "formats/wav/WavImport.h"
 
@@ -90,10 +90,7 @@ void ReplaceBitmap(ResourceSet& set, const EntryPos& pos, const std::string& pat
     Messages messages;
     const std::optional<Dib> fitted = OnFile(path, [&]() -> std::optional<Dib> {
         const std::vector<std::uint8_t> file = ReadImportFile(path);
-        if (!IsWindowsBMP(file, messages.BitmapHook())) {
-            return std::nullopt;
-        }
-        const std::optional<RgbPicture> picture = ReadBmpPicture(file, messages.BitmapHook());
+        const std::optional<RgbPicture> picture = ReadImportPicture(file, messages.BitmapHook());
         if (!picture) {
             return std::nullopt;
         }

@@ -22,7 +22,7 @@ const std::vector<Command>& Commands() {
         {"info", RunInfo, InfoHelp, {"--data"}, {}},
         {"list", RunList, ListHelp, {"--data"}, {"--tsv"}},
         {"export", RunExport, ExportHelp, {"--data"}, {}},
-        {"export-all", RunExportAll, ExportAllHelp, {"--data"}, {"--force"}},
+        {"export-all", RunExportAll, ExportAllHelp, {"--data", "--format"}, {"--force"}},
         {"replace",
          RunReplace,
          ReplaceHelp,

@@ -92,7 +92,7 @@ int RunImportAll(const ParsedArgs& args, CliStreams& io) {
             progress.Show(static_cast<long>(i));
             const EntryPos pos = ManifestEntry(set, rows[i], manifestPath);
             const std::string path = JoinPath(dir, rows[i].file);
-            if (!Changed(path, BuildExport(set, pos, data).FileBytes())) {
+            if (!Changed(path, BuildExport(set, pos, data).FileBytes(path))) {
                 continue;
             }
             ReplaceFromFile(set, pos, path, FitOptions{}, data);

@@ -11,6 +11,7 @@ packages=(
   qt6-qpa-plugins libxkbcommon-dev
   xvfb xauth x11-utils fonts-dejavu-core
   pulseaudio
+  libpng-dev libsndfile1-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "formats/bmp/BmpCheck.h"
 
 #include "common/ByteReader.h"
+#include "formats/bmp/BmpDecode.h"
 #include "formats/bmp/BmpExport.h"
 
 namespace quorvel {
@@ -17,20 +18,30 @@ const char* BmpHeaderFault(std::span<const std::uint8_t> headers, std::int64_t f
         return BitmapTypeSizeErrorText;
     }
     in.Seek(14);
-    if (in.U32() != DIBHeaderSize) {
+    const std::uint32_t headerSize = in.U32();
+    if (headerSize == 12 || headerSize == 64) {
         return BitmapOs2ErrorText;
+    }
+    if (headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
+        headerSize != 124) {
+        return BitmapHeaderErrorText;
     }
     in.Seek(28);
     // The low byte of the bit count is all that is compared.
     const std::uint8_t bits = in.U8();
     in.Seek(30);
-    if (in.U32() != 0) {
+    const std::uint32_t compression = in.U32();
+    const bool fields = compression == BmpBitFields || compression == BmpAlphaBitFields;
+    if (compression != BmpUncompressed && compression != BmpRle8 && compression != BmpRle4 &&
+        !fields) {
         return BitmapCompressedErrorText;
     }
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24) {
-        return BitmapBppErrorText;
-    }
-    return nullptr;
+    const bool fits =
+        compression == BmpRle8   ? bits == 8
+        : compression == BmpRle4 ? bits == 4
+        : fields                 ? bits == 16 || bits == 32
+                 : bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    return fits ? nullptr : BitmapBppErrorText;
 }
 
 bool Accept(std::span<const std::uint8_t> headers, std::int64_t fileLength,

@@ -1,6 +1,7 @@
 #pragma once
-// The acceptance test for a BMP file that the user picks to replace a bitmap: an uncompressed
-// Windows BMP (40-byte info header) of 1, 4, 8 or 24 bits per pixel.
+// The acceptance test for a BMP file that the user picks to replace a bitmap: a Windows BMP with
+// an info header of 40, 52, 56, 108 or 124 bytes; 1, 4, 8, 16, 24 or 32 bits per pixel,
+// uncompressed, RLE8 (8 bits), RLE4 (4 bits) or with bit fields (16 and 32 bits).
 
 #include <cstdint>
 #include <functional>
@@ -16,15 +17,22 @@ inline constexpr const char* BitmapErrorTitle = "Bitmap error";
 inline constexpr const char* BitmapTypeSizeErrorText =
     "This file is not a Windows bitmap (type/size error)";
 inline constexpr const char* BitmapOs2ErrorText =
-    "This file is not a Windows bitmap (perhaps OS/2?)";
+    "This file is an OS/2 bitmap, which is not supported; accepted are Windows bitmaps (info "
+    "header of 40, 108 or 124 bytes) and PNG files";
+inline constexpr const char* BitmapHeaderErrorText =
+    "This file has an unknown bitmap header; accepted are Windows bitmaps (info header of 40, "
+    "108 or 124 bytes) and PNG files";
 inline constexpr const char* BitmapCompressedErrorText =
-    "Compressed images not supported so far...";
-inline constexpr const char* BitmapBppErrorText = "This file is not a Windows bitmap (BPP error)";
+    "This bitmap's compression (JPEG, PNG or another) is not supported; accepted are "
+    "uncompressed bitmaps, RLE8, RLE4 and bit fields";
+inline constexpr const char* BitmapBppErrorText =
+    "This bitmap's bits per pixel do not fit its compression; accepted are 1, 4, 8 or 24 bits "
+    "uncompressed, 16 or 32 bits uncompressed or with bit fields, 8 bits RLE8 and 4 bits RLE4";
 
 // The test on a whole file in memory: false, silently, for a file shorter than 54 bytes; false
 // after one message when the type is not "BM" or the file-size field is neither the length nor
-// half of it, the info header is not 40 bytes, the picture is compressed, or the bit count is not
-// 1, 4, 8 or 24.
+// half of it, the info header is an OS/2 one (12 or 64 bytes) or of another unknown size, the
+// compression is none of the accepted, or the bit count does not fit the compression.
 bool IsWindowsBMP(std::span<const std::uint8_t> file, const BitmapMessageHook& report);
 
 } // namespace quorvel

@@ -1,14 +1,42 @@
 #include "formats/bmp/RgbPicture.h"
 
+#include "common/ByteReader.h"
 #include "common/ByteWriter.h"
+#include "formats/bmp/BmpDecode.h"
 #include "formats/bmp/BmpExport.h"
 #include "formats/bmp/BmpReader.h"
 #include "formats/bmp/Dib.h"
 
 namespace quorvel {
 
+namespace {
+
+// The files the editor has always read itself: a 40-byte header, no compression, 1/4/8/24 bits.
+bool IsClassicBmp(std::span<const std::uint8_t> file) {
+    ByteReader in(file);
+    in.Seek(14);
+    const std::uint32_t headerSize = in.U32();
+    in.Seek(28);
+    const std::uint16_t bits = in.U16();
+    const std::uint32_t compression = in.U32();
+    return headerSize == DIBHeaderSize && compression == BmpUncompressed && bits != 16 &&
+           bits != 32;
+}
+
+} // namespace
+
 std::optional<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file,
                                          const BitmapMessageHook& report) {
+    if (!IsClassicBmp(file)) {
+        auto decoded = DecodeBmpPicture(file);
+        if (auto* picture = std::get_if<RgbPicture>(&decoded)) {
+            return std::move(*picture);
+        }
+        if (report) {
+            report(BitmapErrorTitle, std::get<std::string>(decoded));
+        }
+        return std::nullopt;
+    }
     auto opened = BmpRows::Open(file, BmpTableRule::AsDeclared);
     if (const auto* fault = std::get_if<std::string>(&opened)) {
         if (report) {

@@ -17,6 +17,11 @@ struct RgbPicture {
     std::int32_t Width = 0;
     std::int32_t Height = 0;
     std::vector<RgbQuad> Pixels; // Width x Height, top row first
+    // Set when the file carries alpha: each pixel's `reserved` is then its alpha (255 opaque).
+    bool HasAlpha = false;
+    // A palette file's colour table and each pixel's index into it (empty for other files).
+    std::vector<RgbQuad> Palette{};
+    std::vector<std::uint8_t> Indices{};
 
     const RgbQuad& At(std::int32_t x, std::int32_t y) const {
         return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
@@ -26,8 +31,9 @@ struct RgbPicture {
 
 // Reads a BMP file that passed IsWindowsBMP the way a picture viewer does: the colours-used
 // field and the pixel offset are honoured, either row order is read, a colour index beyond the
-// colour table is black. A file that cannot be read is reported (title "Bitmap error") and gives
-// nothing; one that ends before its rows throws DataError "Read beyond end of file".
+// colour table is black. Files beyond the uncompressed 1/4/8/24-bit ones with a 40-byte header
+// are read by DecodeBmpPicture. A file that cannot be read is reported (title "Bitmap error") and
+// gives nothing; one that ends before its rows throws DataError "Read beyond end of file".
 std::optional<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file,
                                          const BitmapMessageHook& report);
 

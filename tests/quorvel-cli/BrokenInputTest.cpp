@@ -1,6 +1,7 @@
 // Broken input ends a run with one line on standard error and status 1, and leaves every file as
 // it was.
 
+#include "formats/bmp/BmpCheck.h"
 #include "tests/quorvel-cli/CliFixtures.h"
 #include "tests/support/WavFixtures.h"
 
@@ -18,9 +19,9 @@ TEST(CliBrokenInput, OneLineStatusOneAndNoFileChanged) {
     WriteFile(ws.dir.File("later.pig"), later);
     // The directory promises 5 bitmap headers; the file ends inside the second.
     WriteFile(ws.dir.File("short.pig"), std::vector<std::uint8_t>(pig.begin(), pig.begin() + 30));
-    quorvel::testing::BmpFile bmp16;
-    bmp16.bits = 16;
-    WriteFile(ws.dir.File("16bit.bmp"), bmp16.Bytes());
+    quorvel::testing::BmpFile os2;
+    os2.headerSize = 12;
+    WriteFile(ws.dir.File("os2.bmp"), os2.Bytes());
     quorvel::testing::WavFile align0;
     align0.blockAlign = 0;
     align0.data = quorvel::testing::Pattern(100);
@@ -48,8 +49,8 @@ TEST(CliBrokenInput, OneLineStatusOneAndNoFileChanged) {
          ws.dir.File("short.pig") + ": Read beyond end of file"},
         {{"info", ws.dir.File("missing.pig")}, ws.dir.File("missing.pig") + ": File not found"},
         {{"export", ws.pig, "nosuch", bin}, ws.pig + ": no bitmap or sound named 'nosuch'"},
-        {{"replace", ws.pig, "wall", ws.dir.File("16bit.bmp"), "-o", out},
-         ws.dir.File("16bit.bmp") + ": This file is not a Windows bitmap (BPP error)"},
+        {{"replace", ws.pig, "wall", ws.dir.File("os2.bmp"), "-o", out},
+         ws.dir.File("os2.bmp") + ": " + quorvel::BitmapOs2ErrorText},
         {{"replace", ws.pig, "wall", ws.dir.File("tiny.bmp"), "-o", out},
          ws.dir.File("tiny.bmp") + ": This file is not a Windows bitmap (too short)"},
         {{"replace", ws.pig, "beep", ws.dir.File("align0.wav"), "-o", out},

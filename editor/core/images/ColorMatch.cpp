@@ -12,13 +12,13 @@ std::uint16_t SquaredDifference(std::uint8_t a, std::uint8_t b) {
 } // namespace
 
 std::uint8_t NearestPaletteIndex(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
-                                 const ColorTable& palette) {
+                                 const ColorTable& palette, std::size_t entries) {
     const std::uint8_t r = red >> 1;
     const std::uint8_t g = green >> 1;
     const std::uint8_t b = blue >> 1;
     std::uint16_t best = 32768;
     std::uint8_t answer = 255;
-    for (std::size_t j = 0; j < palette.size(); ++j) {
+    for (std::size_t j = 0; j < palette.size() && j < entries; ++j) {
         const RgbQuad& entry = palette[j];
         const auto distance = static_cast<std::uint16_t>(SquaredDifference(b, entry.blue >> 1) +
                                                          SquaredDifference(g, entry.green >> 1) +

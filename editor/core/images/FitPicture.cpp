@@ -1,5 +1,6 @@
 #include "editor/core/images/FitPicture.h"
 
+#include "editor/core/images/AlphaMapping.h"
 #include "editor/core/images/BmpImport.h"
 
 #include <algorithm>
@@ -14,6 +15,29 @@ constexpr RgbQuad White{255, 255, 255, 0};
 std::int64_t NearestSource(std::int32_t start, std::int32_t span, std::int32_t i,
                            std::int32_t count) {
     return start + (std::int64_t{2} * i + 1) * span / (std::int64_t{2} * count);
+}
+
+// `source` of `picture` sampled into width x height values, each new pixel taking the value of
+// the source pixel nearest to its centre, `outside` where that lies outside the picture.
+template <typename Value, typename ValueAt>
+std::vector<Value> SampleStretched(const RgbPicture& picture, const PixelRect& source,
+                                   std::int32_t width, std::int32_t height, Value outside,
+                                   ValueAt at) {
+    std::vector<Value> values;
+    values.reserve(static_cast<std::size_t>(std::max(width, 0)) *
+                   static_cast<std::size_t>(std::max(height, 0)));
+    for (std::int32_t y = 0; y < height; ++y) {
+        const std::int64_t sy = NearestSource(source.Top, source.Bottom - source.Top, y, height);
+        for (std::int32_t x = 0; x < width; ++x) {
+            const std::int64_t sx =
+                NearestSource(source.Left, source.Right - source.Left, x, width);
+            const bool inside = sx >= 0 && sy >= 0 && sx < picture.Width && sy < picture.Height;
+            values.push_back(inside
+                                 ? at(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy))
+                                 : outside);
+        }
+    }
+    return values;
 }
 
 } // namespace
@@ -47,20 +71,23 @@ RgbPicture CopyStretched(const RgbPicture& picture, const PixelRect& source, std
     RgbPicture result;
     result.Width = std::max(width, 0);
     result.Height = std::max(height, 0);
-    result.Pixels.reserve(static_cast<std::size_t>(result.Width) *
-                          static_cast<std::size_t>(result.Height));
-    for (std::int32_t y = 0; y < result.Height; ++y) {
-        const std::int64_t sy = NearestSource(source.Top, source.Bottom - source.Top, y, height);
-        for (std::int32_t x = 0; x < result.Width; ++x) {
-            const std::int64_t sx =
-                NearestSource(source.Left, source.Right - source.Left, x, width);
-            const bool inside = sx >= 0 && sy >= 0 && sx < picture.Width && sy < picture.Height;
-            result.Pixels.push_back(
-                inside ? picture.At(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy))
-                       : White);
-        }
-    }
+    result.HasAlpha = picture.HasAlpha;
+    // In a picture with alpha the white around it is opaque white.
+    const RgbQuad outside{255, 255, 255, picture.HasAlpha ? std::uint8_t{255} : std::uint8_t{0}};
+    result.Pixels =
+        SampleStretched(picture, source, width, height, outside,
+                        [&picture](std::int32_t x, std::int32_t y) { return picture.At(x, y); });
     return result;
+}
+
+std::vector<std::uint8_t> FitIndices(const RgbPicture& picture, const FitChoice& choice,
+                                     std::uint8_t outside) {
+    const FitChoice clamped = ClampFitChoice(choice);
+    return SampleStretched(
+        picture, SourceRect(picture.Width, picture.Height, clamped), clamped.Width, clamped.Height,
+        outside, [&picture](std::int32_t x, std::int32_t y) {
+            return picture.Indices[std::size_t(y) * std::size_t(picture.Width) + std::size_t(x)];
+        });
 }
 
 RgbPicture FitPicture(const RgbPicture& picture, const FitChoice& choice) {
@@ -73,8 +100,10 @@ RgbPicture FitPreview(const RgbPicture& picture, const FitChoice& choice) {
     const FitChoice clamped = ClampFitChoice(choice);
     const RgbPicture fitted = FitPicture(picture, clamped);
     const PixelRect place = PreviewRect(clamped);
-    RgbPicture preview{MaxFitWidth, MaxFitHeight,
-                       std::vector<RgbQuad>(std::size_t{MaxFitWidth} * MaxFitHeight, White)};
+    RgbPicture preview;
+    preview.Width = MaxFitWidth;
+    preview.Height = MaxFitHeight;
+    preview.Pixels.assign(std::size_t{MaxFitWidth} * MaxFitHeight, White);
     const auto set = [&preview](std::int32_t x, std::int32_t y, const RgbQuad& color) {
         if (x >= 0 && y >= 0 && x < preview.Width && y < preview.Height) {
             preview.Pixels[std::size_t(y) * std::size_t(preview.Width) + std::size_t(x)] = color;
@@ -99,6 +128,17 @@ RgbPicture FitPreview(const RgbPicture& picture, const FitChoice& choice) {
 
 std::optional<Dib> FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,
                                       const ColorTable& palette, const BitmapMessageHook& report) {
+    if (HasPaletteOf(picture, palette)) {
+        // The file's indices are the game's: kept as they are, the white around them mapped as
+        // white always was.
+        const std::uint8_t white = NearestPaletteIndex(255, 255, 255, palette);
+        const FitChoice clamped = ClampFitChoice(choice);
+        return IndexedDib(clamped.Width, clamped.Height, FitIndices(picture, clamped, white),
+                          palette);
+    }
+    if (picture.HasAlpha) {
+        return AlphaMappedDib(FitPicture(picture, choice), palette);
+    }
     const std::vector<std::uint8_t> bmp = RgbPictureBMPBytes(FitPicture(picture, choice));
     return DescDIBFromFile(std::span(bmp), palette, report);
 }

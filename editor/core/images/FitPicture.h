@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace quorvel {
 
@@ -48,6 +49,11 @@ PixelRect PreviewRect(const FitChoice& choice);
 RgbPicture CopyStretched(const RgbPicture& picture, const PixelRect& source, std::int32_t width,
                          std::int32_t height);
 
+// The palette indices of a palette picture fitted as FitPicture fits its colours, `outside`
+// where the fit reaches beyond the picture.
+std::vector<std::uint8_t> FitIndices(const RgbPicture& picture, const FitChoice& choice,
+                                     std::uint8_t outside);
+
 // The fitted picture of a (clamped) choice: SourceRect copied into the whole new picture.
 RgbPicture FitPicture(const RgbPicture& picture, const FitChoice& choice);
 
@@ -55,8 +61,10 @@ RgbPicture FitPicture(const RgbPicture& picture, const FitChoice& choice);
 // pixel outside it (where it lies inside the preview).
 RgbPicture FitPreview(const RgbPicture& picture, const FitChoice& choice);
 
-// The fitted picture in the game palette, ready for EncodeTextureBody: FitPicture passed through
-// the BMP layout to DescDIBFromFile. Nothing after a reported failure.
+// The fitted picture in the game palette, ready for EncodeTextureBody. A palette picture whose
+// palette is the game palette keeps its indices; a picture with alpha is mapped by
+// AlphaMappedDib; any other passes through the BMP layout to DescDIBFromFile. Nothing after a
+// reported failure.
 std::optional<Dib> FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,
                                       const ColorTable& palette, const BitmapMessageHook& report);
 

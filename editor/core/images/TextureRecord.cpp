@@ -3,6 +3,7 @@
 #include "common/AtomicFile.h"
 #include "common/BinaryFile.h"
 #include "editor/core/BodyAccess.h"
+#include "editor/core/images/PictureFile.h"
 #include "formats/bmp/BmpExport.h"
 
 #include <stdexcept>
@@ -32,7 +33,7 @@ Dib BuildTextureDIB(const std::string& resFilePath, std::int64_t dataAreaStart,
 
 void SaveTextureBMP(const std::string& path, const Dib& dib) {
     AtomicFile file(path);
-    file.File().Write(DIBFileBytes(dib));
+    file.File().Write(PictureFileBytes(path, dib));
     file.Commit();
 }
 

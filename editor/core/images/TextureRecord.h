@@ -17,11 +17,11 @@ namespace quorvel {
 Dib BuildTextureDIB(const std::string& resFilePath, std::int64_t dataAreaStart,
                     const TTexture& texture, const ColorTable& colors, const ShowMsgHook& showMsg);
 
-// DIBFileBytes of `dib` written to `path`; a file there is replaced only once the new one is
-// complete.
+// PictureFileBytes of `dib` written to `path` (a PNG file for a path ending in .png, else a
+// BMP file); a file there is replaced only once the new one is complete.
 void SaveTextureBMP(const std::string& path, const Dib& dib);
 
-// The BMP file of BuildTextureDIB written to `bmpPath`.
+// The picture file of BuildTextureDIB written to `bmpPath`, as the overload above writes it.
 void SaveTextureBMP(const std::string& resFilePath, std::int64_t dataAreaStart,
                     const std::string& bmpPath, const TTexture& texture, const ColorTable& colors,
                     const ShowMsgHook& showMsg);

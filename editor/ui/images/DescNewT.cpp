@@ -4,6 +4,7 @@
 #include "editor/core/ImportFile.h"
 #include "editor/core/images/ImportSize.h"
 #include "editor/core/images/MessageHooks.h"
+#include "editor/core/images/PictureFile.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
 #include "editor/ui/images/FormScale.h"
@@ -118,7 +119,7 @@ TNewTForm::TNewTForm(const std::string& replaceFileName, const TTexture& replace
                      const ColorTable& palette, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), replaceTarget_(replaceTarget), palette_(palette), dialogs_(dialogs) {
     BuildControls();
-    importBitmap_ = ReadBmpPicture(ReadImportFile(replaceFileName), BitmapMessagesTo(dialogs_));
+    importBitmap_ = ReadImportPicture(ReadImportFile(replaceFileName), BitmapMessagesTo(dialogs_));
     if (!importBitmap_) {
         return;
     }

@@ -4,6 +4,8 @@
 #include "editor/core/ImportFile.h"
 #include "editor/core/images/MessageHooks.h"
 #include "editor/core/images/PictureArea.h"
+#include "editor/core/images/PictureFile.h"
+#include "editor/core/images/PictureFile.h"
 #include "editor/core/images/TextureRecord.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
@@ -11,7 +13,6 @@
 #include "editor/ui/images/DescNewT.h"
 #include "editor/ui/images/FormScale.h"
 #include "editor/ui/images/QtPictures.h"
-#include "formats/bmp/BmpCheck.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -48,7 +49,10 @@ const char* const CategoryCaptions[TextureCategoryCount] = {
 const char* const ColumnTitles[] = {"Description", "Size", "Name", "Transp",
                                     "S-Thru",      "Anim", "Rep"};
 
-constexpr const char* BitmapFilter = "Bitmap (*.bmp)|*.bmp";
+// Save... writes the type of the chosen name's extension; Replace... reads either by content.
+constexpr const char* SaveBitmapFilter = "Bitmap (*.bmp)|*.bmp|PNG picture (*.png)|*.png";
+constexpr const char* OpenBitmapFilter =
+    "Pictures (*.bmp;*.png)|*.bmp;*.png|Bitmap (*.bmp)|*.bmp|PNG picture (*.png)|*.png";
 constexpr const char* BitmapExtension = ".bmp";
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
@@ -330,7 +334,8 @@ void TTextureForm::BtnReplaceClick() {
     const int row = textureListT_->currentRow();
     RunCommand([&] {
         const auto path = setup_.dialogs->RunFileDialog(OpenBMPDlg());
-        if (!path || !IsWindowsBMP(ReadImportFile(*path), BitmapMessagesTo(*setup_.dialogs))) {
+        if (!path ||
+            !IsImportablePicture(ReadImportFile(*path), BitmapMessagesTo(*setup_.dialogs))) {
             return;
         }
         TNewTForm dialog(*path, *texture, setup_.data->GameColorTable, *setup_.dialogs, this);
@@ -409,7 +414,7 @@ FileDialogRequest TTextureForm::SaveBMPDlg(const TTexture& texture) const {
     FileDialogRequest request;
     request.kind = FileDialogKind::Save;
     request.title = "Save texture";
-    request.filter = BitmapFilter;
+    request.filter = SaveBitmapFilter;
     request.fileName = LeftText(texture.EntryName + BitmapExtension, MaxDialogFileName);
     request.overwritePrompt = true;
     request.pathMustExist = true;
@@ -421,7 +426,7 @@ FileDialogRequest TTextureForm::OpenBMPDlg() const {
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
     request.title = "Replace texture with:";
-    request.filter = BitmapFilter;
+    request.filter = OpenBitmapFilter;
     request.fileMustExist = true;
     request.pathMustExist = true;
     request.helpContext = HelpImageManager;

@@ -69,19 +69,22 @@ TEST(IsWindowsBMP, RefusalsAndTheirMessages) {
     wrongSize[2] += 1;
     BmpFile os2 = good;
     os2.headerSize = 12;
-    BmpFile rle = good;
-    rle.compression = 1;
-    BmpFile sixteen = good;
-    sixteen.bits = 16;
-    BmpFile thirtyTwo = good;
-    thirtyTwo.bits = 32;
+    BmpFile unknownHeader = good;
+    unknownHeader.headerSize = 100;
+    BmpFile jpeg = good;
+    jpeg.compression = 4;
+    BmpFile rle4Of8Bits = good;
+    rle4Of8Bits.compression = 2;
+    BmpFile twoBits = good;
+    twoBits.bits = 2;
     const std::pair<std::vector<std::uint8_t>, const char*> cases[] = {
         {wrongType, "This file is not a Windows bitmap (type/size error)"},
         {wrongSize, "This file is not a Windows bitmap (type/size error)"},
-        {os2.Bytes(), "This file is not a Windows bitmap (perhaps OS/2?)"},
-        {rle.Bytes(), "Compressed images not supported so far..."},
-        {sixteen.Bytes(), "This file is not a Windows bitmap (BPP error)"},
-        {thirtyTwo.Bytes(), "This file is not a Windows bitmap (BPP error)"},
+        {os2.Bytes(), BitmapOs2ErrorText},
+        {unknownHeader.Bytes(), BitmapHeaderErrorText},
+        {jpeg.Bytes(), BitmapCompressedErrorText},
+        {rle4Of8Bits.Bytes(), BitmapBppErrorText},
+        {twoBits.Bytes(), BitmapBppErrorText},
     };
     for (const auto& [file, text] : cases) {
         Recorder recorder;

@@ -161,7 +161,7 @@ private slots:
         const FileDialogRequest& request = world.dialogs.fileDialogs[0];
         QCOMPARE(request.kind, FileDialogKind::Save);
         QCOMPARE(request.title, std::string("Save texture"));
-        QCOMPARE(request.filter, std::string("Bitmap (*.bmp)|*.bmp"));
+        QCOMPARE(request.filter, std::string("Bitmap (*.bmp)|*.bmp|PNG picture (*.png)|*.png"));
         QCOMPARE(request.fileName, std::string("door.bmp"));
         QVERIFY(request.overwritePrompt && request.pathMustExist);
         const std::string byCore = world.dir.File("core.bmp");

@@ -1,0 +1,33 @@
+#pragma once
+// Pictures that say which pixels are transparent: by alpha, or by carrying the game palette's
+// own indices.
+
+#include "formats/bmp/Dib.h"
+#include "formats/bmp/RgbPicture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quorvel {
+
+// The game's transparent index; 254 is its other special entry, so opaque pixels take 0..253.
+inline constexpr std::uint8_t TransparentIndex = 255;
+inline constexpr std::size_t OpaqueEntries = 254;
+
+// The index of one pixel of a picture with alpha: 255 below half alpha, else the nearest of the
+// opaque entries (255 would be transparent, so a degenerate palette with nothing near enough
+// gives entry 0 instead).
+std::uint8_t AlphaPixelIndex(const RgbQuad& pixel, const ColorTable& palette);
+
+// The game-palette DIB of a picture with alpha, pixel by pixel by AlphaPixelIndex.
+Dib AlphaMappedDib(const RgbPicture& picture, const ColorTable& palette);
+
+// True for a palette picture whose every palette entry is the game palette's entry of the same
+// index: its indices need no mapping.
+bool HasPaletteOf(const RgbPicture& picture, const ColorTable& palette);
+
+// A game-palette DIB of width x height indices, top row first.
+Dib IndexedDib(std::int32_t width, std::int32_t height, const std::vector<std::uint8_t>& indices,
+               const ColorTable& palette);
+
+} // namespace quorvel

@@ -1,0 +1,45 @@
+#include "editor/core/images/PictureFile.h"
+
+#include "formats/bmp/BmpExport.h"
+#include "formats/png/Png.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace quorvel {
+
+bool IsPngPath(const std::string& path) {
+    constexpr std::string_view extension = ".png";
+    return path.size() >= extension.size() &&
+           std::equal(extension.begin(), extension.end(), path.end() - 4, [](char want, char have) {
+               return want == std::tolower(static_cast<unsigned char>(have));
+           });
+}
+
+std::vector<std::uint8_t> PictureFileBytes(const std::string& path, const Dib& dib) {
+    return IsPngPath(path) ? DibPngBytes(dib) : DIBFileBytes(dib);
+}
+
+bool IsImportablePicture(std::span<const std::uint8_t> file, const BitmapMessageHook& report) {
+    return IsPngFile(file) || IsWindowsBMP(file, report);
+}
+
+std::optional<RgbPicture> ReadImportPicture(std::span<const std::uint8_t> file,
+                                            const BitmapMessageHook& report) {
+    if (IsPngFile(file)) {
+        auto read = ReadPngPicture(file);
+        if (auto* picture = std::get_if<RgbPicture>(&read)) {
+            return std::move(*picture);
+        }
+        if (report) {
+            report(BitmapErrorTitle, std::get<std::string>(read));
+        }
+        return std::nullopt;
+    }
+    if (!IsImportablePicture(file, report)) {
+        return std::nullopt;
+    }
+    return ReadBmpPicture(file, report);
+}
+
+} // namespace quorvel

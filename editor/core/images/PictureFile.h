@@ -1,0 +1,33 @@
+#pragma once
+// The picture files the editor exchanges with other tools: BMP and PNG, written by the file's
+// extension and read by their content.
+
+#include "formats/bmp/BmpCheck.h"
+#include "formats/bmp/Dib.h"
+#include "formats/bmp/RgbPicture.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+// True when the path ends in ".png", without regard to case.
+bool IsPngPath(const std::string& path);
+
+// The file of a game-palette picture: a palette PNG for a path IsPngPath takes, else a BMP.
+std::vector<std::uint8_t> PictureFileBytes(const std::string& path, const Dib& dib);
+
+// The check before the import dialog opens: any PNG file (it is read in the dialog), or a BMP
+// that passes IsWindowsBMP.
+bool IsImportablePicture(std::span<const std::uint8_t> file, const BitmapMessageHook& report);
+
+// The picture of a PNG or BMP file, told apart by the PNG signature. A PNG the library cannot
+// read, and a BMP that IsWindowsBMP or ReadBmpPicture refuses, are reported (title "Bitmap
+// error") and give nothing; a BMP shorter than its headers gives nothing without a message.
+std::optional<RgbPicture> ReadImportPicture(std::span<const std::uint8_t> file,
+                                            const BitmapMessageHook& report);
+
+} // namespace quorvel
