@@ -1,0 +1,203 @@
+#include "editor/core/images/PictureFile.h"
+
+#include "editor/core/images/AlphaMapping.h"
+#include "editor/core/images/ColorMatch.h"
+#include "editor/core/images/FitPicture.h"
+#include "formats/png/Png.h"
+#include "tests/support/AppendBytes.h"
+#include "tests/support/ImageFixtures.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+namespace quorvel {
+namespace {
+
+using testing::DistinctPalette;
+using testing::MakeDib;
+
+// A PNG written by the library's own simple writer, as another program would write one.
+std::vector<std::uint8_t> WritePng(std::uint32_t width, std::uint32_t height, std::uint32_t format,
+                                   const std::vector<std::uint8_t>& pixels) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = format;
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr));
+    std::vector<std::uint8_t> out(size);
+    EXPECT_TRUE(png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr));
+    out.resize(size);
+    return out;
+}
+
+Dib Imported(const std::vector<std::uint8_t>& file, std::int32_t width, std::int32_t height) {
+    const std::optional<RgbPicture> picture = ReadImportPicture(file, nullptr);
+    EXPECT_TRUE(picture);
+    const std::optional<Dib> dib = FitImportedPicture(
+        *picture, FitChoice{width, height, true, 0, 0}, DistinctPalette(), nullptr);
+    EXPECT_TRUE(dib);
+    return *dib;
+}
+
+TEST(PngPicture, ExportThenImportKeepsEveryIndex) {
+    const Dib dib = MakeDib(16, 16, [](std::int32_t x, std::int32_t y) {
+        return static_cast<std::uint8_t>(y * 16 + x);
+    });
+    const std::vector<std::uint8_t> png = PictureFileBytes("out.PNG", dib);
+    ASSERT_TRUE(IsPngFile(png));
+    EXPECT_EQ(Imported(png, 16, 16).Pixels, dib.Pixels);
+    // Another path gets the BMP file.
+    EXPECT_FALSE(IsPngFile(PictureFileBytes("out.bmp", dib)));
+}
+
+TEST(PngPicture, ColourPngsMapByTheNearestColourRule) {
+    const ColorTable palette = DistinctPalette();
+    // White, a palette colour, black, and palette entry 255's colour.
+    const std::vector<RgbQuad> colors = {
+        {255, 255, 255, 0}, palette[37], {0, 0, 0, 0}, palette[255]};
+    std::vector<std::uint8_t> rgb;
+    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> rgb16;
+    for (std::size_t i = 0; i < colors.size(); ++i) {
+        const RgbQuad& c = colors[i];
+        rgb.insert(rgb.end(), {c.red, c.green, c.blue});
+        // Every other pixel below half alpha.
+        rgba.insert(rgba.end(), {c.red, c.green, c.blue, std::uint8_t(i % 2 ? 127 : 128)});
+        for (const std::uint8_t v : {c.red, c.green, c.blue}) {
+            rgb16.insert(rgb16.end(), {v, v}); // v * 257 in host order: the same both ways
+        }
+    }
+    std::vector<std::uint8_t> expectedRgb;
+    for (const RgbQuad& c : colors) {
+        expectedRgb.push_back(NearestPaletteIndex(c.red, c.green, c.blue, palette));
+    }
+    EXPECT_EQ(Imported(WritePng(4, 1, PNG_FORMAT_RGB, rgb), 4, 1).Pixels,
+              (std::vector<std::uint8_t>{expectedRgb[0], expectedRgb[1], expectedRgb[2],
+                                         expectedRgb[3]}));
+    EXPECT_EQ(Imported(WritePng(4, 1, PNG_FORMAT_RGB | PNG_FORMAT_FLAG_LINEAR, rgb16), 4, 1).Pixels,
+              Imported(WritePng(4, 1, PNG_FORMAT_RGB, rgb), 4, 1).Pixels);
+
+    const Dib alpha = Imported(WritePng(4, 1, PNG_FORMAT_RGBA, rgba), 4, 1);
+    EXPECT_EQ(alpha.Pixels[1], TransparentIndex);
+    EXPECT_EQ(alpha.Pixels[3], TransparentIndex);
+    EXPECT_EQ(alpha.Pixels[2], NearestPaletteIndex(0, 0, 0, palette, OpaqueEntries));
+    // Opaque white takes an opaque entry, never 254 or 255.
+    EXPECT_LT(alpha.Pixels[0], 254);
+    EXPECT_EQ(alpha.Pixels[0], NearestPaletteIndex(255, 255, 255, palette, OpaqueEntries));
+
+    const std::vector<std::uint8_t> grey = {0, 100, 200, 255};
+    const Dib greyDib = Imported(WritePng(4, 1, PNG_FORMAT_GRAY, grey), 4, 1);
+    for (std::size_t i = 0; i < grey.size(); ++i) {
+        EXPECT_EQ(greyDib.Pixels[i], NearestPaletteIndex(grey[i], grey[i], grey[i], palette));
+    }
+}
+
+TEST(PngPicture, BrokenPngIsRefusedWithTheLibrarysReason) {
+    std::vector<std::uint8_t> png =
+        PictureFileBytes("x.png", MakeDib(2, 2, [](auto, auto) { return std::uint8_t{1}; }));
+    png.resize(40);
+    std::string text;
+    EXPECT_FALSE(
+        ReadImportPicture(png, [&](const std::string&, const std::string& t) { text = t; }));
+    EXPECT_EQ(text.rfind("This PNG file cannot be read: ", 0), 0u) << text;
+}
+
+// A BMP of any header size and compression around `pixels` (already encoded), with `masks` after
+// a 40-byte header or inside a larger one.
+std::vector<std::uint8_t> Bmp(std::uint32_t headerSize, std::int32_t width, std::int32_t height,
+                              std::uint16_t bits, std::uint32_t compression,
+                              const std::vector<std::uint32_t>& masks,
+                              const std::vector<RgbQuad>& table,
+                              const std::vector<std::uint8_t>& pixels) {
+    std::vector<std::uint8_t> info;
+    testing::AppendU32(info, headerSize);
+    testing::AppendI32(info, width);
+    testing::AppendI32(info, height);
+    testing::AppendU16(info, 1);
+    testing::AppendU16(info, bits);
+    testing::AppendU32(info, compression);
+    testing::AppendU32(info, static_cast<std::uint32_t>(pixels.size()));
+    testing::AppendU32(info, 0);
+    testing::AppendU32(info, 0);
+    testing::AppendU32(info, static_cast<std::uint32_t>(table.size())); // colours used
+    testing::AppendU32(info, 0);
+    for (const std::uint32_t mask : masks) {
+        testing::AppendU32(info, mask);
+    }
+    if (info.size() < headerSize) {
+        info.resize(headerSize, 0);
+    }
+    for (const RgbQuad& c : table) {
+        info.insert(info.end(), {c.blue, c.green, c.red, 0});
+    }
+    std::vector<std::uint8_t> out{'B', 'M'};
+    const auto offset = static_cast<std::uint32_t>(14 + info.size());
+    testing::AppendU32(out, offset + static_cast<std::uint32_t>(pixels.size()));
+    testing::AppendU32(out, 0);
+    testing::AppendU32(out, offset);
+    out.insert(out.end(), info.begin(), info.end());
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+RgbPicture Read(const std::vector<std::uint8_t>& file) {
+    std::string message;
+    const std::optional<RgbPicture> picture =
+        ReadImportPicture(file, [&](const std::string&, const std::string& t) { message = t; });
+    EXPECT_TRUE(picture) << message;
+    return picture.value_or(RgbPicture{});
+}
+
+constexpr RgbQuad Red{0, 0, 255, 0};
+constexpr RgbQuad Green{0, 255, 0, 0};
+constexpr RgbQuad Blue{255, 0, 0, 0};
+
+TEST(BmpPicture, TodaysEditorsFilesDecode) {
+    // 16-bit 565 with bit fields in a 40-byte header, bottom-up: the top row is the second.
+    const RgbPicture rgb565 = Read(Bmp(40, 2, 2, 16, 3, {0xF800, 0x07E0, 0x001F}, {},
+                                       {0x1F, 0x00, 0xE0, 0x07, 0x00, 0xF8, 0x00, 0x00}));
+    EXPECT_EQ(rgb565.Pixels, (std::vector<RgbQuad>{Red, {}, Blue, Green}));
+    EXPECT_FALSE(rgb565.HasAlpha);
+
+    // 16-bit without bit fields is 555.
+    EXPECT_EQ(Read(Bmp(40, 1, 1, 16, 0, {}, {}, {0x00, 0x7C, 0, 0})).Pixels,
+              (std::vector<RgbQuad>{Red}));
+
+    // A version 5 header, 32 bits with an alpha mask, top-down.
+    const RgbPicture v5 = Read(Bmp(124, 2, -1, 32, 3, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {},
+                                   {0, 0, 255, 255, 255, 0, 0, 0x40}));
+    EXPECT_TRUE(v5.HasAlpha);
+    EXPECT_EQ(v5.Pixels, (std::vector<RgbQuad>{{0, 0, 255, 255}, {255, 0, 0, 0x40}}));
+
+    // A version 4 header, 32 bits without bit fields: no alpha.
+    const RgbPicture v4 = Read(Bmp(108, 1, 1, 32, 0, {}, {}, {10, 20, 30, 0}));
+    EXPECT_FALSE(v4.HasAlpha);
+    EXPECT_EQ(v4.Pixels, (std::vector<RgbQuad>{{10, 20, 30, 0}}));
+
+    // RLE8, 4 x 3 bottom-up: a run, an end of line, a delta of (1, 1) to the top row and a
+    // literal of 3 (padded); skipped pixels take colour 0.
+    const std::vector<RgbQuad> table = {{}, Red, Green, Blue};
+    const RgbPicture rle8 =
+        Read(Bmp(40, 4, 3, 8, 1, {}, table, {4, 1, 0, 0, 0, 2, 1, 1, 0, 3, 2, 3, 2, 0, 0, 1}));
+    EXPECT_EQ(rle8.Pixels, (std::vector<RgbQuad>{{},
+                                                 Green,
+                                                 Blue,
+                                                 Green, // the literal
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {}, // skipped by the delta
+                                                 Red,
+                                                 Red,
+                                                 Red,
+                                                 Red}));
+
+    // RLE4: a run of 3 alternating nibbles, a literal of 3 (two bytes: no padding).
+    const RgbPicture rle4 = Read(Bmp(40, 6, 1, 4, 2, {}, table, {3, 0x12, 0, 3, 0x31, 0x20, 0, 1}));
+    EXPECT_EQ(rle4.Pixels, (std::vector<RgbQuad>{Red, Green, Red, Blue, Red, Green}));
+}
+
+} // namespace
+} // namespace quorvel
