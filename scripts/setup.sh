@@ -11,6 +11,8 @@ packages=(
   qt6-qpa-plugins libxkbcommon-dev
   xvfb xauth x11-utils fonts-dejavu-core
   pulseaudio
+  desktop-file-utils appstream mandoc shared-mime-info
+  dpkg-dev lintian librsvg2-bin
 )
 
 missing=()
