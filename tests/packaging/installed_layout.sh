@@ -103,8 +103,14 @@ mime="$work/share/mime"
 cp -r "$usr/share/mime" "$mime"
 XDG_DATA_DIRS="$work/share" update-mime-database "$mime" 2>"$work/mime.log" || { cat "$work/mime.log"; fail "update-mime-database"; }
 [ ! -s "$work/mime.log" ] || { cat "$work/mime.log"; fail "update-mime-database warned"; }
-for type in application/x-descent-pig application/x-descent-hog; do
-  grep -qx "$type" "$mime/types" || fail "MIME type $type not defined"
+# Files without the extension are told by their contents: the sample by its counts, an archive
+# by its signature.
+cp "$sample" "$work/pig-without-extension"
+printf 'DHF' >"$work/hog-without-extension"
+for kind in pig hog; do
+  type=$(XDG_DATA_DIRS="$work/share" gio info -a standard::content-type \
+    "$work/$kind-without-extension" | sed -n 's/.*standard::content-type: //p')
+  [ "$type" = "application/x-descent-$kind" ] || fail "a $kind file is taken for '$type'"
 done
 
 # Warnings and errors fail; style hints do not (one is that the pages they refer to are not yet in
