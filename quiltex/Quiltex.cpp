@@ -193,7 +193,9 @@ std::string_view QuiltexUsage() {
            "that name is replaced. The program waits for a key before it begins; ESC ends it.\n"
            "\n"
            "Exit status: 0 the archive is complete, 1 an error ended the run (see the message),\n"
-           "2 ESC ended the run before anything was written.\n";
+           "2 ESC ended the run before anything was written.\n"
+           "\n"
+           "quiltex --version shows the version.\n";
 }
 
 } // namespace quorvel::quiltex

@@ -1,3 +1,4 @@
+#include "common/ProgramVersion.h"
 #include "doslayer/StandardConsole.h"
 #include "quiltex/Quiltex.h"
 
@@ -9,6 +10,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && arguments[0] == "--help") {
         std::cout << quorvel::quiltex::QuiltexUsage();
+        return quorvel::ExitStatus::Success;
+    }
+    if (quorvel::AsksForVersion(arguments)) {
+        std::cout << quorvel::VersionLine("quiltex");
         return quorvel::ExitStatus::Success;
     }
     return quorvel::doslayer::RunOnStandardStreams(arguments, quorvel::quiltex::RunQuiltex);

@@ -26,6 +26,7 @@ Options:
   --data FILE  the program data file with the palette and descriptions; by default quorvel.dat
                in ~/.local/share/quorvel/, beside the program, or in ../share/quorvel/
   --help       this help; COMMAND --help shows the help of a command
+  --version    the version of the program (given alone)
 
 Exit status: 0 on success, 1 on a failure, 2 on a usage error.
 )";

@@ -12,6 +12,8 @@ packages=(
   xvfb xauth x11-utils fonts-dejavu-core
   pulseaudio
   libpng-dev libsndfile1-dev
+  desktop-file-utils appstream mandoc shared-mime-info libglib2.0-bin
+  dpkg-dev lintian librsvg2-bin
 )
 
 missing=()

@@ -214,7 +214,9 @@ std::string_view SunderixUsage() {
            "begins; ESC between two members interrupts it.\n"
            "\n"
            "Exit status: 0 every member was written, 1 an error ended the run (see the message)\n"
-           "or the archive ends inside an entry, 2 ESC interrupted the run.\n";
+           "or the archive ends inside an entry, 2 ESC interrupted the run.\n"
+           "\n"
+           "sunderix --version shows the version.\n";
 }
 
 } // namespace quorvel::sunderix

@@ -1,3 +1,4 @@
+#include "common/ProgramVersion.h"
 #include "doslayer/StandardConsole.h"
 #include "sunderix/Sunderix.h"
 
@@ -9,6 +10,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && arguments[0] == "--help") {
         std::cout << quorvel::sunderix::SunderixUsage();
+        return quorvel::ExitStatus::Success;
+    }
+    if (quorvel::AsksForVersion(arguments)) {
+        std::cout << quorvel::VersionLine("sunderix");
         return quorvel::ExitStatus::Success;
     }
     return quorvel::doslayer::RunOnStandardStreams(arguments, quorvel::sunderix::RunSunderix);

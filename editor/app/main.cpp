@@ -7,6 +7,21 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QUrl>
+
+namespace {
+
+// File managers and launchers may pass the file as a file:// URI (percent-encoded); anything
+// else is a path as typed.
+std::string CommandLinePath(const QString& argument) {
+    const QUrl url(argument, QUrl::StrictMode);
+    if (url.isValid() && url.isLocalFile()) {
+        return url.toLocalFile().toStdString();
+    }
+    return argument.toStdString();
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     quorvel::InstallInterruptCleanup();
@@ -22,7 +37,8 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"),
-                                 QStringLiteral("The resource file to open first."),
+                                 QStringLiteral("The resource file to open first (a path or a "
+                                                "file:// URI)."),
                                  QStringLiteral("[FILE.PIG]"));
     parser.process(app);
 
@@ -30,7 +46,7 @@ int main(int argc, char* argv[]) {
     quorvel::MainFormSetup setup;
     setup.dialogs = &dialogs;
     if (!parser.positionalArguments().isEmpty()) {
-        setup.commandLinePIG = parser.positionalArguments().front().toStdString();
+        setup.commandLinePIG = CommandLinePath(parser.positionalArguments().front());
     }
     quorvel::TMainForm form(setup);
     form.show();

@@ -14,6 +14,19 @@ namespace quorvel::tools {
 namespace {
 
 constexpr const char* Usage = "usage: quorvel-mkdat [--palette FILE | --hog FILE] SOURCE OUTPUT\n";
+constexpr const char* Help =
+    "\n"
+    "Compiles the description source SOURCE and a palette into the editor's data file OUTPUT;\n"
+    "an existing OUTPUT is replaced only when the new file is complete.\n"
+    "\n"
+    "  --palette FILE  the palette from a palette file (768 bytes of 6-bit red, green, blue)\n"
+    "  --hog FILE      the palette from the member palette.256 of the game's HOG archive\n"
+    "  --help          this help\n"
+    "  --version       the version of the program\n"
+    "Without a palette option the data file gets a palette of its own.\n"
+    "\n"
+    "Exit status: 0 the data file was written, 1 an input was broken or a file could not be\n"
+    "read or written, 2 usage error.\n";
 // Far more than any description source or HOG archive of the game needs.
 constexpr std::int64_t LargestInput = std::int64_t{1} << 30;
 
@@ -81,6 +94,10 @@ Palette ChosenPalette(const Options& options) {
 } // namespace
 
 int RunDataCompiler(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && args.front() == "--help") {
+        out << Usage << Help;
+        return 0;
+    }
     const std::optional<Options> options = ParseArgs(args, err);
     if (!options) {
         return 2;

@@ -1,10 +1,16 @@
+#include "common/ExitStatus.h"
 #include "common/InterruptCleanup.h"
+#include "common/ProgramVersion.h"
 #include "editor/tools/DataCompiler.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
     quorvel::InstallInterruptCleanup();
-    return quorvel::tools::RunDataCompiler(std::vector<std::string>(argv + 1, argv + argc),
-                                           std::cout, std::cerr);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (quorvel::AsksForVersion(args)) {
+        std::cout << quorvel::VersionLine("quorvel-mkdat");
+        return quorvel::ExitStatus::Success;
+    }
+    return quorvel::tools::RunDataCompiler(args, std::cout, std::cerr);
 }

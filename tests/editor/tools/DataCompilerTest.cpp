@@ -253,6 +253,14 @@ TEST(DataCompiler, RefusesBrokenInputsAndKeepsTheOldOutput) {
     }
 }
 
+TEST(DataCompiler, HelpPrintsTheUsage) {
+    const CompilerRun run = Compile({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(
+        run.out.rfind("usage: quorvel-mkdat [--palette FILE | --hog FILE] SOURCE OUTPUT\n", 0), 0u);
+    EXPECT_EQ(run.err, "");
+}
+
 TEST(DataCompiler, RunsAsAProgram) {
     TempDir dir;
     WriteFile(dir.File("bad.txt"), Bytes("[sounds]\n"));

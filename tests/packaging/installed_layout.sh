@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary DESTDIR (a folder name with a blank, so that the editor's
+# file:// URI needs percent-encoding), runs the installed programs from there and validates the
+# installed desktop entry, metainfo, MIME package and manual pages.
+#   installed_layout.sh CMAKE BUILD_DIR VERSION gui|no-gui
+set -euo pipefail
+
+cmake=$1
+build=$2
+version=$3
+gui=$4
+
+work=$(mktemp -d)
+editor_pid=""
+cleanup() {
+  if [ -n "$editor_pid" ]; then
+    kill "$editor_pid" 2>/dev/null || true
+    wait "$editor_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+dest="$work/dest dir"
+DESTDIR="$dest" "$cmake" --install "$build" --prefix /usr >"$work/install.log" ||
+  { cat "$work/install.log"; fail "cmake --install"; }
+usr="$dest/usr"
+
+programs=(quorvel-cli quorvel-mkdat tamble quiltex sunderix)
+expected=(
+  share/quorvel/quorvel.dat share/quorvel/sample.pig share/quorvel/descriptions.txt
+  share/mime/packages/quorvel.xml share/doc/quorvel/copyright
+)
+if [ "$gui" = gui ]; then
+  programs+=(quorvel)
+  expected+=(
+    share/applications/org.quorvel.Quorvel.desktop
+    share/metainfo/org.quorvel.Quorvel.metainfo.xml
+    share/icons/hicolor/scalable/apps/org.quorvel.Quorvel.svg
+    share/icons/hicolor/48x48/apps/org.quorvel.Quorvel.png
+    share/icons/hicolor/256x256/apps/org.quorvel.Quorvel.png
+  )
+fi
+for program in "${programs[@]}"; do
+  expected+=("bin/$program" "share/man/man1/$program.1.gz")
+done
+for file in "${expected[@]}"; do
+  [ -f "$usr/$file" ] || fail "not installed: $file"
+done
+# Nothing the build uses only for itself.
+[ ! -e "$usr/bin/quorvel-mksample" ] || fail "quorvel-mksample installed"
+
+# A home without a data file of its own: the programs must find the installed one.
+export HOME="$work/home"
+unset XDG_DATA_HOME
+mkdir -p "$HOME"
+export QT_QPA_PLATFORM=offscreen
+
+for program in "${programs[@]}"; do
+  out=$("$usr/bin/$program" --version) || fail "$program --version exits $?"
+  [[ "$out" == *" $version" ]] || fail "$program --version says '$out', not $version"
+done
+
+sample="$usr/share/quorvel/sample.pig"
+"$usr/bin/quorvel-cli" info "$sample" >"$work/info" || fail "installed quorvel-cli info"
+grep -qx 'Layout: version 1.0' "$work/info" || { cat "$work/info"; fail "info output"; }
+# The descriptions come from the data file: the installed program lists what the built one does.
+"$usr/bin/quorvel-cli" list "$sample" >"$work/installed.list" || fail "installed quorvel-cli list"
+"$build/bin/quorvel-cli" list "$build/bin/sample.pig" >"$work/built.list"
+cmp -s "$work/installed.list" "$work/built.list" || fail "installed list differs from the built one"
+
+if [ "$gui" = gui ]; then
+  # The temporary folder's own name holds only letters, digits, dots and slashes.
+  uri="file://${sample// /%20}"
+  QUORVEL_INI="$work/quorvel.ini" QT_LOGGING_RULES="quorvel.status.info=true" \
+    "$usr/bin/quorvel" "$uri" >"$work/editor.log" 2>&1 &
+  editor_pid=$!
+  line="resStatusBar: Current resource file: $sample (version 1.0)"
+  for _ in $(seq 150); do
+    grep -qF "$line" "$work/editor.log" && break
+    kill -0 "$editor_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  grep -qF "$line" "$work/editor.log" || { cat "$work/editor.log"; fail "editor did not load $uri"; }
+  kill -TERM "$editor_pid"
+  wait "$editor_pid" 2>/dev/null || true
+  editor_pid=""
+
+  desktop-file-validate "$usr/share/applications/org.quorvel.Quorvel.desktop" ||
+    fail "desktop-file-validate"
+  appstreamcli validate --no-net "$usr/share/metainfo/org.quorvel.Quorvel.metainfo.xml" ||
+    fail "appstreamcli validate"
+fi
+
+# The MIME package compiles without complaint and defines both types.
+mkdir "$work/share"
+mime="$work/share/mime"
+cp -r "$usr/share/mime" "$mime"
+XDG_DATA_DIRS="$work/share" update-mime-database "$mime" 2>"$work/mime.log" || { cat "$work/mime.log"; fail "update-mime-database"; }
+[ ! -s "$work/mime.log" ] || { cat "$work/mime.log"; fail "update-mime-database warned"; }
+# Files without the extension are told by their contents: the sample by its counts, an archive
+# by its signature.
+cp "$sample" "$work/pig-without-extension"
+printf 'DHF' >"$work/hog-without-extension"
+for kind in pig hog; do
+  type=$(XDG_DATA_DIRS="$work/share" gio info -a standard::content-type \
+    "$work/$kind-without-extension" | sed -n 's/.*standard::content-type: //p')
+  [ "$type" = "application/x-descent-$kind" ] || fail "a $kind file is taken for '$type'"
+done
+
+# Warnings and errors fail; style hints do not (one is that the pages they refer to are not yet in
+# the system's manual path).
+mkdir "$work/man"
+for page in "$usr"/share/man/man1/*.1.gz; do
+  gzip -dc "$page" >"$work/man/$(basename "$page" .gz)"
+done
+mandoc -Tlint -Wwarning "$work"/man/*.1 || fail "mandoc -Tlint"
+echo "installed layout checked in $dest"
