@@ -161,8 +161,11 @@ std::optional<EntryKind> KindOfContent(const std::string& path) {
     if (magic.size() >= 2 && magic[0] == 'B' && magic[1] == 'M') {
         return EntryKind::Bitmap;
     }
-    if (magic == std::vector<std::uint8_t>{'R', 'I', 'F', 'F'}) {
-        return EntryKind::Sound;
+    // RIFF (WAV), FORM (AIFF), fLaC and OggS: the sound files the conversion reads.
+    for (const char* sound : {"RIFF", "FORM", "fLaC", "OggS"}) {
+        if (magic.size() == 4 && std::equal(magic.begin(), magic.end(), sound)) {
+            return EntryKind::Sound;
+        }
     }
     return std::nullopt;
 }

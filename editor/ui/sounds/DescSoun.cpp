@@ -8,9 +8,9 @@
 #include "editor/ui/Artwork.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
+#include "formats/wav/SoundImport.h"
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavCheck.h"
-#include "formats/wav/WavImport.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -307,7 +307,7 @@ void TSoundForm::BtnReplaceClick() {
         std::optional<std::vector<std::uint8_t>> samples;
         {
             const ScopedHourglass hourglass;
-            samples = ConvertWave(file, [&](const std::string& text) { message = text; });
+            samples = ConvertSoundFile(file, [&](const std::string& text) { message = text; });
         }
         if (!samples) {
             if (message) {
