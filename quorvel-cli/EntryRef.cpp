@@ -158,7 +158,8 @@ std::optional<EntryKind> KindOfContent(const std::string& path) {
         // The replacement reports it when it reads the file.
         return std::nullopt;
     }
-    if (magic.size() >= 2 && magic[0] == 'B' && magic[1] == 'M') {
+    if ((magic.size() >= 2 && magic[0] == 'B' && magic[1] == 'M') ||
+        magic == std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'}) {
         return EntryKind::Bitmap;
     }
     // RIFF (WAV), FORM (AIFF), fLaC and OggS: the sound files the conversion reads.
