@@ -376,6 +376,12 @@ TEST(CliHelp, ProgramAndEveryCommandHaveHelp) {
             << run.out;
         EXPECT_EQ(RunCli({"help", command}).out, run.out);
     }
+    // The formats beyond BMP and WAV.
+    EXPECT_NE(program.out.find("export-all [--force] [--format bmp|png]"), std::string::npos);
+    EXPECT_NE(RunCli({"export-all", "--help"}).out.find("NAME.png with --format png"),
+              std::string::npos);
+    EXPECT_NE(RunCli({"replace", "--help"}).out.find("AIFF, FLAC and Ogg Vorbis"),
+              std::string::npos);
     const CliRun none = RunCli({});
     EXPECT_EQ(none.status, 2);
     EXPECT_EQ(none.err,
