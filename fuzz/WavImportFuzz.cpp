@@ -1,5 +1,6 @@
 #include "common/DataError.h"
 #include "common/IoError.h"
+#include "formats/wav/SoundImport.h"
 #include "formats/wav/WavCheck.h"
 #include "formats/wav/WavImport.h"
 
@@ -23,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!quorvel::IsPCMWave(file, nullptr)) {
             return 0;
         }
-        if (const auto samples = quorvel::ConvertWave(file, nullptr)) {
+        if (const auto samples = quorvel::ConvertSoundFile(file, nullptr)) {
             if (samples->size() > std::size_t{quorvel::MaxImportedSamples}) {
                 std::abort();
             }

@@ -158,11 +158,15 @@ std::optional<EntryKind> KindOfContent(const std::string& path) {
         // The replacement reports it when it reads the file.
         return std::nullopt;
     }
-    if (magic.size() >= 2 && magic[0] == 'B' && magic[1] == 'M') {
+    if ((magic.size() >= 2 && magic[0] == 'B' && magic[1] == 'M') ||
+        magic == std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'}) {
         return EntryKind::Bitmap;
     }
-    if (magic == std::vector<std::uint8_t>{'R', 'I', 'F', 'F'}) {
-        return EntryKind::Sound;
+    // RIFF (WAV), FORM (AIFF), fLaC and OggS: the sound files the conversion reads.
+    for (const char* sound : {"RIFF", "FORM", "fLaC", "OggS"}) {
+        if (magic.size() == 4 && std::equal(magic.begin(), magic.end(), sound)) {
+            return EntryKind::Sound;
+        }
     }
     return std::nullopt;
 }

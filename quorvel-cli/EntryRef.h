@@ -47,8 +47,9 @@ EntryPos ResolveEntry(const ResourceSet& set, const std::string& ref, const std:
 // to case).
 std::optional<EntryKind> KindOfExtension(const std::string& path);
 
-// The kind a file's first bytes stand for: "BM" a bitmap, "RIFF" a sound; nothing when the file
-// cannot be read or is neither.
+// The kind a file's first bytes stand for: "BM" or the PNG signature a bitmap; "RIFF", "FORM",
+// "fLaC" or "OggS" a sound (WAV, AIFF, FLAC, Ogg Vorbis); nothing when the file cannot be read or
+// is neither.
 std::optional<EntryKind> KindOfContent(const std::string& path);
 
 } // namespace quorvel::cli

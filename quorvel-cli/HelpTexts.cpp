@@ -11,10 +11,12 @@ conversions of the Quorvel editor.
 Commands:
   info FILE.PIG                       layout version, counts and data-area start
   list [--tsv] FILE.PIG               one line per entry in file order
-  export FILE.PIG ENTRY OUT           one bitmap as a BMP file or one sound as a WAV file
-  export-all [--force] FILE.PIG DIR   every bitmap and sound, with a manifest
+  export FILE.PIG ENTRY OUT           one bitmap as a BMP or PNG file, one sound as a WAV file
+  export-all [--force] [--format bmp|png] FILE.PIG DIR
+                                      every bitmap and sound, with a manifest
   replace FILE.PIG ENTRY IN... -o OUT.PIG [--size WxH] [--offset X,Y | --stretch]
-                                      bitmaps from BMP files, sounds from WAV files
+                                      bitmaps from BMP or PNG files, sounds from WAV, AIFF,
+                                      FLAC or Ogg Vorbis files
   import-all FILE.PIG DIR -o OUT.PIG  put back every exported file that has changed
   save FILE.PIG -o OUT.PIG            write the file anew, bodies packed in directory order
 
@@ -54,33 +56,44 @@ data file.
 const char* const ExportHelp =
     R"(Usage: quorvel-cli export [--data FILE] FILE.PIG ENTRY OUT
 
-Writes one bitmap as a BMP file in the game palette or one sound as a WAV file, the same bytes as
-the editor's Save... buttons. OUT is replaced once the new file is complete; an OUT named .bmp
-for a sound or .wav for a bitmap is refused. A sound stored packed (4 bits a sample) cannot be
+Writes one bitmap in the game palette, as a BMP file or, for an OUT named .png, as an 8-bit
+palette PNG (index 255 transparent), or one sound as a WAV file, the same bytes as the editor's
+Save... buttons. OUT is replaced once the new file is complete; an OUT named .bmp or .png for a
+sound or .wav for a bitmap is refused. A sound stored packed (4 bits a sample) cannot be
 converted and is refused.
 ENTRY is NAME, NAME#N (frame N of an animation) or @INDEX.
 )";
 
 const char* const ExportAllHelp =
-    R"(Usage: quorvel-cli export-all [--force] [--data FILE] FILE.PIG DIR
+    R"(Usage: quorvel-cli export-all [--force] [--format bmp|png] [--data FILE] FILE.PIG DIR
 
-Writes every bitmap as NAME.bmp (frame N of an animation as NAME#N.bmp) and every sound as
-NAME.wav into DIR, which is made when it does not exist, and the manifest quorvel-manifest.tsv
-that records which file is which entry. Bytes of a name that are unsafe in a file name become
-'_'; names met again get ~2, ~3, ... An existing file in DIR is left alone and nothing is
-written, unless --force is given. Sounds stored packed (4 bits a sample) cannot be converted:
-they are left out, without a file or a manifest line, and named in the summary.
+Writes every bitmap as NAME.bmp, or NAME.png with --format png (frame N of an animation as
+NAME#N.bmp or NAME#N.png), and every sound as NAME.wav into DIR, which is made when it does not
+exist, and the manifest quorvel-manifest.tsv that records which file is which entry. Bytes of a
+name that are unsafe in a file name become '_'; names met again get ~2, ~3, ... An existing file
+in DIR is left alone and nothing is written, unless --force is given. Sounds stored packed (4
+bits a sample) cannot be converted: they are left out, without a file or a manifest line, and
+named in the summary. import-all puts back the files of either format.
 
   --force      overwrite files that exist in DIR
+  --format F   the bitmaps' files: bmp (the default) or png, an 8-bit palette PNG in the game
+               palette with index 255 transparent, whose indices come back exactly
 )";
 
 const char* const ReplaceHelp =
     R"(Usage: quorvel-cli replace [--data FILE] FILE.PIG ENTRY IN [ENTRY IN]... -o OUT.PIG
                            [--size WxH] [--offset X,Y | --stretch]
 
-Replaces each ENTRY, a bitmap from the BMP file IN or a sound from the WAV file IN, and writes
-the result as OUT.PIG (which may be FILE.PIG itself; it is replaced once the new file is
-complete). Nothing is written when one of the replacements fails.
+Replaces each ENTRY, a bitmap from the picture file IN or a sound from the sound file IN (told
+apart by content), and writes the result as OUT.PIG (which may be FILE.PIG itself; it is
+replaced once the new file is complete). Nothing is written when one of the replacements fails.
+
+Pictures: BMP (info header of 40, 108 or 124 bytes; 1, 4, 8, 16, 24 or 32 bits; uncompressed,
+RLE4, RLE8 or bit fields; OS/2 bitmaps are refused) and PNG of any kind. A palette PNG in the
+game palette keeps its indices; in a picture with alpha a pixel below half alpha becomes
+transparent. Sounds: WAV with 8-, 16-, 24- or 32-bit integer or 32- or 64-bit float samples
+(extensible headers too, other chunks anywhere), AIFF, FLAC and Ogg Vorbis; the first channel
+is taken.
 
 A bitmap is fitted as in the editor's Imported bitmap dialog, mapped to the game palette and
 encoded plain or compressed, whichever is smaller. A sound is converted to 8-bit mono at
@@ -109,6 +122,7 @@ Reads the manifest that export-all wrote into DIR and replaces every entry whose
 from what export-all gives for that entry now (bitmaps at their own size, stretched), then
 writes OUT.PIG and names each entry replaced. When no file has changed, nothing is written;
 nor when one cannot be put back (a high-resolution bitmap, 640 pixels wide, is never replaced).
+A changed file is read as replace reads it: any picture or sound file it accepts.
 
   -o, --output OUT.PIG  the resource file to write (may be FILE.PIG itself)
 )";

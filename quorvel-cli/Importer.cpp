@@ -6,8 +6,8 @@
 #include "editor/core/images/TextureRecord.h"
 #include "editor/core/sounds/SoundRecord.h"
 #include "formats/bmp/BmpCheck.h"
+#include "formats/wav/SoundImport.h"
 #include "formats/wav/WavCheck.h"
-#include "formats/wav/WavImport.h"
 
 #include <algorithm>
 #include <charconv>
@@ -110,7 +110,7 @@ void ReplaceSoundFrom(ResourceSet& set, const EntryPos& pos, const std::string& 
             if (!IsPCMWave(file, messages.WaveHook())) {
                 return std::nullopt;
             }
-            return ConvertWave(file, messages.WaveHook());
+            return ConvertSoundFile(file, messages.WaveHook());
         });
     if (!samples) {
         messages.Fail(path, NotRiffWaveText);

@@ -5,6 +5,11 @@
 namespace quorvel {
 
 std::vector<std::uint8_t> BuildSoundWAV(std::span<const std::uint8_t> samples) {
+    return BuildEightBitMonoWAV(samples, GameSampleRate);
+}
+
+std::vector<std::uint8_t> BuildEightBitMonoWAV(std::span<const std::uint8_t> samples,
+                                               std::int32_t rate) {
     const auto length = static_cast<std::uint32_t>(samples.size());
     const std::uint32_t pad = length % 2;
     ByteWriter image(SoundWAVHeaderSize + length + pad);
@@ -15,10 +20,10 @@ std::vector<std::uint8_t> BuildSoundWAV(std::span<const std::uint8_t> samples) {
     image.U32(16);
     image.U16(1); // PCM
     image.U16(1); // mono
-    image.U32(GameSampleRate);
-    image.U32(GameSampleRate); // bytes per second
-    image.U16(1);              // block alignment
-    image.U16(8);              // bits per sample
+    image.I32(rate);
+    image.I32(rate); // bytes per second
+    image.U16(1);    // block alignment
+    image.U16(8);    // bits per sample
     image.Tag("data");
     image.U32(length);
     image.Put(samples);

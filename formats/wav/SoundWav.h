@@ -15,4 +15,8 @@ inline constexpr std::int32_t GameSampleRate = 11025;
 // RIFF size L + P + 36, data size L (P the pad byte), all L samples.
 std::vector<std::uint8_t> BuildSoundWAV(std::span<const std::uint8_t> samples);
 
+// The same image at another sample rate.
+std::vector<std::uint8_t> BuildEightBitMonoWAV(std::span<const std::uint8_t> samples,
+                                               std::int32_t rate);
+
 } // namespace quorvel

@@ -13,9 +13,11 @@ using WaveMessageHook = std::function<void(const std::string& text)>;
 
 inline constexpr const char* NotPCMWaveText = "WAV files must be in standard PCM format.";
 
-// The test on a whole file in memory: false, silently, for a file shorter than 44 bytes or one
-// that does not start with "RIFF", "WAVE" at 8 and "fmt " at 12; false after NotPCMWaveText when
-// the format tag is not 1 (PCM).
+// The test on a whole file in memory. A file that starts with "RIFF", "WAVE" at 8 and "fmt " at
+// 12 passes with the format tag 1 (PCM), or with another tag the audio library reads (float,
+// extensible); else false after NotPCMWaveText. Any other file passes when the library reads it
+// (a WAV with its format chunk further on, AIFF, FLAC, Ogg Vorbis), else false, silently, as for
+// a file shorter than 44 bytes.
 bool IsPCMWave(std::span<const std::uint8_t> file, const WaveMessageHook& report);
 
 } // namespace quorvel

@@ -226,6 +226,41 @@ TEST(CliReplace, SoundFromWavExportsExactlyTheConvertedSamples) {
     EXPECT_EQ(ReadFile(ws.dir.File("wall.bmp")), original);
 }
 
+TEST(CliReplace, SoundFromAWideChunkedWavOrARefusalWithTheLibrarysReason) {
+    const CliWorkspace ws;
+    // 24-bit stereo behind "fact" and "LIST": the left channel's high bytes, sign inverted.
+    quorvel::testing::WavFile wav{.channels = 2,
+                                  .blockAlign = 6,
+                                  .bits = 24,
+                                  .chunkBeforeData = "fact",
+                                  .chunkBody = {3, 0, 0, 0},
+                                  .moreChunks = {{"LIST", {'I', 'N', 'F', 'O'}}},
+                                  .data = {0x00, 0x00, 0x00, 0x11, 0x22, 0x33, //
+                                           0xFF, 0xFF, 0x7F, 0x11, 0x22, 0x33, //
+                                           0x56, 0x34, 0x92, 0x11, 0x22, 0x33}};
+    WriteFile(ws.dir.File("in.wav"), wav.Bytes());
+    const CliRun run = ws.Run({"replace", ws.pig, "beep", ws.dir.File("in.wav"), "-o", ws.pig});
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(ws.Run({"export", ws.pig, "beep", ws.dir.File("back.wav")}).status, 0);
+    const std::vector<std::uint8_t> samples = {0x80, 0xFF, 0x12};
+    EXPECT_EQ(ReadFile(ws.dir.File("back.wav")), BuildSoundWAV(std::span(samples)));
+
+    // Without its data chunk the file is refused, with the library's reason; nothing is written.
+    std::vector<std::uint8_t> broken = wav.Bytes();
+    const std::size_t dataTag = broken.size() - wav.data.size() - 8;
+    std::copy_n("junk", 4, broken.begin() + static_cast<std::ptrdiff_t>(dataTag));
+    WriteFile(ws.dir.File("broken.wav"), broken);
+    const auto before = Snapshot(ws.dir.Path());
+    const CliRun refused =
+        ws.Run({"replace", ws.pig, "beep", ws.dir.File("broken.wav"), "-o", ws.pig});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.starts_with("quorvel-cli: " + ws.dir.File("broken.wav") +
+                                        ": This sound file cannot be read ("))
+        << refused.err;
+    EXPECT_TRUE(refused.err.ends_with(") and cannot be imported.\n")) << refused.err;
+    EXPECT_EQ(Snapshot(ws.dir.Path()), before);
+}
+
 TEST(CliReplace, PackedSoundIsStoredPlainAndTheOtherKeptAsItWas) {
     const CliWorkspace ws;
     WriteFile(ws.pig, PackedSoundPig().Build());
@@ -341,6 +376,12 @@ TEST(CliHelp, ProgramAndEveryCommandHaveHelp) {
             << run.out;
         EXPECT_EQ(RunCli({"help", command}).out, run.out);
     }
+    // The formats beyond BMP and WAV.
+    EXPECT_NE(program.out.find("export-all [--force] [--format bmp|png]"), std::string::npos);
+    EXPECT_NE(RunCli({"export-all", "--help"}).out.find("NAME.png with --format png"),
+              std::string::npos);
+    EXPECT_NE(RunCli({"replace", "--help"}).out.find("AIFF, FLAC and Ogg Vorbis"),
+              std::string::npos);
     const CliRun none = RunCli({});
     EXPECT_EQ(none.status, 2);
     EXPECT_EQ(none.err,

@@ -121,6 +121,14 @@ TEST(EntryRef, FileKindsFollowExtensionsAndContent) {
     EXPECT_EQ(KindOfContent(dir.File("p")), EntryKind::Bitmap);
     EXPECT_EQ(KindOfContent(dir.File("s")), EntryKind::Sound);
     EXPECT_EQ(KindOfContent(dir.File("x")), std::nullopt);
+    const std::pair<const char*, EntryKind> magics[] = {{"\x89PNG", EntryKind::Bitmap},
+                                                        {"FORM", EntryKind::Sound},
+                                                        {"fLaC", EntryKind::Sound},
+                                                        {"OggS", EntryKind::Sound}};
+    for (const auto& [magic, kind] : magics) {
+        WriteFile(dir.File("m"), std::vector<std::uint8_t>(magic, magic + 4));
+        EXPECT_EQ(KindOfContent(dir.File("m")), kind) << magic;
+    }
     EXPECT_EQ(KindOfContent(dir.File("missing")), std::nullopt);
 }
 

@@ -8,9 +8,9 @@
 #include "editor/ui/Artwork.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
+#include "formats/wav/SoundImport.h"
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavCheck.h"
-#include "formats/wav/WavImport.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -27,6 +27,10 @@ namespace quorvel {
 namespace {
 
 constexpr const char* SoundFilter = "Sound (*.wav)|*.wav";
+// The files the sound conversion reads: WAV, AIFF, FLAC and Ogg Vorbis.
+constexpr const char* OpenSoundFilter =
+    "Sound files (*.wav;*.aif;*.aiff;*.flac;*.ogg)|*.wav;*.aif;*.aiff;*.flac;*.ogg|Sound "
+    "(*.wav)|*.wav";
 constexpr std::uint8_t MaxDialogFileName = 79;
 
 // Places and sizes of the form in pixels; each is the least the control gets; a larger font makes
@@ -79,7 +83,7 @@ FileDialogRequest OpenWAVDlg() {
     FileDialogRequest r;
     r.kind = FileDialogKind::Open;
     r.title = "Replace sound with:";
-    r.filter = SoundFilter;
+    r.filter = OpenSoundFilter;
     r.pathMustExist = true;
     r.fileMustExist = true;
     return r;
@@ -307,7 +311,7 @@ void TSoundForm::BtnReplaceClick() {
         std::optional<std::vector<std::uint8_t>> samples;
         {
             const ScopedHourglass hourglass;
-            samples = ConvertWave(file, [&](const std::string& text) { message = text; });
+            samples = ConvertSoundFile(file, [&](const std::string& text) { message = text; });
         }
         if (!samples) {
             if (message) {

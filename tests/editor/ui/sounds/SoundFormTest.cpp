@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <bit>
 #include <memory>
 
 using namespace quorvel;
@@ -264,7 +266,9 @@ private slots:
         const FileDialogRequest& dlg = w.dialogs.fileDialogs.at(0);
         QCOMPARE(dlg.kind, FileDialogKind::Open);
         QCOMPARE(dlg.title, std::string("Replace sound with:"));
-        QCOMPARE(dlg.filter, std::string("Sound (*.wav)|*.wav"));
+        QCOMPARE(dlg.filter,
+                 std::string("Sound files (*.wav;*.aif;*.aiff;*.flac;*.ogg)|*.wav;*.aif;"
+                             "*.aiff;*.flac;*.ogg|Sound (*.wav)|*.wav"));
         QVERIFY(dlg.fileMustExist && dlg.pathMustExist);
 
         const TSound& sound = w.Sound("mystery1");
@@ -383,6 +387,50 @@ private slots:
         QCOMPARE(after.Header.Offset, before.Header.Offset);
         QCOMPARE(w.List()->item(1)->text(), row);
         QVERIFY(!w.set.ResourcesChanged);
+    }
+
+    void floatAndChunkedFilesConvertAndAnUnreadableOneGivesItsReason() {
+        Window w;
+        w.List()->setCurrentRow(1);
+        // 32-bit float at 22,050 behind "fact" and "LIST": every second frame, 0.5 as 0xC0.
+        std::vector<std::uint8_t> floats;
+        for (int i = 0; i < 4000; ++i) {
+            const float value = i % 2 == 0 ? 0.5f : -1.0f;
+            testing::AppendU32(floats, std::bit_cast<std::uint32_t>(value));
+        }
+        testing::WavFile wide{.formatTag = 3,
+                              .rate = 22050,
+                              .blockAlign = 4,
+                              .bits = 32,
+                              .chunkBeforeData = "fact",
+                              .chunkBody = {0xA0, 0x0F, 0, 0},
+                              .moreChunks = {{"LIST", {'I', 'N', 'F', 'O'}}},
+                              .data = floats};
+        // 24-bit PCM passes the format check, but without a data chunk the library refuses it.
+        testing::WavFile noData = wide;
+        noData.formatTag = 1;
+        noData.blockAlign = 3;
+        noData.bits = 24;
+        std::vector<std::uint8_t> broken = noData.Bytes();
+        std::copy_n("junk", 4, broken.end() - static_cast<std::ptrdiff_t>(floats.size() + 8));
+        testing::WriteFile(w.dir.File("float.wav"), wide.Bytes());
+        testing::WriteFile(w.dir.File("broken.wav"), broken);
+        w.dialogs.files = {w.dir.File("float.wav"), w.dir.File("broken.wav")};
+
+        QTest::mouseClick(w.Button("BtnReplace"), Qt::LeftButton);
+        QVERIFY(w.dialogs.messages.empty());
+        QTest::mouseClick(w.Button("BtnPlay"), Qt::LeftButton);
+        QVERIFY(w.output.played.at(0) == BuildSoundWAV(std::vector<std::uint8_t>(2000, 0xC0)));
+
+        QTest::mouseClick(w.Button("BtnReplace"), Qt::LeftButton);
+        QCOMPARE(w.dialogs.messages.size(), std::size_t{1});
+        const MessageRequest& message = w.dialogs.messages[0];
+        QVERIFY2(message.text.starts_with("This sound file cannot be read ("),
+                 message.text.c_str());
+        QVERIFY(message.text.size() > 60); // the library's reason
+        QVERIFY(message.text.ends_with(") and cannot be imported."));
+        QCOMPARE(message.helpContext, 901);
+        QCOMPARE(w.Sound("laser01").Header.DataLength, 2000);
     }
 
     void replacementsSurviveSaveAsAndANewLoad() {

@@ -1,0 +1,134 @@
+#include "formats/wav/SoundFileDecode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sndfile.h>
+
+namespace quorvel {
+
+namespace {
+
+// The library reads the file through these callbacks, so nothing here opens a file.
+struct MemoryFile {
+    std::span<const std::uint8_t> bytes;
+    sf_count_t at = 0;
+};
+
+MemoryFile& Of(void* user) {
+    return *static_cast<MemoryFile*>(user);
+}
+
+sf_count_t Length(void* user) {
+    return static_cast<sf_count_t>(Of(user).bytes.size());
+}
+
+sf_count_t Seek(sf_count_t offset, int whence, void* user) {
+    MemoryFile& file = Of(user);
+    const sf_count_t size = Length(user);
+    sf_count_t base = 0;
+    if (whence == SEEK_CUR) {
+        base = file.at;
+    } else if (whence == SEEK_END) {
+        base = size;
+    }
+    file.at = std::clamp<sf_count_t>(base + offset, 0, size);
+    return file.at;
+}
+
+sf_count_t Read(void* out, sf_count_t count, void* user) {
+    MemoryFile& file = Of(user);
+    const sf_count_t n = std::clamp<sf_count_t>(count, 0, Length(user) - file.at);
+    std::copy_n(file.bytes.begin() + file.at, n, static_cast<std::uint8_t*>(out));
+    file.at += n;
+    return n;
+}
+
+sf_count_t Write(const void*, sf_count_t, void*) {
+    return 0;
+}
+
+sf_count_t Tell(void* user) {
+    return Of(user).at;
+}
+
+struct Closer {
+    void operator()(SNDFILE* sound) const { sf_close(sound); }
+};
+using SoundHandle = std::unique_ptr<SNDFILE, Closer>;
+
+struct Opened {
+    SoundHandle handle;
+    SF_INFO info{};
+};
+
+// The library's last reason, without its closing full stop, for a message that goes on.
+std::string LastReason() {
+    std::string reason = sf_strerror(nullptr);
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) {
+        reason.pop_back();
+    }
+    return reason;
+}
+
+std::variant<Opened, std::string> Open(MemoryFile& file) {
+    SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
+    Opened opened;
+    opened.handle.reset(sf_open_virtual(&io, SFM_READ, &opened.info, &file));
+    if (!opened.handle) {
+        return LastReason();
+    }
+    if (opened.info.channels < 1 || opened.info.samplerate < 1) {
+        return std::string("the file has no channels or no sample rate");
+    }
+    return opened;
+}
+
+// A sample in the library's normalised range (-1 to 1 for full scale; integer samples are exact)
+// as 8-bit unsigned: its high byte, for a signed 8-bit value of floor(x * 128), with the sign bit
+// inverted. Floating-point samples beyond full scale are clipped; a NaN is silence.
+std::uint8_t EightBitUnsigned(double sample) {
+    if (std::isnan(sample)) {
+        return 0x80;
+    }
+    const double high = std::clamp(std::floor(sample * 128.0), -128.0, 127.0);
+    return static_cast<std::uint8_t>(static_cast<int>(high) + 0x80);
+}
+
+} // namespace
+
+bool IsReadableSoundFile(std::span<const std::uint8_t> file) {
+    MemoryFile memory{file};
+    return std::holds_alternative<Opened>(Open(memory));
+}
+
+std::variant<FirstChannel, std::string> DecodeFirstChannel(std::span<const std::uint8_t> file,
+                                                           const FramesNeeded& framesNeeded) {
+    MemoryFile memory{file};
+    auto opened = Open(memory);
+    if (auto* reason = std::get_if<std::string>(&opened)) {
+        return std::move(*reason);
+    }
+    Opened& sound = std::get<Opened>(opened);
+    constexpr sf_count_t BlockFrames = 1024; // up to 1,024 channels a frame
+    const auto channels = static_cast<std::size_t>(sound.info.channels);
+    std::vector<double> block(static_cast<std::size_t>(BlockFrames) * channels);
+    FirstChannel out;
+    out.rate = sound.info.samplerate;
+    const std::int64_t maxFrames = framesNeeded(out.rate);
+    while (static_cast<std::int64_t>(out.samples.size()) < maxFrames) {
+        const sf_count_t wanted = std::min<sf_count_t>(
+            BlockFrames, maxFrames - static_cast<std::int64_t>(out.samples.size()));
+        const sf_count_t got = sf_readf_double(sound.handle.get(), block.data(), wanted);
+        if (got <= 0) {
+            break;
+        }
+        for (sf_count_t frame = 0; frame < got; ++frame) {
+            out.samples.push_back(
+                EightBitUnsigned(block[static_cast<std::size_t>(frame) * channels]));
+        }
+    }
+    return out;
+}
+
+} // namespace quorvel

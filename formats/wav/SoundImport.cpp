@@ -1,0 +1,95 @@
+#include "formats/wav/SoundImport.h"
+
+#include "common/ByteReader.h"
+#include "formats/wav/SoundFileDecode.h"
+#include "formats/wav/SoundWav.h"
+#include "formats/wav/WavImport.h"
+
+#include <limits>
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::size_t FormatFieldsEnd = 36; // the 12-byte RIFF header and 24 bytes of "fmt "
+
+bool TagAt(std::span<const std::uint8_t> file, std::size_t at, const char (&tag)[5]) {
+    if (file.size() < at + 4) {
+        return false;
+    }
+    ByteReader in(file);
+    in.Seek(at);
+    return in.Tag(tag);
+}
+
+std::uint32_t U32At(std::span<const std::uint8_t> file, std::size_t at) {
+    ByteReader in(file);
+    in.Seek(at);
+    return in.U32();
+}
+
+std::uint16_t U16At(std::span<const std::uint8_t> file, std::size_t at) {
+    ByteReader in(file);
+    in.Seek(at);
+    return in.U16();
+}
+
+// True for the files ConvertWave reads correctly, and for those whose faults it reports (a
+// header or chunk cut short): 8- or 16-bit PCM whose data chunk lies behind the format chunk or
+// behind one other chunk. ConvertWave does not compare the identifier behind that one chunk, so a
+// second chunk there (as "fact" then "LIST") goes to the library instead.
+bool ConvertWaveReadsIt(std::span<const std::uint8_t> file) {
+    if (file.size() < FormatFieldsEnd || !TagAt(file, 0, "RIFF") || !TagAt(file, 8, "WAVE") ||
+        !TagAt(file, 12, "fmt ") || U16At(file, 20) != 1) {
+        return false;
+    }
+    const std::uint16_t bits = U16At(file, 34);
+    if (bits != 8 && bits != 16) {
+        return false;
+    }
+    const auto formatSize = static_cast<std::int32_t>(U32At(file, 16));
+    const std::uint64_t first =
+        FormatFieldsEnd + (formatSize > 16 ? static_cast<std::uint64_t>(formatSize - 16) : 0);
+    if (first + 8 > file.size() || TagAt(file, static_cast<std::size_t>(first), "data")) {
+        return true;
+    }
+    const std::uint64_t second = first + 8 + U32At(file, static_cast<std::size_t>(first + 4));
+    return second + 4 > file.size() || TagAt(file, static_cast<std::size_t>(second), "data");
+}
+
+// The frames the length and position rule takes at `rate`: up to the last frame a 64,000th
+// sample can round to.
+std::int64_t FramesForLongestSound(std::int32_t rate) {
+    return std::int64_t{MaxImportedSamples} * rate / GameSampleRate + 2;
+}
+
+} // namespace
+
+std::string UnreadableSoundText(const std::string& reason) {
+    return "This sound file cannot be read (" + reason + ") and cannot be imported.";
+}
+
+std::optional<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file,
+                                                          const WaveMessageHook& report) {
+    if (ConvertWaveReadsIt(file)) {
+        return ConvertWave(file, report);
+    }
+    const auto refuse = [&report](const std::string& text) {
+        if (report) {
+            report(text);
+        }
+        return std::nullopt;
+    };
+    auto decoded = DecodeFirstChannel(file, FramesForLongestSound);
+    if (const auto* reason = std::get_if<std::string>(&decoded)) {
+        return refuse(UnreadableSoundText(*reason));
+    }
+    const FirstChannel& channel = std::get<FirstChannel>(decoded);
+    // The data size of the image below is a 32-bit field.
+    if (FramesForLongestSound(channel.rate) > std::numeric_limits<std::int32_t>::max()) {
+        return refuse(BadSampleRateText);
+    }
+    return ConvertWave(BuildEightBitMonoWAV(channel.samples, channel.rate), report);
+}
+
+} // namespace quorvel
