@@ -50,8 +50,8 @@ void RefuseExisting(const std::string& dir, const std::vector<std::string>& name
 std::string OtherKindText(const ResourceSet& set, const EntryPos& pos) {
     const bool bitmap = pos.kind == EntryKind::Bitmap;
     return std::string(KindWord(pos.kind)) + " " + EntryLabel(set, pos) + " is exported as a " +
-           (bitmap ? "BMP" : "WAV") + " file; give the output the extension " +
-           (bitmap ? ".bmp" : ".wav");
+           (bitmap ? "BMP or PNG" : "WAV") + " file; give the output the extension " +
+           (bitmap ? ".bmp or .png" : ".wav");
 }
 
 // "Left out 2 packed sounds, which cannot be converted: laser01, laser02"; nothing without one.

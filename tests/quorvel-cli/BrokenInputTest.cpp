@@ -110,7 +110,8 @@ TEST(CliBrokenInput, EntriesThatCannotBeConvertedOrMisnamedWriteNothing) {
              ": sound beep is exported as a WAV file; give the output the extension .wav"},
         {{"export", ws.pig, "anim#2", ws.dir.File("x.WAV")},
          ws.dir.File("x.WAV") +
-             ": bitmap anim#2 is exported as a BMP file; give the output the extension .bmp"},
+             ": bitmap anim#2 is exported as a BMP or PNG file; give the output the extension "
+             ".bmp or .png"},
         {{"export", ws.pig, "anim#9", ws.dir.File("x.bmp")},
          ws.pig + ": no frame 9 of 'anim' (its frames are #1 to #2)"},
         {{"replace", hires, "hires", ws.dir.File("good.bmp"), "-o", ws.dir.File("new.pig")},
