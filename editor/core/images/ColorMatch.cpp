@@ -92,16 +92,15 @@ PaletteMatcher::Search(std::uint32_t halvedKey) const {
             laneBlock[k] = nearer ? block : laneBlock[k];
         }
     }
-    std::uint32_t best = NoneNearer;
-    std::uint32_t answer = 255;
+    // Distance * 256 + entry: the smallest key is the first entry of the smallest distance.
+    std::uint32_t best = 0xFFFFFFFF;
     for (std::size_t k = 0; k < Lanes; ++k) {
-        const std::uint32_t entry = laneBlock[k] * std::uint32_t{Lanes} + std::uint32_t(k);
-        if (laneBest[k] < best || (laneBest[k] == best && best < NoneNearer && entry < answer)) {
-            best = laneBest[k];
-            answer = entry;
-        }
+        const std::uint32_t key =
+            std::uint32_t{laneBest[k]} << 8 |
+            (std::uint32_t{laneBlock[k]} * std::uint32_t{Lanes} + std::uint32_t(k));
+        best = key < best ? key : best;
     }
-    return static_cast<std::uint8_t>(answer);
+    return (best >> 8) < NoneNearer ? static_cast<std::uint8_t>(best) : std::uint8_t{255};
 }
 
 std::uint8_t PaletteMatcher::Nearest(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
