@@ -23,9 +23,9 @@ namespace quorvel::bench {
 namespace {
 
 void CountPixels(benchmark::State& state, std::int64_t pixels) {
-    state.counters["ns/px"] = benchmark::Counter(static_cast<double>(pixels) * 1e-9,
-                                                 benchmark::Counter::kIsIterationInvariantRate |
-                                                     benchmark::Counter::kInvert);
+    state.counters["per_px"] = benchmark::Counter(static_cast<double>(pixels),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
 }
 
 void DecodeTexture(benchmark::State& state, bool compressed) {

@@ -56,6 +56,12 @@ std::optional<Dib> DescDIBFromFile(std::span<const std::uint8_t> file, const Col
     for (std::int32_t y = 0; y < rows.Height(); ++y) {
         const std::span<const std::uint8_t> row = rows.Row(y);
         std::uint8_t* const out = dib.Pixels.data() + DIBPixelOffset(dib.Header, 0, y);
+        if (rows.BitCount() == 8) {
+            for (std::int32_t x = 0; x < rows.Width(); ++x) {
+                out[x] = map[row[static_cast<std::size_t>(x)]];
+            }
+            continue;
+        }
         for (std::int32_t x = 0; x < rows.Width(); ++x) {
             out[x] = map[pixelIndex(row, x)];
         }
