@@ -94,11 +94,12 @@ std::vector<std::uint8_t> ResourceFile(int bitmaps, int sounds) {
     std::int32_t offset = 0;
     for (int i = 0; i < bitmaps; ++i) {
         Dib picture = TexturePicture(64, 64, static_cast<std::uint32_t>(i));
-        if (i % 2 == 0) {
-            // Long runs, so that the compressed body is the smaller one.
-            for (std::size_t p = 0; p < picture.Pixels.size(); ++p) {
-                picture.Pixels[p] = picture.Pixels[p / 16 * 16];
-            }
+        // Long runs in every other picture, so that its compressed body is the smaller one; noise
+        // in the others, which stay plain.
+        std::mt19937 noise(static_cast<std::uint32_t>(i));
+        for (std::size_t p = 0; p < picture.Pixels.size(); ++p) {
+            picture.Pixels[p] =
+                i % 2 == 0 ? picture.Pixels[p / 16 * 16] : static_cast<std::uint8_t>(noise() % 224);
         }
         EncodedTexture encoded = EncodeTextureBody(picture);
         BitmapHeader header;
@@ -113,7 +114,7 @@ std::vector<std::uint8_t> ResourceFile(int bitmaps, int sounds) {
     }
     std::mt19937 random(99);
     for (int i = 0; i < sounds; ++i) {
-        std::vector<std::uint8_t> samples(11025);
+        std::vector<std::uint8_t> samples(18000);
         for (std::size_t s = 0; s < samples.size(); ++s) {
             samples[s] = static_cast<std::uint8_t>(
                 128 + 100 * std::sin(static_cast<double>(s) * (0.01 + i * 0.001)) +

@@ -22,7 +22,7 @@ std::vector<std::uint8_t> PhotoBmp(std::int32_t width, std::int32_t height, std:
 Dib TexturePicture(std::int32_t width, std::int32_t height, std::uint32_t seed);
 
 // A version 1.0 resource file of `bitmaps` 64 x 64 bitmaps (every other one compressed) and
-// `sounds` sounds of 11,025 samples.
+// `sounds` sounds of 18,000 samples: 16.6 MB for 4,000 and 400.
 std::vector<std::uint8_t> ResourceFile(int bitmaps, int sounds);
 
 } // namespace quorvel::bench

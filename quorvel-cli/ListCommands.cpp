@@ -49,6 +49,7 @@ void Describe(EntryRow& row, const DescRecord& record) {
 
 std::vector<EntryRow> EntryRows(const ResourceSet& set, const ProgramData& data) {
     std::vector<EntryRow> rows;
+    rows.reserve(set.TextureList.size() + set.SoundList.size());
     for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
         const TTexture& texture = set.TextureList[i];
         EntryRow row;
