@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-#include <string_view>
 
 namespace quorvel {
 
@@ -18,13 +17,6 @@ std::string TextAt(const std::array<std::uint8_t, DescRecordSize>& bytes, std::s
     const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(from);
     const auto end = std::find(begin, bytes.begin() + static_cast<std::ptrdiff_t>(fieldEnd), 0);
     return std::string(begin, end);
-}
-
-// DescName without a copy: a lookup compares a name with every record.
-std::string_view NameOf(const DescRecord& record) {
-    const auto* begin = reinterpret_cast<const char*>(record.Bytes.data());
-    const auto* end = std::find(begin, begin + DescNameFieldSize, '\0');
-    return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
 std::vector<DescRecord> TakeTable(ByteReader& reader, const char* what) {
@@ -59,6 +51,12 @@ std::string DescRecord::DescName() const {
     return TextAt(Bytes, 0, DescNameFieldSize);
 }
 
+std::string_view DescRecord::DescNameView() const {
+    const auto* begin = reinterpret_cast<const char*>(Bytes.data());
+    const auto* end = std::find(begin, begin + DescNameFieldSize, '\0');
+    return std::string_view(begin, static_cast<std::size_t>(end - begin));
+}
+
 std::string DescRecord::DescCategory() const {
     return TextAt(Bytes, DescCategoryAt, DescRecordSize);
 }
@@ -82,12 +80,12 @@ DescRecord DescRecord::Make(const std::string& name, char category, const std::s
 int ProgramData::FindBitmapDesc(const std::string& name) const {
     const int last = static_cast<int>(BitmapDescs.size()) - 1;
     for (int i = FirstWholeNameBitmapRecord; i <= last; ++i) {
-        if (NameOf(BitmapDescs[std::size_t(i)]) == name) {
+        if (BitmapDescs[std::size_t(i)].DescNameView() == name) {
             return i;
         }
     }
     for (int i = 1; i <= std::min(LastPrefixBitmapRecord, last); ++i) {
-        if (std::string_view(name).starts_with(NameOf(BitmapDescs[std::size_t(i)]))) {
+        if (std::string_view(name).starts_with(BitmapDescs[std::size_t(i)].DescNameView())) {
             return i;
         }
     }
@@ -96,7 +94,7 @@ int ProgramData::FindBitmapDesc(const std::string& name) const {
 
 int ProgramData::FindSoundDesc(const std::string& name) const {
     for (std::size_t i = 1; i < SoundDescs.size(); ++i) {
-        if (NameOf(SoundDescs[i]) == name) {
+        if (SoundDescs[i].DescNameView() == name) {
             return static_cast<int>(i);
         }
     }
