@@ -4,19 +4,11 @@
 
 namespace quorvel {
 
-std::uint8_t SourcePixelIndex(std::span<const std::uint8_t> row, std::uint16_t bits, std::int32_t x,
-                              const ColorTable& palette) {
-    if (bits != 24) {
-        return RowColorIndex(row, bits, x);
-    }
-    const RgbQuad color = RowColor24(row, x);
-    return NearestPaletteIndex(color.red, color.green, color.blue, palette);
-}
-
 namespace {
 
-// SourcePixelIndex with the palette prepared once for the whole picture: a 24-bit picture has
-// tens of thousands of pixels, each needing a nearest-colour search.
+// The colour-map index of a pixel: the colour index for 1, 4 and 8 bits, the nearest palette index
+// of its colour for 24 bits, with the palette prepared once for the whole picture (tens of
+// thousands of pixels, each needing a nearest-colour search).
 class PixelIndexer {
 public:
     PixelIndexer(const BmpRows& rows, const ColorTable& palette)
