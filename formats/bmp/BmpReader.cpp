@@ -59,7 +59,9 @@ std::variant<BmpRows, std::string> BmpRows::Open(std::span<const std::uint8_t> f
     // Entries are blue, green, red, reserved, as RgbQuad lays them out.
     static_assert(sizeof(RgbQuad) == 4);
     rows.colors_.resize(table.size() / 4);
-    std::memcpy(rows.colors_.data(), table.data(), table.size());
+    if (!table.empty()) {
+        std::memcpy(rows.colors_.data(), table.data(), table.size());
+    }
     if (rule == BmpTableRule::AsDeclared && pixelOffset > in.Position()) {
         in.Seek(pixelOffset);
     }
