@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <iomanip>
-#include <sstream>
 
 namespace quorvel::cli {
 
@@ -150,15 +149,11 @@ int RunList(const ParsedArgs& args, CliStreams& io) {
     const ResourceSet set = OpenResourceFile(args.operands[0]);
     DataFile data(args.Value("--data"));
     const std::vector<EntryRow> rows = EntryRows(set, data.Get());
-    // Formatted in memory and written in one piece: the standard output writes every field of
-    // thousands of lines on its own otherwise.
-    std::ostringstream text;
     if (args.Has("--tsv")) {
-        PrintTsv(text, rows);
+        PrintTsv(io.out, rows);
     } else {
-        PrintTable(text, rows);
+        PrintTable(io.out, rows);
     }
-    io.out << text.view();
     return Success;
 }
 
