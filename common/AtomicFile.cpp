@@ -70,16 +70,25 @@ std::string TemporaryPrefix(const std::string& name) {
     return "." + name.substr(0, room) + std::string(TemporaryMark);
 }
 
-bool IsLeftoverName(std::string_view name, const std::string& prefix) {
+// ".NAME.quorvel-save.XXXXXX" for any NAME.
+bool IsAnyLeftoverName(std::string_view name) {
     const auto isUnique = [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     };
-    return name.size() == prefix.size() + UniqueLength && name.starts_with(prefix) &&
+    const std::size_t tail = TemporaryMark.size() + UniqueLength;
+    return name.size() > tail + 1 && name.front() == '.' &&
+           name.substr(name.size() - tail, TemporaryMark.size()) == TemporaryMark &&
            std::all_of(name.end() - UniqueLength, name.end(), isUnique);
 }
 
+bool IsLeftoverName(std::string_view name, const std::string& prefix) {
+    return name.size() == prefix.size() + UniqueLength && name.starts_with(prefix) &&
+           IsAnyLeftoverName(name);
+}
+
 // Housekeeping only: whatever cannot be listed or removed stays.
-void RemoveStaleLeftovers(const std::string& directory, const std::string& prefix) {
+template <typename IsLeftover>
+void RemoveStaleLeftovers(const std::string& directory, IsLeftover&& isLeftover) {
     DIR* folder = ::opendir(directory.empty() ? "." : directory.c_str());
     if (folder == nullptr) {
         return;
@@ -88,7 +97,7 @@ void RemoveStaleLeftovers(const std::string& directory, const std::string& prefi
     const std::time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(folder)) {
         struct stat info {};
-        if (IsLeftoverName(entry->d_name, prefix) &&
+        if (isLeftover(std::string_view(entry->d_name)) &&
             ::fstatat(descriptor, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(info.st_mode) && now - info.st_mtime > LeftoverAge) {
             ::unlinkat(descriptor, entry->d_name, 0);
@@ -99,11 +108,15 @@ void RemoveStaleLeftovers(const std::string& directory, const std::string& prefi
 
 // Its errors name the destination: the temporary file is no file the caller knows of.
 BinaryFile CreateTemporary(const std::string& destination, const std::string& target,
-                           std::string& temporaryPath, InterruptCleanupEntry& cleanup) {
+                           Durability durability, std::string& temporaryPath,
+                           InterruptCleanupEntry& cleanup) {
     // A hidden name beside the destination, so the rename never crosses file systems.
     const std::string directory = DirectoryPart(target);
     const std::string prefix = TemporaryPrefix(NamePart(target));
-    RemoveStaleLeftovers(directory, prefix);
+    if (durability == Durability::Flushed) {
+        RemoveStaleLeftovers(directory,
+                             [&](std::string_view name) { return IsLeftoverName(name, prefix); });
+    }
     const InterruptsHeld held;
     BinaryFile file = BinaryFile::CreateUnique(directory + prefix, temporaryPath, destination);
     cleanup.Watch(temporaryPath);
@@ -123,9 +136,9 @@ void SyncDirectory(const std::string& directory) {
 
 } // namespace
 
-AtomicFile::AtomicFile(const std::string& destination)
-    : destination_(destination), target_(WritableTarget(destination)),
-      file_(CreateTemporary(destination_, target_, temporaryPath_, cleanup_)) {
+AtomicFile::AtomicFile(const std::string& destination, Durability durability)
+    : durability_(durability), destination_(destination), target_(WritableTarget(destination)),
+      file_(CreateTemporary(destination_, target_, durability_, temporaryPath_, cleanup_)) {
     try {
         file_.SetMode(NewFileMode(target_));
     } catch (...) {
@@ -142,14 +155,36 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::Commit() {
-    file_.Sync();
+    if (durability_ == Durability::Flushed) {
+        file_.Sync();
+    }
     file_.Close();
     if (::rename(temporaryPath_.c_str(), target_.c_str()) != 0) {
         ThrowIoError(errno, destination_);
     }
     cleanup_.Forget();
     temporaryPath_.clear();
-    SyncDirectory(DirectoryPart(target_));
+    if (durability_ == Durability::Flushed) {
+        SyncDirectory(DirectoryPart(target_));
+    }
+}
+
+void RemoveStaleSaveLeftovers(const std::string& directory) {
+    RemoveStaleLeftovers(directory, IsAnyLeftoverName);
+}
+
+void SyncFileSystem(const std::string& directory) {
+    const int descriptor =
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        ThrowIoError(errno, directory);
+    }
+    const int result = ::syncfs(descriptor);
+    const int error = errno;
+    ::close(descriptor);
+    if (result != 0) {
+        ThrowIoError(error, directory);
+    }
 }
 
 } // namespace quorvel

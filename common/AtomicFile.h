@@ -13,6 +13,11 @@
 // The temporary file is named ".NAME.quorvel-save.XXXXXX", so that a save can recognise the
 // leftovers of an earlier one that was killed outright: each save removes those of its own
 // destination that have not been written to for an hour.
+//
+// A writer of many files at once (an export of every entry) asks for Durability::Deferred: Commit
+// then renames without flushing, and the constructor leaves the leftovers alone. The caller
+// removes them once with RemoveStaleSaveLeftovers and flushes all its files in one step at the end
+// with SyncFileSystem. Each file is still replaced only by a complete new one.
 
 #include "common/BinaryFile.h"
 #include "common/InterruptCleanup.h"
@@ -21,9 +26,15 @@
 
 namespace quorvel {
 
+enum class Durability {
+    Flushed,  // Commit flushes the file and the rename to the disk
+    Deferred, // the caller flushes later, with SyncFileSystem
+};
+
 class AtomicFile {
 public:
-    explicit AtomicFile(const std::string& destination);
+    explicit AtomicFile(const std::string& destination,
+                        Durability durability = Durability::Flushed);
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     ~AtomicFile();
@@ -33,11 +44,20 @@ public:
     void Commit();
 
 private:
+    Durability durability_;
     std::string destination_;
     std::string target_;
     std::string temporaryPath_;
     InterruptCleanupEntry cleanup_;
     BinaryFile file_;
 };
+
+// Removes the leftovers of killed saves in `directory`, whatever their destination, that have not
+// been written to for an hour. Housekeeping only: what cannot be listed or removed stays.
+void RemoveStaleSaveLeftovers(const std::string& directory);
+
+// Flushes to the disk everything written to the file system that holds `directory`. Throws
+// IoError naming `directory` when it cannot.
+void SyncFileSystem(const std::string& directory);
 
 } // namespace quorvel

@@ -163,6 +163,24 @@ void BinaryFile::Write(std::span<const std::uint8_t> bytes) {
     }
 }
 
+std::int64_t BinaryFile::CopyInKernel(const BinaryFile& source, std::int64_t position,
+                                      std::int64_t size) {
+    std::int64_t done = 0;
+    loff_t from = position;
+    while (done < size) {
+        const ssize_t copied = ::copy_file_range(source.descriptor_, &from, descriptor_, nullptr,
+                                                 static_cast<std::size_t>(size - done), 0);
+        if (copied < 0 && errno == EINTR) {
+            continue;
+        }
+        if (copied <= 0) {
+            break;
+        }
+        done += copied;
+    }
+    return done;
+}
+
 void BinaryFile::Sync() {
     if (::fsync(descriptor_) != 0) {
         Fail(errno);

@@ -41,6 +41,12 @@ public:
     std::int32_t ReadInt32();
 
     void Write(std::span<const std::uint8_t> bytes);
+    // Copies up to `size` bytes of `source`, from `position`, to this file's position inside the
+    // kernel, where the file systems offer that, and returns how many it copied (moving this
+    // file's position past them). Fewer, perhaps none, when they do not, when a fault stops it
+    // or when the source ends: the caller moves the rest with Read and Write, which then report
+    // the fault against the file it lies in. Leaves the source's position alone.
+    std::int64_t CopyInKernel(const BinaryFile& source, std::int64_t position, std::int64_t size);
     // Flushes the file's data to the disk.
     void Sync();
     // Sets the permission bits.

@@ -96,7 +96,8 @@ int RunExport(const ParsedArgs& args, CliStreams& io) {
     if (SameFile(out, set.MainPIG)) {
         throw CliFailure(out, WouldOverwriteResourceFileText);
     }
-    const ExportImage image = BuildExport(set, pos, data);
+    BinaryFile resFile = OpenForExport(set);
+    const ExportImage image = BuildExport(set, pos, data, resFile);
     WriteExport(image, out);
     return ReportFaults(io, set, pos, image) ? Failure : Success;
 }
@@ -116,14 +117,18 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     targets.push_back(ManifestFileName);
     RefuseExisting(dir, targets, args.Has("--force"), set.MainPIG);
 
+    // Thousands of small files: each is flushed with the others in one step at the end, not on
+    // its own, and the resource file is opened once.
+    RemoveStaleSaveLeftovers(dir);
+    BinaryFile resFile = OpenForExport(set);
     bool faulty = false;
     std::vector<ManifestRow> manifest;
     {
         ProgressLine progress(io, "Exporting", static_cast<long>(files.size()));
         for (std::size_t i = 0; i < files.size(); ++i) {
             progress.Show(static_cast<long>(i));
-            const ExportImage image = BuildExport(set, files[i].pos, data);
-            WriteExport(image, JoinPath(dir, files[i].name));
+            const ExportImage image = BuildExport(set, files[i].pos, data, resFile);
+            WriteExport(image, JoinPath(dir, files[i].name), Durability::Deferred);
             if (!image.faults.empty()) {
                 progress.Clear();
                 ReportFaults(io, set, files[i].pos, image);
@@ -135,11 +140,12 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     const std::string manifestPath = JoinPath(dir, ManifestFileName);
     const std::string text = ManifestText(manifest, set.MainPIG);
     OnFile(manifestPath, [&] {
-        AtomicFile file(manifestPath);
+        AtomicFile file(manifestPath, Durability::Deferred);
         file.File().Write(
             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
         file.Commit();
     });
+    OnFile(dir, [&] { SyncFileSystem(dir); });
     // Every bitmap is exported; the sounds are those not left out.
     io.out << "Exported " << set.TextureList.size() << " bitmaps and "
            << files.size() - set.TextureList.size() << " sounds to " << dir << " (manifest "

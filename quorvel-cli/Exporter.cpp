@@ -1,6 +1,7 @@
 #include "quorvel-cli/Exporter.h"
 
 #include "common/BinaryFile.h"
+#include "editor/core/BodyAccess.h"
 #include "editor/core/images/PictureFile.h"
 #include "editor/core/images/TextureRecord.h"
 #include "editor/core/sounds/SoundRecord.h"
@@ -12,13 +13,19 @@ std::vector<std::uint8_t> ExportImage::FileBytes(const std::string& path) const 
     return picture ? PictureFileBytes(path, *picture) : soundImage;
 }
 
-ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data) {
+BinaryFile OpenForExport(const ResourceSet& set) {
+    return OnFile(set.MainPIG, [&] { return BinaryFile::OpenRead(set.MainPIG); });
+}
+
+ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data,
+                        BinaryFile& resFile) {
     ExportImage image;
     if (pos.kind == EntryKind::Bitmap) {
         const ColorTable& colors = data.Colors();
+        const TTexture& texture = set.TextureList[pos.index];
         image.picture = OnFile(set.MainPIG, [&] {
-            return BuildTextureDIB(set.MainPIG, set.DataAreaStart, set.TextureList[pos.index],
-                                   colors,
+            return BuildTextureDIB(TextureBody(resFile, set.DataAreaStart, texture), texture.Width,
+                                   texture.Height, texture.Compressed(), colors,
                                    [&](const std::string& text) { image.faults.push_back(text); });
         });
     } else {
@@ -26,21 +33,17 @@ ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& d
         if (sound.Packed()) {
             throw CliFailure(set.MainPIG, PrintableText(PackedSoundText(sound)));
         }
-        image.soundImage = OnFile(set.MainPIG, [&] {
-            BinaryFile file = BinaryFile::OpenRead(set.MainPIG);
-            return BuildSoundWAV(file, set.DataAreaStart, sound);
-        });
+        image.soundImage =
+            OnFile(set.MainPIG, [&] { return BuildSoundWAV(resFile, set.DataAreaStart, sound); });
     }
     return image;
 }
 
-void WriteExport(const ExportImage& image, const std::string& path) {
+void WriteExport(const ExportImage& image, const std::string& path, Durability durability) {
     OnFile(path, [&] {
-        if (image.picture) {
-            SaveTextureBMP(path, *image.picture);
-        } else {
-            SaveSoundWAV(path, image.soundImage);
-        }
+        AtomicFile file(path, durability);
+        file.File().Write(image.FileBytes(path));
+        file.Commit();
     });
 }
 

@@ -3,6 +3,8 @@
 // palette
 // (the Image Manager's Save...), a sound as its WAV image (the Sound Manager's Save...).
 
+#include "common/AtomicFile.h"
+#include "common/BinaryFile.h"
 #include "formats/bmp/Dib.h"
 #include "quorvel-cli/CliSupport.h"
 #include "quorvel-cli/EntryRef.h"
@@ -24,13 +26,21 @@ struct ExportImage {
     std::vector<std::uint8_t> FileBytes(const std::string& path) const;
 };
 
-// Reads and decodes the entry from its replacement or the resource file. File errors, and a sound
-// stored packed (which cannot be converted), are CliFailures on the resource file.
-ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data);
+// The resource file opened for BuildExport, once for all the entries exported. Its errors are
+// CliFailures on the resource file.
+BinaryFile OpenForExport(const ResourceSet& set);
 
-// Writes the image to `path` with the editor's export writers (the file is replaced only once
-// the new one is complete). File errors are CliFailures on `path`.
-void WriteExport(const ExportImage& image, const std::string& path);
+// Reads and decodes the entry from its replacement or `resFile`, the set's resource file. File
+// errors, and a sound stored packed (which cannot be converted), are CliFailures on the resource
+// file.
+ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data,
+                        BinaryFile& resFile);
+
+// Writes the image to `path` as the editor's export writers do: the file there is replaced only
+// once the new one is complete, flushed to the disk unless `durability` defers that to the
+// caller. File errors are CliFailures on `path`.
+void WriteExport(const ExportImage& image, const std::string& path,
+                 Durability durability = Durability::Flushed);
 
 // Reports each decoding fault as "quorvel-cli: PIG: ENTRY: fault"; true when there was one.
 bool ReportFaults(CliStreams& io, const ResourceSet& set, const EntryPos& pos,

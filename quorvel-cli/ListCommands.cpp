@@ -1,6 +1,7 @@
 // info and list: what a resource file holds, for people and for scripts.
 
 #include "common/TextRoutines.h"
+#include "editor/core/DescriptionIndex.h"
 #include "editor/core/sounds/SoundRow.h"
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/EntryRef.h"
@@ -48,7 +49,9 @@ void Describe(EntryRow& row, const DescRecord& record) {
 }
 
 std::vector<EntryRow> EntryRows(const ResourceSet& set, const ProgramData& data) {
+    const DescriptionIndex descriptions(data);
     std::vector<EntryRow> rows;
+    rows.reserve(set.TextureList.size() + set.SoundList.size());
     for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
         const TTexture& texture = set.TextureList[i];
         EntryRow row;
@@ -59,7 +62,7 @@ std::vector<EntryRow> EntryRows(const ResourceSet& set, const ProgramData& data)
         row.height = std::to_string(texture.Height);
         row.flags = std::to_string(texture.Header.Flags);
         row.flagLetters = FlagLetters(texture.Header.Flags);
-        Describe(row, data.BitmapDescs[std::size_t(data.FindBitmapDesc(texture.EntryName))]);
+        Describe(row, data.BitmapDescs[std::size_t(descriptions.Bitmap(texture.EntryName))]);
         rows.push_back(row);
     }
     for (std::size_t i = 0; i < set.SoundList.size(); ++i) {
@@ -72,7 +75,7 @@ std::vector<EntryRow> EntryRows(const ResourceSet& set, const ProgramData& data)
         row.seconds = Trimmed(SoundLengthText(sound.Header.Length));
         row.flags = sound.Packed() ? "P" : "";
         row.flagLetters = sound.Packed() ? "P" : "-";
-        Describe(row, data.SoundDescs[std::size_t(data.FindSoundDesc(sound.EntryName))]);
+        Describe(row, data.SoundDescs[std::size_t(descriptions.Sound(sound.EntryName))]);
         rows.push_back(row);
     }
     return rows;

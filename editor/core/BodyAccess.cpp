@@ -4,6 +4,8 @@
 #include "common/DataError.h"
 #include "common/IoError.h"
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
@@ -26,11 +28,15 @@ template <typename Read> auto ReadOfEntry(const std::string& entry, Read&& read)
 
 // The body lies inside the file: its start is not before the file and its end not behind it. A
 // header that points outside is a fault of the file's data, not of the reading.
-void CheckInsideFile(const BinaryFile& file, std::int64_t position, std::int64_t size) {
-    if (position < 0 || size < 0 || position > file.Size() - size) {
-        throw DataError(ReadBeyondEndText, file.Path());
+void CheckInsideFile(const BodySource& source, std::int64_t position, std::int64_t size) {
+    if (position < 0 || size < 0 || position > source.Size() - size) {
+        throw DataError(ReadBeyondEndText, source.Path());
     }
 }
+
+// Large enough to hold the size words of dozens of small bodies in one read, small enough that
+// reading it ahead of a large body costs little.
+constexpr std::int64_t SizeWordBlock = 64 * 1024;
 
 std::vector<std::uint8_t> ReadFromFile(BinaryFile& file, std::int64_t position, std::int32_t size) {
     file.Seek(position);
@@ -43,13 +49,29 @@ std::vector<std::uint8_t> LeadingBytes(const std::vector<std::uint8_t>& data, st
 
 } // namespace
 
-std::int32_t TextureBodySize(BinaryFile& file, std::int64_t dataAreaStart,
+BodySource::BodySource(BinaryFile& file) : file_(file), size_(file.Size()) {}
+
+std::int32_t BodySource::Int32At(std::int64_t position) {
+    const auto wordSize = static_cast<std::int64_t>(CompressedSizeWordSize);
+    const auto blockSize = static_cast<std::int64_t>(block_.size());
+    if (position < blockStart_ || position + wordSize > blockStart_ + blockSize) {
+        block_.clear();
+        blockStart_ = position;
+        file_.Seek(position);
+        block_ = file_.Read(static_cast<std::size_t>(
+            std::max(wordSize, std::min(SizeWordBlock, size_ - position))));
+    }
+    return ByteReader(std::span(block_).subspan(static_cast<std::size_t>(position - blockStart_)))
+        .I32();
+}
+
+std::int32_t TextureBodySize(BodySource& source, std::int64_t dataAreaStart,
                              const TTexture& texture) {
     const std::int64_t position = dataAreaStart + texture.Header.Offset;
     if (!texture.Compressed()) {
         const std::int32_t size = std::int32_t{texture.Width} * texture.Height;
         if (!texture.ReplacementData) {
-            ReadOfEntry(EntryTitle(texture), [&] { CheckInsideFile(file, position, size); });
+            ReadOfEntry(EntryTitle(texture), [&] { CheckInsideFile(source, position, size); });
         } else if (texture.ReplacementData->size() < std::size_t(size)) {
             throw DataError(EntryTitle(texture) + " has a short replacement");
         }
@@ -69,20 +91,20 @@ std::int32_t TextureBodySize(BinaryFile& file, std::int64_t dataAreaStart,
         return size;
     }
     size = ReadOfEntry(EntryTitle(texture), [&] {
-        CheckInsideFile(file, position, CompressedSizeWordSize);
-        file.Seek(position);
-        return file.ReadInt32();
+        CheckInsideFile(source, position, CompressedSizeWordSize);
+        return source.Int32At(position);
     });
     if (size < smallest) {
         ThrowBadCompressedSize(texture);
     }
-    ReadOfEntry(EntryTitle(texture), [&] { CheckInsideFile(file, position, size); });
+    ReadOfEntry(EntryTitle(texture), [&] { CheckInsideFile(source, position, size); });
     return size;
 }
 
 std::vector<std::uint8_t> TextureBody(BinaryFile& file, std::int64_t dataAreaStart,
                                       const TTexture& texture) {
-    const std::int32_t size = TextureBodySize(file, dataAreaStart, texture);
+    BodySource source(file);
+    const std::int32_t size = TextureBodySize(source, dataAreaStart, texture);
     if (texture.ReplacementData) {
         return LeadingBytes(*texture.ReplacementData, size);
     }
@@ -91,7 +113,7 @@ std::vector<std::uint8_t> TextureBody(BinaryFile& file, std::int64_t dataAreaSta
     });
 }
 
-std::int32_t SoundBodySize(const BinaryFile& file, std::int64_t dataAreaStart,
+std::int32_t SoundBodySize(const BodySource& source, std::int64_t dataAreaStart,
                            const TSound& sound) {
     // A replacement is plain; a packed body in the file takes DataLength bytes.
     const std::int32_t size =
@@ -101,14 +123,14 @@ std::int32_t SoundBodySize(const BinaryFile& file, std::int64_t dataAreaStart,
     }
     if (!sound.ReplacementData) {
         ReadOfEntry(EntryTitle(sound),
-                    [&] { CheckInsideFile(file, dataAreaStart + sound.Header.Offset, size); });
+                    [&] { CheckInsideFile(source, dataAreaStart + sound.Header.Offset, size); });
     }
     return size;
 }
 
 std::vector<std::uint8_t> SoundBody(BinaryFile& file, std::int64_t dataAreaStart,
                                     const TSound& sound) {
-    const std::int32_t size = SoundBodySize(file, dataAreaStart, sound);
+    const std::int32_t size = SoundBodySize(BodySource(file), dataAreaStart, sound);
     if (sound.ReplacementData) {
         return LeadingBytes(*sound.ReplacementData, size);
     }

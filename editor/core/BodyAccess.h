@@ -10,16 +10,40 @@
 
 namespace quorvel {
 
+// The loaded file as the bodies' sizes are checked against it: its size taken once, and the size
+// words at the start of compressed bodies served from blocks read ahead of them. Bodies lie in
+// directory order, so one block holds the words of many neighbours.
+class BodySource {
+public:
+    explicit BodySource(BinaryFile& file);
+
+    BinaryFile& File() const { return file_; }
+    const std::string& Path() const { return file_.Path(); }
+    std::int64_t Size() const { return size_; }
+
+    // The little-endian word at `position`, which lies inside the file as Size() saw it; a file
+    // cut short since throws IoError. Moves the file's position.
+    std::int32_t Int32At(std::int64_t position);
+
+private:
+    BinaryFile& file_;
+    std::int64_t size_;
+    std::int64_t blockStart_ = 0;
+    std::vector<std::uint8_t> block_;
+};
+
 // Width x Height for a plain body. For a compressed one the size word at the start of the body,
 // which must not be below 4 + Height. Throws DataError unless the whole body is there, in the
 // replacement or in the file (one in the file carries the file's path); a failing read of the
 // file is an IoError. Either names the entry in front of its text ("Bitmap door01: Read beyond
 // end of file").
-std::int32_t TextureBodySize(BinaryFile& file, std::int64_t dataAreaStart, const TTexture& texture);
+std::int32_t TextureBodySize(BodySource& source, std::int64_t dataAreaStart,
+                             const TTexture& texture);
 
 // Header.Length for a replacement, else Header.StoredSize() (DataLength for a packed body),
 // checked as TextureBodySize checks (a negative size is an error).
-std::int32_t SoundBodySize(const BinaryFile& file, std::int64_t dataAreaStart, const TSound& sound);
+std::int32_t SoundBodySize(const BodySource& source, std::int64_t dataAreaStart,
+                           const TSound& sound);
 
 // The whole body, TextureBodySize bytes.
 std::vector<std::uint8_t> TextureBody(BinaryFile& file, std::int64_t dataAreaStart,

@@ -51,6 +51,12 @@ std::string DescRecord::DescName() const {
     return TextAt(Bytes, 0, DescNameFieldSize);
 }
 
+std::string_view DescRecord::DescNameView() const {
+    const auto* begin = reinterpret_cast<const char*>(Bytes.data());
+    const auto* end = std::find(begin, begin + DescNameFieldSize, '\0');
+    return std::string_view(begin, static_cast<std::size_t>(end - begin));
+}
+
 std::string DescRecord::DescCategory() const {
     return TextAt(Bytes, DescCategoryAt, DescRecordSize);
 }
@@ -74,13 +80,12 @@ DescRecord DescRecord::Make(const std::string& name, char category, const std::s
 int ProgramData::FindBitmapDesc(const std::string& name) const {
     const int last = static_cast<int>(BitmapDescs.size()) - 1;
     for (int i = FirstWholeNameBitmapRecord; i <= last; ++i) {
-        if (BitmapDescs[std::size_t(i)].DescName() == name) {
+        if (BitmapDescs[std::size_t(i)].DescNameView() == name) {
             return i;
         }
     }
     for (int i = 1; i <= std::min(LastPrefixBitmapRecord, last); ++i) {
-        const std::string prefix = BitmapDescs[std::size_t(i)].DescName();
-        if (name.compare(0, prefix.size(), prefix) == 0) {
+        if (std::string_view(name).starts_with(BitmapDescs[std::size_t(i)].DescNameView())) {
             return i;
         }
     }
@@ -89,7 +94,7 @@ int ProgramData::FindBitmapDesc(const std::string& name) const {
 
 int ProgramData::FindSoundDesc(const std::string& name) const {
     for (std::size_t i = 1; i < SoundDescs.size(); ++i) {
-        if (SoundDescs[i].DescName() == name) {
+        if (SoundDescs[i].DescNameView() == name) {
             return static_cast<int>(i);
         }
     }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel {
@@ -44,6 +45,8 @@ public:
 
     // The name or prefix (up to the first NUL of its field).
     std::string DescName() const;
+    // DescName without a copy, for lookups that compare many names; valid while the record is.
+    std::string_view DescNameView() const;
     // The NUL-terminated text from offset 9: the category letter alone.
     std::string DescCategory() const;
     // The NUL-terminated text from offset 11.

@@ -45,12 +45,13 @@ std::uint16_t TrueHeight(BinaryFile& file, std::int64_t dataAreaStart, const TTe
         return heightByte;
     }
     const std::int64_t start = dataAreaStart + texture.Header.Offset;
-    if (texture.Header.Offset < 0 || start >= file.Size()) {
+    const std::int64_t fileSize = file.Size();
+    if (texture.Header.Offset < 0 || start >= fileSize) {
         return heightByte;
     }
     file.Seek(start);
     const std::vector<std::uint8_t> bodyStart = file.Read(static_cast<std::size_t>(
-        std::min<std::int64_t>(file.Size() - start, std::int64_t(RowProbeBytes(heightByte)))));
+        std::min<std::int64_t>(fileSize - start, std::int64_t(RowProbeBytes(heightByte)))));
     return static_cast<std::uint16_t>(CompressedPictureRows(bodyStart, heightByte));
 }
 
@@ -94,18 +95,21 @@ std::optional<ResourceSet> ReadPIG(const std::string& path) {
     if (bitmapCount < 0 || soundCount < 0) {
         ThrowListIndexOutOfBounds(path);
     }
-    // IsPIGFile has bounded both counts, so the capacities are small.
-    set.TextureList.reserve(static_cast<std::size_t>(bitmapCount));
-    std::array<std::uint8_t, BitmapHeaderSize> bitmapHeader{};
-    for (std::int32_t i = 0; i < bitmapCount; ++i) {
-        file.Read(std::span(bitmapHeader));
-        set.TextureList.push_back(TTexture::CreateFromPIG(bitmapHeader));
+    // IsPIGFile has bounded both counts, so the directory is small: it is read in one block.
+    const auto bitmaps = static_cast<std::size_t>(bitmapCount);
+    const auto sounds = static_cast<std::size_t>(soundCount);
+    const std::vector<std::uint8_t> directory =
+        file.Read(bitmaps * BitmapHeaderSize + sounds * SoundHeaderSize);
+    const std::uint8_t* header = directory.data();
+    set.TextureList.reserve(bitmaps);
+    for (std::size_t i = 0; i < bitmaps; ++i, header += BitmapHeaderSize) {
+        set.TextureList.push_back(TTexture::CreateFromPIG(
+            std::span<const std::uint8_t, BitmapHeaderSize>(header, BitmapHeaderSize)));
     }
-    set.SoundList.reserve(static_cast<std::size_t>(soundCount));
-    std::array<std::uint8_t, SoundHeaderSize> soundHeader{};
-    for (std::int32_t i = 0; i < soundCount; ++i) {
-        file.Read(std::span(soundHeader));
-        set.SoundList.push_back(TSound::CreateFromPIG(soundHeader));
+    set.SoundList.reserve(sounds);
+    for (std::size_t i = 0; i < sounds; ++i, header += SoundHeaderSize) {
+        set.SoundList.push_back(TSound::CreateFromPIG(
+            std::span<const std::uint8_t, SoundHeaderSize>(header, SoundHeaderSize)));
     }
     set.DataAreaStart = file.Position();
     for (TTexture& texture : set.TextureList) {

@@ -10,12 +10,16 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace quorvel {
 
 namespace {
 
-constexpr std::size_t TransferPiece = 64000;
+// The buffer of a copy that the kernel does not do, and the piece it copies between two progress
+// reports.
+constexpr std::int64_t TransferPiece = 1 << 20;
+constexpr std::int64_t KernelPiece = 8 << 20;
 constexpr int ProgressStep = 10;
 
 // Where the body of one entry comes from and goes to.
@@ -90,8 +94,9 @@ std::int32_t TakeOffset(std::int64_t& runningOffset, std::int32_t size) {
 }
 
 // Every size and every source range is checked here, before anything is written.
-SavePlan PlanSave(const ResourceSet& set, BinaryFile& source) {
+SavePlan PlanSave(const ResourceSet& set, BinaryFile& file) {
     SavePlan plan;
+    BodySource source(file);
     std::int64_t runningOffset = 0;
     for (const TTexture& texture : set.TextureList) {
         BitmapHeader header = HeaderToWrite(texture);
@@ -114,70 +119,147 @@ SavePlan PlanSave(const ResourceSet& set, BinaryFile& source) {
     return plan;
 }
 
-// Copies `size` bytes of the source from `position`; a failing read there is the source's, named
-// after `entry` when one is given.
-void CopyRange(const ResourceSet& set, BinaryFile& source, const std::string& entry,
-               std::int64_t position, std::int64_t size, BinaryFile& destination,
-               std::vector<std::uint8_t>& buffer) {
-    OnSource(set, entry, [&] { source.Seek(position); });
-    while (size > 0) {
-        const auto piece = static_cast<std::size_t>(std::min<std::int64_t>(size, TransferPiece));
-        OnSource(set, entry, [&] { source.Read(std::span(buffer.data(), piece)); });
-        destination.Write(std::span(buffer.data(), piece));
-        size -= static_cast<std::int64_t>(piece);
-    }
-}
+// Writes the bodies in file order, bitmaps then sounds, each from its replacement or from the
+// source. Bodies that were not replaced and lie back to back in the source (the usual case: a
+// file saved by this program) are copied as one range, inside the kernel where the file systems
+// offer it; what it does not copy goes through a large buffer, read entry by entry, so that a
+// failing read names the entry whose body it is. The progress values are those of a copy body by
+// body, each reported once its body is written.
+class BodyWriter {
+public:
+    BodyWriter(const ResourceSet& set, const SavePlan& plan, BinaryFile& source,
+               BinaryFile& destination, const SaveProgress& progress)
+        : set_(set), plan_(plan), source_(source), destination_(destination), progress_(progress),
+          buffer_(TransferPiece) {}
 
-template <typename Record>
-void WriteBody(const ResourceSet& set, const Record& record, const BodyPlan& body,
-               BinaryFile& source, BinaryFile& destination, std::vector<std::uint8_t>& buffer) {
-    if (record.ReplacementData) {
-        destination.Write(
-            std::span(record.ReplacementData->data(), static_cast<std::size_t>(body.size)));
-    } else {
-        CopyRange(set, source, EntryTitle(record), body.sourcePosition, body.size, destination,
-                  buffer);
-    }
-}
+    // The bytes before the directory, which belong to no entry.
+    void CopyLeadingBytes(std::int64_t size) { CopyThroughBuffer(0, size, std::nullopt); }
 
-void WriteInt32(BinaryFile& destination, std::int32_t value) {
-    const auto bytes = I32Bytes(value);
-    destination.Write(std::span(bytes));
+    void WriteBodies() {
+        const std::size_t total = Count();
+        std::size_t entry = 0;
+        while (entry < total) {
+            if (const auto* replacement = Replacement(entry)) {
+                destination_.Write(std::span(replacement->data(), Size(entry)));
+                Done(entry++);
+                continue;
+            }
+            std::size_t last = entry + 1;
+            while (last < total && !Replacement(last) && Start(last) == End(last - 1)) {
+                ++last;
+            }
+            CopyRun(entry, last);
+            entry = last;
+        }
+    }
+
+private:
+    std::size_t Count() const { return plan_.bitmapBodies.size() + plan_.soundBodies.size(); }
+    bool IsBitmap(std::size_t entry) const { return entry < plan_.bitmapBodies.size(); }
+    std::size_t SoundIndex(std::size_t entry) const { return entry - plan_.bitmapBodies.size(); }
+
+    const BodyPlan& Body(std::size_t entry) const {
+        return IsBitmap(entry) ? plan_.bitmapBodies[entry] : plan_.soundBodies[SoundIndex(entry)];
+    }
+    std::int64_t Start(std::size_t entry) const { return Body(entry).sourcePosition; }
+    std::int64_t End(std::size_t entry) const { return Start(entry) + Body(entry).size; }
+    std::size_t Size(std::size_t entry) const { return static_cast<std::size_t>(Body(entry).size); }
+
+    const std::vector<std::uint8_t>* Replacement(std::size_t entry) const {
+        const auto& data = IsBitmap(entry) ? set_.TextureList[entry].ReplacementData
+                                           : set_.SoundList[SoundIndex(entry)].ReplacementData;
+        return data ? &*data : nullptr;
+    }
+
+    std::string Title(std::size_t entry) const {
+        return IsBitmap(entry) ? EntryTitle(set_.TextureList[entry])
+                               : EntryTitle(set_.SoundList[SoundIndex(entry)]);
+    }
+
+    void Done(std::size_t entry) const {
+        const std::size_t local = IsBitmap(entry) ? entry : SoundIndex(entry);
+        if (local % ProgressStep == 0 && progress_) {
+            progress_(static_cast<std::int32_t>(entry));
+        }
+    }
+
+    // Entries first .. last - 1, back to back in the source.
+    void CopyRun(std::size_t first, std::size_t last) {
+        std::int64_t position = Start(first);
+        const std::int64_t end = End(last - 1);
+        std::size_t next = first; // the first entry not reported yet
+        while (position < end) {
+            const std::int64_t piece = std::min<std::int64_t>(end - position, KernelPiece);
+            const std::int64_t copied = destination_.CopyInKernel(source_, position, piece);
+            if (copied < piece) {
+                CopyThroughBuffer(position + copied, piece - copied, next);
+            }
+            position += piece;
+            while (next < last && End(next) <= position) {
+                Done(next++);
+            }
+        }
+        while (next < last) {
+            Done(next++);
+        }
+    }
+
+    // `size` bytes from `position`, in pieces that end where an entry's body ends; `entry` is
+    // the first entry they may lie in (none for bytes that belong to no entry).
+    void CopyThroughBuffer(std::int64_t position, std::int64_t size,
+                           std::optional<std::size_t> entry) {
+        const std::int64_t end = position + size;
+        while (position < end) {
+            std::int64_t pieceEnd = std::min<std::int64_t>(end, position + TransferPiece);
+            if (entry) {
+                while (End(*entry) <= position) {
+                    ++*entry;
+                }
+                pieceEnd = std::min(pieceEnd, End(*entry));
+            }
+            const auto piece =
+                std::span(buffer_.data(), static_cast<std::size_t>(pieceEnd - position));
+            OnSource(set_, entry ? Title(*entry) : std::string(), [&] {
+                source_.Seek(position);
+                source_.Read(piece);
+            });
+            destination_.Write(piece);
+            position = pieceEnd;
+        }
+    }
+
+    const ResourceSet& set_;
+    const SavePlan& plan_;
+    BinaryFile& source_;
+    BinaryFile& destination_;
+    const SaveProgress& progress_;
+    std::vector<std::uint8_t> buffer_;
+};
+
+// The counts and every header, for one write.
+std::vector<std::uint8_t> DirectoryBytes(const SavePlan& plan) {
+    ByteWriter directory(DirectoryCountsSize + plan.bitmapHeaders.size() * BitmapHeaderSize +
+                         plan.soundHeaders.size() * SoundHeaderSize);
+    directory.I32(static_cast<std::int32_t>(plan.bitmapHeaders.size()));
+    directory.I32(static_cast<std::int32_t>(plan.soundHeaders.size()));
+    for (const BitmapHeader& header : plan.bitmapHeaders) {
+        directory.Put(header.Encode());
+    }
+    for (const SoundHeader& header : plan.soundHeaders) {
+        directory.Put(header.Encode());
+    }
+    return directory.Release();
 }
 
 void WriteNewFile(const ResourceSet& set, const SavePlan& plan, BinaryFile& source,
                   BinaryFile& destination, const SaveProgress& progress) {
-    std::vector<std::uint8_t> buffer(TransferPiece);
+    BodyWriter writer(set, plan, source, destination, progress);
     // A version 1.4 file keeps everything before its directory, its first word included.
     if (set.DirectoryOffset > 0) {
-        CopyRange(set, source, "", 0, set.DirectoryOffset, destination, buffer);
+        writer.CopyLeadingBytes(set.DirectoryOffset);
     }
-    const auto bitmapCount = static_cast<std::int32_t>(set.TextureList.size());
-    const auto soundCount = static_cast<std::int32_t>(set.SoundList.size());
-    WriteInt32(destination, bitmapCount);
-    WriteInt32(destination, soundCount);
-    for (const BitmapHeader& header : plan.bitmapHeaders) {
-        const auto bytes = header.Encode();
-        destination.Write(std::span(bytes));
-    }
-    for (const SoundHeader& header : plan.soundHeaders) {
-        const auto bytes = header.Encode();
-        destination.Write(std::span(bytes));
-    }
-    for (std::int32_t i = 0; i < bitmapCount; ++i) {
-        WriteBody(set, set.TextureList[std::size_t(i)], plan.bitmapBodies[std::size_t(i)], source,
-                  destination, buffer);
-        if (i % ProgressStep == 0 && progress) {
-            progress(i);
-        }
-    }
-    for (std::int32_t i = 0; i < soundCount; ++i) {
-        WriteBody(set, set.SoundList[std::size_t(i)], plan.soundBodies[std::size_t(i)], source,
-                  destination, buffer);
-        if (i % ProgressStep == 0 && progress) {
-            progress(bitmapCount + i);
-        }
-    }
+    destination.Write(DirectoryBytes(plan));
+    writer.WriteBodies();
 }
 
 void Commit(ResourceSet& set, const SavePlan& plan, const std::string& path) {

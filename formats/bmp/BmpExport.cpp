@@ -19,10 +19,9 @@ std::vector<std::uint8_t> DIBFileBytes(const Dib& dib) {
     out.U16(0);
     out.U32(pixelOffset);
     out.Put(dib.Header.Encode());
-    for (std::uint32_t i = 0; i < tableSize / 4; ++i) {
-        const RgbQuad& entry = dib.Colors[i];
-        out.Put(std::array{entry.blue, entry.green, entry.red, entry.reserved});
-    }
+    // An entry is stored as the file stores it: blue, green, red, reserved.
+    static_assert(sizeof(RgbQuad) == 4);
+    out.Put(std::span(reinterpret_cast<const std::uint8_t*>(dib.Colors.data()), tableSize));
     out.Put(dib.Pixels);
     return out.Release();
 }

@@ -3,6 +3,7 @@
 #include "common/ByteReader.h"
 #include "formats/bmp/BmpExport.h"
 
+#include <cstring>
 #include <limits>
 
 namespace quorvel {
@@ -55,8 +56,11 @@ std::variant<BmpRows, std::string> BmpRows::Open(std::span<const std::uint8_t> f
                                       ? FullTableEntries(rows.bits_)
                                       : DeclaredTableEntries(rows.bits_, colorsUsed);
     const auto table = in.Take(std::size_t{4} * entries);
-    for (std::size_t at = 0; at < table.size(); at += 4) {
-        rows.colors_.push_back(RgbQuad{table[at], table[at + 1], table[at + 2], table[at + 3]});
+    // Entries are blue, green, red, reserved, as RgbQuad lays them out.
+    static_assert(sizeof(RgbQuad) == 4);
+    rows.colors_.resize(table.size() / 4);
+    if (!table.empty()) {
+        std::memcpy(rows.colors_.data(), table.data(), table.size());
     }
     if (rule == BmpTableRule::AsDeclared && pixelOffset > in.Position()) {
         in.Seek(pixelOffset);

@@ -3,6 +3,7 @@
 #include "formats/pig/TextureBody.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace quorvel {
@@ -16,29 +17,39 @@ public:
                    std::span<std::uint8_t> dibPixels, std::uint16_t height)
         : codes_(codes), width_(width), stride_(stride), pixels_(dibPixels), height_(height) {}
 
-    // False at the first fault: a run past the right edge, or codes that end inside a row.
+    // False at the first fault: a run past the right edge, or codes that end inside a row. The
+    // pixels before the fault are written: a stretch of single pixels up to it, a run as far as
+    // the right edge.
     bool DecodeRow(std::uint16_t y) {
         std::uint8_t* const row = pixels_.data() + stride_ * (height_ - 1u - y);
+        const std::uint8_t* const codes = codes_.data();
+        const std::size_t end = codes_.size();
         std::size_t column = 0; // the next column to write
         while (column < width_) {
-            if (next_ >= codes_.size()) {
+            if (next_ >= end) {
                 return false;
             }
-            const std::uint8_t code = codes_[next_];
-            if ((code & RunCodeMask) != RunCodeMask) {
-                row[column++] = code;
-                next_ += 1;
+            // A stretch of codes below 0xE0 is that many pixels, copied as they are.
+            std::size_t single = 0;
+            const std::size_t room = std::min<std::size_t>(width_ - column, end - next_);
+            while (single < room && (codes[next_ + single] & RunCodeMask) != RunCodeMask) {
+                ++single;
+            }
+            if (single > 0) {
+                std::memcpy(row + column, codes + next_, single);
+                column += single;
+                next_ += single;
                 continue;
             }
-            if (next_ + 1 >= codes_.size()) {
+            if (next_ + 1 >= end) {
                 return false;
             }
-            const std::uint8_t index = codes_[next_ + 1];
-            for (unsigned n = code & RunLengthMask; n > 0; --n) {
-                if (column == width_) {
-                    return false;
-                }
-                row[column++] = index;
+            const std::size_t length = codes[next_] & RunLengthMask;
+            const std::size_t fits = std::min<std::size_t>(length, width_ - column);
+            std::memset(row + column, codes[next_ + 1], fits);
+            column += fits;
+            if (fits < length) {
+                return false;
             }
             next_ += 2;
         }

@@ -2,6 +2,7 @@
 #include "formats/pig/TextureBody.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 
@@ -10,15 +11,14 @@ namespace quorvel {
 namespace {
 
 // Appends the codes of one picture row; false when they pass 255 bytes with the end-of-row code.
-bool AppendCodedRow(const Dib& dib, std::int32_t y, std::vector<std::uint8_t>& out) {
+bool AppendCodedRow(const std::uint8_t* row, std::int32_t width, std::vector<std::uint8_t>& out) {
     const std::size_t rowStart = out.size();
-    const std::int32_t width = dib.Header.Width;
     std::int32_t x = 0;
     while (x < width) {
-        const std::uint8_t value = dib.PixelAt(x, y);
+        const std::uint8_t value = row[x];
         std::uint8_t run = 1;
         ++x;
-        while (x < width && dib.PixelAt(x, y) == value && run < MaxRunLength) {
+        while (x < width && row[x] == value && run < MaxRunLength) {
             ++run;
             ++x;
         }
@@ -34,13 +34,23 @@ bool AppendCodedRow(const Dib& dib, std::int32_t y, std::vector<std::uint8_t>& o
     return out.size() - rowStart <= MaxCodedRowBytes;
 }
 
-// Size word, row table, coded rows; nothing when a row is too long.
-std::optional<std::vector<std::uint8_t>> CompressedBody(const Dib& dib) {
+const std::uint8_t* PictureRow(const Dib& dib, std::int32_t y) {
+    return dib.Pixels.data() + DIBPixelOffset(dib.Header, 0, y);
+}
+
+// Size word, row table, coded rows; nothing when a row is too long or when the body grows to
+// `plainSize` bytes, as the plain body is kept then.
+std::optional<std::vector<std::uint8_t>> CompressedBody(const Dib& dib, std::size_t plainSize) {
     const std::int32_t height = dib.Header.Height;
     std::vector<std::uint8_t> body(4 + static_cast<std::size_t>(height), 0);
+    if (body.size() >= plainSize) {
+        return std::nullopt;
+    }
+    body.reserve(plainSize);
     for (std::int32_t y = 0; y < height; ++y) {
         const std::size_t rowStart = body.size();
-        if (!AppendCodedRow(dib, y, body)) {
+        if (!AppendCodedRow(PictureRow(dib, y), dib.Header.Width, body) ||
+            body.size() >= plainSize) {
             return std::nullopt;
         }
         body[4 + static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(body.size() - rowStart);
@@ -50,17 +60,23 @@ std::optional<std::vector<std::uint8_t>> CompressedBody(const Dib& dib) {
     return body;
 }
 
-std::vector<std::uint8_t> PlainBody(const Dib& dib) {
-    const std::int32_t width = dib.Header.Width;
-    const std::int32_t height = dib.Header.Height;
-    std::vector<std::uint8_t> body;
-    body.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (std::int32_t y = 0; y < height; ++y) {
-        const auto row =
-            dib.Pixels.begin() + static_cast<std::ptrdiff_t>(DIBPixelOffset(dib.Header, 0, y));
-        body.insert(body.end(), row, row + width);
+std::vector<std::uint8_t> PlainBody(const Dib& dib, std::size_t plainSize) {
+    const auto width = static_cast<std::size_t>(dib.Header.Width);
+    std::vector<std::uint8_t> body(plainSize);
+    for (std::int32_t y = 0; y < dib.Header.Height && width > 0; ++y) {
+        std::memcpy(body.data() + static_cast<std::size_t>(y) * width, PictureRow(dib, y), width);
     }
     return body;
+}
+
+bool PictureHolds(const Dib& dib, std::uint8_t index) {
+    const auto width = static_cast<std::size_t>(dib.Header.Width);
+    for (std::int32_t y = 0; y < dib.Header.Height; ++y) {
+        if (width > 0 && std::memchr(PictureRow(dib, y), index, width) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -73,15 +89,17 @@ EncodedTexture EncodeTextureBody(const Dib& dib) {
         throw std::invalid_argument("EncodeTextureBody: not an 8-bit bottom-up DIB");
     }
     EncodedTexture result;
-    result.Body = PlainBody(dib);
-    result.Transparent =
-        std::find(result.Body.begin(), result.Body.end(), TransparentIndex) != result.Body.end();
-    result.SeeThrough =
-        std::find(result.Body.begin(), result.Body.end(), SeeThroughIndex) != result.Body.end();
-    std::optional<std::vector<std::uint8_t>> compressed = CompressedBody(dib);
-    if (compressed && compressed->size() < result.Body.size()) {
+    result.Transparent = PictureHolds(dib, TransparentIndex);
+    result.SeeThrough = PictureHolds(dib, SeeThroughIndex);
+    // Only the layout that is kept is built whole: the compressed one stops as soon as it is no
+    // smaller than the plain one would be.
+    const std::size_t plainSize =
+        static_cast<std::size_t>(dib.Header.Width) * static_cast<std::size_t>(dib.Header.Height);
+    if (std::optional<std::vector<std::uint8_t>> compressed = CompressedBody(dib, plainSize)) {
         result.Body = std::move(*compressed);
         result.Compressed = true;
+    } else {
+        result.Body = PlainBody(dib, plainSize);
     }
     return result;
 }

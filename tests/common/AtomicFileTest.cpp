@@ -154,6 +154,44 @@ TEST(AtomicFile, RemovesOnlyStaleLeftoversOfItsOwnTarget) {
     EXPECT_EQ(ReadFile(dir.File("out.pig")), NewBytes);
 }
 
+// A writer of many files leaves the leftovers to one sweep of the whole folder, which takes the
+// stale ones of every target and nothing else.
+TEST(AtomicFile, DeferredWriterLeavesLeftoversToOneSweep) {
+    const TempDir dir;
+    const auto make = [&](const std::string& name, std::chrono::minutes minutes) {
+        if (name.ends_with("Folder")) {
+            fs::create_directory(dir.File(name));
+        } else {
+            WriteFile(dir.File(name), {'x'});
+        }
+        fs::last_write_time(dir.File(name), fs::file_time_type::clock::now() - minutes);
+    };
+    const std::vector<std::string> stale = {".out.bmp.quorvel-save.Old123",
+                                            ".other.wav.quorvel-save.Abc123"};
+    const std::vector<std::string> kept = {".out.bmp.quorvel-save.Young1", ".out.bmp.Abc123",
+                                           ".quorvel-save.Abc123", ".out.bmp.quorvel-save.Ab_123",
+                                           ".out.bmp.quorvel-save.Folder"};
+    for (const std::string& name : stale) {
+        make(name, std::chrono::minutes(61));
+    }
+    for (const std::string& name : kept) {
+        make(name, std::chrono::minutes(name.ends_with("Young1") ? 10 : 120));
+    }
+
+    AtomicFile file(dir.File("out.bmp"), Durability::Deferred);
+    file.File().Write(NewBytes);
+    file.Commit();
+    EXPECT_EQ(ReadFile(dir.File("out.bmp")), NewBytes);
+    EXPECT_EQ(SortedEntries(dir).size(), stale.size() + kept.size() + 1) << "swept by the writer";
+
+    RemoveStaleSaveLeftovers(dir.Path().string());
+    SyncFileSystem(dir.Path().string());
+    std::vector<std::string> expected = kept;
+    expected.push_back("out.bmp");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(SortedEntries(dir), expected);
+}
+
 // Every failure names the destination as the caller gave it, never the temporary file written in
 // its place nor a link's target: the one name the user knows.
 TEST(AtomicFile, ErrorsNameTheDestination) {

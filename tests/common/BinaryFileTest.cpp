@@ -5,6 +5,7 @@
 #include "common/IoError.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
@@ -46,6 +47,35 @@ TEST(BinaryFile, ErrorsCarryThePathAndTheSystemError) {
             EXPECT_EQ(error.SystemError(), c.systemError) << c.text;
         }
     }
+}
+
+// The kernel's copy lands at the destination's position and moves it; it stops at the source's
+// end, so that the caller's reads report what is missing, and leaves the source's position alone.
+TEST(BinaryFile, CopyInKernelStopsAtTheSourceEnd) {
+    const TempDir dir;
+    std::vector<std::uint8_t> bytes(100000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    WriteFile(dir.File("source"), bytes);
+    BinaryFile source = BinaryFile::OpenRead(dir.File("source"));
+    source.Seek(5);
+    std::string created;
+    BinaryFile copy = BinaryFile::CreateUnique(dir.File("copy"), created, dir.File("copy"));
+    copy.Write(std::vector<std::uint8_t>{1, 2});
+
+    const std::int64_t copied = copy.CopyInKernel(source, 1000, 60000);
+    // A file system without the kernel's copy copies nothing; the test then checks the rest.
+    EXPECT_TRUE(copied == 0 || copied == 60000) << copied;
+    EXPECT_EQ(copy.Position(), 2 + copied);
+    EXPECT_EQ(source.Position(), 5);
+    EXPECT_LE(copy.CopyInKernel(source, 90000, 20000), 10000);
+    copy.Close();
+
+    const std::vector<std::uint8_t> written = testing::ReadFile(created);
+    ASSERT_GE(written.size(), std::size_t(2 + copied));
+    EXPECT_TRUE(
+        std::equal(bytes.begin() + 1000, bytes.begin() + 1000 + copied, written.begin() + 2));
 }
 
 } // namespace

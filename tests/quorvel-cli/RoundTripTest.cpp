@@ -254,6 +254,45 @@ TEST(CliExportAll, ExistingFilesAreKeptUnlessForced) {
     EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 8);
 }
 
+// A forced export that stops at an entry it cannot read has replaced the files before it with
+// complete new ones and left the others as they were: no file is cut short, none left over.
+TEST(CliExportAll, ForcedExportThatFailsLeavesNoPartialFile) {
+    const CliWorkspace ws;
+    const std::string complete = ws.dir.File("complete");
+    ASSERT_EQ(ws.Run({"export-all", ws.pig, complete}).status, 0);
+    const auto fresh = Snapshot(complete);
+
+    const std::string out = ws.dir.File("export");
+    fs::create_directory(out);
+    const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
+    for (const auto& [path, bytes] : fresh) {
+        WriteFile(out + "/" + fs::path(path).filename().string(), old);
+    }
+    // The last body, a sound's, loses its end.
+    std::vector<std::uint8_t> cut = ReadFile(ws.pig);
+    cut.resize(cut.size() - 1);
+    WriteFile(ws.pig, cut);
+
+    const CliRun run = ws.Run({"export-all", "--force", ws.pig, out});
+    EXPECT_EQ(run.status, 1);
+    std::size_t replaced = 0;
+    std::size_t kept = 0;
+    for (const auto& [path, bytes] : Snapshot(out)) {
+        const std::string name = fs::path(path).filename().string();
+        const auto match = fresh.find(complete + "/" + name);
+        ASSERT_NE(match, fresh.end()) << name << " is no file of the export";
+        if (bytes == old) {
+            ++kept;
+        } else {
+            EXPECT_EQ(bytes, match->second) << name;
+            ++replaced;
+        }
+    }
+    EXPECT_EQ(replaced + kept, fresh.size());
+    EXPECT_GT(replaced, 0U);
+    EXPECT_GT(kept, 0U);
+}
+
 TEST(CliExportAll, ProgressLineOnATerminalIsErasedAtTheEnd) {
     const CliWorkspace ws;
     std::ostringstream out;

@@ -3,33 +3,36 @@
 #include "editor/core/images/ColorMatch.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace quorvel {
+
+namespace {
+
+// The index of an opaque pixel: the nearest opaque entry, or entry 0 when none is near enough,
+// so that an opaque pixel never becomes transparent.
+std::uint8_t OpaqueIndex(std::uint8_t nearest) {
+    return nearest < OpaqueEntries ? nearest : 0;
+}
+
+} // namespace
 
 std::uint8_t AlphaPixelIndex(const RgbQuad& pixel, const ColorTable& palette) {
     if (pixel.reserved < 128) {
         return TransparentIndex;
     }
-    const std::uint8_t nearest =
-        NearestPaletteIndex(pixel.red, pixel.green, pixel.blue, palette, OpaqueEntries);
-    return nearest < OpaqueEntries ? nearest : 0;
+    return OpaqueIndex(
+        NearestPaletteIndex(pixel.red, pixel.green, pixel.blue, palette, OpaqueEntries));
 }
 
 Dib AlphaMappedDib(const RgbPicture& picture, const ColorTable& palette) {
+    // The same answers as AlphaPixelIndex, each halved colour searched once.
+    PaletteMatcher opaque(palette, OpaqueEntries);
     std::vector<std::uint8_t> indices;
     indices.reserve(picture.Pixels.size());
-    // A picture has far fewer colours than pixels: each is searched once.
-    std::unordered_map<std::uint32_t, std::uint8_t> known;
     for (const RgbQuad& pixel : picture.Pixels) {
-        const std::uint32_t key = std::uint32_t{pixel.reserved >= 128} << 24 |
-                                  std::uint32_t{pixel.red} << 16 | std::uint32_t{pixel.green} << 8 |
-                                  pixel.blue;
-        const auto [entry, added] = known.try_emplace(key, 0);
-        if (added) {
-            entry->second = AlphaPixelIndex(pixel, palette);
-        }
-        indices.push_back(entry->second);
+        indices.push_back(pixel.reserved < 128
+                              ? TransparentIndex
+                              : OpaqueIndex(opaque.Nearest(pixel.red, pixel.green, pixel.blue)));
     }
     return IndexedDib(picture.Width, picture.Height, indices, palette);
 }

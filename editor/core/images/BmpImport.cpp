@@ -2,47 +2,29 @@
 
 #include "common/BinaryFile.h"
 
-#include <limits>
-#include <unordered_map>
-
 namespace quorvel {
-
-std::uint8_t SourcePixelIndex(std::span<const std::uint8_t> row, std::uint16_t bits, std::int32_t x,
-                              const ColorTable& palette) {
-    if (bits != 24) {
-        return RowColorIndex(row, bits, x);
-    }
-    const RgbQuad color = RowColor24(row, x);
-    return NearestPaletteIndex(color.red, color.green, color.blue, palette);
-}
 
 namespace {
 
-// SourcePixelIndex with the nearest-colour search of 24-bit pixels done once per colour: a
-// picture has far fewer colours than pixels.
+// The colour-map index of a pixel: the colour index for 1, 4 and 8 bits, the nearest palette index
+// of its colour for 24 bits, with the palette prepared once for the whole picture (tens of
+// thousands of pixels, each needing a nearest-colour search).
 class PixelIndexer {
 public:
     PixelIndexer(const BmpRows& rows, const ColorTable& palette)
-        : bits_(rows.BitCount()), palette_(palette) {}
+        : bits_(rows.BitCount()), matcher_(palette) {}
 
     std::uint8_t operator()(std::span<const std::uint8_t> row, std::int32_t x) {
         if (bits_ != 24) {
-            return SourcePixelIndex(row, bits_, x, palette_);
+            return RowColorIndex(row, bits_, x);
         }
         const RgbQuad color = RowColor24(row, x);
-        const std::uint32_t key =
-            std::uint32_t{color.red} << 16 | std::uint32_t{color.green} << 8 | color.blue;
-        const auto [entry, added] = nearest_.try_emplace(key, 0);
-        if (added) {
-            entry->second = NearestPaletteIndex(color.red, color.green, color.blue, palette_);
-        }
-        return entry->second;
+        return matcher_.Nearest(color.red, color.green, color.blue);
     }
 
 private:
     std::uint16_t bits_;
-    const ColorTable& palette_;
-    std::unordered_map<std::uint32_t, std::uint8_t> nearest_;
+    PaletteMatcher matcher_;
 };
 
 } // namespace
@@ -66,6 +48,12 @@ std::optional<Dib> DescDIBFromFile(std::span<const std::uint8_t> file, const Col
     for (std::int32_t y = 0; y < rows.Height(); ++y) {
         const std::span<const std::uint8_t> row = rows.Row(y);
         std::uint8_t* const out = dib.Pixels.data() + DIBPixelOffset(dib.Header, 0, y);
+        if (rows.BitCount() == 8) {
+            for (std::int32_t x = 0; x < rows.Width(); ++x) {
+                out[x] = map[row[static_cast<std::size_t>(x)]];
+            }
+            continue;
+        }
         for (std::int32_t x = 0; x < rows.Width(); ++x) {
             out[x] = map[pixelIndex(row, x)];
         }

@@ -19,11 +19,6 @@ inline constexpr const char* ProblemTitle = "Problem";
 // Appended to every message of the conversion.
 inline constexpr const char* DescDIBFromFileSuffix = " (DescDIBFromFile)";
 
-// The colour-map index of pixel x of a row: the colour index for 1, 4 and 8 bits, the nearest
-// palette index of the pixel's colour for 24 bits.
-std::uint8_t SourcePixelIndex(std::span<const std::uint8_t> row, std::uint16_t bits, std::int32_t x,
-                              const ColorTable& palette);
-
 // The game-palette DIB of a BMP file (header of FillDIBHeader(width, height, 8), `palette` as its
 // colour table, rows bottom-up whatever the file's order). The colour table is taken as 2, 16 or
 // 256 entries by the bit count with the rows right behind it. A bit count other than 1, 4, 8 or

@@ -1,0 +1,146 @@
+#include "bench/BenchInputs.h"
+
+#include "common/ByteWriter.h"
+#include "formats/pig/PigFormat.h"
+#include "formats/pig/TextureBody.h"
+
+#include <cmath>
+#include <random>
+
+namespace quorvel::bench {
+
+namespace {
+
+std::uint8_t Clamp(double value) {
+    return static_cast<std::uint8_t>(std::lround(std::fmin(255.0, std::fmax(0.0, value))));
+}
+
+std::string NumberedName(char kind, int number) {
+    std::string digits = std::to_string(number);
+    return std::string(1, kind) + std::string(5 - digits.size(), '0') + digits;
+}
+
+} // namespace
+
+ColorTable RampPalette() {
+    static constexpr double Hues[8][3] = {{1, 1, 1}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1},
+                                          {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {1, 0.5, 0}};
+    ColorTable palette{};
+    for (std::size_t j = 0; j < palette.size(); ++j) {
+        const auto* hue = Hues[j / 32];
+        const double shade = static_cast<double>(j % 32 + 1) * 8.0;
+        palette[j] =
+            RgbQuad{Clamp(shade * hue[2]), Clamp(shade * hue[1]), Clamp(shade * hue[0]), 0};
+    }
+    return palette;
+}
+
+std::vector<std::uint8_t> PhotoBmp(std::int32_t width, std::int32_t height, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> noise(0.0, 6.0);
+    const auto rowBytes = static_cast<std::size_t>((width * 3 + 3) / 4 * 4);
+    const std::size_t imageSize = rowBytes * static_cast<std::size_t>(height);
+    ByteWriter file(54 + imageSize);
+    file.U8('B');
+    file.U8('M');
+    file.U32(static_cast<std::uint32_t>(54 + imageSize));
+    file.U32(0);
+    file.U32(54);
+    file.U32(40);
+    file.I32(width);
+    file.I32(height);
+    file.U16(1);
+    file.U16(24);
+    file.U32(0);
+    file.U32(static_cast<std::uint32_t>(imageSize));
+    file.Zeros(16);
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            const double u = x / static_cast<double>(width);
+            const double v = y / static_cast<double>(height);
+            file.U8(Clamp(60 + 120 * v + 40 * std::sin(9 * u) + noise(random)));
+            file.U8(Clamp(90 + 100 * u * v + 50 * std::cos(7 * v) + noise(random)));
+            file.U8(Clamp(200 - 150 * u + 30 * std::sin(5 * (u + v)) + noise(random)));
+        }
+        file.Zeros(rowBytes - static_cast<std::size_t>(width) * 3);
+    }
+    return file.Release();
+}
+
+Dib TexturePicture(std::int32_t width, std::int32_t height, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    Dib dib;
+    FillDIBHeader(dib.Header, width, height, 8);
+    dib.Colors = RampPalette();
+    dib.Pixels.assign(dib.Header.SizeImage, 0);
+    for (std::int32_t y = 0; y < height; ++y) {
+        std::uint8_t* const row = dib.Pixels.data() + DIBPixelOffset(dib.Header, 0, y);
+        std::int32_t x = 0;
+        while (x < width) {
+            const auto value = static_cast<std::uint8_t>(random() % 256);
+            const auto run = static_cast<std::int32_t>(random() % 4 == 0 ? 1 : 1 + random() % 40);
+            for (std::int32_t n = 0; n < run && x < width; ++n) {
+                row[x++] = value;
+            }
+        }
+    }
+    return dib;
+}
+
+std::vector<std::uint8_t> ResourceFile(int bitmaps, int sounds) {
+    std::vector<BitmapHeader> bitmapHeaders;
+    std::vector<SoundHeader> soundHeaders;
+    std::vector<std::vector<std::uint8_t>> bodies;
+    std::int32_t offset = 0;
+    for (int i = 0; i < bitmaps; ++i) {
+        Dib picture = TexturePicture(64, 64, static_cast<std::uint32_t>(i));
+        // Long runs in every other picture, so that its compressed body is the smaller one; noise
+        // in the others, which stay plain.
+        std::mt19937 noise(static_cast<std::uint32_t>(i));
+        for (std::size_t p = 0; p < picture.Pixels.size(); ++p) {
+            picture.Pixels[p] =
+                i % 2 == 0 ? picture.Pixels[p / 16 * 16] : static_cast<std::uint8_t>(noise() % 224);
+        }
+        EncodedTexture encoded = EncodeTextureBody(picture);
+        BitmapHeader header;
+        header.Name = NameFieldOf(NumberedName('b', i));
+        header.WidthByte = 64;
+        header.HeightByte = 64;
+        header.Flags = encoded.Compressed ? FlagCompressed : 0;
+        header.Offset = offset;
+        offset += static_cast<std::int32_t>(encoded.Body.size());
+        bitmapHeaders.push_back(header);
+        bodies.push_back(std::move(encoded.Body));
+    }
+    std::mt19937 random(99);
+    for (int i = 0; i < sounds; ++i) {
+        std::vector<std::uint8_t> samples(18000);
+        for (std::size_t s = 0; s < samples.size(); ++s) {
+            samples[s] = static_cast<std::uint8_t>(
+                128 + 100 * std::sin(static_cast<double>(s) * (0.01 + i * 0.001)) +
+                static_cast<int>(random() % 5));
+        }
+        SoundHeader header;
+        header.Name = NameFieldOf(NumberedName('s', i));
+        header.Length = header.DataLength = static_cast<std::int32_t>(samples.size());
+        header.Offset = offset;
+        offset += header.Length;
+        soundHeaders.push_back(header);
+        bodies.push_back(std::move(samples));
+    }
+    ByteWriter file;
+    file.I32(bitmaps);
+    file.I32(sounds);
+    for (const BitmapHeader& header : bitmapHeaders) {
+        file.Put(header.Encode());
+    }
+    for (const SoundHeader& header : soundHeaders) {
+        file.Put(header.Encode());
+    }
+    for (const auto& body : bodies) {
+        file.Put(body);
+    }
+    return file.Release();
+}
+
+} // namespace quorvel::bench

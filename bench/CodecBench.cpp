@@ -1,0 +1,156 @@
+// The codecs and the save, timed with Google Benchmark. Each picture benchmark reports the time
+// per pixel (the counter "per_px").
+
+#include "bench/BenchInputs.h"
+#include "common/BinaryFile.h"
+#include "editor/core/ResourceSet.h"
+#include "editor/core/SavePIG.h"
+#include "editor/core/images/BmpImport.h"
+#include "editor/core/images/ColorMatch.h"
+#include "formats/bmp/BmpExport.h"
+#include "formats/bmp/BmpReader.h"
+#include "formats/pig/TextureBody.h"
+#include "formats/wav/SoundWav.h"
+#include "formats/wav/WavImport.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace quorvel::bench {
+namespace {
+
+void CountPixels(benchmark::State& state, std::int64_t pixels) {
+    state.counters["per_px"] = benchmark::Counter(static_cast<double>(pixels),
+                                                  benchmark::Counter::kIsIterationInvariantRate |
+                                                      benchmark::Counter::kInvert);
+}
+
+void DecodeTexture(benchmark::State& state, bool compressed) {
+    const Dib picture = TexturePicture(320, 200, 1);
+    const EncodedTexture encoded = EncodeTextureBody(picture);
+    const std::vector<std::uint8_t> body =
+        compressed ? encoded.Body : std::vector<std::uint8_t>(picture.Pixels);
+    if (encoded.Compressed != true) {
+        state.SkipWithError("the picture did not compress");
+    }
+    std::vector<std::uint8_t> pixels(picture.Header.SizeImage);
+    for (auto _ : state) {
+        DecodeTextureBody(body, 320, 200, compressed, pixels, nullptr);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    CountPixels(state, 320 * 200);
+}
+
+void BM_DecodeCompressed(benchmark::State& state) {
+    DecodeTexture(state, true);
+}
+void BM_DecodePlain(benchmark::State& state) {
+    DecodeTexture(state, false);
+}
+
+void BM_EncodeTexture(benchmark::State& state) {
+    const Dib picture = TexturePicture(320, 200, 1);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EncodeTextureBody(picture));
+    }
+    CountPixels(state, 320 * 200);
+}
+
+// The nearest-colour search alone, one plain search per pixel: the mapping before the matcher.
+void BM_MapPhotoPlainSearch(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = PhotoBmp(320, 200, 2);
+    const ColorTable palette = RampPalette();
+    const BmpRows rows = std::get<BmpRows>(BmpRows::Open(file, BmpTableRule::FullTableThenRows));
+    for (auto _ : state) {
+        for (std::int32_t y = 0; y < 200; ++y) {
+            for (std::int32_t x = 0; x < 320; ++x) {
+                const RgbQuad color = RowColor24(rows.Row(y), x);
+                benchmark::DoNotOptimize(
+                    NearestPaletteIndex(color.red, color.green, color.blue, palette));
+            }
+        }
+    }
+    CountPixels(state, 320 * 200);
+}
+
+void BM_MapPhoto(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = PhotoBmp(320, 200, 2);
+    const ColorTable palette = RampPalette();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DescDIBFromFile(file, palette, nullptr));
+    }
+    CountPixels(state, 320 * 200);
+}
+
+void BM_MapAndEncodePhoto(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = PhotoBmp(320, 200, 2);
+    const ColorTable palette = RampPalette();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(EncodeTextureBody(*DescDIBFromFile(file, palette, nullptr)));
+    }
+    CountPixels(state, 320 * 200);
+}
+
+void BM_BmpExport(benchmark::State& state) {
+    const Dib picture = TexturePicture(320, 200, 3);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DIBFileBytes(picture));
+    }
+    CountPixels(state, 320 * 200);
+}
+
+void BM_BmpImport8(benchmark::State& state) {
+    const std::vector<std::uint8_t> file = DIBFileBytes(TexturePicture(320, 200, 3));
+    const ColorTable palette = RampPalette();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DescDIBFromFile(file, palette, nullptr));
+    }
+    CountPixels(state, 320 * 200);
+}
+
+void BM_WavExportImport(benchmark::State& state) {
+    const std::vector<std::uint8_t> samples(22050, 128);
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> wav = BuildSoundWAV(samples);
+        benchmark::DoNotOptimize(ConvertWave(wav, nullptr));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 22050);
+}
+
+// The save of a generated resource file of 4,000 bitmaps and 400 sounds, nothing replaced.
+void BM_Save(benchmark::State& state) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quorvel-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string source = (dir / "gen.pig").string();
+    {
+        const std::vector<std::uint8_t> bytes = ResourceFile(4000, 400);
+        std::ofstream(source, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    for (auto _ : state) {
+        ResourceSet set = *ReadPIG(source);
+        SavePIG(set, (dir / "out.pig").string(), nullptr);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(BM_DecodeCompressed);
+BENCHMARK(BM_DecodePlain);
+BENCHMARK(BM_EncodeTexture);
+BENCHMARK(BM_MapPhotoPlainSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapAndEncodePhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BmpExport);
+BENCHMARK(BM_BmpImport8);
+BENCHMARK(BM_WavExportImport);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace quorvel::bench
+
+BENCHMARK_MAIN();

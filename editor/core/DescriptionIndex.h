@@ -1,0 +1,30 @@
+#pragma once
+// The description lookups of ProgramData for many names at once: FindBitmapDesc and FindSoundDesc
+// search the records one by one for each name, which a list of thousands of entries repeats
+// thousands of times; this index finds the whole names by hashing and gives the same answers.
+
+#include "editor/core/ProgramData.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace quorvel {
+
+class DescriptionIndex {
+public:
+    // Refers to the records of `data`, which must outlive the index and stay unchanged.
+    explicit DescriptionIndex(const ProgramData& data);
+
+    // FindBitmapDesc(name) and FindSoundDesc(name).
+    int Bitmap(const std::string& name) const;
+    int Sound(const std::string& name) const;
+
+private:
+    const ProgramData& data_;
+    // The first record of each whole name: bitmaps from record 9 on, sounds from 1 on.
+    std::unordered_map<std::string_view, int> bitmapNames_;
+    std::unordered_map<std::string_view, int> soundNames_;
+};
+
+} // namespace quorvel

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Times the programs side by side with the physical limit of the same work on the same input
+# (warm cache, median of several runs, with hyperfine) and prints the ratios as a table, then runs
+# the codec benchmarks. Builds its own configuration in build/bench and writes its inputs and
+# outputs under build/bench-work. Not part of the tests.
+#
+#   scripts/bench.sh [RUNS]    (RUNS: timed runs of each command, 10 by default)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-10}
+build="$root/build/bench"
+work="$root/build/bench-work"
+
+command -v hyperfine >/dev/null || { echo "bench.sh: hyperfine is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+
+cmake -S "$root" -B "$build" -G Ninja -DQUORVEL_BENCH=ON -DQUORVEL_TESTS=OFF -DQUORVEL_GUI=OFF >/dev/null
+cmake --build "$build" --parallel 4 --target quorvel-cli editor_data quorvel-bench quorvel-bench-inputs >/dev/null
+
+cli="$build/bin/quorvel-cli --data $build/bin/quorvel.dat"
+rm -rf "$work"
+mkdir -p "$work"
+"$build/bin/quorvel-bench-inputs" "$work"
+pig="$work/gen.pig"
+# The export folder that the limit copies: the same files the export writes.
+$cli export-all "$pig" "$work/reference" >/dev/null
+
+results="$work/results.tsv"
+: >"$results"
+
+# measure NAME LIMIT-NAME PREPARE COMMAND LIMIT-PREPARE LIMIT-COMMAND [HYPERFINE-OPTION]
+# The results file holds one line a pair, its fields separated by tabs.
+measure() {
+    local name=$1 limitName=$2
+    hyperfine --style none --warmup 2 --runs "$runs" --export-csv "$work/one.csv" ${7:-} \
+        --prepare "$3" "$4" --prepare "$5" "$6" >/dev/null
+    # Rows: command, mean, stddev, median, ... in seconds.
+    local tool limit
+    tool=$(awk -F, 'NR == 2 { print $4 }' "$work/one.csv")
+    limit=$(awk -F, 'NR == 3 { print $4 }' "$work/one.csv")
+    printf '%s\t%s\t%s\t%s\n' "$name" "$limitName" "$tool" "$limit" >>"$results"
+}
+
+measure "quorvel-cli export-all (4400 files)" "cp -r of the export folder, then sync" \
+    "rm -rf $work/out" "$cli export-all $pig $work/out" \
+    "rm -rf $work/copy" "cp -r $work/reference $work/copy && sync"
+measure "quorvel-cli save (nothing replaced)" "cp, then fsync of the copy" \
+    "rm -f $work/saved.pig" "$cli save $pig -o $work/saved.pig" \
+    "rm -f $work/copy.pig" "cp $pig $work/copy.pig && sync $work/copy.pig"
+measure "quorvel-cli replace of a 320 x 200 24-bit photo" "quorvel-cli save of the same file" \
+    "rm -f $work/replaced.pig" "$cli replace $pig @0 $work/photo.bmp --size 320x200 -o $work/replaced.pig" \
+    "rm -f $work/saved.pig" "$cli save $pig -o $work/saved.pig"
+# Commands of a few milliseconds: timed without a shell in between.
+measure "quorvel-cli list" "cat of the file" \
+    "true" "$cli list $pig" \
+    "true" "cat $pig" --shell=none
+measure "quorvel-cli info" "cat of the file" \
+    "true" "$cli info $pig" \
+    "true" "cat $pig" --shell=none
+
+echo
+echo "| tool | time | limit | limit's time | ratio |"
+echo "|---|---|---|---|---|"
+awk -F'\t' '{ printf "| %s | %.1f ms | %s | %.1f ms | %.2f× |\n", $1, $3 * 1000, $2, $4 * 1000, $3 / $4 }' "$results"
+echo
+"$build/bin/quorvel-bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    2>/dev/null | grep -E '^Benchmark|_median'

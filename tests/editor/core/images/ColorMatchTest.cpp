@@ -1,0 +1,98 @@
+#include "editor/core/images/ColorMatch.h"
+
+#include "tests/support/ImageFixtures.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+ColorTable RandomPalette(std::uint32_t seed) {
+    std::mt19937 random(seed);
+    ColorTable palette{};
+    for (RgbQuad& entry : palette) {
+        entry = RgbQuad{static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                        static_cast<std::uint8_t>(random()), 0};
+    }
+    return palette;
+}
+
+// Sixteen colours, each repeated through the table: only the first copy may ever win.
+ColorTable RepeatingPalette() {
+    const ColorTable distinct = RandomPalette(7);
+    ColorTable palette{};
+    for (std::size_t j = 0; j < palette.size(); ++j) {
+        palette[j] = distinct[j % 16];
+    }
+    return palette;
+}
+
+// Every `step`th halved colour, given with its low bits set so that the halving is checked too.
+void ExpectSameAsPlainSearch(const ColorTable& matched, std::size_t candidates,
+                             const ColorTable& plain, std::uint32_t step = 1) {
+    PaletteMatcher matcher(matched, candidates);
+    std::size_t mismatches = 0;
+    for (std::uint32_t key = 0; key < (1U << 21); key += step) {
+        const auto red = static_cast<std::uint8_t>((key >> 14) << 1 | 1);
+        const auto green = static_cast<std::uint8_t>((key >> 7 & 0x7F) << 1);
+        const auto blue = static_cast<std::uint8_t>((key & 0x7F) << 1 | (key & 1));
+        const std::uint8_t expected = NearestPaletteIndex(red, green, blue, plain);
+        if (matcher.Nearest(red, green, blue) != expected && ++mismatches <= 5) {
+            ADD_FAILURE() << "colour " << int(red) << "," << int(green) << "," << int(blue)
+                          << ": expected " << int(expected);
+        }
+    }
+    EXPECT_EQ(mismatches, 0U);
+}
+
+TEST(PaletteMatcher, SameAnswerAsThePlainSearchForEveryHalvedColour) {
+    const std::pair<std::string, ColorTable> palettes[] = {
+        {"distinct", testing::DistinctPalette()},
+        {"random", RandomPalette(1)},
+        {"repeating", RepeatingPalette()},
+        // Nothing nearer than 32,768 for the light colours: those stay 255.
+        {"black", ColorTable{}},
+    };
+    for (const auto& [name, palette] : palettes) {
+        SCOPED_TRACE(name);
+        ExpectSameAsPlainSearch(palette, 256, palette);
+    }
+}
+
+TEST(PaletteMatcher, EntriesBeyondTheCandidatesNeverWin) {
+    // Copies of entry 0 in the places left out cannot win the plain search either: the first
+    // minimum does.
+    ColorTable palette = RandomPalette(3);
+    palette[254] = RgbQuad{0, 0, 0, 0};
+    palette[255] = RgbQuad{255, 255, 255, 0};
+    ColorTable withoutLast = palette;
+    withoutLast[254] = withoutLast[0];
+    withoutLast[255] = withoutLast[0];
+    ExpectSameAsPlainSearch(palette, 254, withoutLast, 7);
+
+    PaletteMatcher matcher(palette, 254);
+    EXPECT_NE(matcher.Nearest(0, 0, 0), 254);
+    EXPECT_NE(matcher.Nearest(255, 255, 255), 255);
+}
+
+TEST(MapSourceColors, FileColoursMappedTheRestIdentity) {
+    ColorTable palette = RandomPalette(5);
+    const std::vector<RgbQuad> fileColors = {palette[40], palette[200], RgbQuad{1, 2, 3, 0}};
+    const ColorMap map = MapSourceColors(fileColors, palette);
+    EXPECT_EQ(map[0],
+              NearestPaletteIndex(palette[40].red, palette[40].green, palette[40].blue, palette));
+    EXPECT_EQ(map[1], NearestPaletteIndex(palette[200].red, palette[200].green, palette[200].blue,
+                                          palette));
+    EXPECT_EQ(map[2], NearestPaletteIndex(3, 2, 1, palette));
+    for (std::size_t i = 3; i < map.size(); ++i) {
+        EXPECT_EQ(map[i], i);
+    }
+}
+
+} // namespace
+} // namespace quorvel
