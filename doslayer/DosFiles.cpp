@@ -31,12 +31,15 @@ struct CreateTarget {
 };
 
 CreateTarget TargetOf(std::string_view dosName, bool stayBelow) {
+    // On DOS a name to create that matches an existing file without regard to case is that
+    // file: it is emptied and keeps its own name, and no second file appears beside it.
     if (!stayBelow) {
-        return {UniqueFd(), AT_FDCWD, ResolveDosPath(dosName, false), 0};
+        return {UniqueFd(), AT_FDCWD, ResolveDosPath(dosName), 0};
     }
     DirectoryBelow below = WalkBelowCurrentDirectory(dosName);
     const int directory = below.directory.Get();
-    return {std::move(below.directory), directory, std::move(below.name), below.error};
+    std::string name = below.error == 0 ? MatchElementAt(directory, below.name) : below.name;
+    return {std::move(below.directory), directory, std::move(name), below.error};
 }
 
 } // namespace
@@ -122,7 +125,7 @@ std::optional<DosHandle> DosFiles::OpenPath(const std::string& path, std::uint8_
 }
 
 std::optional<DosHandle> DosFiles::OpenDosFile(std::string_view name, std::uint8_t mode) {
-    return OpenPath(ResolveDosPath(name, true), mode);
+    return OpenPath(ResolveDosPath(name), mode);
 }
 
 bool DosFiles::CreateAnew(const std::string& path) {
@@ -133,7 +136,8 @@ bool DosFiles::CreateAnew(const std::string& path) {
 
 std::optional<DosHandle> DosFiles::OpenOrCreateFile(std::string_view name, std::uint16_t flags,
                                                     std::uint8_t mode) {
-    const std::string path = ResolveDosPath(name, false);
+    // An existing file that matches without regard to case is the file meant (see TargetOf).
+    const std::string path = ResolveDosPath(name);
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
         const int error = errno;

@@ -52,7 +52,7 @@ std::string PosixPath(std::string_view dosName) {
     return path;
 }
 
-std::string ResolveDosPath(std::string_view dosName, bool lastMustExist) {
+std::string ResolveDosPath(std::string_view dosName) {
     const std::string path = PosixPath(dosName);
     if (path.empty() || Exists(path)) {
         return path;
@@ -71,7 +71,7 @@ std::string ResolveDosPath(std::string_view dosName, bool lastMustExist) {
         }
         const std::string_view element = std::string_view(path).substr(start, end - start);
         const bool plain = element.empty() || element == "." || element == "..";
-        if (plain || (last && !lastMustExist) || Exists(resolved + std::string(element))) {
+        if (plain || Exists(resolved + std::string(element))) {
             resolved += element;
         } else {
             resolved += MatchInDirectory(resolved, element);

@@ -15,7 +15,7 @@ File::~File() {
 
 bool File::OpenRegular(const std::string& path, int flags) {
     Close();
-    const std::string resolved = doslayer::ResolveDosPath(path, true);
+    const std::string resolved = doslayer::ResolveDosPath(path);
     fd_ = ::open(resolved.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         return false;

@@ -76,7 +76,7 @@ std::vector<FoundFile> FindLevelFiles(const std::string& patternPath) {
 
     std::vector<FoundFile> found;
     // The directory is a DOS name too: backslashes separate, and "levels/" finds "LEVELS/".
-    const std::string searched = doslayer::ResolveDosPath(directory, true);
+    const std::string searched = doslayer::ResolveDosPath(directory);
     std::error_code error;
     fs::directory_iterator it(searched.empty() ? fs::path(".") : fs::path(searched), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {

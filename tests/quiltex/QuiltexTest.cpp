@@ -7,7 +7,9 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchDirectory.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -286,6 +288,50 @@ TEST(QuiltexProgram, RunsInAPipe) {
     const auto help = RunProgram({QUILTEX_PROGRAM, "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, quiltex::QuiltexUsage());
+}
+
+// The archive name matches an existing archive without regard to case: that file is emptied and
+// rewritten, and no second archive appears beside it.
+TEST(Quiltex, AnExistingArchiveOfAnotherCaseIsRewritten) {
+    for (const char* existing : {"mygame.hog", "MyGame.Hog", "MYGAME.HOG"}) {
+        SCOPED_TRACE(existing);
+        quorvel::testing::ScratchDirectory scratch;
+        WriteFile("mygame.msn", PackerMission());
+        WriteLevels();
+        WriteFile(existing, "old archive");
+        const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
+        EXPECT_EQ(outcome.status, 0) << outcome.transcript;
+        EXPECT_EQ(ReadFile(existing), ExpectedArchive);
+        int archives = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            const std::string name = entry.path().filename().string();
+            archives += name.size() > 4 && (name.ends_with(".hog") || name.ends_with(".HOG") ||
+                                            name.ends_with(".Hog"));
+        }
+        EXPECT_EQ(archives, 1);
+    }
+}
+
+// The documented workflow: tamble packs the levels and writes the mission file, quiltex then
+// builds the archive that mission file describes. It ends with one archive and one mission file.
+TEST(QuiltexProgram, TheTambleThenQuiltexWorkflowLeavesOneArchiveAndOneMissionFile) {
+    quorvel::testing::ScratchDirectory scratch;
+    std::filesystem::create_directory("work");
+    WriteFile("work/level01.rdl", "level one");
+    WriteFile("work/level02.rdl", "two");
+    const auto packed = RunProgram({TAMBLE_PROGRAM, "-r:", "M", "LEVEL*"},
+                                   {.input = "My Mission\nn\n", .folder = "work"});
+    ASSERT_EQ(packed.status, 0) << packed.out;
+    const auto built = RunProgram({QUILTEX_PROGRAM, "../M.msn"}, {.input = "x", .folder = "work"});
+    EXPECT_EQ(built.status, 0) << built.out;
+    EXPECT_EQ(ReadFile("M.hog"),
+              ExpectedHog{}.Entry("LEVEL01.RDL", "level one").Entry("LEVEL02.RDL", "two").bytes);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"M.hog", "M.msn", "work"}));
 }
 
 struct NotRegularCase {
