@@ -35,7 +35,7 @@ void AnsiScreen::MoveTo(int column, int row) {
 }
 
 void AnsiScreen::PutGlyph(std::uint8_t character) {
-    pending_ += ActsOnTerminal(character) ? '?' : static_cast<char>(character);
+    pending_ += GlyphOnTerminal(character);
     ++terminalColumn_;
     if (terminalColumn_ >= columns_) {
         // At the right edge the terminal waits to wrap; the next move says where to go.

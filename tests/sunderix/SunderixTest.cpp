@@ -447,6 +447,20 @@ TEST(SunderixProgram, RunsInAPipe) {
     EXPECT_EQ(run.out, sunderix::SunderixUsage());
 }
 
+// Through a pipe (sunderix X.HOG | tee log) a name cannot send a sequence to the terminal: its
+// control bytes show as "?", its bytes from 0x80 up as the DOS code page's characters. The member
+// file keeps the bytes; the log keeps them too but for the control bytes.
+TEST(SunderixProgram, NamesInThePipeShowAsTheScreenShowsThem) {
+    quorvel::testing::ScratchDirectory scratch;
+    const std::string name = "\x1b[2J\x82T\xe1.RDL";
+    WriteFile("X.HOG", Hog{}.Entry(name, "data").bytes);
+    const auto run = RunProgram({SUNDERIX_PROGRAM, "X.HOG"}, {.input = "x"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, Banner + "?[2JéTß.RDL      4\n\nResults logged to file X.LOG\n");
+    EXPECT_EQ(ReadFile(name), "data");
+    EXPECT_EQ(ReadFile("X.LOG"), LogHead("X.HOG") + "?[2J\x82T\xe1.RDL      4\r\n");
+}
+
 TEST(SunderixProgram, RefusesAnArchiveThatIsNoRegularFile) {
     quorvel::testing::ScratchDirectory scratch;
     ASSERT_EQ(mkfifo("fifo.hog", 0666), 0);
