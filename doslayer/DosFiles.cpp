@@ -1,6 +1,7 @@
 #include "doslayer/DosFiles.h"
 
 #include "doslayer/BelowCurrentDirectory.h"
+#include "doslayer/DirectoryNames.h"
 #include "doslayer/DosPath.h"
 #include "doslayer/RetryOnSignal.h"
 
@@ -184,7 +185,13 @@ std::optional<DosHandle> DosFiles::CreateOrTruncateFile(std::string_view name,
         }
     }
     RegularFileOpen file = OpenRegularFile(target.directory, target.name, O_RDWR | O_CREAT, links);
-    if (!Opened(file, target.name) || !EmptyUnshared(file)) {
+    if (!Opened(file, target.name)) {
+        return std::nullopt;
+    }
+    if (target.held.Valid()) {
+        NoteCreated(target.directory, target.name);
+    }
+    if (!EmptyUnshared(file)) {
         return std::nullopt;
     }
     return Keep(file, true);

@@ -18,7 +18,7 @@ std::string ResolveDosPath(std::string_view dosName);
 
 // The entry of the open directory that a single path element names: the element itself when an
 // entry of exactly that name exists (a symbolic link counts as one), else the first in byte order
-// of those that match without regard to case, else the element as given.
+// of those that match without regard to case (see DirectoryNames.h), else the element as given.
 std::string MatchElementAt(int directory, std::string_view element);
 
 // Where the last path element of a DOS name begins (after the last "/" or backslash).

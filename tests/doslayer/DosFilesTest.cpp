@@ -6,12 +6,15 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchDirectory.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -154,6 +157,33 @@ TEST(DosFiles, CreatingMatchesAnExistingNameWithoutCase) {
         }
         EXPECT_EQ(names, std::vector<std::string>{"a.rdl"});
     }
+}
+
+// The directory's names are read once and kept while the directory is unchanged: the files the
+// run creates are in them at once, and a file another program adds later is seen.
+TEST(DosFiles, NamesOfADirectoryStayCurrent) {
+    quorvel::testing::ScratchDirectory scratch;
+    std::filesystem::create_directory("sub");
+    DosFiles files;
+    for (const char* name : {"SUB\\ONE.RDL", "sub\\one.rdl"}) {
+        const auto handle = files.CreateOrTruncateFile(name, doslayer::StayBelowCurrentDirectory);
+        ASSERT_TRUE(handle);
+        files.CloseFile(*handle);
+    }
+    // File times of a directory move in clock ticks of a few milliseconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    WriteFile("sub/two.rdl", "old");
+    const auto handle =
+        files.CreateOrTruncateFile("SUB\\TWO.RDL", doslayer::StayBelowCurrentDirectory);
+    ASSERT_TRUE(handle);
+    files.CloseFile(*handle);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("sub")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ONE.RDL", "two.rdl"}));
+    EXPECT_EQ(ReadFile("sub/two.rdl"), "");
 }
 
 TEST(OpenOrCreateFile, FollowsItsFlags) {
