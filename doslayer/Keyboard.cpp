@@ -46,16 +46,23 @@ std::optional<unsigned char> FdKeyboard::ReadByte(int timeoutMs) {
     if (ended_) {
         return std::nullopt;
     }
-    pollfd p{fd_, POLLIN, 0};
-    int ready = 0;
-    do {
-        ready = poll(&p, 1, timeoutMs);
+    // A stop and continue (Ctrl+Z, fg) during the wait redraws the screen, and the wait goes on.
+    pollfd p[2] = {{fd_, POLLIN, 0}, {ContinuedNotice(), POLLIN, 0}};
+    for (;;) {
+        const int ready = poll(p, 2, timeoutMs);
         if (ready < 0 && errno == EINTR) {
-            RedrawIfContinued(); // a stop and continue interrupts the wait
+            continue;
         }
-    } while (ready < 0 && errno == EINTR);
-    if (ready <= 0) {
-        return std::nullopt;
+        if (ready <= 0) {
+            return std::nullopt;
+        }
+        if (p[1].revents != 0) {
+            RedrawIfContinued();
+            p[1].revents = 0;
+        }
+        if (p[0].revents != 0) {
+            break;
+        }
     }
     unsigned char byte = 0;
     ssize_t n = 0;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
 #include <utility>
 
@@ -17,6 +18,9 @@ int modesFd = -1;
 termios savedModes{};
 termios ownModes{};
 bool handlersInstalled = false;
+// A byte in this pipe says the program continued: a wait for a key that began just before the
+// stop sees it, where a flag alone would be seen only after the next key.
+int continuedPipe[2] = {-1, -1};
 std::function<void()> redrawAfterContinue;
 
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -52,6 +56,10 @@ void RestoreAndStop(int) {
         tcsetattr(modesFd, TCSADRAIN, &ownModes);
     }
     continued = 1;
+    if (continuedPipe[1] >= 0) {
+        constexpr char notice = 1;
+        [[maybe_unused]] const ssize_t ignored = write(continuedPipe[1], &notice, 1);
+    }
     errno = savedErrno;
 }
 
@@ -60,6 +68,9 @@ void InstallHandlers() {
         return;
     }
     handlersInstalled = true;
+    if (pipe2(continuedPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        continuedPipe[0] = continuedPipe[1] = -1;
+    }
     for (const int signalNumber : EndingSignals) {
         std::signal(signalNumber, RestoreAndEnd);
     }
@@ -96,7 +107,16 @@ void SetRedrawAfterContinue(std::function<void()> redraw) {
     redrawAfterContinue = std::move(redraw);
 }
 
+int ContinuedNotice() {
+    return continuedPipe[0];
+}
+
 void RedrawIfContinued() {
+    if (continuedPipe[0] >= 0) {
+        char drained[64];
+        while (read(continuedPipe[0], drained, sizeof drained) > 0) {
+        }
+    }
     if (continued) {
         continued = 0;
         if (redrawAfterContinue) {

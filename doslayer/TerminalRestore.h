@@ -22,7 +22,11 @@ void TerminalCursorHidden(bool hidden);
 void SetRedrawAfterContinue(std::function<void()> redraw);
 
 // Runs the redraw when the program continued since the last call. Whoever waits on the terminal
-// calls it when a signal interrupts the wait.
+// also waits for ContinuedNotice to become readable, and then calls it.
 void RedrawIfContinued();
+
+// The read end of a pipe that becomes readable when the program continues after a stop; -1 while
+// no handler is installed.
+int ContinuedNotice();
 
 } // namespace quorvel::doslayer
