@@ -242,13 +242,14 @@ void DosFiles::CloseFile(DosHandle handle) {
 }
 
 std::optional<std::uint64_t> DosFiles::FileLength(DosHandle handle) {
-    const off_t position = lseek(handle, 0, SEEK_CUR);
-    const off_t end = position < 0 ? -1 : lseek(handle, 0, SEEK_END);
-    if (end < 0 || lseek(handle, position, SEEK_SET) < 0) {
+    // Every file this layer opens is a regular file, whose end lies at its size: one call, and
+    // the file position stays where it is.
+    struct stat info {};
+    if (fstat(handle, &info) != 0) {
         Fail(DosErrorFromErrno(errno));
         return std::nullopt;
     }
-    return static_cast<std::uint64_t>(end);
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 bool DosFiles::SeekFromCurrent(DosHandle handle, std::int32_t offset) {
