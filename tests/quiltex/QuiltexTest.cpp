@@ -1,8 +1,10 @@
 #include "quiltex/Quiltex.h"
 
+#include "doslayer/DosFiles.h"
 #include "doslayer/Keyboard.h"
 #include "doslayer/TranscriptScreen.h"
 #include "formats/msn/Mission.h"
+#include "quiltex/MissionReader.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchDirectory.h"
@@ -91,6 +93,43 @@ const std::string ExpectedProgress = "Creating MYGAME.HOG\n"
                                      "Working with LEVEL02.RDL\n"
                                      "Working with ABCDEFGHI.RDL\n"
                                      "Working with SECRET1.RDL\n";
+
+// The mission file is read in blocks, once; its lines are cut exactly as the DOS text-line reader
+// cuts them from its reads of 129 bytes, across block ends too.
+TEST(MissionLines, CutsTheLinesAsTheTextLineReaderDoes) {
+    const std::string contents[] = {
+        "ab\r\ncd\nef\rgh",
+        "\r\n\n\r",
+        std::string(128, 'x') + "\r\nyy",
+        std::string(300, 'x') + "\n" + std::string(129, 'y'),
+        [] {
+            std::string many;
+            for (int i = 0; i < 9000; ++i) {
+                many += "LEVEL" + std::to_string(i) + ".RDL\r\n";
+            }
+            return many;
+        }(),
+    };
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content.substr(0, 20));
+        quorvel::testing::ScratchDirectory scratch;
+        WriteFile("M.MSN", content);
+        doslayer::DosFiles files;
+        const auto byBlocks = files.OpenDosFile("M.MSN", doslayer::OpenReadDenyNone);
+        const auto byLines = files.OpenDosFile("M.MSN", doslayer::OpenReadDenyNone);
+        ASSERT_TRUE(byBlocks && byLines);
+        quiltex::MissionLines lines(files, *byBlocks);
+        for (;;) {
+            const auto expected = files.ReadTextLine(*byLines, quiltex::MissionLineCapacity);
+            const auto line = lines.Next();
+            ASSERT_EQ(line.status, expected.status);
+            ASSERT_EQ(line.line, expected.line);
+            if (line.status != doslayer::ReadStatus::Data) {
+                break;
+            }
+        }
+    }
+}
 
 class LineEnds : public testing::TestWithParam<std::string> {};
 
