@@ -23,6 +23,33 @@ AnsiScreen::AnsiScreen(int fd) : fd_(fd) {
         columns_ = size.ws_col;
         rows_ = size.ws_row;
     }
+    SetRedrawAfterContinue([this] { Redraw(); });
+}
+
+AnsiScreen::~AnsiScreen() {
+    SetRedrawAfterContinue({});
+}
+
+void AnsiScreen::Redraw() {
+    if (console_ == nullptr) {
+        return;
+    }
+    const ConsoleState& console = *console_;
+    pending_ += "\x1b[2J";
+    terminalColumn_ = -1;
+    terminalRow_ = -1;
+    for (int row = 0; row < console.rows; ++row) {
+        const std::string text = console.RowText(row);
+        if (!text.empty()) {
+            MoveTo(0, row);
+            for (const char c : text) {
+                PutGlyph(static_cast<std::uint8_t>(c));
+            }
+        }
+    }
+    cursorShown_ = true; // the stop showed it
+    CursorMoved(console);
+    Flush();
 }
 
 void AnsiScreen::MoveTo(int column, int row) {
@@ -35,7 +62,7 @@ void AnsiScreen::MoveTo(int column, int row) {
 }
 
 void AnsiScreen::PutGlyph(std::uint8_t character) {
-    pending_ += ActsOnTerminal(character) ? '?' : static_cast<char>(character);
+    pending_ += GlyphOnTerminal(character);
     ++terminalColumn_;
     if (terminalColumn_ >= columns_) {
         // At the right edge the terminal waits to wrap; the next move says where to go.
@@ -44,6 +71,7 @@ void AnsiScreen::PutGlyph(std::uint8_t character) {
 }
 
 void AnsiScreen::CellStored(const ConsoleState& console, int column, int row) {
+    console_ = &console;
     MoveTo(column, row);
     PutGlyph(console.CellAt(column, row).character);
 }
@@ -63,6 +91,7 @@ void AnsiScreen::RepaintWindow(const ConsoleState& console) {
 }
 
 void AnsiScreen::WindowScrolled(const ConsoleState& console, ScrollDirection direction, int lines) {
+    console_ = &console;
     if (lines == 0 || !FullWidth(console)) {
         RepaintWindow(console);
         return;
@@ -85,6 +114,7 @@ void AnsiScreen::ShowCursor(bool shown) {
 }
 
 void AnsiScreen::CursorMoved(const ConsoleState& console) {
+    console_ = &console;
     if (!console.CursorInsideWindow() || console.cursorHidden) {
         ShowCursor(false);
         return;
@@ -94,6 +124,7 @@ void AnsiScreen::CursorMoved(const ConsoleState& console) {
 }
 
 void AnsiScreen::Flush() {
+    RedrawIfContinued();
     std::size_t done = 0;
     while (done < pending_.size()) {
         const ssize_t n = write(fd_, pending_.data() + done, pending_.size() - done);
@@ -109,6 +140,7 @@ void AnsiScreen::Flush() {
 }
 
 void AnsiScreen::Finish(const ConsoleState& console) {
+    console_ = nullptr; // the model's end: no redraw of it after this
     // The shell's prompt goes on a line of its own below what the program wrote.
     const int row = console.window.row + console.cursorRow;
     const bool textOnCursorRow = row >= 0 && row < console.rows && !console.RowText(row).empty();

@@ -1,6 +1,7 @@
 #pragma once
 // The screen drawn on a terminal with ANSI sequences, in the terminal's own colours, at the
-// terminal's size. What the screen shows stays on the terminal when the program ends.
+// terminal's size. What the screen shows stays on the terminal when the program ends. After a
+// stop by job control (Ctrl+Z) and a continue, the whole screen is drawn again from the model.
 
 #include "doslayer/Console.h"
 
@@ -12,6 +13,9 @@ class AnsiScreen : public ScreenView {
 public:
     // Draws on the terminal open as the file descriptor.
     explicit AnsiScreen(int fd);
+    ~AnsiScreen() override;
+    AnsiScreen(const AnsiScreen&) = delete;
+    AnsiScreen& operator=(const AnsiScreen&) = delete;
 
     int Columns() const override { return columns_; }
     int Rows() const override { return rows_; }
@@ -28,9 +32,12 @@ private:
     void MoveTo(int column, int row);
     void PutGlyph(std::uint8_t character);
     void RepaintWindow(const ConsoleState& console);
+    // The whole screen again, after the terminal showed other things while the program stopped.
+    void Redraw();
     void ShowCursor(bool shown);
 
     int fd_;
+    const ConsoleState* console_ = nullptr; // the model last shown, for a redraw
     int columns_ = 80;
     int rows_ = 25;
     std::string pending_;

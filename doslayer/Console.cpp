@@ -12,34 +12,66 @@ constexpr char Bs = 8;
 constexpr char Lf = 10;
 constexpr char Cr = 13;
 
+const Cell PlainBlank{' ', DefaultAttribute, false};
+
 void BlankRow(ConsoleState& console, int row) {
     const ConsoleWindow& w = console.window;
-    for (int column = w.column; column < w.column + w.columns; ++column) {
-        console.CellAt(column, row) = Cell{' ', console.fillAttribute, false};
+    const int end = w.column + w.columns;
+    int& extent = console.ExtentOf(row);
+    if (console.fillAttribute == DefaultAttribute && end >= extent) {
+        // Beyond the extent the row is blank already.
+        for (int column = w.column; column < extent; ++column) {
+            console.Store(column, row, PlainBlank);
+        }
+        extent = std::min(extent, w.column);
+        return;
+    }
+    for (int column = w.column; column < end; ++column) {
+        console.Store(column, row, Cell{' ', console.fillAttribute, false});
     }
 }
 
 void CopyRow(ConsoleState& console, int from, int to) {
     const ConsoleWindow& w = console.window;
-    for (int column = w.column; column < w.column + w.columns; ++column) {
-        console.CellAt(column, to) = console.CellAt(column, from);
+    const int end =
+        std::min(w.column + w.columns, std::max(console.ExtentOf(from), console.ExtentOf(to)));
+    for (int column = w.column; column < end; ++column) {
+        console.Store(column, to, console.CellAt(column, from));
     }
+}
+
+// Rotates rows top to bottom (inclusive) so that the row at `first` comes to the top.
+void RotateRows(ConsoleState& console, int top, int first, int bottom) {
+    const auto rotate = [&](auto& rows) {
+        std::rotate(rows.begin() + top, rows.begin() + first, rows.begin() + bottom + 1);
+    };
+    rotate(console.screenRows);
+    rotate(console.rowExtents);
 }
 
 void MoveRows(ConsoleState& console, ScrollDirection direction, int lines) {
     const ConsoleWindow& w = console.window;
     const int top = w.row;
     const int bottom = w.row + w.rows - 1;
+    const bool fullWidth = w.column == 0 && w.columns == console.columns;
     if (direction == ScrollDirection::Up) {
-        for (int row = top; row <= bottom - lines; ++row) {
-            CopyRow(console, row + lines, row);
+        if (fullWidth) {
+            RotateRows(console, top, top + lines, bottom);
+        } else {
+            for (int row = top; row <= bottom - lines; ++row) {
+                CopyRow(console, row + lines, row);
+            }
         }
         for (int row = bottom - lines + 1; row <= bottom; ++row) {
             BlankRow(console, row);
         }
     } else {
-        for (int row = bottom; row >= top + lines; --row) {
-            CopyRow(console, row - lines, row);
+        if (fullWidth) {
+            RotateRows(console, top, bottom + 1 - lines, bottom);
+        } else {
+            for (int row = bottom; row >= top + lines; --row) {
+                CopyRow(console, row - lines, row);
+            }
         }
         for (int row = top; row < top + lines; ++row) {
             BlankRow(console, row);
@@ -71,7 +103,7 @@ void StoreAtCursor(ConsoleState& console, std::uint8_t character) {
     if (console.CursorInsideWindow()) {
         const int column = console.window.column + console.cursorColumn;
         const int row = console.window.row + console.cursorRow;
-        console.CellAt(column, row) = Cell{character, console.textAttribute, true};
+        console.Store(column, row, Cell{character, console.textAttribute, true});
         console.view->CellStored(console, column, row);
     }
     ++console.cursorColumn;
@@ -96,8 +128,14 @@ bool ConsoleState::CursorInsideWindow() const {
            cursorRow < window.rows;
 }
 
+void ConsoleState::Store(int column, int row, const Cell& cell) {
+    screenRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = cell;
+    int& extent = ExtentOf(row);
+    extent = std::max(extent, column + 1);
+}
+
 std::string ConsoleState::RowText(int row) const {
-    int end = columns;
+    int end = ExtentOf(row);
     while (end > 0 && !CellAt(end - 1, row).written) {
         --end;
     }
@@ -112,9 +150,10 @@ void ConsoleInit(ConsoleState& console, ScreenView& view) {
     console.view = &view;
     console.columns = std::max(1, view.Columns());
     console.rows = std::max(1, view.Rows());
-    console.cells.assign(static_cast<std::size_t>(console.columns) *
-                             static_cast<std::size_t>(console.rows),
-                         Cell{' ', DefaultAttribute, false});
+    console.screenRows.assign(
+        static_cast<std::size_t>(console.rows),
+        std::vector<Cell>(static_cast<std::size_t>(console.columns), PlainBlank));
+    console.rowExtents.assign(static_cast<std::size_t>(console.rows), 0);
     console.window = ConsoleWindow{0, 0, console.columns, console.rows};
     // The screen's colours are the terminal's own; its content before the start is not known,
     // and both programs blank the screen first.

@@ -56,7 +56,11 @@ struct ConsoleState {
     ScreenView* view = nullptr;
     int columns = 0; // screen size
     int rows = 0;
-    std::vector<Cell> cells; // row by row
+    // Row by row. Scrolling the whole width moves rows, not cells; each row's extent is where its
+    // plain blanks begin (a blank in the default attribute, never written, up to the row's end),
+    // so that blanking or reading a row costs what was written in it, not the screen's width.
+    std::vector<std::vector<Cell>> screenRows;
+    std::vector<int> rowExtents;
     ConsoleWindow window;
     int cursorColumn = 0; // inside the window; may lie outside it
     int cursorRow = 0;
@@ -64,12 +68,14 @@ struct ConsoleState {
     std::uint8_t fillAttribute = DefaultAttribute;
     bool cursorHidden = false;
 
-    const Cell& CellAt(int column, int row) const { return cells[CellIndex(column, row)]; }
-    Cell& CellAt(int column, int row) { return cells[CellIndex(column, row)]; }
     // Callers keep column and row inside the screen.
-    std::size_t CellIndex(int column, int row) const {
-        return static_cast<std::size_t>(row * columns + column);
+    const Cell& CellAt(int column, int row) const {
+        return screenRows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
     }
+    // Stores a cell; the row's extent grows to take it in.
+    void Store(int column, int row, const Cell& cell);
+    int& ExtentOf(int row) { return rowExtents[static_cast<std::size_t>(row)]; }
+    int ExtentOf(int row) const { return rowExtents[static_cast<std::size_t>(row)]; }
     bool CursorInsideWindow() const;
     // The cells of a screen row up to its last written one, unwritten cells before it as blanks.
     std::string RowText(int row) const;

@@ -1,6 +1,7 @@
 #include "doslayer/DosFiles.h"
 
 #include "doslayer/BelowCurrentDirectory.h"
+#include "doslayer/DirectoryNames.h"
 #include "doslayer/DosPath.h"
 #include "doslayer/RetryOnSignal.h"
 
@@ -31,12 +32,15 @@ struct CreateTarget {
 };
 
 CreateTarget TargetOf(std::string_view dosName, bool stayBelow) {
+    // On DOS a name to create that matches an existing file without regard to case is that
+    // file: it is emptied and keeps its own name, and no second file appears beside it.
     if (!stayBelow) {
-        return {UniqueFd(), AT_FDCWD, ResolveDosPath(dosName, false), 0};
+        return {UniqueFd(), AT_FDCWD, ResolveDosPath(dosName), 0};
     }
     DirectoryBelow below = WalkBelowCurrentDirectory(dosName);
     const int directory = below.directory.Get();
-    return {std::move(below.directory), directory, std::move(below.name), below.error};
+    std::string name = below.error == 0 ? MatchElementAt(directory, below.name) : below.name;
+    return {std::move(below.directory), directory, std::move(name), below.error};
 }
 
 } // namespace
@@ -122,7 +126,7 @@ std::optional<DosHandle> DosFiles::OpenPath(const std::string& path, std::uint8_
 }
 
 std::optional<DosHandle> DosFiles::OpenDosFile(std::string_view name, std::uint8_t mode) {
-    return OpenPath(ResolveDosPath(name, true), mode);
+    return OpenPath(ResolveDosPath(name), mode);
 }
 
 bool DosFiles::CreateAnew(const std::string& path) {
@@ -133,7 +137,8 @@ bool DosFiles::CreateAnew(const std::string& path) {
 
 std::optional<DosHandle> DosFiles::OpenOrCreateFile(std::string_view name, std::uint16_t flags,
                                                     std::uint8_t mode) {
-    const std::string path = ResolveDosPath(name, false);
+    // An existing file that matches without regard to case is the file meant (see TargetOf).
+    const std::string path = ResolveDosPath(name);
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
         const int error = errno;
@@ -180,7 +185,13 @@ std::optional<DosHandle> DosFiles::CreateOrTruncateFile(std::string_view name,
         }
     }
     RegularFileOpen file = OpenRegularFile(target.directory, target.name, O_RDWR | O_CREAT, links);
-    if (!Opened(file, target.name) || !EmptyUnshared(file)) {
+    if (!Opened(file, target.name)) {
+        return std::nullopt;
+    }
+    if (target.held.Valid()) {
+        NoteCreated(target.directory, target.name);
+    }
+    if (!EmptyUnshared(file)) {
         return std::nullopt;
     }
     return Keep(file, true);
@@ -231,13 +242,14 @@ void DosFiles::CloseFile(DosHandle handle) {
 }
 
 std::optional<std::uint64_t> DosFiles::FileLength(DosHandle handle) {
-    const off_t position = lseek(handle, 0, SEEK_CUR);
-    const off_t end = position < 0 ? -1 : lseek(handle, 0, SEEK_END);
-    if (end < 0 || lseek(handle, position, SEEK_SET) < 0) {
+    // Every file this layer opens is a regular file, whose end lies at its size: one call, and
+    // the file position stays where it is.
+    struct stat info {};
+    if (fstat(handle, &info) != 0) {
         Fail(DosErrorFromErrno(errno));
         return std::nullopt;
     }
-    return static_cast<std::uint64_t>(end);
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 bool DosFiles::SeekFromCurrent(DosHandle handle, std::int32_t offset) {

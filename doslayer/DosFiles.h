@@ -76,7 +76,8 @@ public:
     std::optional<DosHandle> OpenDosFile(std::string_view name, std::uint8_t mode);
     std::optional<DosHandle> OpenOrCreateFile(std::string_view name, std::uint16_t flags,
                                               std::uint8_t mode);
-    // Creates the file, or empties an existing one; open for reading and writing.
+    // Creates the file, or empties an existing one (a name that matches it without regard to
+    // case names it, and it keeps its own name); open for reading and writing.
     std::optional<DosHandle> CreateOrTruncateFile(std::string_view name, std::uint16_t flags);
 
     ReadResult ReadBlock(DosHandle handle, std::span<std::uint8_t> buffer);

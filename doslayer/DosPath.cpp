@@ -1,11 +1,11 @@
 #include "doslayer/DosPath.h"
 
+#include "doslayer/DirectoryNames.h"
 #include "doslayer/TextOps.h"
+#include "doslayer/UniqueFd.h"
 
 #include <algorithm>
-#include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,28 +19,11 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-bool SameWithoutCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return UpperCaseCharacter(x) == UpperCaseCharacter(y);
-    });
-}
-
-// The entry of the directory whose name matches without regard to case; when several do, the
-// first in byte order, so that the choice does not depend on the directory's order.
-std::optional<std::string> FirstMatch(DIR* dir, std::string_view element) {
-    std::optional<std::string> first;
-    while (const dirent* entry = readdir(dir)) {
-        if (SameWithoutCase(entry->d_name, element) && (!first || entry->d_name < *first)) {
-            first = entry->d_name;
-        }
-    }
-    return first;
-}
-
 std::string MatchInDirectory(const std::string& directory, std::string_view element) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(
-        opendir(directory.empty() ? "." : directory.c_str()), closedir);
-    const std::optional<std::string> match = dir ? FirstMatch(dir.get(), element) : std::nullopt;
+    const UniqueFd dir(
+        open(directory.empty() ? "." : directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const std::optional<std::string> match =
+        dir.Valid() ? MatchWithoutCase(dir.Get(), element) : std::nullopt;
     return match.value_or(std::string(element));
 }
 
@@ -52,7 +35,7 @@ std::string PosixPath(std::string_view dosName) {
     return path;
 }
 
-std::string ResolveDosPath(std::string_view dosName, bool lastMustExist) {
+std::string ResolveDosPath(std::string_view dosName) {
     const std::string path = PosixPath(dosName);
     if (path.empty() || Exists(path)) {
         return path;
@@ -71,7 +54,7 @@ std::string ResolveDosPath(std::string_view dosName, bool lastMustExist) {
         }
         const std::string_view element = std::string_view(path).substr(start, end - start);
         const bool plain = element.empty() || element == "." || element == "..";
-        if (plain || (last && !lastMustExist) || Exists(resolved + std::string(element))) {
+        if (plain || Exists(resolved + std::string(element))) {
             resolved += element;
         } else {
             resolved += MatchInDirectory(resolved, element);
@@ -91,18 +74,7 @@ std::string MatchElementAt(int directory, std::string_view element) {
     if (fstatat(directory, exact.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
         return exact;
     }
-    // The directory may be open for path operations only; reading it needs a descriptor of its
-    // own, which the stream then owns.
-    const int readable = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (readable < 0) {
-        return exact;
-    }
-    const std::unique_ptr<DIR, int (*)(DIR*)> dir(fdopendir(readable), closedir);
-    if (!dir) {
-        close(readable);
-        return exact;
-    }
-    return FirstMatch(dir.get(), element).value_or(exact);
+    return MatchWithoutCase(directory, element).value_or(exact);
 }
 
 std::size_t FileNameStart(std::string_view dosName) {

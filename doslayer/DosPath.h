@@ -10,15 +10,15 @@ namespace quorvel::doslayer {
 // The name with every backslash taken as "/".
 std::string PosixPath(std::string_view dosName);
 
-// The path to open for an existing file: the exact name when it exists, otherwise each path
-// element matched without regard to case against its directory. Directories are always matched
-// so; the last element only when lastMustExist is set (a name to create keeps its own spelling).
-// Elements that match nothing stay as given, so that opening them fails as it should.
-std::string ResolveDosPath(std::string_view dosName, bool lastMustExist);
+// The path of the file a DOS name means: the exact name when it exists, otherwise each path
+// element matched without regard to case against its directory. Elements that match nothing stay
+// as given, so that opening them fails as it should and a file created under them gets the
+// name as given.
+std::string ResolveDosPath(std::string_view dosName);
 
 // The entry of the open directory that a single path element names: the element itself when an
 // entry of exactly that name exists (a symbolic link counts as one), else the first in byte order
-// of those that match without regard to case, else the element as given.
+// of those that match without regard to case (see DirectoryNames.h), else the element as given.
 std::string MatchElementAt(int directory, std::string_view element);
 
 // Where the last path element of a DOS name begins (after the last "/" or backslash).

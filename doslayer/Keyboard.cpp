@@ -20,11 +20,11 @@ FdKeyboard::FdKeyboard(int fd) : fd_(fd) {
     termios modes{};
     if (isatty(fd) && tcgetattr(fd, &modes) == 0) {
         terminal_ = true;
-        RememberTerminalModes(fd, modes);
         termios raw = modes;
         raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
+        RememberTerminalModes(fd, modes, raw);
         tcsetattr(fd, TCSANOW, &raw);
         saved_ = modes;
     }
@@ -38,16 +38,31 @@ FdKeyboard::~FdKeyboard() {
 }
 
 std::optional<unsigned char> FdKeyboard::ReadByte(int timeoutMs) {
+    if (pushedBack_) {
+        const unsigned char byte = *pushedBack_;
+        pushedBack_.reset();
+        return byte;
+    }
     if (ended_) {
         return std::nullopt;
     }
-    pollfd p{fd_, POLLIN, 0};
-    int ready = 0;
-    do {
-        ready = poll(&p, 1, timeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    if (ready <= 0) {
-        return std::nullopt;
+    // A stop and continue (Ctrl+Z, fg) during the wait redraws the screen, and the wait goes on.
+    pollfd p[2] = {{fd_, POLLIN, 0}, {ContinuedNotice(), POLLIN, 0}};
+    for (;;) {
+        const int ready = poll(p, 2, timeoutMs);
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            return std::nullopt;
+        }
+        if (p[1].revents != 0) {
+            RedrawIfContinued();
+            p[1].revents = 0;
+        }
+        if (p[0].revents != 0) {
+            break;
+        }
     }
     unsigned char byte = 0;
     ssize_t n = 0;
@@ -69,9 +84,15 @@ int FdKeyboard::ReadKey() {
     if (!terminal_ || *first != EscKey) {
         return *first;
     }
-    // ESC [ ... final byte, ESC O x, or ESC x (Alt with a key): one key without a character.
+    // ESC [ ... final byte and ESC O x are one key without a character. An ESC followed by
+    // anything else is the ESC key, and what follows it is the next key: a fast ESC and a key
+    // typed after it arrive together, and ESC must still end the run.
     const auto second = ReadByte(SequenceGapMs);
     if (!second) {
+        return EscKey;
+    }
+    if (*second != '[' && *second != 'O') {
+        pushedBack_ = second;
         return EscKey;
     }
     if (*second == '[') {
@@ -96,7 +117,9 @@ int FdKeyboard::WaitKey() {
 }
 
 std::optional<int> FdKeyboard::KeyWaiting() {
-    if (!waiting_ && !ended_) {
+    if (!waiting_ && pushedBack_) {
+        waiting_ = ReadKey();
+    } else if (!waiting_ && !ended_) {
         pollfd p{fd_, POLLIN, 0};
         if (poll(&p, 1, 0) > 0) {
             waiting_ = ReadKey();

@@ -44,6 +44,7 @@ private:
     bool terminal_ = false;
     bool ended_ = false;
     std::optional<int> waiting_;
+    std::optional<unsigned char> pushedBack_; // read after an ESC, the start of the next key
     termios saved_{};
 };
 

@@ -1,16 +1,32 @@
 #pragma once
 // Puts the terminal back as the program found it (line input, echo, a visible cursor) when the
-// program ends, also when a signal such as Ctrl+C ends it.
+// program ends, also when a signal such as Ctrl+C ends it, and for as long as job control
+// (Ctrl+Z) stops it: on continue the program's own modes come back and the screen is redrawn.
 
+#include <functional>
 #include <termios.h>
 
 namespace quorvel::doslayer {
 
-// Remembers the input modes to restore on the terminal open as the file descriptor.
-void RememberTerminalModes(int fd, const termios& modes);
+// Remembers the input modes to restore on the terminal open as the file descriptor, and the
+// program's own modes to set again when it continues after a stop.
+void RememberTerminalModes(int fd, const termios& modes, const termios& programModes);
 void ForgetTerminalModes();
 
-// Tells whether the terminal's cursor is hidden just now, so that an end by a signal shows it.
+// Tells whether the terminal's cursor is hidden just now, so that an end or a stop by a signal
+// shows it.
 void TerminalCursorHidden(bool hidden);
+
+// What draws the whole screen again after the program was stopped and continued; it runs outside
+// the signal handler, from RedrawIfContinued. An empty function removes it.
+void SetRedrawAfterContinue(std::function<void()> redraw);
+
+// Runs the redraw when the program continued since the last call. Whoever waits on the terminal
+// also waits for ContinuedNotice to become readable, and then calls it.
+void RedrawIfContinued();
+
+// The read end of a pipe that becomes readable when the program continues after a stop; -1 while
+// no handler is installed.
+int ContinuedNotice();
 
 } // namespace quorvel::doslayer

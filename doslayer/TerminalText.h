@@ -1,25 +1,21 @@
 #pragma once
-// Text on its way to a terminal. Control bytes (below 0x20, DEL, and 0x80 to 0x9F, which a
-// terminal in 8-bit mode takes as controls) would act on the terminal instead of showing: a
-// member name from an archive must not be able to move the cursor or reprogram the terminal.
-// They are shown as "?".
+// Text on its way to a terminal, or to a transcript that often ends up on one (through a pipe
+// into a pager or tee, or a file shown later). The programs' texts are in the DOS code page:
+// control bytes (below 0x20, and DEL) would act on the terminal instead of showing, so a member
+// name from an archive could move the cursor or reprogram the terminal; they are shown as "?".
+// The bytes from 0x80 up are the code page's characters (CP437), shown as those characters in
+// UTF-8, one column each, so that no name shifts a column or sends a sequence.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quorvel::doslayer {
 
-inline bool ActsOnTerminal(std::uint8_t character) {
-    return character < 0x20 || (character >= 0x7F && character < 0xA0);
-}
+// What a byte of the screen shows as on a UTF-8 terminal.
+std::string_view GlyphOnTerminal(std::uint8_t character);
 
-inline std::string ShownOnTerminal(std::string text) {
-    for (char& c : text) {
-        if (ActsOnTerminal(static_cast<std::uint8_t>(c))) {
-            c = '?';
-        }
-    }
-    return text;
-}
+// The text as a terminal shows it, byte by byte.
+std::string ShownOnTerminal(std::string_view text);
 
 } // namespace quorvel::doslayer

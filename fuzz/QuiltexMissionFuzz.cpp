@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     std::vector<std::string> names;
+    quorvel::quiltex::MissionLines lines(files, *handle);
     for (;;) {
-        quorvel::quiltex::MissionRead read = quorvel::quiltex::NextLevelName(files, *handle);
+        quorvel::quiltex::MissionRead read = quorvel::quiltex::NextLevelName(lines);
         if (read.item == quorvel::quiltex::MissionItem::ReadFailure) {
             std::abort();
         }

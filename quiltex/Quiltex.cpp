@@ -90,8 +90,9 @@ private:
             files_.SetLastDosError(doslayer::DosErrorNotEnoughMemory);
             return Fail("Error allocating read/write buffer.\r\n");
         }
+        MissionLines lines(files_, *mission_);
         for (;;) {
-            const MissionRead read = NextLevelName(files_, *mission_);
+            const MissionRead read = NextLevelName(lines);
             if (read.item == MissionItem::EndOfFile) {
                 return ExitStatus::Success;
             }

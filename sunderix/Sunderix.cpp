@@ -6,6 +6,7 @@
 #include "doslayer/ErrorCode.h"
 #include "doslayer/TextOps.h"
 #include "formats/hog/Hog.h"
+#include "sunderix/ArchiveReader.h"
 #include "sunderix/MemberName.h"
 
 #include <algorithm>
@@ -89,6 +90,7 @@ private:
         if (!files_.SeekFromStart(*archive_, SignatureSize)) {
             return Fail("");
         }
+        reader_.emplace(files_, *archive_, CopyBufferSize);
         for (;;) {
             if (keyboard_.KeyWaiting() == doslayer::EscKey) {
                 Write("\r\n*** Processing interrupted by user ***\r\n");
@@ -104,7 +106,7 @@ private:
     enum class HeaderRead { Complete, EndOfFile, CutShort, Failure };
 
     HeaderRead ReadHeaderPart(std::span<std::uint8_t> part) {
-        const doslayer::ReadResult read = files_.ReadBlock(*archive_, part);
+        const doslayer::ReadResult read = reader_->Read(part);
         if (read.status == ReadStatus::Failure) {
             return HeaderRead::Failure;
         }
@@ -150,15 +152,15 @@ private:
         const std::string sizeText = doslayer::LongToText(size);
         Write(sizeText + "\r\n");
         const std::string blanks(LogNameWidth - name.size(), ' ');
-        if (!WriteLog(NameForLog(name)) || !WriteLog(blanks) || !WriteLog(sizeText) ||
-            !WriteLog("\r\n")) {
+        // One write a line: the log is complete up to the member being split, whatever ends
+        // the run.
+        if (!WriteLog(NameForLog(name) + blanks + sizeText + "\r\n")) {
             return Fail("Error writing to log file.\r\n");
         }
         while (size != 0) {
             const std::size_t chunk = std::min<std::size_t>(size, CopyBufferSize);
             size -= static_cast<std::uint32_t>(chunk);
-            const doslayer::ReadResult read =
-                files_.ReadBlock(*archive_, std::span(copyBuffer_).first(chunk));
+            const doslayer::ReadResult read = reader_->Read(std::span(copyBuffer_).first(chunk));
             if (read.status == ReadStatus::EndOfFile) {
                 return ExitStatus::Failure; // the member file stays shorter than its size
             }
@@ -193,6 +195,7 @@ private:
     std::string archiveName_;
     std::string logName_;
     std::optional<DosHandle> archive_;
+    std::optional<ArchiveReader> reader_; // of the archive, past its signature
     std::optional<DosHandle> member_;
     std::optional<DosHandle> log_;
     std::vector<std::uint8_t> copyBuffer_;

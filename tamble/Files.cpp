@@ -1,5 +1,7 @@
 #include "tamble/Files.h"
 
+#include "doslayer/DosPath.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +15,8 @@ File::~File() {
 
 bool File::OpenRegular(const std::string& path, int flags) {
     Close();
-    fd_ = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    const std::string resolved = doslayer::ResolveDosPath(path);
+    fd_ = ::open(resolved.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         return false;
     }

@@ -10,7 +10,9 @@
 namespace quorvel::tamble {
 
 // An open file descriptor, closed when it goes. Only regular files are opened: a FIFO, a device
-// or a link to one is refused, without blocking on it and without writing to it.
+// or a link to one is refused, without blocking on it and without writing to it. Paths are DOS
+// names: a backslash separates directories, and a name matches an existing file without regard
+// to case, also when it is created (DOS has one file for "M.HOG" and "m.hog").
 class File {
 public:
     File() = default;
@@ -19,7 +21,7 @@ public:
     ~File();
 
     bool OpenForReading(const std::string& path);
-    // Creates the file, or empties an existing regular file.
+    // Creates the file, or empties an existing regular file (keeping that file's own name).
     bool Create(const std::string& path);
 
     // True only when all of `data` was filled; a file that ends earlier gives false.

@@ -1,5 +1,7 @@
 #include "tamble/LevelSearch.h"
 
+#include "doslayer/DosPath.h"
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -54,8 +56,16 @@ bool MatchesDosPattern(std::string_view pattern, std::string_view fileName) {
     return MatchesPart(patternName, name) && MatchesPart(patternExt, ext);
 }
 
+bool IsDosFileName(std::string_view name) {
+    const auto [base, ext] = SplitAtLastDot(name);
+    const auto legal = [](std::string_view part) {
+        return part.find_first_of(" \"*+,./:;<=>?[\\]|") == std::string_view::npos;
+    };
+    return !base.empty() && base.size() <= 8 && ext.size() <= 3 && legal(base) && legal(ext);
+}
+
 std::string DirectoryOf(const std::string& patternPath) {
-    const std::size_t slash = patternPath.rfind('/');
+    const std::size_t slash = patternPath.find_last_of("/\\");
     return slash == std::string::npos ? std::string() : patternPath.substr(0, slash + 1);
 }
 
@@ -65,8 +75,10 @@ std::vector<FoundFile> FindLevelFiles(const std::string& patternPath) {
     const std::string pattern = patternPath.substr(directory.size());
 
     std::vector<FoundFile> found;
+    // The directory is a DOS name too: backslashes separate, and "levels/" finds "LEVELS/".
+    const std::string searched = doslayer::ResolveDosPath(directory);
     std::error_code error;
-    fs::directory_iterator it(directory.empty() ? fs::path(".") : fs::path(directory), error);
+    fs::directory_iterator it(searched.empty() ? fs::path(".") : fs::path(searched), error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.starts_with('.') || !MatchesDosPattern(pattern, name)) {
@@ -91,6 +103,12 @@ std::vector<FoundFile> FindLevelFiles(const std::string& patternPath) {
     std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
         return std::tie(a.dosName, a.realName) < std::tie(b.dosName, b.realName);
     });
+    // Names that differ only in case are one DOS file: the first in byte order stands for it,
+    // as when such a name is opened.
+    found.erase(
+        std::unique(found.begin(), found.end(),
+                    [](const FoundFile& a, const FoundFile& b) { return a.dosName == b.dosName; }),
+        found.end());
     return found;
 }
 

@@ -13,6 +13,11 @@ namespace quorvel::tamble {
 // after it are ignored, as DOS does), "?" matches one character or nothing at the part's end.
 bool MatchesDosPattern(std::string_view pattern, std::string_view fileName);
 
+// Whether a found name is a DOS NAME.EXT: 1 to 8 characters, an optional dot and at most 3
+// more, none of them a blank or one of the characters DOS keeps out of names (a comma would end
+// the name in a mission file's line). The mission file and the archive carry no other names.
+bool IsDosFileName(std::string_view name);
+
 struct FoundFile {
     std::string dosName;     // the name as DOS reports it: upper case
     std::string realName;    // the name on disk, to open it by
@@ -20,13 +25,13 @@ struct FoundFile {
 };
 
 // The entries of the directory that are not directories and not hidden (no leading dot) and
-// match the pattern, in upper-case name order so that a run is repeatable. A directory that
-// cannot be read gives none.
-// The pattern is a path: its directory part (up to the last "/") names the directory searched,
-// the current directory when there is none.
+// match the pattern, in upper-case name order so that a run is repeatable; of names that differ
+// only in case, one. A directory that cannot be read gives none.
+// The pattern is a DOS path: its directory part (up to the last "/" or backslash) names the
+// directory searched, matched without regard to case; the current directory when there is none.
 std::vector<FoundFile> FindLevelFiles(const std::string& patternPath);
 
-// The directory part of a pattern path, with its trailing "/", or "" for none.
+// The directory part of a pattern path, with its trailing separator, or "" for none.
 std::string DirectoryOf(const std::string& patternPath);
 
 } // namespace quorvel::tamble

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <istream>
+#include <limits>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -164,7 +165,13 @@ bool Packer::ConfirmOverwrite(const std::string& archivePath) {
     }
     existing.Close();
     out_ << "File " << archivePath << " exists. Overwrite (y/n)?" << std::flush;
-    return in_.get() == 'y';
+    const int answer = in_.get();
+    // The answer is its line's first character; the rest of the line must not answer the next
+    // question (or become the mission's name).
+    if (answer != EOF && answer != '\n') {
+        in_.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return answer == 'y';
 }
 
 std::optional<std::string> Packer::ReadMissionName() {
@@ -252,6 +259,11 @@ Packer::Packed Packer::PackLevel(const FoundFile& found, const std::string& dire
     if (!formats::HogNameFits(found.dosName)) {
         out_ << "Name of level " << directory << found.dosName
              << " is longer than 13 characters, skipped.\n";
+        return Packed::Skipped;
+    }
+    if (!IsDosFileName(found.dosName)) {
+        out_ << "Name of level " << directory << found.dosName
+             << " is not a DOS name (NAME.EXT of at most 8 and 3 characters), skipped.\n";
         return Packed::Skipped;
     }
     if (found.size > UINT32_MAX) {

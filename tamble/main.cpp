@@ -2,9 +2,14 @@
 #include "common/ProgramVersion.h"
 #include "tamble/Tamble.h"
 
+#include <csignal>
 #include <iostream>
 
 int main(int argc, char** argv) {
+    // A reader of the report that goes away (a pipe into head) must not stop the packing half
+    // done: the archive and the mission file are what counts. Writes to the report then fail
+    // quietly.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (quorvel::AsksForVersion(args)) {
         std::cout << quorvel::VersionLine("tamble");

@@ -1,6 +1,7 @@
 #include "doslayer/Console.h"
 
 #include "doslayer/AnsiScreen.h"
+#include "doslayer/TerminalText.h"
 #include "doslayer/TranscriptScreen.h"
 
 #include <cctype>
@@ -137,6 +138,35 @@ TEST(TranscriptScreen, WritesEachLineAsItStandsWhenAnLfLeavesIt) {
     EXPECT_EQ(out.str(), "as in X \n\nZbc\nError code: 2\n");
 }
 
+// Control bytes show as "?", the bytes from 0x80 up as the DOS code page's characters in UTF-8:
+// on a terminal and in the transcript alike, so that a name never sends a sequence.
+TEST(TerminalText, ControlBytesAsQuestionMarksTheUpperHalfAsCodePage437) {
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"\x1b[2J.RDL", "?[2J.RDL"},
+        {"\t\x7f~ A", "??~ A"},
+        {"\x80\x82\x9b\x9f", "Çé¢ƒ"},
+        {"\xb0\xc4\xdb\xe1\xfe\xff", "░─█ß■ "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(doslayer::ShownOnTerminal(c.text), c.shown);
+        std::ostringstream out;
+        doslayer::TranscriptScreen screen(out);
+        ConsoleState console;
+        doslayer::ConsoleInit(console, screen);
+        doslayer::WriteText(console, c.text + "\r\n");
+        EXPECT_EQ(out.str(), c.shown + "\n");
+    }
+    std::string printable;
+    for (int c = 0x20; c < 0x7F; ++c) {
+        printable.push_back(static_cast<char>(c));
+    }
+    EXPECT_EQ(doslayer::ShownOnTerminal(printable), printable);
+}
+
 TEST(AnsiScreen, ShowsControlBytesOfTextAsPlainCharacters) {
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -154,7 +184,7 @@ TEST(AnsiScreen, ShowsControlBytesOfTextAsPlainCharacters) {
     close(fds[0]);
     const std::string drawn(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
     EXPECT_NE(drawn.find("a?]0;x"), std::string::npos) << drawn;
-    EXPECT_NE(drawn.find("b?c"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find("b¢c"), std::string::npos) << drawn; // CP437 0x9B
     EXPECT_EQ(drawn.find("\x9b"), std::string::npos);
     EXPECT_NE(drawn.find('\a'), std::string::npos); // the BEL rings
 }

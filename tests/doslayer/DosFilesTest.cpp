@@ -6,9 +6,15 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchDirectory.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -104,10 +110,80 @@ TEST(OpenDosFile, MatchesEachPathElementWithoutCase) {
     ASSERT_TRUE(handle);
     std::uint8_t buffer[8];
     EXPECT_EQ(files.ReadBlock(*handle, buffer).count, 4u);
-    // A name to create keeps its own spelling; its directories are matched.
+    // A name to create that matches nothing keeps its own spelling; its directories are matched.
     const auto created = files.CreateOrTruncateFile("levels\\SUB\\NEW.RDL", 0);
     ASSERT_TRUE(created);
     EXPECT_TRUE(std::filesystem::exists("Levels/Sub/NEW.RDL"));
+}
+
+// DOS has one file for names that differ only in case: creating under another spelling empties
+// the existing file, which keeps its name, and no second file appears beside it.
+TEST(DosFiles, CreatingMatchesAnExistingNameWithoutCase) {
+    struct Case {
+        const char* what;
+        std::function<std::optional<doslayer::DosHandle>(DosFiles&)> create;
+    };
+    const Case cases[] = {
+        {"create or truncate", [](DosFiles& f) { return f.CreateOrTruncateFile("SUB\\A.RDL", 0); }},
+        {"refusing links",
+         [](DosFiles& f) {
+             return f.CreateOrTruncateFile("SUB\\A.RDL", doslayer::RefuseLinkedFile);
+         }},
+        {"below the current directory",
+         [](DosFiles& f) {
+             return f.CreateOrTruncateFile("SUB\\A.RDL", doslayer::StayBelowCurrentDirectory);
+         }},
+        {"open or create",
+         [](DosFiles& f) {
+             return f.OpenOrCreateFile("SUB\\A.RDL",
+                                       doslayer::CreateIfMissing | doslayer::RecreateIfExisting,
+                                       doslayer::OpenReadWriteDenyAll);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quorvel::testing::ScratchDirectory scratch;
+        std::filesystem::create_directory("sub");
+        WriteFile("sub/a.rdl", "old");
+        DosFiles files;
+        const auto handle = c.create(files);
+        ASSERT_TRUE(handle);
+        EXPECT_TRUE(files.WriteBlock(*handle, "new").complete);
+        files.CloseFile(*handle);
+        EXPECT_EQ(ReadFile("sub/a.rdl"), "new");
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator("sub")) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names, std::vector<std::string>{"a.rdl"});
+    }
+}
+
+// The directory's names are read once and kept while the directory is unchanged: the files the
+// run creates are in them at once, and a file another program adds later is seen.
+TEST(DosFiles, NamesOfADirectoryStayCurrent) {
+    quorvel::testing::ScratchDirectory scratch;
+    std::filesystem::create_directory("sub");
+    DosFiles files;
+    for (const char* name : {"SUB\\ONE.RDL", "sub\\one.rdl"}) {
+        const auto handle = files.CreateOrTruncateFile(name, doslayer::StayBelowCurrentDirectory);
+        ASSERT_TRUE(handle);
+        files.CloseFile(*handle);
+    }
+    // File times of a directory move in clock ticks of a few milliseconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    WriteFile("sub/two.rdl", "old");
+    const auto handle =
+        files.CreateOrTruncateFile("SUB\\TWO.RDL", doslayer::StayBelowCurrentDirectory);
+    ASSERT_TRUE(handle);
+    files.CloseFile(*handle);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("sub")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ONE.RDL", "two.rdl"}));
+    EXPECT_EQ(ReadFile("sub/two.rdl"), "");
 }
 
 TEST(OpenOrCreateFile, FollowsItsFlags) {

@@ -1,13 +1,17 @@
 #include "quiltex/Quiltex.h"
 
+#include "doslayer/DosFiles.h"
 #include "doslayer/Keyboard.h"
 #include "doslayer/TranscriptScreen.h"
 #include "formats/msn/Mission.h"
+#include "quiltex/MissionReader.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchDirectory.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -89,6 +93,43 @@ const std::string ExpectedProgress = "Creating MYGAME.HOG\n"
                                      "Working with LEVEL02.RDL\n"
                                      "Working with ABCDEFGHI.RDL\n"
                                      "Working with SECRET1.RDL\n";
+
+// The mission file is read in blocks, once; its lines are cut exactly as the DOS text-line reader
+// cuts them from its reads of 129 bytes, across block ends too.
+TEST(MissionLines, CutsTheLinesAsTheTextLineReaderDoes) {
+    const std::string contents[] = {
+        "ab\r\ncd\nef\rgh",
+        "\r\n\n\r",
+        std::string(128, 'x') + "\r\nyy",
+        std::string(300, 'x') + "\n" + std::string(129, 'y'),
+        [] {
+            std::string many;
+            for (int i = 0; i < 9000; ++i) {
+                many += "LEVEL" + std::to_string(i) + ".RDL\r\n";
+            }
+            return many;
+        }(),
+    };
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content.substr(0, 20));
+        quorvel::testing::ScratchDirectory scratch;
+        WriteFile("M.MSN", content);
+        doslayer::DosFiles files;
+        const auto byBlocks = files.OpenDosFile("M.MSN", doslayer::OpenReadDenyNone);
+        const auto byLines = files.OpenDosFile("M.MSN", doslayer::OpenReadDenyNone);
+        ASSERT_TRUE(byBlocks && byLines);
+        quiltex::MissionLines lines(files, *byBlocks);
+        for (;;) {
+            const auto expected = files.ReadTextLine(*byLines, quiltex::MissionLineCapacity);
+            const auto line = lines.Next();
+            ASSERT_EQ(line.status, expected.status);
+            ASSERT_EQ(line.line, expected.line);
+            if (line.status != doslayer::ReadStatus::Data) {
+                break;
+            }
+        }
+    }
+}
 
 class LineEnds : public testing::TestWithParam<std::string> {};
 
@@ -286,6 +327,50 @@ TEST(QuiltexProgram, RunsInAPipe) {
     const auto help = RunProgram({QUILTEX_PROGRAM, "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, quiltex::QuiltexUsage());
+}
+
+// The archive name matches an existing archive without regard to case: that file is emptied and
+// rewritten, and no second archive appears beside it.
+TEST(Quiltex, AnExistingArchiveOfAnotherCaseIsRewritten) {
+    for (const char* existing : {"mygame.hog", "MyGame.Hog", "MYGAME.HOG"}) {
+        SCOPED_TRACE(existing);
+        quorvel::testing::ScratchDirectory scratch;
+        WriteFile("mygame.msn", PackerMission());
+        WriteLevels();
+        WriteFile(existing, "old archive");
+        const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
+        EXPECT_EQ(outcome.status, 0) << outcome.transcript;
+        EXPECT_EQ(ReadFile(existing), ExpectedArchive);
+        int archives = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            const std::string name = entry.path().filename().string();
+            archives += name.size() > 4 && (name.ends_with(".hog") || name.ends_with(".HOG") ||
+                                            name.ends_with(".Hog"));
+        }
+        EXPECT_EQ(archives, 1);
+    }
+}
+
+// The documented workflow: tamble packs the levels and writes the mission file, quiltex then
+// builds the archive that mission file describes. It ends with one archive and one mission file.
+TEST(QuiltexProgram, TheTambleThenQuiltexWorkflowLeavesOneArchiveAndOneMissionFile) {
+    quorvel::testing::ScratchDirectory scratch;
+    std::filesystem::create_directory("work");
+    WriteFile("work/level01.rdl", "level one");
+    WriteFile("work/level02.rdl", "two");
+    const auto packed = RunProgram({TAMBLE_PROGRAM, "-r:", "M", "LEVEL*"},
+                                   {.input = "My Mission\nn\n", .folder = "work"});
+    ASSERT_EQ(packed.status, 0) << packed.out;
+    const auto built = RunProgram({QUILTEX_PROGRAM, "../M.msn"}, {.input = "x", .folder = "work"});
+    EXPECT_EQ(built.status, 0) << built.out;
+    EXPECT_EQ(ReadFile("M.hog"),
+              ExpectedHog{}.Entry("LEVEL01.RDL", "level one").Entry("LEVEL02.RDL", "two").bytes);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"M.hog", "M.msn", "work"}));
 }
 
 struct NotRegularCase {

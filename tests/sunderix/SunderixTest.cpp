@@ -6,7 +6,9 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/ScratchDirectory.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -106,6 +108,30 @@ TEST(Sunderix, WritesEveryMemberAndTheLog) {
     EXPECT_EQ(ReadFile("MYGAME.LOG"), LogHead("MYGAME.HOG") + "LEVEL01.RDL      9\r\n"
                                                               "ABCDEFGHI.RDL    70000\r\n"
                                                               "E.RDL            0\r\n");
+}
+
+// A member whose name matches an existing file without regard to case replaces that file, which
+// keeps its name; the log beside an archive of another case is the existing log.
+TEST(Sunderix, MembersAndTheLogReplaceFilesOfAnotherCase) {
+    quorvel::testing::ScratchDirectory scratch;
+    std::filesystem::create_directory("maps");
+    WriteFile("a.rdl", "old");
+    WriteFile("maps/Deep.Rdl", "old");
+    WriteFile("mygame.log", "old log");
+    WriteFile("mygame.hog", Hog{}.Entry("A.RDL", "new").Entry("MAPS\\DEEP.RDL", "deep").bytes);
+    const Outcome outcome = Split({"MYGAME.HOG"});
+    EXPECT_EQ(outcome.status, 0) << outcome.transcript;
+    EXPECT_EQ(ReadFile("a.rdl"), "new");
+    EXPECT_EQ(ReadFile("maps/Deep.Rdl"), "deep");
+    EXPECT_EQ(ReadFile("mygame.log"), LogHead("MYGAME.HOG") + "A.RDL            3\r\n"
+                                                              "MAPS\\DEEP.RDL    4\r\n");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+        names.push_back(entry.path().lexically_relative(".").string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.rdl", "maps", "maps/Deep.Rdl", "mygame.hog",
+                                               "mygame.log"}));
 }
 
 TEST(Sunderix, DefaultsToDescentHogAndSplitsAnySignature) {
@@ -419,6 +445,20 @@ TEST(SunderixProgram, RunsInAPipe) {
     run = RunProgram({SUNDERIX_PROGRAM, "--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, sunderix::SunderixUsage());
+}
+
+// Through a pipe (sunderix X.HOG | tee log) a name cannot send a sequence to the terminal: its
+// control bytes show as "?", its bytes from 0x80 up as the DOS code page's characters. The member
+// file keeps the bytes; the log keeps them too but for the control bytes.
+TEST(SunderixProgram, NamesInThePipeShowAsTheScreenShowsThem) {
+    quorvel::testing::ScratchDirectory scratch;
+    const std::string name = "\x1b[2J\x82T\xe1.RDL";
+    WriteFile("X.HOG", Hog{}.Entry(name, "data").bytes);
+    const auto run = RunProgram({SUNDERIX_PROGRAM, "X.HOG"}, {.input = "x"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, Banner + "?[2JéTß.RDL      4\n\nResults logged to file X.LOG\n");
+    EXPECT_EQ(ReadFile(name), "data");
+    EXPECT_EQ(ReadFile("X.LOG"), LogHead("X.HOG") + "?[2J\x82T\xe1.RDL      4\r\n");
 }
 
 TEST(SunderixProgram, RefusesAnArchiveThatIsNoRegularFile) {

@@ -3,6 +3,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -57,6 +59,17 @@ protected:
         const int status = tamble::RunTamble(args, in, out);
         output_ = out.str();
         return status;
+    }
+
+    // Empties the folders of the run for the next case of a table; "work" stays the current one.
+    void ClearFolders() {
+        for (const fs::path& folder : {root_, root_ / "work"}) {
+            for (const auto& entry : fs::directory_iterator(folder)) {
+                if (entry.path() != root_ / "work") {
+                    fs::remove_all(entry.path());
+                }
+            }
+        }
     }
 
     void Level(const std::string& name, const std::string& bytes) {
@@ -133,7 +146,7 @@ TEST_F(TambleRun, PacksLevelsAndSecretLevelAndWritesTheMissionFile) {
 }
 
 TEST_F(TambleRun, HeaderReuseEmptyLevelsSortingAndAnswers) {
-    Level("longname1.rdl", "long");
+    Level("longname.rdl", "long");
     Level("a.rdl", "");
     Level("level2.rdl", "2");
     Level("level10.rdl", "10");
@@ -144,13 +157,13 @@ TEST_F(TambleRun, HeaderReuseEmptyLevelsSortingAndAnswers) {
     // The name field keeps the tail of the longer names before it; sizes of 0 are entries too.
     using namespace std::string_literals;
     EXPECT_EQ(ReadFile(root_ / "work" / "M.hog"),
-              "DHF" + Entry("LONGNAME1.RDL", "long") + Entry("A.RDL\0ME1.RDL"s, "") +
-                  Entry("LEVEL10.RDL\0L"s, "10") + Entry("LEVEL2.RDL\0\0L"s, "2") +
-                  Entry("A.RDL\0.RDL\0\0L"s, ""));
+              "DHF" + Entry("LONGNAME.RDL", "long") + Entry("A.RDL\0ME.RDL"s, "") +
+                  Entry("LEVEL10.RDL"s, "10") + Entry("LEVEL2.RDL"s, "2") +
+                  Entry("A.RDL\0.RDL"s, ""));
     EXPECT_EQ(ReadFile(root_ / "work" / "M.msn"), "name = Big. Mission\r\n"
                                                   "type = anarchy\r\n"
                                                   "num_levels = 5\r\n"
-                                                  "LONGNAME1.RDL\r\n"
+                                                  "LONGNAME.RDL\r\n"
                                                   "A.RDL\r\n"
                                                   "LEVEL10.RDL\r\n"
                                                   "LEVEL2.RDL\r\n"
@@ -366,3 +379,160 @@ TEST_F(TambleRun, RunsAsAProgramInAPipe) {
 }
 
 } // namespace
+
+// A backslash separates directories in both options, as in every name these programs take.
+TEST_F(TambleRun, BackslashesInTheDirectoryOptionsSeparateDirectories) {
+    struct Case {
+        Args args;
+        fs::path levelFolder; // below "work"
+        fs::path archive;     // below "work"; the mission file lies beside it
+    };
+    const Case cases[] = {
+        {{"-h:out\\", "M", "LEVEL*"}, "levels", "out/M.hog"},
+        {{"-r:lv\\", "-h:", "M", "LEVEL*"}, "lv", "M.hog"},
+        {{"-h:out\\deep\\", "-r:lv\\in\\", "M", "LEVEL*"}, "lv/in", "out/deep/M.hog"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive.string());
+        fs::create_directories(root_ / "work" / c.levelFolder);
+        fs::create_directories((root_ / "work" / c.archive).parent_path());
+        WriteFile(root_ / "work" / c.levelFolder / "level01.rdl", "one");
+        EXPECT_EQ(Run(c.args, "N\nn\n"), ExitStatus::Success) << output_;
+        EXPECT_EQ(ReadFile(root_ / "work" / c.archive), "DHF" + Entry("LEVEL01.RDL", "one"));
+        fs::path mission = root_ / "work" / c.archive;
+        EXPECT_TRUE(fs::exists(mission.replace_extension(".msn")));
+        for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+            EXPECT_EQ(entry.path().filename().string().find('\\'), std::string::npos)
+                << entry.path();
+        }
+    }
+}
+
+// Names match existing files without regard to case when files are created: the existing file
+// is asked about, emptied and rewritten under its own name, and no second file appears.
+TEST_F(TambleRun, ExistingFilesAndFoldersMatchWithoutRegardToCase) {
+    struct Case {
+        std::string archive;     // existing, in the folder above "work"
+        std::string mission;     // existing beside it
+        std::string levelFolder; // below "work", holding level01.rdl
+        std::string input;
+        int status;
+        std::string archiveBytes; // afterwards
+    };
+    const std::string packed = "DHF" + Entry("LEVEL01.RDL", "one");
+    const Case cases[] = {
+        {"M.HOG", "M.MSN", "levels", "y\nN\nn\n", ExitStatus::Success, packed},
+        {"m.Hog", "m.msn", "LEVELS", "y\nN\nn\n", ExitStatus::Success, packed},
+        {"M.HOG", "M.MSN", "Levels", "n\n", ExitStatus::Failure, "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive + " " + c.levelFolder);
+        ClearFolders();
+        fs::create_directories(root_ / "work" / c.levelFolder);
+        WriteFile(root_ / "work" / c.levelFolder / "level01.rdl", "one");
+        WriteFile(root_ / c.archive, "old");
+        WriteFile(root_ / c.mission, "old");
+        EXPECT_EQ(Run({"M", "LEVEL*"}, c.input), c.status) << output_;
+        EXPECT_NE(output_.find("File ../M.hog exists. Overwrite (y/n)?"), std::string::npos);
+        EXPECT_EQ(ReadFile(root_ / c.archive), c.archiveBytes);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(root_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{c.archive, c.mission, "work"}));
+    }
+}
+
+// The mission file carries NAME.EXT of 8 and 3 characters without blanks: other names are
+// skipped with a message, and names that differ only in case are one file, packed once.
+TEST_F(TambleRun, NamesTheMissionFileCannotCarryAreSkipped) {
+    struct Case {
+        std::vector<std::string> files;
+        std::string message; // "" for none
+        int status;
+        std::string levelLines;
+    };
+    const Case cases[] = {
+        {{"MY LEV.RDL", "level01.rdl"},
+         "Name of level levels/MY LEV.RDL is not a DOS name (NAME.EXT of at most 8 and 3 "
+         "characters), skipped.\n",
+         ExitStatus::CompleteWithSkips,
+         "num_levels = 1\r\nLEVEL01.RDL\r\n"},
+        {{"LEVEL0001.RDL"},
+         "Name of level levels/LEVEL0001.RDL is not a DOS name",
+         ExitStatus::CompleteWithSkips,
+         "num_levels = 0\r\n"},
+        {{"LEVEL.B.RDL"},
+         "Name of level levels/LEVEL.B.RDL is not a DOS name",
+         ExitStatus::CompleteWithSkips,
+         "num_levels = 0\r\n"},
+        {{"LEVEL,2.RDL"},
+         "Name of level levels/LEVEL,2.RDL is not a DOS name",
+         ExitStatus::CompleteWithSkips,
+         "num_levels = 0\r\n"},
+        {{"level1.rdl", "LEVEL1.RDL", "Level1.Rdl"},
+         "",
+         ExitStatus::Success,
+         "num_levels = 1\r\nLEVEL1.RDL\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.front());
+        ClearFolders();
+        fs::create_directories(root_ / "work" / "levels");
+        for (const std::string& file : c.files) {
+            Level(file, "x");
+        }
+        EXPECT_EQ(Run({"M", "*"}, "N\nn\n"), c.status) << output_;
+        if (!c.message.empty()) {
+            EXPECT_NE(output_.find(c.message), std::string::npos) << output_;
+        }
+        EXPECT_EQ(ReadFile(root_ / "M.msn"), "name = N\r\ntype = normal\r\n" + c.levelLines);
+        const std::string archive = ReadFile(root_ / "M.hog");
+        const std::size_t entries = (archive.size() - 3) / 18;
+        EXPECT_EQ(entries, c.levelLines.find(".RDL") == std::string::npos ? 0u : 1u);
+    }
+}
+
+TEST_F(TambleRun, TheOverwriteAnswerTakesItsWholeLine) {
+    Level("level01.rdl", "one");
+    WriteFile(root_ / "M.hog", "old");
+    EXPECT_EQ(Run({"M", "LEVEL*"}, "yes\nMy name\nn\n"), ExitStatus::Success) << output_;
+    EXPECT_EQ(ReadFile(root_ / "M.msn"),
+              "name = My name\r\ntype = normal\r\nnum_levels = 1\r\nLEVEL01.RDL\r\n");
+}
+
+// A reader that goes away (tamble ... | head) does not end the packing: the archive and the
+// mission file are complete, and the status is the run's own.
+TEST_F(TambleRun, AReportReaderThatGoesAwayDoesNotStopThePacking) {
+    for (int i = 1; i <= 9; ++i) {
+        Level("level0" + std::to_string(i) + ".rdl", std::string(1000, 'x'));
+    }
+    int report[2];
+    int input[2];
+    ASSERT_EQ(pipe(report), 0);
+    ASSERT_EQ(pipe(input), 0);
+    close(report[0]); // the reader is gone before the first line
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(input[0], STDIN_FILENO);
+        dup2(report[1], STDOUT_FILENO);
+        execl(TAMBLE_BINARY, TAMBLE_BINARY, "M", "*", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(report[1]);
+    close(input[0]);
+    constexpr char answers[] = "My Mission\nn\n";
+    ASSERT_EQ(write(input[1], answers, sizeof answers - 1),
+              static_cast<ssize_t>(sizeof answers - 1));
+    close(input[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), ExitStatus::Success);
+    EXPECT_EQ(ReadFile(root_ / "M.hog").size(), 3u + 9u * (17u + 1000u));
+    const std::string mission = ReadFile(root_ / "M.msn");
+    EXPECT_NE(mission.find("num_levels = 9\r\n"), std::string::npos) << mission;
+    EXPECT_TRUE(mission.ends_with("LEVEL09.RDL\r\n")) << mission;
+}

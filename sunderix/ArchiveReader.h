@@ -1,0 +1,30 @@
+#pragma once
+// Reads the archive through one block buffer: the many small headers of an archive of small
+// members come from one read of the file instead of a read each.
+
+#include "doslayer/DosFiles.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace quorvel::sunderix {
+
+class ArchiveReader {
+public:
+    ArchiveReader(doslayer::DosFiles& files, doslayer::DosHandle archive, std::size_t blockSize)
+        : files_(files), archive_(archive), block_(blockSize) {}
+
+    // Fills the part as far as the archive goes: Data with the count (fewer bytes than asked only
+    // at the archive's end), EndOfFile when no byte was left, Failure with the error stored.
+    doslayer::ReadResult Read(std::span<std::uint8_t> part);
+
+private:
+    doslayer::DosFiles& files_;
+    doslayer::DosHandle archive_;
+    std::vector<std::uint8_t> block_;
+    std::size_t start_ = 0; // the unread bytes of the block: [start_, end_)
+    std::size_t end_ = 0;
+};
+
+} // namespace quorvel::sunderix
