@@ -25,17 +25,21 @@ bool IsClassicBmp(std::span<const std::uint8_t> file) {
 
 } // namespace
 
+std::optional<RgbPicture> PictureOrReport(std::variant<RgbPicture, std::string> answer,
+                                          const BitmapMessageHook& report) {
+    if (auto* picture = std::get_if<RgbPicture>(&answer)) {
+        return std::move(*picture);
+    }
+    if (report) {
+        report(BitmapErrorTitle, std::get<std::string>(answer));
+    }
+    return std::nullopt;
+}
+
 std::optional<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file,
                                          const BitmapMessageHook& report) {
     if (!IsClassicBmp(file)) {
-        auto decoded = DecodeBmpPicture(file);
-        if (auto* picture = std::get_if<RgbPicture>(&decoded)) {
-            return std::move(*picture);
-        }
-        if (report) {
-            report(BitmapErrorTitle, std::get<std::string>(decoded));
-        }
-        return std::nullopt;
+        return PictureOrReport(DecodeBmpPicture(file), report);
     }
     auto opened = BmpRows::Open(file, BmpTableRule::AsDeclared);
     if (const auto* fault = std::get_if<std::string>(&opened)) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace quorvel {
@@ -28,6 +29,11 @@ struct RgbPicture {
                       static_cast<std::size_t>(x)];
     }
 };
+
+// The picture of a reader's answer, or nothing once the refusal it holds instead has been reported
+// (title "Bitmap error").
+std::optional<RgbPicture> PictureOrReport(std::variant<RgbPicture, std::string> answer,
+                                          const BitmapMessageHook& report);
 
 // Reads a BMP file that passed IsWindowsBMP the way a picture viewer does: the colours-used
 // field and the pixel offset are honoured, either row order is read, a colour index beyond the

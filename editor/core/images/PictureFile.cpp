@@ -27,14 +27,7 @@ bool IsImportablePicture(std::span<const std::uint8_t> file, const BitmapMessage
 std::optional<RgbPicture> ReadImportPicture(std::span<const std::uint8_t> file,
                                             const BitmapMessageHook& report) {
     if (IsPngFile(file)) {
-        auto read = ReadPngPicture(file);
-        if (auto* picture = std::get_if<RgbPicture>(&read)) {
-            return std::move(*picture);
-        }
-        if (report) {
-            report(BitmapErrorTitle, std::get<std::string>(read));
-        }
-        return std::nullopt;
+        return PictureOrReport(ReadPngPicture(file), report);
     }
     if (!IsImportablePicture(file, report)) {
         return std::nullopt;
