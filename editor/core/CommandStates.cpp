@@ -4,7 +4,7 @@ namespace quorvel {
 
 ResourceCommandStates CommandStatesFor(const EditorHoldings& h) {
     const bool managersUsable = h.resourceSet && h.programData;
-    return {h.resourceSet, managersUsable, managersUsable};
+    return {h.resourceSet, managersUsable, managersUsable, h.resourceSet && h.undoSteps};
 }
 
 } // namespace quorvel

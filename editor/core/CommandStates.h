@@ -7,6 +7,7 @@ struct ResourceCommandStates {
     bool saveAs = false;
     bool images = false;
     bool sounds = false;
+    bool undo = false; // Edit, Undo: a replacement or a revert to undo
 
     friend bool operator==(const ResourceCommandStates&, const ResourceCommandStates&) = default;
 };
@@ -14,6 +15,7 @@ struct ResourceCommandStates {
 struct EditorHoldings {
     bool resourceSet = false; // a resource file is loaded
     bool programData = false; // the data file's tables and palette were read at start
+    bool undoSteps = false;   // the session has a replacement or a revert to undo
 };
 
 // Saving needs only the resource set; the managers also need the description tables and the

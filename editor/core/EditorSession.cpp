@@ -138,6 +138,8 @@ void EditorSession::SaveResourceFileAs() {
                 ~MeterGuard() { window.HideMeter(); }
             } meterGuard{window_};
             SavePIG(resources_, *chosen, [this](std::int32_t n) { window_.SetMeterProgress(n); });
+            // The records point into the saved file now: the steps before point elsewhere.
+            history_.Reset();
             window_.ShowHoldings();
         });
     });
@@ -164,17 +166,29 @@ void EditorSession::LoadPIG(const std::string& path) {
         return;
     }
     resourceSetLoaded_ = true;
+    history_.Reset();
     window_.ShowHoldings();
 }
 
 void EditorSession::Release() {
     resources_ = ResourceSet{};
     resourceSetLoaded_ = false;
+    history_.Reset();
     programData_.reset();
 }
 
 EditorHoldings EditorSession::Holdings() const {
-    return {resourceSetLoaded_, programData_.has_value()};
+    return {resourceSetLoaded_, programData_.has_value(), history_.CanUndo()};
+}
+
+ChangedEntries EditorSession::Undo() {
+    ChangedEntries changed = history_.Undo(resources_);
+    window_.ShowHoldings();
+    return changed;
+}
+
+std::string EditorSession::UndoItemText() const {
+    return history_.CanUndo() ? "&Undo " + history_.UndoWhat() : "&Undo";
 }
 
 std::string EditorSession::ResourceFileText() const {

@@ -8,6 +8,7 @@
 #include "editor/core/Dialogs.h"
 #include "editor/core/EditorSettings.h"
 #include "editor/core/ProgramData.h"
+#include "editor/core/ReplacementHistory.h"
 #include "editor/core/ResourceSet.h"
 
 #include <cstdint>
@@ -73,6 +74,14 @@ public:
     // Lets go of the resource set and the data file's tables.
     void Release();
 
+    // The replacements and reverts of the managers go through the history, which a load and a
+    // successful save reset: the file now loaded is what Revert goes back to.
+    ReplacementHistory& History() { return history_; }
+    // Edit, Undo: undoes the last replacement or revert and shows the new holdings.
+    ChangedEntries Undo();
+    // The Edit menu's item: "&Undo replace bitmap door01", or "&Undo" with nothing to undo.
+    std::string UndoItemText() const;
+
     ResourceSet& Resources() { return resources_; }
     bool ResourceSetLoaded() const { return resourceSetLoaded_; }
     // The description tables and the palette; null when the start-up could not read them.
@@ -92,6 +101,7 @@ private:
     std::optional<ProgramData> programData_;
     bool animateOn_ = true;
     std::string mainHOG_;
+    ReplacementHistory history_;
 
     bool LoadFirstResourceFile(const std::string& commandLinePIG);
     // With replacements pending, asks the question: true when they were saved (Yes, and the save

@@ -73,7 +73,9 @@ struct ResourceSet {
     double ResVersion = 1.0;           // 1.0 or 1.4
     std::string MainPIG;               // path of the file the records point into
     std::string ResFileDir;            // directory of the file loaded last, with its '/'
-    bool ResourcesChanged = false;     // a replacement was made since the last load or save
+    // Some record holds a replacement: a save would change the file. ReplacementHistory keeps it
+    // so through replacements, reverts and undos; a load and a successful save clear it.
+    bool ResourcesChanged = false;
 };
 
 // The acceptance test of every open: the file exists, is at least 25 bytes long, its directory's

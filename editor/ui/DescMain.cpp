@@ -189,6 +189,12 @@ void TMainForm::BuildMenu() {
     AddItem(file, "Exit1", QStringLiteral("E&xit"), QStringLiteral("Exit application"),
             HelpMainWindow, &TMainForm::Exit);
 
+    QMenu* edit = AddMenu("Edit1", QStringLiteral("&Edit"), HelpMainWindow);
+    undoItem_ = AddItem(edit, "Undo1", QStringLiteral("&Undo"),
+                        QStringLiteral("Undo the last replacement or revert"), HelpMainWindow,
+                        &TMainForm::Undo);
+    undoItem_->setShortcut(QKeySequence::Undo);
+
     QMenu* resources = AddMenu("Resources2", QStringLiteral("&Resources"), HelpMainWindow);
     imagesItem_ =
         AddItem(resources, "Images2", QStringLiteral("&Images"), QStringLiteral("Manage images"),
@@ -301,6 +307,8 @@ void TMainForm::ShowHoldings() {
     saveAsItem_->setEnabled(states.saveAs);
     imagesItem_->setEnabled(states.images);
     soundsItem_->setEnabled(states.sounds);
+    undoItem_->setEnabled(states.undo);
+    undoItem_->setText(QString::fromStdString(session_.UndoItemText()));
     resStatusBar_->setText(QString::fromStdString(session_.ResourceFileText()));
     qCInfo(lcStatus).noquote() << "resStatusBar:" << resStatusBar_->text();
 }
@@ -324,6 +332,10 @@ void TMainForm::LoadPIG(const std::string& path) {
     session_.LoadPIG(path);
 }
 
+void TMainForm::Undo() {
+    session_.Undo();
+}
+
 void TMainForm::Exit() {
     close();
 }
@@ -343,12 +355,14 @@ void TMainForm::OpenImageManager() {
         {
             const ScopedHourglass hourglass;
             form = std::make_unique<TTextureForm>(
-                TextureFormSetup{&session_.Resources(), session_.Data(), dialogs_,
-                                 session_.AnimateOn(),
-                                 [this](bool on) { session_.SetAnimateOn(on); }},
+                TextureFormSetup{
+                    &session_.Resources(), session_.Data(), dialogs_, session_.AnimateOn(),
+                    [this](bool on) { session_.SetAnimateOn(on); }, &session_.History()},
                 this);
         }
         form->exec();
+        // The window's replacements, reverts and undos are the Edit menu's now.
+        ShowHoldings();
     });
 }
 
@@ -363,12 +377,13 @@ void TMainForm::OpenSoundManager() {
         {
             const ScopedHourglass hourglass;
             resFile.emplace(BinaryFile::OpenRead(session_.Resources().MainPIG));
-            form = std::make_unique<TSoundForm>(SoundFormContext{session_.Resources(), *resFile,
-                                                                 *session_.Data(), *dialogs_,
-                                                                 *soundOutput_},
-                                                this);
+            form = std::make_unique<TSoundForm>(
+                SoundFormContext{session_.Resources(), *resFile, *session_.Data(), *dialogs_,
+                                 *soundOutput_, &session_.History()},
+                this);
         }
         form->exec();
+        ShowHoldings();
     });
 }
 

@@ -57,6 +57,8 @@ public:
     void OpenResourceFile();
     void SaveResourceFileAs();
     void Exit();
+    // Edit, Undo (Ctrl+Z): the last replacement or revert of the managers.
+    void Undo();
     void ShowHelpContents();
     void ShowAbout();
     void OpenImageManager();
@@ -93,6 +95,7 @@ private:
     QAction* saveAsItem_ = nullptr;
     QAction* imagesItem_ = nullptr;
     QAction* soundsItem_ = nullptr;
+    QAction* undoItem_ = nullptr;
 
     void BuildControls();
     void BuildMenu();

@@ -5,7 +5,6 @@
 #include "editor/core/images/MessageHooks.h"
 #include "editor/core/images/PictureArea.h"
 #include "editor/core/images/PictureFile.h"
-#include "editor/core/images/PictureFile.h"
 #include "editor/core/images/TextureRecord.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
@@ -14,6 +13,7 @@
 #include "editor/ui/images/FormScale.h"
 #include "editor/ui/images/QtPictures.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -73,7 +74,9 @@ std::string WithBitmapExtension(const std::string& path) {
 
 TTextureForm::TTextureForm(const TextureFormSetup& setup, QWidget* parent)
     : QDialog(parent), setup_(setup), animateOn_(setup.animateOn),
-      browser_(setup.resources->TextureList, *setup.data) {
+      browser_(setup.resources->TextureList, *setup.data),
+      ownHistory_(setup.history ? nullptr : std::make_unique<ReplacementHistory>()),
+      history_(setup.history ? setup.history : ownHistory_.get()) {
     BuildControls();
     ShowFirstCategory();
 }
@@ -114,11 +117,17 @@ void TTextureForm::BuildControls() {
                         std::max(scale(17), chkAnimate_->sizeHint().height()));
     connect(chkAnimate_, &QCheckBox::clicked, this, &TTextureForm::ChkAnimateClick);
 
-    btnSave_ = MakeButton(this, "BtnSave", "&Save...", scale(152, 16, 89, 25));
+    btnSave_ = MakeButton(this, "BtnSave", "&Save...", scale(152, 8, 89, 25));
     connect(btnSave_, &QPushButton::clicked, this, &TTextureForm::BtnSaveClick);
-    btnReplace_ = MakeButton(this, "BtnReplace", "&Replace...", scale(152, 48, 89, 25));
+    btnReplace_ = MakeButton(this, "BtnReplace", "&Replace...", scale(152, 36, 89, 25));
     connect(btnReplace_, &QPushButton::clicked, this, &TTextureForm::BtnReplaceClick);
-    btnOk_ = MakeButton(this, "BtnOk", "&Done", scale(152, 88, 89, 25));
+    btnRevert_ = MakeButton(this, "btnRevert", "Re&vert", scale(152, 64, 89, 25));
+    btnRevert_->setToolTip(QStringLiteral("Put the bitmap back as the loaded file has it"));
+    connect(btnRevert_, &QPushButton::clicked, this, &TTextureForm::BtnRevertClick);
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+    undoKey->setObjectName(QStringLiteral("undoKey"));
+    connect(undoKey, &QShortcut::activated, this, &TTextureForm::UndoKey);
+    btnOk_ = MakeButton(this, "BtnOk", "&Done", scale(152, 96, 89, 25));
     btnOk_->setDefault(true);
     connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -346,8 +355,8 @@ void TTextureForm::BtnReplaceClick() {
         if (!imported) {
             return; // the conversion failed and has said why
         }
-        ReplaceTexture(*texture, *imported);
-        setup_.resources->ResourcesChanged = true;
+        history_->ReplaceTexture(*setup_.resources,
+                                 browser_.Rows()[static_cast<std::size_t>(row)].Texture, *imported);
         browser_.RefreshRow(row);
         textureListT_->item(row)->setText(
             QString::fromStdString(browser_.Rows()[static_cast<std::size_t>(row)].Text));
@@ -359,6 +368,38 @@ void TTextureForm::BtnReplaceClick() {
         TextureListTClick();
     });
     textureListT_->setFocus();
+}
+
+void TTextureForm::BtnRevertClick() {
+    if (browser_.LastIndex() >= 0 &&
+        history_->RevertTextures(*setup_.resources, browser_.Frames())) {
+        ShowChangedTextures();
+    }
+    textureListT_->setFocus();
+}
+
+void TTextureForm::UndoKey() {
+    if (!history_->UndoChangesTextures() || history_->UndoChangesSounds()) {
+        QApplication::beep();
+        return;
+    }
+    history_->Undo(*setup_.resources);
+    ShowChangedTextures();
+    textureListT_->setFocus();
+}
+
+void TTextureForm::ShowChangedTextures() {
+    for (int i = 0; i < textureListT_->count(); ++i) {
+        browser_.RefreshRow(i);
+        textureListT_->item(i)->setText(
+            QString::fromStdString(browser_.Rows()[static_cast<std::size_t>(i)].Text));
+    }
+    const int row = textureListT_->currentRow();
+    if (row < 0) {
+        return;
+    }
+    browser_.ForgetSelection();
+    TextureListTClick();
 }
 
 QPixmap TTextureForm::ShownPicture() const {
@@ -384,6 +425,13 @@ void TTextureForm::done(int result) {
 void TTextureForm::ApplyButtons(const TextureButtons& buttons) {
     btnSave_->setEnabled(buttons.Save);
     btnReplace_->setEnabled(buttons.Replace);
+    // The selected bitmap, or an animation with a replaced frame.
+    const bool selected = buttons != TextureButtons{};
+    btnRevert_->setEnabled(
+        selected && std::any_of(browser_.Frames().begin(), browser_.Frames().end(),
+                                [this](std::size_t texture) {
+                                    return history_->CanRevertTexture(*setup_.resources, texture);
+                                }));
     btnExpand_->setEnabled(buttons.Expand);
     btnContract_->setEnabled(buttons.Contract);
     chkAnimate_->setEnabled(buttons.Animate);

@@ -4,6 +4,7 @@
 
 #include "editor/core/Dialogs.h"
 #include "editor/core/ProgramData.h"
+#include "editor/core/ReplacementHistory.h"
 #include "editor/core/ResourceSet.h"
 #include "editor/core/images/TextureBrowser.h"
 #include "formats/bmp/Dib.h"
@@ -11,6 +12,7 @@
 #include <QDialog>
 #include <QPixmap>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QButtonGroup;
@@ -31,6 +33,8 @@ struct TextureFormSetup {
     Dialogs* dialogs = nullptr;             // required
     bool animateOn = true;                  // the Animate setting
     std::function<void(bool)> setAnimateOn; // told when the user switches Animate
+    // Replacements, Revert and Ctrl+Z go through it; null: the window keeps one of its own.
+    ReplacementHistory* history = nullptr;
 };
 
 class TTextureForm : public QDialog {
@@ -50,6 +54,12 @@ public:
     void FrameTimerTimer();
     void BtnSaveClick();
     void BtnReplaceClick();
+    // Puts the selected bitmap, or every frame of the selected animation, back as the loaded
+    // file has it.
+    void BtnRevertClick();
+    // Ctrl+Z: undoes the last step when it changed bitmaps (a step of the Sound Manager waits
+    // for the main window's Edit menu); the rows and the picture follow.
+    void UndoKey();
 
     const TextureBrowser& Browser() const { return browser_; }
     bool AnimateOn() const { return animateOn_; }
@@ -72,12 +82,15 @@ private:
     bool animateOn_;
     TextureBrowser browser_;
     std::vector<ShownFrame> shownFrames_;
+    std::unique_ptr<ReplacementHistory> ownHistory_;
+    ReplacementHistory* history_;
 
     QGroupBox* grpShow_ = nullptr;
     QButtonGroup* grpShowButtons_ = nullptr;
     QCheckBox* chkAnimate_ = nullptr;
     QPushButton* btnSave_ = nullptr;
     QPushButton* btnReplace_ = nullptr;
+    QPushButton* btnRevert_ = nullptr;
     QPushButton* btnOk_ = nullptr;
     QLabel* picture_ = nullptr;
     QLabel* lblScaled_ = nullptr; // shown while the picture is scaled down
@@ -92,6 +105,8 @@ private:
     void ShowFirstCategory();
     void FillList();
     void ApplyButtons(const TextureButtons& buttons);
+    // Every row's text again and the selected row shown anew, after its textures changed.
+    void ShowChangedTextures();
     void ClearPicture();
     void ShowFrame(std::size_t frame);
     static ShownFrame ShownFrameOf(const Dib& dib);

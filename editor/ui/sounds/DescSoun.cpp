@@ -19,8 +19,10 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace quorvel {
 
@@ -92,7 +94,9 @@ FileDialogRequest OpenWAVDlg() {
 } // namespace
 
 TSoundForm::TSoundForm(const SoundFormContext& context, QWidget* owner)
-    : QDialog(owner), context_(context) {
+    : QDialog(owner), context_(context),
+      ownHistory_(context.history ? nullptr : std::make_unique<ReplacementHistory>()),
+      history_(context.history ? context.history : ownHistory_.get()) {
     setObjectName(QStringLiteral("SoundForm"));
     setWindowTitle(QStringLiteral("Sound Manager"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -121,6 +125,8 @@ void TSoundForm::CreateControls() {
     btnPlay_ = MakeButton(this, "BtnPlay", "&Play");
     btnSave_ = MakeButton(this, "BtnSave", "&Save...");
     btnReplace_ = MakeButton(this, "BtnReplace", "&Replace...");
+    btnRevert_ = MakeButton(this, "btnRevert", "Re&vert");
+    btnRevert_->setToolTip(QStringLiteral("Put the sound back as the loaded file has it"));
     btnOk_ = MakeButton(this, "BtnOk", "&Done");
     btnPlay_->setDefault(true);
 
@@ -141,6 +147,11 @@ void TSoundForm::CreateControls() {
     connect(btnPlay_, &QPushButton::clicked, this, &TSoundForm::BtnPlayClick);
     connect(btnSave_, &QPushButton::clicked, this, &TSoundForm::BtnSaveClick);
     connect(btnReplace_, &QPushButton::clicked, this, &TSoundForm::BtnReplaceClick);
+    connect(btnRevert_, &QPushButton::clicked, this, &TSoundForm::BtnRevertClick);
+    connect(soundList_, &QListWidget::currentRowChanged, this, [this] { UpdateRevertButton(); });
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+    undoKey->setObjectName(QStringLiteral("undoKey"));
+    connect(undoKey, &QShortcut::activated, this, &TSoundForm::UndoKey);
     connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
     connect(soundList_, &QListWidget::itemDoubleClicked, this, &TSoundForm::SoundListDblClick);
 }
@@ -159,7 +170,7 @@ void TSoundForm::PlaceControls() {
 
     const int buttonHeight = std::max(ButtonHeight, btnPlay_->sizeHint().height());
     int top = Margin + groupHeight + GroupToButtons;
-    for (QPushButton* button : {btnPlay_, btnSave_, btnReplace_, btnOk_}) {
+    for (QPushButton* button : {btnPlay_, btnSave_, btnReplace_, btnRevert_, btnOk_}) {
         if (button == btnOk_) {
             top += DoneGap - ButtonGap;
         }
@@ -222,6 +233,7 @@ void TSoundForm::GrpShowClick() {
         soundList_->setCurrentRow(0);
         soundList_->setFocus();
     }
+    UpdateRevertButton();
 }
 
 TSound* TSoundForm::SelectedSound() {
@@ -231,6 +243,19 @@ TSound* TSoundForm::SelectedSound() {
     }
     const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
     return &context_.resources.SoundList.at(index);
+}
+
+std::optional<std::size_t> TSoundForm::SelectedIndex() const {
+    const QListWidgetItem* item = soundList_->currentItem();
+    if (!item) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
+}
+
+void TSoundForm::UpdateRevertButton() {
+    const std::optional<std::size_t> sound = SelectedIndex();
+    btnRevert_->setEnabled(sound && history_->CanRevertSound(context_.resources, *sound));
 }
 
 void TSoundForm::RunCommand(const std::function<void()>& command) {
@@ -319,11 +344,37 @@ void TSoundForm::BtnReplaceClick() {
             }
             return;
         }
-        ReplaceSound(sound, std::move(*samples));
+        history_->ReplaceSound(context_.resources, *SelectedIndex(), std::move(*samples));
         soundList_->item(row)->setText(TextOf(SoundRowText(context_.data, sound)));
         soundList_->setCurrentRow(row);
-        context_.resources.ResourcesChanged = true;
+        UpdateRevertButton();
     });
+}
+
+void TSoundForm::BtnRevertClick() {
+    const std::optional<std::size_t> sound = SelectedIndex();
+    if (sound && history_->RevertSound(context_.resources, *sound)) {
+        soundList_->currentItem()->setText(
+            TextOf(SoundRowText(context_.data, context_.resources.SoundList[*sound])));
+    }
+    UpdateRevertButton();
+    soundList_->setFocus();
+}
+
+void TSoundForm::UndoKey() {
+    if (!history_->UndoChangesSounds() || history_->UndoChangesTextures()) {
+        QApplication::beep();
+        return;
+    }
+    history_->Undo(context_.resources);
+    // The rows keep their places, as after a replacement; only their texts change.
+    for (int i = 0; i < soundList_->count(); ++i) {
+        QListWidgetItem* item = soundList_->item(i);
+        const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
+        item->setText(TextOf(SoundRowText(context_.data, context_.resources.SoundList.at(index))));
+    }
+    UpdateRevertButton();
+    soundList_->setFocus();
 }
 
 } // namespace quorvel

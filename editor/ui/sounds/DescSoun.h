@@ -6,12 +6,14 @@
 #include "common/BinaryFile.h"
 #include "editor/core/Dialogs.h"
 #include "editor/core/ProgramData.h"
+#include "editor/core/ReplacementHistory.h"
 #include "editor/core/ResourceSet.h"
 #include "editor/core/sounds/SoundOutput.h"
 #include "editor/ui/ListBoxT.h"
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QButtonGroup;
@@ -29,6 +31,8 @@ struct SoundFormContext {
     const ProgramData& data;
     Dialogs& dialogs;
     SoundOutput& output;
+    // Replacements, Revert and Ctrl+Z go through it; null: the window keeps one of its own.
+    ReplacementHistory* history = nullptr;
 };
 
 class TSoundForm : public QDialog {
@@ -45,14 +49,22 @@ public:
     void SoundListDblClick();
     void BtnSaveClick();
     void BtnReplaceClick();
+    // Puts the selected sound back as the loaded file has it.
+    void BtnRevertClick();
+    // Ctrl+Z: undoes the last step when it changed sounds (a step of the Image Manager waits for
+    // the main window's Edit menu); the rows follow.
+    void UndoKey();
 
 private:
     SoundFormContext context_;
+    std::unique_ptr<ReplacementHistory> ownHistory_;
+    ReplacementHistory* history_;
     QGroupBox* grpShow_;
     QButtonGroup* showButtons_;
     QPushButton* btnPlay_;
     QPushButton* btnSave_;
     QPushButton* btnReplace_;
+    QPushButton* btnRevert_;
     QPushButton* btnOk_;
     TListBoxTabs* soundList_;
     std::vector<QLabel*> columnTitles_;
@@ -62,6 +74,9 @@ private:
     void PlaceControls();
     // The sound of the selected row, null when the list is empty.
     TSound* SelectedSound();
+    // The index in the SoundList of the selected row's sound.
+    std::optional<std::size_t> SelectedIndex() const;
+    void UpdateRevertButton();
     // Runs a command; a failing file operation ends it with the standard error box.
     void RunCommand(const std::function<void()>& command);
     // Says why Play or Save... cannot convert the sound, when they cannot; true then.

@@ -4,6 +4,7 @@
 #include "editor/core/EditorSession.h"
 
 #include "editor/core/SavePIG.h"
+#include "tests/support/ImageFixtures.h"
 #include "tests/support/PigBuilder.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
@@ -337,6 +338,44 @@ TEST(SessionSave, WithoutAResourceSetNothingHappens) {
     s.session.SaveResourceFileAs();
     EXPECT_EQ(s.dialogs.fileDialogs.size(), 1u) << "only the start-up's Open dialog";
     EXPECT_TRUE(s.window.meter.empty());
+}
+
+// Replacements made through the session's history, as the managers make them.
+TEST(SessionUndo, TheQuestionCountsOnlyWhatIsStillReplacedAndTheStepsEndWithTheFile) {
+    const Files f;
+    Session s(f);
+    s.StartUp(f.pig10);
+    ResourceSet& set = s.session.Resources();
+    EXPECT_EQ(s.session.UndoItemText(), "&Undo");
+    EXPECT_FALSE(CommandStatesFor(s.session.Holdings()).undo);
+
+    s.session.History().ReplaceTexture(set, 0,
+                                       testing::MakeDib(3, 3, [](auto, auto) { return 7; }));
+    s.session.History().ReplaceSound(set, 0, testing::PatternBody(40, 1));
+    EXPECT_EQ(s.session.UndoItemText(), "&Undo replace sound laser");
+    EXPECT_TRUE(CommandStatesFor(s.session.Holdings()).undo);
+    const int shown = s.window.holdingsShown;
+    EXPECT_EQ(s.session.Undo().sounds, std::vector<std::size_t>{0});
+    EXPECT_GT(s.window.holdingsShown, shown) << "the menu item follows";
+    EXPECT_EQ(s.session.UndoItemText(), "&Undo replace bitmap door01");
+    ASSERT_TRUE(s.session.History().RevertTextures(set, {0}));
+    EXPECT_TRUE(s.session.MayClose());
+    s.dialogs.files = {f.pig14};
+    s.session.OpenResourceFile();
+    EXPECT_EQ(set.MainPIG, f.pig14);
+    EXPECT_TRUE(s.dialogs.messages.empty()) << "nothing is replaced any more";
+    EXPECT_FALSE(s.session.History().CanUndo()) << "another file: the steps are gone";
+
+    // A failed save keeps the steps; one that went through ends them.
+    s.session.History().ReplaceSound(set, 0, testing::PatternBody(40, 1));
+    s.dialogs.files = {f.dir.File("no-such-folder/new.pig")};
+    s.session.SaveResourceFileAs();
+    EXPECT_TRUE(s.session.History().CanRevertSound(set, 0));
+    s.dialogs.files = {f.dir.File("new.pig")};
+    s.session.SaveResourceFileAs();
+    EXPECT_FALSE(s.session.History().CanUndo());
+    EXPECT_FALSE(s.session.History().CanRevertSound(set, 0));
+    EXPECT_EQ(s.session.UndoItemText(), "&Undo");
 }
 
 } // namespace

@@ -1,0 +1,222 @@
+#include "editor/core/ReplacementHistory.h"
+
+#include "common/TextRoutines.h"
+#include "editor/core/images/TextureRecord.h"
+#include "editor/core/sounds/SoundRecord.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <utility>
+
+namespace quorvel {
+
+namespace {
+
+// "Bitmap door01 (frame 2)" as the middle of a menu text: "bitmap door01 (frame 2)".
+template <typename Entry> std::string InText(const Entry& entry) {
+    std::string title = EntryTitle(entry);
+    if (!title.empty()) {
+        title[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[0])));
+    }
+    return title;
+}
+
+void FollowReplacements(ResourceSet& set) {
+    set.ResourcesChanged = HasReplacements(set);
+}
+
+} // namespace
+
+bool HasReplacements(const ResourceSet& set) {
+    return std::any_of(set.TextureList.begin(), set.TextureList.end(),
+                       [](const TTexture& t) { return t.ReplacementData.has_value(); }) ||
+           std::any_of(set.SoundList.begin(), set.SoundList.end(),
+                       [](const TSound& s) { return s.ReplacementData.has_value(); });
+}
+
+ReplacementHistory::TextureState ReplacementHistory::TakeState(TTexture& texture) {
+    TextureState state{texture.Header, texture.Width, texture.Height, texture.DataSize,
+                       std::move(texture.ReplacementData)};
+    texture.ReplacementData.reset();
+    return state;
+}
+
+ReplacementHistory::SoundState ReplacementHistory::TakeState(TSound& sound) {
+    SoundState state{sound.Header, std::move(sound.ReplacementData)};
+    sound.ReplacementData.reset();
+    return state;
+}
+
+void ReplacementHistory::PutState(TTexture& texture, TextureState state) {
+    texture.Header = state.Header;
+    texture.Width = state.Width;
+    texture.Height = state.Height;
+    texture.DataSize = state.DataSize;
+    texture.ReplacementData = std::move(state.ReplacementData);
+}
+
+void ReplacementHistory::PutState(TSound& sound, SoundState state) {
+    sound.Header = state.Header;
+    sound.ReplacementData = std::move(state.ReplacementData);
+}
+
+void ReplacementHistory::RememberLoaded(std::size_t texture, const TextureState& state) {
+    if (!state.ReplacementData) {
+        loadedTextures_.try_emplace(texture, TextureState{state.Header, state.Width, state.Height,
+                                                          state.DataSize, std::nullopt});
+    }
+}
+
+void ReplacementHistory::RememberLoaded(std::size_t sound, const SoundState& state) {
+    if (!state.ReplacementData) {
+        loadedSounds_.try_emplace(sound, SoundState{state.Header, std::nullopt});
+    }
+}
+
+void ReplacementHistory::Push(Step step) {
+    steps_.push_back(std::move(step));
+    if (steps_.size() > MaxLevels) {
+        steps_.pop_front();
+    }
+}
+
+void ReplacementHistory::ReplaceTexture(ResourceSet& set, std::size_t texture, const Dib& picture) {
+    TTexture& record = set.TextureList.at(texture);
+    Step step;
+    step.what = "replace " + InText(record);
+    step.textures.reserve(1);
+    step.textures.emplace_back(texture, TakeState(record));
+    try {
+        quorvel::ReplaceTexture(record, picture);
+        RememberLoaded(texture, step.textures.front().second);
+        Push(std::move(step));
+    } catch (...) {
+        // Push leaves `step` as it was when it throws.
+        PutState(record, std::move(step.textures.front().second));
+        throw;
+    }
+    FollowReplacements(set);
+}
+
+void ReplacementHistory::ReplaceSound(ResourceSet& set, std::size_t sound,
+                                      std::vector<std::uint8_t> samples) {
+    TSound& record = set.SoundList.at(sound);
+    Step step;
+    step.what = "replace " + InText(record);
+    step.sounds.reserve(1);
+    step.sounds.emplace_back(sound, TakeState(record));
+    try {
+        RememberLoaded(sound, step.sounds.front().second);
+        quorvel::ReplaceSound(record, std::move(samples));
+        Push(std::move(step));
+    } catch (...) {
+        PutState(record, std::move(step.sounds.front().second));
+        throw;
+    }
+    FollowReplacements(set);
+}
+
+bool ReplacementHistory::CanRevertTexture(const ResourceSet& set, std::size_t texture) const {
+    return texture < set.TextureList.size() && set.TextureList[texture].ReplacementData &&
+           loadedTextures_.contains(texture);
+}
+
+bool ReplacementHistory::CanRevertSound(const ResourceSet& set, std::size_t sound) const {
+    return sound < set.SoundList.size() && set.SoundList[sound].ReplacementData &&
+           loadedSounds_.contains(sound);
+}
+
+bool ReplacementHistory::RevertTextures(ResourceSet& set,
+                                        const std::vector<std::size_t>& textures) {
+    std::vector<std::size_t> reverted;
+    for (std::size_t texture : textures) {
+        if (CanRevertTexture(set, texture) &&
+            std::find(reverted.begin(), reverted.end(), texture) == reverted.end()) {
+            reverted.push_back(texture);
+        }
+    }
+    if (reverted.empty()) {
+        return false;
+    }
+    Step step;
+    const TTexture& first = set.TextureList[reverted.front()];
+    step.what = reverted.size() == 1
+                    ? "revert " + InText(first)
+                    : "revert bitmap " + first.EntryName + " (" +
+                          IntToText(static_cast<std::int32_t>(reverted.size())) + " frames)";
+    // Everything that may throw happens before the first record changes.
+    step.textures.reserve(reverted.size());
+    std::vector<TextureState> loaded;
+    loaded.reserve(reverted.size());
+    for (std::size_t texture : reverted) {
+        const TextureState& state = loadedTextures_.at(texture);
+        loaded.push_back({state.Header, state.Width, state.Height, state.DataSize, std::nullopt});
+    }
+    Push(Step{std::move(step.what), {}, {}});
+    Step& pushed = steps_.back();
+    pushed.textures = std::move(step.textures);
+    for (std::size_t i = 0; i < reverted.size(); ++i) {
+        TTexture& record = set.TextureList[reverted[i]];
+        pushed.textures.emplace_back(reverted[i], TakeState(record));
+        PutState(record, std::move(loaded[i]));
+    }
+    FollowReplacements(set);
+    return true;
+}
+
+bool ReplacementHistory::RevertSound(ResourceSet& set, std::size_t sound) {
+    if (!CanRevertSound(set, sound)) {
+        return false;
+    }
+    TSound& record = set.SoundList[sound];
+    const SoundState& state = loadedSounds_.at(sound);
+    SoundState loaded{state.Header, std::nullopt};
+    Step step;
+    step.what = "revert " + InText(record);
+    step.sounds.reserve(1);
+    Push(std::move(step));
+    steps_.back().sounds.emplace_back(sound, TakeState(record));
+    PutState(record, std::move(loaded));
+    FollowReplacements(set);
+    return true;
+}
+
+std::string ReplacementHistory::UndoWhat() const {
+    return steps_.empty() ? std::string() : steps_.back().what;
+}
+
+bool ReplacementHistory::UndoChangesTextures() const {
+    return !steps_.empty() && !steps_.back().textures.empty();
+}
+
+bool ReplacementHistory::UndoChangesSounds() const {
+    return !steps_.empty() && !steps_.back().sounds.empty();
+}
+
+ChangedEntries ReplacementHistory::Undo(ResourceSet& set) {
+    ChangedEntries changed;
+    if (steps_.empty()) {
+        return changed;
+    }
+    Step step = std::move(steps_.back());
+    steps_.pop_back();
+    for (auto& [texture, state] : step.textures) {
+        PutState(set.TextureList.at(texture), std::move(state));
+        changed.textures.push_back(texture);
+    }
+    for (auto& [sound, state] : step.sounds) {
+        PutState(set.SoundList.at(sound), std::move(state));
+        changed.sounds.push_back(sound);
+    }
+    FollowReplacements(set);
+    return changed;
+}
+
+void ReplacementHistory::Reset() {
+    loadedTextures_.clear();
+    loadedSounds_.clear();
+    steps_.clear();
+}
+
+} // namespace quorvel

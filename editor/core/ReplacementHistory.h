@@ -1,0 +1,106 @@
+#pragma once
+// What the editor remembers about the replacements of the resource set: the state of each entry
+// in the file now loaded (so that Revert can put it back), and a stack of the states entries had
+// before each replacement or revert (so that Undo can go back step by step).
+//
+// An entry without ReplacementData is exactly as the loaded file has it: a load and a successful
+// save leave every record so, and only a replacement gives a record a body of its own. So the
+// loaded state of an entry is taken the first time it is changed, and only for entries that are
+// changed: the headers are small, and the bodies that undo needs (earlier replacements) are the
+// blocks already in memory, moved onto the stack rather than copied.
+//
+// After a load or a save the records point into another file, and a remembered state that points
+// into the file before would be wrong: Reset forgets everything then.
+
+#include "editor/core/ResourceSet.h"
+#include "formats/bmp/Dib.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+// True when at least one record holds a replacement: what a save would change.
+bool HasReplacements(const ResourceSet& set);
+
+// The entries one undo step changed: indexes into TextureList and SoundList.
+struct ChangedEntries {
+    std::vector<std::size_t> textures;
+    std::vector<std::size_t> sounds;
+
+    bool Empty() const { return textures.empty() && sounds.empty(); }
+};
+
+class ReplacementHistory {
+public:
+    // The oldest step goes when a new one would make more; reverting is not limited by it.
+    static constexpr std::size_t MaxLevels = 100;
+
+    // ReplaceTexture (TextureRecord.h) on TextureList[texture], as one undo step; the set's
+    // ResourcesChanged follows. On an exception (a refused picture, no memory) nothing changes.
+    void ReplaceTexture(ResourceSet& set, std::size_t texture, const Dib& picture);
+    // ReplaceSound (SoundRecord.h) on SoundList[sound], as one undo step.
+    void ReplaceSound(ResourceSet& set, std::size_t sound, std::vector<std::uint8_t> samples);
+
+    // Whether Revert can put the texture or sound back: it holds a replacement made here.
+    bool CanRevertTexture(const ResourceSet& set, std::size_t texture) const;
+    bool CanRevertSound(const ResourceSet& set, std::size_t sound) const;
+    // Puts every one of `textures` that CanRevertTexture back to its state in the loaded file
+    // (header, size and body from the file again), as one undo step; the others are left alone.
+    // False, changing nothing, when none of them can be reverted.
+    bool RevertTextures(ResourceSet& set, const std::vector<std::size_t>& textures);
+    bool RevertSound(ResourceSet& set, std::size_t sound);
+
+    bool CanUndo() const { return !steps_.empty(); }
+    std::size_t Levels() const { return steps_.size(); }
+    // What the next Undo undoes, for the menu: "replace bitmap door01 (frame 2)", "revert sound
+    // laser01", "revert bitmap door01 (3 frames)"; empty when there is nothing to undo.
+    std::string UndoWhat() const;
+    // Whether the next Undo changes textures, sounds.
+    bool UndoChangesTextures() const;
+    bool UndoChangesSounds() const;
+    // Gives the entries of the last step the states they had before it; ResourcesChanged follows.
+    // Nothing when there is nothing to undo.
+    ChangedEntries Undo(ResourceSet& set);
+
+    // The loaded file is the base again (after a load or a successful save): no step, no state.
+    void Reset();
+
+private:
+    struct TextureState {
+        BitmapHeader Header;
+        std::uint16_t Width = 0;
+        std::uint16_t Height = 0;
+        std::int32_t DataSize = 0;
+        std::optional<std::vector<std::uint8_t>> ReplacementData;
+    };
+    struct SoundState {
+        SoundHeader Header;
+        std::optional<std::vector<std::uint8_t>> ReplacementData;
+    };
+    struct Step {
+        std::string what;
+        std::vector<std::pair<std::size_t, TextureState>> textures;
+        std::vector<std::pair<std::size_t, SoundState>> sounds;
+    };
+
+    std::map<std::size_t, TextureState> loadedTextures_;
+    std::map<std::size_t, SoundState> loadedSounds_;
+    std::deque<Step> steps_;
+
+    static TextureState TakeState(TTexture& texture);
+    static SoundState TakeState(TSound& sound);
+    static void PutState(TTexture& texture, TextureState state);
+    static void PutState(TSound& sound, SoundState state);
+    // The state of an entry that holds no replacement, which is its state in the loaded file.
+    void RememberLoaded(std::size_t texture, const TextureState& state);
+    void RememberLoaded(std::size_t sound, const SoundState& state);
+    void Push(Step step);
+};
+
+} // namespace quorvel
