@@ -127,7 +127,7 @@ void TTextureForm::BuildControls() {
     auto* undoKey = new QShortcut(QKeySequence::Undo, this);
     undoKey->setObjectName(QStringLiteral("undoKey"));
     connect(undoKey, &QShortcut::activated, this, &TTextureForm::UndoKey);
-    btnOk_ = MakeButton(this, "BtnOk", "&Done", scale(152, 96, 89, 25));
+    btnOk_ = MakeButton(this, "BtnOk", "&Done", scale(152, 92, 89, 25));
     btnOk_->setDefault(true);
     connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -125,7 +125,8 @@ void TSoundForm::CreateControls() {
     btnPlay_ = MakeButton(this, "BtnPlay", "&Play");
     btnSave_ = MakeButton(this, "BtnSave", "&Save...");
     btnReplace_ = MakeButton(this, "BtnReplace", "&Replace...");
-    btnRevert_ = MakeButton(this, "btnRevert", "Re&vert");
+    // Every letter of "Revert" is another control's mnemonic here.
+    btnRevert_ = MakeButton(this, "btnRevert", "Revert");
     btnRevert_->setToolTip(QStringLiteral("Put the sound back as the loaded file has it"));
     btnOk_ = MakeButton(this, "BtnOk", "&Done");
     btnPlay_->setDefault(true);
