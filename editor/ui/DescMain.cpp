@@ -345,7 +345,11 @@ void TMainForm::OpenImageManager() {
             form = std::make_unique<TTextureForm>(
                 TextureFormSetup{&session_.Resources(), session_.Data(), dialogs_,
                                  session_.AnimateOn(),
-                                 [this](bool on) { session_.SetAnimateOn(on); }},
+                                 [this](bool on) { session_.SetAnimateOn(on); }, session_.Zoom(),
+                                 [this](std::int32_t zoom) { session_.SetZoom(zoom); },
+                                 [this](const std::string& text) {
+                                     ShowHintText(QString::fromStdString(text));
+                                 }},
                 this);
         }
         form->exec();

@@ -47,4 +47,9 @@ std::optional<PicturePixel> PixelUnder(const PictureLayout& layout, std::int32_t
                         SourceOf(dy, height, layout.Shown.Height)};
 }
 
+std::string PixelStatusText(const PicturePixel& pixel, std::int32_t index) {
+    return "x " + std::to_string(pixel.X) + ", y " + std::to_string(pixel.Y) + ": index " +
+           std::to_string(index);
+}
+
 } // namespace quorvel

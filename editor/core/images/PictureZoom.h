@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace quorvel {
 
@@ -50,5 +51,8 @@ struct PicturePixel {
 // picture.
 std::optional<PicturePixel> PixelUnder(const PictureLayout& layout, std::int32_t width,
                                        std::int32_t height, std::int32_t x, std::int32_t y);
+
+// The status line's text for the pixel under the mouse: "x 12, y 40: index 193".
+std::string PixelStatusText(const PicturePixel& pixel, std::int32_t index);
 
 } // namespace quorvel

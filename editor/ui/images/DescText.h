@@ -9,12 +9,16 @@
 #include "formats/bmp/Dib.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QPixmap>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -23,6 +27,7 @@ class QTimer;
 namespace quorvel {
 
 class TListBoxTabs;
+class TZoomedPicture;
 
 // What the window works on; all of it belongs to the main window.
 struct TextureFormSetup {
@@ -31,6 +36,10 @@ struct TextureFormSetup {
     Dialogs* dialogs = nullptr;             // required
     bool animateOn = true;                  // the Animate setting
     std::function<void(bool)> setAnimateOn; // told when the user switches Animate
+    std::int32_t zoom = 1;                  // the picture area's zoom, 1 to 4
+    std::function<void(std::int32_t)> setZoom{}; // told when the user chooses another zoom
+    // Shows the pixel under the mouse in the status line; an empty text clears it.
+    std::function<void(const std::string&)> showStatus{};
 };
 
 class TTextureForm : public QDialog {
@@ -47,14 +56,16 @@ public:
     void BtnExpandClick();
     void BtnContractClick();
     void ChkAnimateClick();
+    void CbZoomChange();
     void FrameTimerTimer();
     void BtnSaveClick();
     void BtnReplaceClick();
 
     const TextureBrowser& Browser() const { return browser_; }
     bool AnimateOn() const { return animateOn_; }
-    // The picture the picture area shows now (null when none): scaled down when the picture is
-    // larger than the picture area.
+    std::int32_t Zoom() const { return zoom_; }
+    // The picture the picture area shows now at 1x (null when none): scaled down when the picture
+    // is larger than the picture area.
     QPixmap ShownPicture() const;
 
 protected:
@@ -64,12 +75,14 @@ protected:
 private:
     // One loaded frame as the picture area shows it.
     struct ShownFrame {
-        QPixmap picture;
+        QImage indexed;  // as decoded, with its palette indices
+        QPixmap picture; // at 1x
         bool scaled = false;
     };
 
     TextureFormSetup setup_;
     bool animateOn_;
+    std::int32_t zoom_;
     TextureBrowser browser_;
     std::vector<ShownFrame> shownFrames_;
 
@@ -79,7 +92,8 @@ private:
     QPushButton* btnSave_ = nullptr;
     QPushButton* btnReplace_ = nullptr;
     QPushButton* btnOk_ = nullptr;
-    QLabel* picture_ = nullptr;
+    TZoomedPicture* picture_ = nullptr;
+    QComboBox* cbZoom_ = nullptr;
     QLabel* lblScaled_ = nullptr; // shown while the picture is scaled down
     QPushButton* btnExpand_ = nullptr;
     QPushButton* btnContract_ = nullptr;
@@ -88,6 +102,8 @@ private:
     QTimer* frameTimer_ = nullptr;
 
     void BuildControls();
+    // The zoom's label and choice right of the picture area; returns the column's right edge.
+    int BuildZoomControls(const QRect& pictureArea);
     void PlaceColumnTitles();
     void ShowFirstCategory();
     void FillList();

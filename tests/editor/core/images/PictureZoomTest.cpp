@@ -79,3 +79,8 @@ TEST(PictureZoom, TheMouseFindsThePixelDrawnUnderIt) {
             << c.width << " x " << c.height << " at " << c.zoom << ", point " << c.x << ", " << c.y;
     }
 }
+
+TEST(PictureZoom, TheStatusLineNamesThePixelAndItsIndex) {
+    EXPECT_EQ(PixelStatusText({12, 40}, 193), "x 12, y 40: index 193");
+    EXPECT_EQ(PixelStatusText({0, 0}, 0), "x 0, y 0: index 0");
+}
