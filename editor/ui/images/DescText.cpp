@@ -333,6 +333,7 @@ void TTextureForm::ChkAnimateClick() {
 void TTextureForm::CbZoomChange() {
     zoom_ = ValidZoom(cbZoom_->currentData().toInt());
     picture_->SetZoom(zoom_);
+    ShowFrame(browser_.CurrentFrame());
     if (setup_.setZoom) {
         setup_.setZoom(zoom_);
     }
@@ -441,7 +442,8 @@ void TTextureForm::ClearPicture() {
 void TTextureForm::ShowFrame(std::size_t frame) {
     if (frame < shownFrames_.size()) {
         picture_->SetPicture(shownFrames_[frame].indexed, shownFrames_[frame].picture);
-        lblScaled_->setVisible(shownFrames_[frame].scaled);
+        // Only 1x scales a picture down; zoomed, it is pixel for pixel.
+        lblScaled_->setVisible(shownFrames_[frame].scaled && zoom_ == 1);
     }
 }
 
