@@ -247,6 +247,10 @@ private slots:
         QCOMPARE(sentence->text(),
                  QStringLiteral("The part outside the picture becomes transparent."));
         QVERIFY2(ClippedTexts(&dialog).isEmpty(), qPrintable(ClippedTexts(&dialog).join(", ")));
+        for (const char* below : {"btnOk", "btnCancel", "oldBitmapSize"}) {
+            QVERIFY2(!sentence->geometry().intersects(Child<QWidget>(&dialog, below)->geometry()),
+                     below);
+        }
         SaveScreenshot(&dialog, QStringLiteral("imported-bitmap-dialog-past-edge"));
 
         // The cut-out is 64 x 64 at 128, 68 of the preview; the picture covers its 50 x 50 top
