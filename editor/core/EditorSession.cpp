@@ -53,12 +53,14 @@ EditorSession::EditorSession(Dialogs& dialogs, SessionWindow& window)
 
 void EditorSession::ApplySettings(const EditorSettings& settings) {
     animateOn_ = settings.animateOn;
+    zoom_ = settings.zoom;
     resources_.MainPIG = settings.mainPIG;
     mainHOG_ = settings.mainHOG;
 }
 
 void EditorSession::StoreSettings(EditorSettings& settings) const {
     settings.animateOn = animateOn_;
+    settings.zoom = zoom_;
     settings.mainPIG = resources_.MainPIG;
     settings.mainHOG = mainHOG_;
 }

@@ -48,7 +48,8 @@ class EditorSession {
 public:
     EditorSession(Dialogs& dialogs, SessionWindow& window);
 
-    // Takes the Animate switch and the game files' paths from the settings read at start.
+    // Takes the Animate switch, the zoom and the game files' paths from the settings read at
+    // start.
     void ApplySettings(const EditorSettings& settings);
     // Puts them into the settings written at shutdown.
     void StoreSettings(EditorSettings& settings) const;
@@ -88,6 +89,8 @@ public:
     const ProgramData* Data() const { return programData_ ? &*programData_ : nullptr; }
     bool AnimateOn() const { return animateOn_; }
     void SetAnimateOn(bool on) { animateOn_ = on; }
+    std::int32_t Zoom() const { return zoom_; }
+    void SetZoom(std::int32_t zoom) { zoom_ = zoom; }
     const std::string& MainHOG() const { return mainHOG_; }
     EditorHoldings Holdings() const;
     // The resource-file line of the main window.
@@ -100,6 +103,7 @@ private:
     bool resourceSetLoaded_ = false;
     std::optional<ProgramData> programData_;
     bool animateOn_ = true;
+    std::int32_t zoom_ = 1;
     std::string mainHOG_;
     ReplacementHistory history_;
 

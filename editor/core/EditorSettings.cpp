@@ -1,6 +1,7 @@
 #include "editor/core/EditorSettings.h"
 
 #include "editor/core/IniFile.h"
+#include "editor/core/images/PictureZoom.h"
 
 #include <cstdlib>
 
@@ -47,6 +48,7 @@ EditorSettings ReadSettings(const std::string& path, int screenWidth, int screen
     s.place.height = ToWindowCoordinate(ini.ReadInteger(kPosition, "Height", screenHeight));
     s.maximized = ini.ReadBool(kPosition, "Maximized", false);
     s.animateOn = ini.ReadBool(kMisc, "Animate", true);
+    s.zoom = ValidZoom(ini.ReadInteger(kMisc, "Zoom", MinZoom));
     s.mainPIG = ini.ReadString(kDescentFiles, "MainPIG").value_or("");
     s.mainHOG = ini.ReadString(kDescentFiles, "MainHOG").value_or("");
     return s;
@@ -84,6 +86,7 @@ bool WriteSettings(const std::string& path, const EditorSettings& s) {
     ini.WriteInteger(kPosition, "Width", s.place.width);
     ini.WriteInteger(kPosition, "Height", s.place.height);
     ini.WriteBool(kMisc, "Animate", s.animateOn);
+    ini.WriteInteger(kMisc, "Zoom", ValidZoom(s.zoom));
     ini.WriteString(kDescentFiles, "MainPIG", s.mainPIG);
     ini.WriteString(kDescentFiles, "MainHOG", s.mainHOG);
     return ini.Save(path);

@@ -1,6 +1,6 @@
 #pragma once
-// The editor's settings file "quorvel.ini": the window's place, the Animate switch and the paths
-// of the game files, read once at start and written once at shutdown.
+// The editor's settings file "quorvel.ini": the window's place, the Animate switch, the Image
+// Manager's zoom and the paths of the game files, read once at start and written once at shutdown.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +20,7 @@ struct EditorSettings {
     WindowPlace place;
     bool maximized = false;
     bool animateOn = true;
+    std::int32_t zoom = 1; // the Image Manager's picture area, 1 to 4
     std::string mainPIG;
     std::string mainHOG;
 };
@@ -37,7 +38,7 @@ EditorSettings ReadSettings(const std::string& path, int screenWidth, int screen
 // screen. Every coordinate, the screen's size too, is compared as a signed 16-bit number.
 WindowPlace ClampToScreen(WindowPlace place, int screenWidth, int screenHeight);
 
-// Writes the keys in the file's order: Maximized, Left, Top, Width, Height, Animate, MainPIG,
+// Writes the keys in the file's order: Maximized, Left, Top, Width, Height, Animate, Zoom, MainPIG,
 // MainHOG; other lines of the file are kept. False when the file could not be written.
 bool WriteSettings(const std::string& path, const EditorSettings& settings);
 

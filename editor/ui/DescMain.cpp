@@ -355,9 +355,14 @@ void TMainForm::OpenImageManager() {
         {
             const ScopedHourglass hourglass;
             form = std::make_unique<TTextureForm>(
-                TextureFormSetup{
-                    &session_.Resources(), session_.Data(), dialogs_, session_.AnimateOn(),
-                    [this](bool on) { session_.SetAnimateOn(on); }, &session_.History()},
+                TextureFormSetup{&session_.Resources(), session_.Data(), dialogs_,
+                                 session_.AnimateOn(),
+                                 [this](bool on) { session_.SetAnimateOn(on); }, session_.Zoom(),
+                                 [this](std::int32_t zoom) { session_.SetZoom(zoom); },
+                                 [this](const std::string& text) {
+                                     ShowHintText(QString::fromStdString(text));
+                                 },
+                                 &session_.History()},
                 this);
         }
         form->exec();

@@ -4,6 +4,7 @@
 #include "editor/core/ImportFile.h"
 #include "editor/core/images/ImportSize.h"
 #include "editor/core/images/MessageHooks.h"
+#include "editor/core/images/PastEdge.h"
 #include "editor/core/images/PictureFile.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
@@ -69,6 +70,18 @@ QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
     label->move(left, top);
     label->adjustSize();
     return label;
+}
+
+// One period of the checkerboard drawn where a cut-out lies past the picture's edge: white and
+// light grey squares, laid from the preview's top left corner.
+QPixmap CheckerTile() {
+    QImage tile(2 * CheckerSquare, 2 * CheckerSquare, QImage::Format_RGB32);
+    for (int y = 0; y < tile.height(); ++y) {
+        for (int x = 0; x < tile.width(); ++x) {
+            tile.setPixel(x, y, CheckerLight(x, y) ? qRgb(255, 255, 255) : qRgb(192, 192, 192));
+        }
+    }
+    return QPixmap::fromImage(tile);
 }
 
 QString SizeText(std::int32_t width, std::int32_t height) {
@@ -201,6 +214,11 @@ void TNewTForm::BuildControls() {
     offScreenSize_->setObjectName(QStringLiteral("offScreenSize"));
     oldBitmapSize_ = AddLabel(this, QString(), valueLeft, scale(304));
     oldBitmapSize_->setObjectName(QStringLiteral("oldBitmapSize"));
+    lblPastEdge_ =
+        AddLabel(this, QStringLiteral("The part outside the picture becomes transparent."),
+                 scale(64), scale(320));
+    lblPastEdge_->setObjectName(QStringLiteral("lblPastEdge"));
+    lblPastEdge_->hide();
 
     auto* btnOk = new QPushButton(QStringLiteral("&Ok"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));
@@ -298,6 +316,17 @@ void TNewTForm::DrawPreview() {
     QPainter painter(&preview_);
     painter.drawImage(QPoint(previewRect_.Left, previewRect_.Top),
                       RgbPictureToImage(FitPicture(*importBitmap_, Choice())));
+    // What lies past the picture's edge becomes transparent: a checkerboard, not the white the
+    // fitted picture holds there.
+    const std::vector<PixelRect> pastEdge =
+        PastEdgeRects(importBitmap_->Width, importBitmap_->Height, Choice());
+    const QBrush checker(CheckerTile());
+    for (const PixelRect& part : pastEdge) {
+        painter.fillRect(QRect(previewRect_.Left + part.Left, previewRect_.Top + part.Top,
+                               part.Right - part.Left, part.Bottom - part.Top),
+                         checker);
+    }
+    lblPastEdge_->setVisible(!pastEdge.empty());
     // A frame just outside the new bitmap's area.
     painter.setPen(QPen(Qt::black, 0));
     painter.setBrush(Qt::NoBrush);

@@ -1,7 +1,9 @@
 #pragma once
 // The "Imported bitmap" dialog of a replacement: the picture of the chosen BMP file in a 320 x 200
 // preview, the new bitmap's size, and how the picture fits it (stretched as a whole, or a 1:1
-// cut-out at an offset). OK gives the fitted picture in the game palette.
+// cut-out at an offset). OK gives the fitted picture in the game palette. The part of a cut-out
+// that lies past the picture's edge is drawn as a checkerboard, and a sentence says that it becomes
+// transparent.
 
 #include "editor/core/Dialogs.h"
 #include "editor/core/ResourceSet.h"
@@ -88,6 +90,7 @@ private:
     QLabel* importBmp_ = nullptr;
     QLabel* offScreenSize_ = nullptr;
     QLabel* oldBitmapSize_ = nullptr;
+    QLabel* lblPastEdge_ = nullptr; // shown while the cut-out reaches past the picture's edge
 
     void BuildControls();
     TSpinEdit* AddSpin(const char* name, int minimum, int maximum, const QRect& place);

@@ -12,10 +12,12 @@
 #include "editor/ui/images/DescNewT.h"
 #include "editor/ui/images/FormScale.h"
 #include "editor/ui/images/QtPictures.h"
+#include "editor/ui/images/ZoomedPicture.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -24,6 +26,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -73,7 +76,7 @@ std::string WithBitmapExtension(const std::string& path) {
 } // namespace
 
 TTextureForm::TTextureForm(const TextureFormSetup& setup, QWidget* parent)
-    : QDialog(parent), setup_(setup), animateOn_(setup.animateOn),
+    : QDialog(parent), setup_(setup), animateOn_(setup.animateOn), zoom_(ValidZoom(setup.zoom)),
       browser_(setup.resources->TextureList, *setup.data),
       ownHistory_(setup.history ? nullptr : std::make_unique<ReplacementHistory>()),
       history_(setup.history ? setup.history : ownHistory_.get()) {
@@ -142,10 +145,16 @@ void TTextureForm::BuildControls() {
     pictureFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
     pictureFrame->setLineWidth(1);
     pictureFrame->setGeometry(1, 1, 322, 202);
-    picture_ = new QLabel(pictureFrame);
-    picture_->setObjectName(QStringLiteral("image1"));
-    picture_->setGeometry(1, 1, PictureAreaWidth, PictureAreaHeight);
-    picture_->setAlignment(Qt::AlignCenter);
+    picture_ = new TZoomedPicture;
+    picture_->SetZoom(zoom_);
+    MakePictureScrollArea(picture_, pictureFrame)
+        ->setGeometry(1, 1, PictureAreaWidth, PictureAreaHeight);
+    connect(picture_, &TZoomedPicture::PixelTextChanged, this, [this](const QString& text) {
+        if (setup_.showStatus) {
+            setup_.showStatus(text.toStdString());
+        }
+    });
+    const int zoomRight = BuildZoomControls(pictureArea->geometry());
 
     // In the free space between Done and Animate, two lines to fit the buttons' width.
     lblScaled_ = new QLabel(QStringLiteral("Shown scaled\nto fit"), this);
@@ -179,10 +188,30 @@ void TTextureForm::BuildControls() {
     frameTimer_->setInterval(FrameIntervalMs);
     connect(frameTimer_, &QTimer::timeout, this, &TTextureForm::FrameTimerTimer);
 
-    setFixedSize(scale(ClientWidth), scale(ClientHeight));
+    setFixedSize(std::max(scale(ClientWidth), zoomRight + 1 + scale(8)), scale(ClientHeight));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
+}
+
+int TTextureForm::BuildZoomControls(const QRect& pictureArea) {
+    const FormScale scale(font());
+    const int left = pictureArea.right() + 1 + scale(8);
+    auto* caption = new QLabel(QStringLiteral("&Zoom:"), this);
+    caption->setObjectName(QStringLiteral("lblZoom"));
+    caption->move(left, pictureArea.top());
+    caption->adjustSize();
+    cbZoom_ = new QComboBox(this);
+    cbZoom_->setObjectName(QStringLiteral("cbZoom"));
+    for (std::int32_t zoom = MinZoom; zoom <= MaxZoom; ++zoom) {
+        cbZoom_->addItem(QString::number(zoom) + QChar(0x00D7), zoom);
+    }
+    cbZoom_->setCurrentIndex(zoom_ - MinZoom);
+    cbZoom_->move(left, caption->geometry().bottom() + 1 + scale(2));
+    cbZoom_->resize(std::max(scale(57), cbZoom_->sizeHint().width()), cbZoom_->sizeHint().height());
+    caption->setBuddy(cbZoom_);
+    connect(cbZoom_, &QComboBox::currentIndexChanged, this, &TTextureForm::CbZoomChange);
+    return std::max(caption->geometry().right(), cbZoom_->geometry().right());
 }
 
 void TTextureForm::PlaceColumnTitles() {
@@ -195,7 +224,8 @@ void TTextureForm::PlaceColumnTitles() {
         titleHeight = std::max(titleHeight, label->height());
     }
     const int listTop = std::max(scale(ListTop), scale(TitlesTop) + titleHeight);
-    textureListT_->setGeometry(scale(8), listTop, scale(561), scale(ClientHeight - 6) - listTop);
+    textureListT_->setGeometry(scale(8), listTop, width() - 2 * scale(8),
+                               scale(ClientHeight - 6) - listTop);
     const std::vector<int> stops = textureListT_->TabStopPixels();
     const int textLeft = textureListT_->x() + textureListT_->TextLeft();
     for (std::size_t i = 0; i < columnTitles_.size(); ++i) {
@@ -250,6 +280,9 @@ void TTextureForm::TextureListTClick() {
     frameTimer_->stop();
     shownFrames_.clear();
     ClearPicture();
+    // The buttons follow the new row before its frames are decoded: a fault in a body stops the
+    // decoding at a message box, and that box must not stand over the previous row's buttons.
+    ApplyButtons(browser_.Buttons());
     const bool loaded = RunCommand([this] {
         const ScopedHourglass hourglass;
         std::vector<ShownFrame> frames;
@@ -264,7 +297,6 @@ void TTextureForm::TextureListTClick() {
         ApplyButtons({});
         return;
     }
-    ApplyButtons(browser_.Buttons());
     ShowFrame(0);
     frameTimer_->start();
 }
@@ -306,6 +338,15 @@ void TTextureForm::ChkAnimateClick() {
         setup_.setAnimateOn(animateOn_);
     }
     textureListT_->setFocus();
+}
+
+void TTextureForm::CbZoomChange() {
+    zoom_ = ValidZoom(cbZoom_->currentData().toInt());
+    picture_->SetZoom(zoom_);
+    ShowFrame(browser_.CurrentFrame());
+    if (setup_.setZoom) {
+        setup_.setZoom(zoom_);
+    }
 }
 
 void TTextureForm::FrameTimerTimer() {
@@ -403,22 +444,27 @@ void TTextureForm::ShowChangedTextures() {
 }
 
 QPixmap TTextureForm::ShownPicture() const {
-    return picture_->pixmap();
+    return picture_->FittedPicture();
 }
 
 TTextureForm::ShownFrame TTextureForm::ShownFrameOf(const Dib& dib) {
     const QImage image = DibToImage(dib);
     const ShownSize shown = ShownPictureSize(image.width(), image.height());
     if (!shown.Scaled) {
-        return {QPixmap::fromImage(image), false};
+        return {image, QPixmap::fromImage(image), false};
     }
-    return {QPixmap::fromImage(image.scaled(shown.Width, shown.Height, Qt::IgnoreAspectRatio,
+    return {image,
+            QPixmap::fromImage(image.scaled(shown.Width, shown.Height, Qt::IgnoreAspectRatio,
                                             Qt::SmoothTransformation)),
             true};
 }
 
 void TTextureForm::done(int result) {
     frameTimer_->stop();
+    // The status line is the main window's: the pixel it names goes with this window.
+    if (setup_.showStatus && !picture_->PixelText().isEmpty()) {
+        setup_.showStatus({});
+    }
     QDialog::done(result);
 }
 
@@ -438,14 +484,15 @@ void TTextureForm::ApplyButtons(const TextureButtons& buttons) {
 }
 
 void TTextureForm::ClearPicture() {
-    picture_->clear();
+    picture_->ClearPicture();
     lblScaled_->hide();
 }
 
 void TTextureForm::ShowFrame(std::size_t frame) {
     if (frame < shownFrames_.size()) {
-        picture_->setPixmap(shownFrames_[frame].picture);
-        lblScaled_->setVisible(shownFrames_[frame].scaled);
+        picture_->SetPicture(shownFrames_[frame].indexed, shownFrames_[frame].picture);
+        // Only 1x scales a picture down; zoomed, it is pixel for pixel.
+        lblScaled_->setVisible(shownFrames_[frame].scaled && zoom_ == 1);
     }
 }
 

@@ -10,13 +10,17 @@
 #include "formats/bmp/Dib.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QPixmap>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -25,6 +29,7 @@ class QTimer;
 namespace quorvel {
 
 class TListBoxTabs;
+class TZoomedPicture;
 
 // What the window works on; all of it belongs to the main window.
 struct TextureFormSetup {
@@ -33,6 +38,10 @@ struct TextureFormSetup {
     Dialogs* dialogs = nullptr;             // required
     bool animateOn = true;                  // the Animate setting
     std::function<void(bool)> setAnimateOn; // told when the user switches Animate
+    std::int32_t zoom = 1;                  // the picture area's zoom, 1 to 4
+    std::function<void(std::int32_t)> setZoom{}; // told when the user chooses another zoom
+    // Shows the pixel under the mouse in the status line; an empty text clears it.
+    std::function<void(const std::string&)> showStatus{};
     // Replacements, Revert and Ctrl+Z go through it; null: the window keeps one of its own.
     ReplacementHistory* history = nullptr;
 };
@@ -51,6 +60,7 @@ public:
     void BtnExpandClick();
     void BtnContractClick();
     void ChkAnimateClick();
+    void CbZoomChange();
     void FrameTimerTimer();
     void BtnSaveClick();
     void BtnReplaceClick();
@@ -63,8 +73,9 @@ public:
 
     const TextureBrowser& Browser() const { return browser_; }
     bool AnimateOn() const { return animateOn_; }
-    // The picture the picture area shows now (null when none): scaled down when the picture is
-    // larger than the picture area.
+    std::int32_t Zoom() const { return zoom_; }
+    // The picture the picture area shows now at 1x (null when none): scaled down when the picture
+    // is larger than the picture area.
     QPixmap ShownPicture() const;
 
 protected:
@@ -74,12 +85,14 @@ protected:
 private:
     // One loaded frame as the picture area shows it.
     struct ShownFrame {
-        QPixmap picture;
+        QImage indexed;  // as decoded, with its palette indices
+        QPixmap picture; // at 1x
         bool scaled = false;
     };
 
     TextureFormSetup setup_;
     bool animateOn_;
+    std::int32_t zoom_;
     TextureBrowser browser_;
     std::vector<ShownFrame> shownFrames_;
     std::unique_ptr<ReplacementHistory> ownHistory_;
@@ -92,7 +105,8 @@ private:
     QPushButton* btnReplace_ = nullptr;
     QPushButton* btnRevert_ = nullptr;
     QPushButton* btnOk_ = nullptr;
-    QLabel* picture_ = nullptr;
+    TZoomedPicture* picture_ = nullptr;
+    QComboBox* cbZoom_ = nullptr;
     QLabel* lblScaled_ = nullptr; // shown while the picture is scaled down
     QPushButton* btnExpand_ = nullptr;
     QPushButton* btnContract_ = nullptr;
@@ -101,6 +115,8 @@ private:
     QTimer* frameTimer_ = nullptr;
 
     void BuildControls();
+    // The zoom's label and choice right of the picture area; returns the column's right edge.
+    int BuildZoomControls(const QRect& pictureArea);
     void PlaceColumnTitles();
     void ShowFirstCategory();
     void FillList();

@@ -67,22 +67,33 @@ TEST_F(SettingsFile, MissingFileGivesTheDefaults) {
     EXPECT_EQ(s.mainHOG, "");
 }
 
-TEST_F(SettingsFile, WritesAllEightKeysInOrderAndReadsThemBack) {
+TEST_F(SettingsFile, AZoomTheImageManagerDoesNotOfferReadsAs1x) {
+    for (const char* value : {"0", "5", "-2", "two", ""}) {
+        std::ofstream(path) << "[Misc]\nZoom=" << value << "\n";
+        EXPECT_EQ(quorvel::ReadSettings(path, 800, 600).zoom, 1) << value;
+    }
+    std::ofstream(path) << "[Misc]\nZoom=4\n";
+    EXPECT_EQ(quorvel::ReadSettings(path, 800, 600).zoom, 4);
+}
+
+TEST_F(SettingsFile, WritesEveryKeyInOrderAndReadsThemBack) {
     EditorSettings s;
     s.place = {-8, 20, 640, 480};
     s.maximized = true;
     s.animateOn = false;
+    s.zoom = 3;
     s.mainPIG = "/home/me/descent/DESCENT.PIG";
     s.mainHOG = "/home/me/descent/DESCENT.HOG";
     ASSERT_TRUE(quorvel::WriteSettings(path, s));
     EXPECT_EQ(Contents(), "[Position]\nMaximized=1\nLeft=-8\nTop=20\nWidth=640\nHeight=480\n\n"
-                          "[Misc]\nAnimate=0\n\n"
+                          "[Misc]\nAnimate=0\nZoom=3\n\n"
                           "[Descent Files]\nMainPIG=/home/me/descent/DESCENT.PIG\n"
                           "MainHOG=/home/me/descent/DESCENT.HOG\n");
     const EditorSettings back = quorvel::ReadSettings(path, 1, 1);
     EXPECT_EQ(back.place, s.place);
     EXPECT_TRUE(back.maximized);
     EXPECT_FALSE(back.animateOn);
+    EXPECT_EQ(back.zoom, 3);
     EXPECT_EQ(back.mainPIG, s.mainPIG);
     EXPECT_EQ(back.mainHOG, s.mainHOG);
 }

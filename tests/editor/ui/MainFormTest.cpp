@@ -11,13 +11,17 @@
 #include "tests/support/PigBuilder.h"
 #include "tests/support/TempDir.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTest>
 #include <QTextBrowser>
@@ -209,7 +213,7 @@ private slots:
             QVERIFY(Item(*form, "OpenResFile")->isEnabled());
         }
         QCOMPARE(ReadText(w.ini), std::string("[Position]\nMaximized=0\nLeft=0\nTop=0\nWidth=1024\n"
-                                              "Height=768\n\n[Misc]\nAnimate=1\n\n"
+                                              "Height=768\n\n[Misc]\nAnimate=1\nZoom=1\n\n"
                                               "[Descent Files]\nMainPIG=\nMainHOG=\n"));
     }
 
@@ -257,6 +261,35 @@ private slots:
         QCOMPARE(ini.ReadString("Descent Files", "MainPIG"), std::optional<std::string>(w.pig14));
         QCOMPARE(ini.ReadString("Misc", "Animate"), std::optional<std::string>("0"));
         QVERIFY(ReadText(w.ini).rfind("; mine\n", 0) == 0);
+    }
+
+    // The Image Manager opens at the zoom of the settings, names the pixel under the mouse in the
+    // status line, and the zoom chosen there is written back.
+    void theImageManagersZoomIsKeptAndItsPixelShownInTheStatusLine() {
+        World w;
+        w.Settings("[Misc]\nZoom=3\n[Descent Files]\nMainPIG=" + w.pig10 + "\n");
+        {
+            auto form = w.Start();
+            QString pixelStatus;
+            WhenModal([&](QWidget* manager) {
+                auto* zoom = manager->findChild<QComboBox*>(QStringLiteral("cbZoom"));
+                QCOMPARE(zoom->currentIndex(), 2);
+                // The two bitmaps have no description of their own: Other.
+                manager->findChild<QAbstractButton*>(QStringLiteral("grpShowItem7"))->click();
+                auto* picture = manager->findChild<QWidget*>(QStringLiteral("image1"));
+                auto* area = manager->findChild<QScrollArea*>(QStringLiteral("pictureScroll"));
+                // door01, 4 x 2 at 3x: 12 x 6 in the middle of the area.
+                QTest::mouseMove(picture, picture->mapFrom(area->viewport(), QPoint(160, 100)));
+                pixelStatus = StatusText(*form, "mainStatusBar");
+                zoom->setCurrentIndex(1);
+                qobject_cast<QDialog*>(manager)->reject();
+            });
+            Item(*form, "Images2")->trigger();
+            QVERIFY2(pixelStatus.startsWith(QStringLiteral("x 2, y 1: index ")),
+                     qPrintable(pixelStatus));
+            QCOMPARE(StatusText(*form, "mainStatusBar"), QString());
+        }
+        QCOMPARE(IniFile::Load(w.ini).ReadString("Misc", "Zoom"), std::optional<std::string>("2"));
     }
 
     void loadingShowsTheFileAndItsVersion() {

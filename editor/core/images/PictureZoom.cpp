@@ -1,0 +1,55 @@
+#include "editor/core/images/PictureZoom.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+// Screen pixel `offset` of a side shown `shown` pixels long over `size` picture pixels: the
+// picture pixel under its centre. In 64 bits: a header's sizes times the zoom pass 32 bits.
+std::int32_t SourceOf(std::int32_t offset, std::int32_t size, std::int32_t shown) {
+    return static_cast<std::int32_t>((2 * std::int64_t{offset} + 1) * size /
+                                     (2 * std::int64_t{shown}));
+}
+
+} // namespace
+
+std::int32_t ValidZoom(std::int32_t zoom) {
+    return zoom >= MinZoom && zoom <= MaxZoom ? zoom : MinZoom;
+}
+
+ShownSize ZoomedPictureSize(std::int32_t width, std::int32_t height, std::int32_t zoom) {
+    const std::int32_t valid = ValidZoom(zoom);
+    if (valid == 1) {
+        return ShownPictureSize(width, height);
+    }
+    return {width * valid, height * valid, false};
+}
+
+PictureLayout LayOutPicture(std::int32_t width, std::int32_t height, std::int32_t zoom,
+                            std::int32_t areaWidth, std::int32_t areaHeight) {
+    PictureLayout layout;
+    layout.Shown = ZoomedPictureSize(width, height, zoom);
+    layout.Left = std::max(0, (areaWidth - layout.Shown.Width) / 2);
+    layout.Top = std::max(0, (areaHeight - layout.Shown.Height) / 2);
+    return layout;
+}
+
+std::optional<PicturePixel> PixelUnder(const PictureLayout& layout, std::int32_t width,
+                                       std::int32_t height, std::int32_t x, std::int32_t y) {
+    const std::int32_t dx = x - layout.Left;
+    const std::int32_t dy = y - layout.Top;
+    if (dx < 0 || dy < 0 || dx >= layout.Shown.Width || dy >= layout.Shown.Height) {
+        return std::nullopt;
+    }
+    return PicturePixel{SourceOf(dx, width, layout.Shown.Width),
+                        SourceOf(dy, height, layout.Shown.Height)};
+}
+
+std::string PixelStatusText(const PicturePixel& pixel, std::int32_t index) {
+    return "x " + std::to_string(pixel.X) + ", y " + std::to_string(pixel.Y) + ": index " +
+           std::to_string(index);
+}
+
+} // namespace quorvel
