@@ -22,6 +22,8 @@ class QTimer;
 
 namespace quorvel {
 
+class TFilterField;
+class FormScale;
 class TListBoxTabs;
 
 // What the window works on; all of it belongs to the main window.
@@ -50,6 +52,9 @@ public:
     void FrameTimerTimer();
     void BtnSaveClick();
     void BtnReplaceClick();
+    // The find field's text has changed: the rows are narrowed again, the selected entry stays
+    // selected while it is listed.
+    void FilterChanged();
 
     const TextureBrowser& Browser() const { return browser_; }
     bool AnimateOn() const { return animateOn_; }
@@ -84,11 +89,14 @@ private:
     QPushButton* btnExpand_ = nullptr;
     QPushButton* btnContract_ = nullptr;
     TListBoxTabs* textureListT_ = nullptr;
+    TFilterField* filter_ = nullptr;
+    int findRowShift_ = 0; // how far the "All" item and the find field move the list down
     std::vector<QLabel*> columnTitles_;
     QTimer* frameTimer_ = nullptr;
 
     void BuildControls();
     void PlaceColumnTitles();
+    void PlaceFindControls(const FormScale& scale, int allItemHeight);
     void ShowFirstCategory();
     void FillList();
     void ApplyButtons(const TextureButtons& buttons);

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -20,6 +21,8 @@ class QLabel;
 class QPushButton;
 
 namespace quorvel {
+
+class TFilterField;
 
 // What the window works on, all owned by the main window. `resFile` is the loaded PIG file, open
 // for reading for the whole life of the window.
@@ -36,7 +39,7 @@ class TSoundForm : public QDialog {
 public:
     TSoundForm(const SoundFormContext& context, QWidget* owner);
 
-    // The selected category: an index into SoundCategoryLetters.
+    // The selected category: an index into SoundCategoryLetters, or SoundCategoryAll.
     int ItemIndex() const;
     void SetItemIndex(int index);
 
@@ -45,6 +48,9 @@ public:
     void SoundListDblClick();
     void BtnSaveClick();
     void BtnReplaceClick();
+    // The find field's text has changed: the rows are narrowed again, the selected sound stays
+    // selected while it is listed.
+    void FilterChanged();
 
 private:
     SoundFormContext context_;
@@ -55,9 +61,13 @@ private:
     QPushButton* btnReplace_;
     QPushButton* btnOk_;
     TListBoxTabs* soundList_;
+    TFilterField* filter_;
     std::vector<QLabel*> columnTitles_;
 
     void ShowFirstCategory();
+    // Lists the rows of the chosen category and filter and selects the row of `keep` when it is
+    // listed, else the first; sets the buttons.
+    void FillList(std::optional<std::size_t> keep);
     void CreateControls();
     void PlaceControls();
     // The sound of the selected row, null when the list is empty.
