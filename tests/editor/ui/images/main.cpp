@@ -5,6 +5,7 @@
 int RunImageManagerTest(int argc, char** argv);
 int RunImportDialogTest(int argc, char** argv);
 int RunImageManagerScreenshotTest(int argc, char** argv);
+int RunImageManagerFindTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     failed += RunImageManagerTest(argc, argv);
     failed += RunImportDialogTest(argc, argv);
     failed += RunImageManagerScreenshotTest(argc, argv);
+    failed += RunImageManagerFindTest(argc, argv);
     return failed == 0 ? 0 : 1;
 }
