@@ -1,5 +1,7 @@
 #include "editor/core/TabStops.h"
 
+#include <algorithm>
+
 namespace quorvel {
 
 int DialogUnitsToPixels(int dialogUnits, int baseUnitX) {
@@ -45,6 +47,33 @@ std::vector<int> ColumnPositions(const std::vector<int>& columnWidths, const Tab
         }
     }
     return positions;
+}
+
+std::vector<ColumnCell> FittedColumns(const std::vector<int>& columnWidths, const TabLayout& layout,
+                                      int gap) {
+    std::vector<ColumnCell> cells;
+    int x = 0;
+    std::size_t nextStop = 0;
+    for (const int width : columnWidths) {
+        while (nextStop < layout.stops.size() && layout.stops[nextStop] <= x) {
+            ++nextStop;
+        }
+        const int end = x + width;
+        if (nextStop < layout.stops.size()) {
+            const int stop = layout.stops[nextStop];
+            if (end >= stop) {
+                cells.push_back({x, std::max(0, stop - gap - x), true});
+            } else {
+                cells.push_back({x, width, false});
+            }
+            x = stop;
+            continue;
+        }
+        cells.push_back({x, width, false});
+        x = layout.defaultSpacing > 0 ? (end / layout.defaultSpacing + 1) * layout.defaultSpacing
+                                      : end;
+    }
+    return cells;
 }
 
 } // namespace quorvel

@@ -29,4 +29,20 @@ TabLayout MakeTabLayout(const std::vector<int>& dialogUnitStops, int baseUnitX,
 // column starts at 0; a column whose text reaches a stop moves on to the next stop behind it.
 std::vector<int> ColumnPositions(const std::vector<int>& columnWidths, const TabLayout& layout);
 
+// One column of a row as the list draws it.
+struct ColumnCell {
+    int Left = 0;
+    int Width = 0;       // of the text as drawn
+    bool Elided = false; // the text is cut short (and ends in an ellipsis)
+
+    friend bool operator==(const ColumnCell&, const ColumnCell&) = default;
+};
+
+// The row's columns with the tab stops kept: a text that fits before the next stop stands where
+// ColumnPositions puts it; one that would reach the next stop (and so push every column behind it
+// onto later stops, under the wrong titles) is cut to end `gap` pixels before that stop instead,
+// and the columns behind it keep their stops. Columns behind the last stop are never cut.
+std::vector<ColumnCell> FittedColumns(const std::vector<int>& columnWidths, const TabLayout& layout,
+                                      int gap);
+
 } // namespace quorvel

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 
 namespace quorvel {
 
@@ -22,6 +24,16 @@ std::vector<int> ColumnWidths(const QStringList& columns, const QFontMetrics& me
     return widths;
 }
 
+// The room left between a cut column's ellipsis and the next column.
+int ElisionGap(const QFontMetrics& metrics) {
+    return std::max(2, metrics.averageCharWidth() / 2);
+}
+
+std::vector<ColumnCell> CellsOf(const QStringList& columns, const QFontMetrics& metrics,
+                                const TabLayout& layout) {
+    return FittedColumns(ColumnWidths(columns, metrics), layout, ElisionGap(metrics));
+}
+
 // Paints the row as the list would, then its columns at the list's tab stops.
 class TabbedRowDelegate : public QStyledItemDelegate {
 public:
@@ -38,8 +50,7 @@ public:
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
         const QStringList columns = text.split(QLatin1Char('\t'));
-        const std::vector<int> positions =
-            ColumnPositions(ColumnWidths(columns, opt.fontMetrics), list_->Layout());
+        const std::vector<ColumnCell> cells = CellsOf(columns, opt.fontMetrics, list_->Layout());
         const QPalette::ColorRole role =
             (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
         const int left = opt.rect.left() + TextMargin(list_);
@@ -47,10 +58,13 @@ public:
         painter->setFont(opt.font);
         painter->setPen(opt.palette.color(QPalette::Active, role));
         for (qsizetype i = 0; i < columns.size(); ++i) {
-            const QRect cell(left + positions[static_cast<std::size_t>(i)], opt.rect.top(),
-                             opt.fontMetrics.horizontalAdvance(columns[i]) + 1, opt.rect.height());
-            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                              columns[i]);
+            const ColumnCell& at = cells[static_cast<std::size_t>(i)];
+            const QString shown =
+                at.Elided ? opt.fontMetrics.elidedText(columns[i], Qt::ElideRight, at.Width)
+                          : columns[i];
+            const QRect cell(left + at.Left, opt.rect.top(),
+                             opt.fontMetrics.horizontalAdvance(shown) + 1, opt.rect.height());
+            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         }
         painter->restore();
     }
@@ -58,10 +72,9 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         const QStringList columns = index.data(Qt::DisplayRole).toString().split('\t');
-        const auto widths = ColumnWidths(columns, option.fontMetrics);
-        const auto positions = ColumnPositions(widths, list_->Layout());
-        if (!positions.empty()) {
-            size.setWidth(positions.back() + widths.back() + 2 * TextMargin(list_));
+        const std::vector<ColumnCell> cells = CellsOf(columns, option.fontMetrics, list_->Layout());
+        if (!cells.empty()) {
+            size.setWidth(cells.back().Left + cells.back().Width + 2 * TextMargin(list_));
         }
         return size;
     }
@@ -88,7 +101,44 @@ int TListBoxTabs::TextLeft() const {
 }
 
 std::vector<int> TListBoxTabs::ColumnPositionsOf(const QString& rowText) const {
-    return ColumnPositions(ColumnWidths(rowText.split('\t'), fontMetrics()), layout_);
+    std::vector<int> positions;
+    for (const ColumnCell& cell : ColumnCellsOf(rowText)) {
+        positions.push_back(cell.Left);
+    }
+    return positions;
+}
+
+std::vector<ColumnCell> TListBoxTabs::ColumnCellsOf(const QString& rowText) const {
+    return CellsOf(rowText.split('\t'), fontMetrics(), layout_);
+}
+
+QString TListBoxTabs::ElidedTextsOf(const QString& rowText) const {
+    const QStringList columns = rowText.split('\t');
+    const std::vector<ColumnCell> cells = ColumnCellsOf(rowText);
+    QStringList cut;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (cells[static_cast<std::size_t>(i)].Elided) {
+            cut << columns[i];
+        }
+    }
+    return cut.join('\n');
+}
+
+bool TListBoxTabs::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        // A cut text is shown whole beside the mouse.
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QListWidgetItem* row = itemAt(help->pos());
+        const QString whole = row ? ElidedTextsOf(row->text()) : QString();
+        if (whole.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), whole, viewport());
+        }
+        return true;
+    }
+    return QListWidget::viewportEvent(event);
 }
 
 void TListBoxTabs::changeEvent(QEvent* event) {

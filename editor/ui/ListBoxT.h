@@ -1,6 +1,8 @@
 #pragma once
 // A list whose rows are tab-separated texts, drawn in columns: each column starts at the next tab
-// stop behind the text before it. Stops are set in dialog units of the list's font.
+// stop behind the text before it. Stops are set in dialog units of the list's font. A text too
+// long for its column is cut short with an ellipsis (and shown whole as the row's tool tip) so
+// that the columns behind it stay under their titles.
 
 #include "editor/core/TabStops.h"
 
@@ -26,9 +28,14 @@ public:
     int TextLeft() const;
     // The left edge of each column of the row's text, from the start of the text.
     std::vector<int> ColumnPositionsOf(const QString& rowText) const;
+    // Each column of the row's text as drawn: where, how wide, and whether cut short.
+    std::vector<ColumnCell> ColumnCellsOf(const QString& rowText) const;
+    // The whole texts of the row's cut columns, one a line; empty when none is cut.
+    QString ElidedTextsOf(const QString& rowText) const;
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     std::vector<int> dialogUnitStops_;

@@ -6,21 +6,72 @@ TextureBrowser::TextureBrowser(const std::vector<TTexture>& textures, const Prog
     : textures_(textures), data_(data), texturesByName_(MakeTexturesByName(textures)),
       textureRows_(MakeTextureRows(textures, texturesByName_, data)) {}
 
-void TextureBrowser::ShowCategory(int item) {
+void TextureBrowser::ShowCategory(int item, const ListFilter& filter) {
     rows_.clear();
     frames_.clear();
     currentFrame_ = 0;
     lastIndex_ = -1;
-    if (item < 0 || item >= TextureCategoryCount) {
+    if (item < 0 || item > TextureCategoryAll) {
         return;
     }
-    const std::string letter(1, TextureCategoryLetters[item]);
+    // One pass over the rows, each put into its category's part of the list.
+    std::vector<std::vector<TextureRow>> byCategory(TextureCategoryCount);
     for (const KeyedTexture& entry : textureRows_.Entries()) {
         const TTexture& texture = textures_[entry.Texture];
-        if (TextureCategoryOf(data_, texture) == letter) {
-            rows_.push_back({TextureRowText(data_, texture, false), entry.Texture, false});
+        const std::string category = TextureCategoryOf(data_, texture);
+        int found = -1;
+        for (int i = 0; i < TextureCategoryCount && found < 0; ++i) {
+            if (category == std::string(1, TextureCategoryLetters[i])) {
+                found = i;
+            }
+        }
+        if (found < 0 || (item != TextureCategoryAll && found != item) ||
+            !filter.Matches(texture.EntryName, TextureDescription(data_, texture))) {
+            continue;
+        }
+        byCategory[static_cast<std::size_t>(found)].push_back(
+            {TextureRowText(data_, texture, false), entry.Texture, false});
+    }
+    for (std::vector<TextureRow>& rows : byCategory) {
+        rows_.insert(rows_.end(), rows.begin(), rows.end());
+    }
+}
+
+TextureBrowser::Refiltered TextureBrowser::Refilter(int item, const ListFilter& filter) {
+    const bool onMainRow =
+        ValidRow(lastIndex_) && !rows_[static_cast<std::size_t>(lastIndex_)].FrameRow;
+    const std::optional<std::size_t> entry = SelectedEntry();
+    std::vector<std::size_t> frames = std::move(frames_);
+    const std::size_t currentFrame = currentFrame_;
+    ShowCategory(item, filter);
+    const int row = entry ? RowOfEntry(*entry) : -1;
+    if (row < 0 || !onMainRow) {
+        return {row, false};
+    }
+    frames_ = std::move(frames);
+    currentFrame_ = currentFrame;
+    lastIndex_ = row;
+    return {row, true};
+}
+
+std::optional<std::size_t> TextureBrowser::SelectedEntry() const {
+    if (!ValidRow(lastIndex_)) {
+        return std::nullopt;
+    }
+    std::size_t row = static_cast<std::size_t>(lastIndex_);
+    while (row > 0 && rows_[row].FrameRow) {
+        --row;
+    }
+    return rows_[row].Texture;
+}
+
+int TextureBrowser::RowOfEntry(std::size_t texture) const {
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        if (!rows_[row].FrameRow && rows_[row].Texture == texture) {
+            return static_cast<int>(row);
         }
     }
+    return -1;
 }
 
 bool TextureBrowser::Select(int row) {

@@ -4,13 +4,19 @@
 // expanding an animation into its frame rows and collapsing it again, and the frame cycle of the
 // animation timer. The window mirrors Rows() into its list and shows Frames().
 
+#include "editor/core/ListFilter.h"
 #include "editor/core/images/TextureCatalog.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace quorvel {
+
+// The item after the eight categories: every category at once, one after the other in the
+// order of the items, each in its own list order.
+inline constexpr int TextureCategoryAll = TextureCategoryCount;
 
 struct TextureRow {
     std::string Text;
@@ -50,8 +56,27 @@ public:
     const SortedTextureKeys& TextureRows() const { return textureRows_; }
     const std::vector<TextureRow>& Rows() const { return rows_; }
 
-    // The main rows of the category of item 0..7, in TextureRows order; nothing is selected.
-    void ShowCategory(int item);
+    // The main rows of the category of item 0..7 (or of every category, TextureCategoryAll), in
+    // TextureRows order, narrowed to the textures whose name or description the filter matches;
+    // nothing is selected.
+    void ShowCategory(int item, const ListFilter& filter = {});
+
+    // ShowCategory again for a changed filter. When the selected row was a main row that is still
+    // listed, it stays selected with its frames and frame cycle: `row` is its new place and
+    // `kept` is true. Otherwise nothing is selected and `row` is the main row of the entry that
+    // was selected (-1 when there was none or it is filtered out).
+    struct Refiltered {
+        int row = -1;
+        bool kept = false;
+        friend bool operator==(const Refiltered&, const Refiltered&) = default;
+    };
+    Refiltered Refilter(int item, const ListFilter& filter);
+
+    // The texture of the selected row's entry: the row's own, or for a frame row the texture of
+    // its animation's main row.
+    std::optional<std::size_t> SelectedEntry() const;
+    // The main row that shows `texture`, or -1.
+    int RowOfEntry(std::size_t texture) const;
 
     // Selects row `row`. False, changing nothing, when the list is empty, the row does not exist
     // or it is the row loaded already. Otherwise Frames() holds what the row shows (every frame

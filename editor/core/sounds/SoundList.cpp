@@ -25,11 +25,20 @@ bool SoundRowBefore(const std::string& a, const std::string& b) {
 }
 
 std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds, const ProgramData& data,
-                                      std::size_t category) {
+                                      std::size_t category, const ListFilter& filter) {
+    if (category == SoundCategoryAll) {
+        std::vector<SoundListRow> all;
+        for (std::size_t each = 0; each < SoundCategoryLetters.size(); ++each) {
+            const std::vector<SoundListRow> rows = SoundRowsOf(sounds, data, each, filter);
+            all.insert(all.end(), rows.begin(), rows.end());
+        }
+        return all;
+    }
     const std::string letter(1, SoundCategoryLetters.at(category));
     std::vector<SoundListRow> rows;
     for (std::size_t i = 0; i < sounds.size(); ++i) {
-        if (SoundCategoryOf(data, sounds[i]) == letter) {
+        if (SoundCategoryOf(data, sounds[i]) == letter &&
+            filter.Matches(sounds[i].EntryName, SoundDescriptionOf(data, sounds[i]))) {
             rows.push_back({SoundRowText(data, sounds[i]), i});
         }
     }

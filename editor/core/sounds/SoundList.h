@@ -3,6 +3,7 @@
 // group, the rows of one category in list order, which buttons a list enables, and which sounds
 // Play and Save... refuse.
 
+#include "editor/core/ListFilter.h"
 #include "editor/core/ProgramData.h"
 #include "editor/core/ResourceSet.h"
 
@@ -20,6 +21,10 @@ namespace quorvel {
 inline constexpr std::array<char, 6> SoundCategoryLetters{'W', 'E', 'V', 'F', 'D', '?'};
 inline constexpr std::array<const char*, 6> SoundCategoryCaptions{"&Weapons", "&Enemys", "&Voices",
                                                                   "E&ffects", "D&oors",  "O&ther"};
+
+// The item after the six categories: every category at once, one after the other in the order of
+// the items, each sorted as its own list is.
+inline constexpr std::size_t SoundCategoryAll = SoundCategoryLetters.size();
 
 // Tab stops of the list, in dialog units: Length, Name, Rep and Packed columns behind the
 // description.
@@ -39,10 +44,11 @@ struct SoundListRow {
     friend bool operator==(const SoundListRow&, const SoundListRow&) = default;
 };
 
-// The rows of the category (an index into SoundCategoryLetters), sorted by their text without
-// regard to case; rows of equal text keep the order of the file.
+// The rows of the category (an index into SoundCategoryLetters, or SoundCategoryAll), sorted by
+// their text without regard to case; rows of equal text keep the order of the file. Only the
+// sounds whose name or description the filter matches are listed.
 std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds, const ProgramData& data,
-                                      std::size_t category);
+                                      std::size_t category, const ListFilter& filter = {});
 
 // The list's order: true when `a` comes before `b`.
 bool SoundRowBefore(const std::string& a, const std::string& b);

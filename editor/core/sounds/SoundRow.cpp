@@ -31,11 +31,13 @@ std::string SoundRowText(const std::string& description, const TSound& sound) {
     return row;
 }
 
-std::string SoundRowText(const ProgramData& data, const TSound& sound) {
+std::string SoundDescriptionOf(const ProgramData& data, const TSound& sound) {
     const auto index = static_cast<std::size_t>(data.FindSoundDesc(sound.EntryName));
-    const std::string description =
-        index < data.SoundDescs.size() ? data.SoundDescs[index].DescText() : std::string();
-    return SoundRowText(description, sound);
+    return index < data.SoundDescs.size() ? data.SoundDescs[index].DescText() : std::string();
+}
+
+std::string SoundRowText(const ProgramData& data, const TSound& sound) {
+    return SoundRowText(SoundDescriptionOf(data, sound), sound);
 }
 
 } // namespace quorvel

@@ -20,6 +20,9 @@ std::string SoundLengthText(std::int32_t length);
 // is never replaced, so its Rep column is empty.
 std::string SoundRowText(const std::string& description, const TSound& sound);
 
+// The DescText of the sound's record in `data` (record 0 for a name without one).
+std::string SoundDescriptionOf(const ProgramData& data, const TSound& sound);
+
 // The row with the DescText of the sound's record in `data` (record 0 for a name without one).
 std::string SoundRowText(const ProgramData& data, const TSound& sound);
 

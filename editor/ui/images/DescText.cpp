@@ -6,6 +6,7 @@
 #include "editor/core/images/PictureArea.h"
 #include "editor/core/images/PictureFile.h"
 #include "editor/core/images/TextureRecord.h"
+#include "editor/ui/FilterField.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
 #include "editor/ui/ListBoxT.h"
@@ -22,6 +23,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -108,6 +110,10 @@ void TTextureForm::BuildControls() {
         grpShowButtons_->addButton(item, i);
         items->addWidget(item);
     }
+    auto* allItem = new QRadioButton(QString::fromLatin1(AllCategoriesCaption), grpShow_);
+    allItem->setObjectName(QStringLiteral("grpShowItem%1").arg(TextureCategoryAll));
+    grpShowButtons_->addButton(allItem, TextureCategoryAll);
+    items->addWidget(allItem);
     // The eight items keep their full height whatever the font.
     grpShow_->resize(grpShow_->width(),
                      std::max(grpShow_->height(), grpShow_->sizeHint().height()));
@@ -188,7 +194,9 @@ void TTextureForm::BuildControls() {
     frameTimer_->setInterval(FrameIntervalMs);
     connect(frameTimer_, &QTimer::timeout, this, &TTextureForm::FrameTimerTimer);
 
-    setFixedSize(std::max(scale(ClientWidth), zoomRight + 1 + scale(8)), scale(ClientHeight));
+    PlaceFindControls(scale, allItem->sizeHint().height());
+    setFixedSize(std::max(scale(ClientWidth), zoomRight + 1 + scale(8)),
+                 scale(ClientHeight) + findRowShift_);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }
@@ -214,6 +222,26 @@ int TTextureForm::BuildZoomControls(const QRect& pictureArea) {
     return std::max(caption->geometry().right(), cbZoom_->geometry().right());
 }
 
+void TTextureForm::PlaceFindControls(const FormScale& scale, int allItemHeight) {
+    // The "All" item lengthens the group: the buttons below it move down by as much, the find
+    // field comes below them, and the titles and the list below that, with the list's height and
+    // every column as they were.
+    const int groupWithoutAll = std::max(scale(161), grpShow_->sizeHint().height() - allItemHeight);
+    const int growth = std::max(0, grpShow_->height() - groupWithoutAll);
+    for (QPushButton* button : {btnExpand_, btnContract_}) {
+        button->move(button->x(), button->y() + growth);
+    }
+    filter_ = new TFilterField(this);
+    filter_->SetList(textureListT_);
+    const int top = btnExpand_->geometry().bottom() + 1 + scale(6);
+    const int height = filter_->sizeHint().height();
+    filter_->setGeometry(scale(8), top, scale(561), height);
+    findRowShift_ = std::max(0, top + height + scale(5) - scale(TitlesTop));
+    QWidget::setTabOrder(btnContract_, filter_->Edit());
+    QWidget::setTabOrder(filter_->Edit(), textureListT_);
+    connect(filter_, &TFilterField::Changed, this, &TTextureForm::FilterChanged);
+}
+
 void TTextureForm::PlaceColumnTitles() {
     // The titles stand over the columns wherever the list's font puts the tab stops; the list
     // starts below them.
@@ -223,14 +251,15 @@ void TTextureForm::PlaceColumnTitles() {
         label->adjustSize();
         titleHeight = std::max(titleHeight, label->height());
     }
-    const int listTop = std::max(scale(ListTop), scale(TitlesTop) + titleHeight);
+    const int titlesTop = scale(TitlesTop) + findRowShift_;
+    const int listTop = std::max(scale(ListTop) + findRowShift_, titlesTop + titleHeight);
     textureListT_->setGeometry(scale(8), listTop, width() - 2 * scale(8),
-                               scale(ClientHeight - 6) - listTop);
+                               scale(ClientHeight - 6) + findRowShift_ - listTop);
     const std::vector<int> stops = textureListT_->TabStopPixels();
     const int textLeft = textureListT_->x() + textureListT_->TextLeft();
     for (std::size_t i = 0; i < columnTitles_.size(); ++i) {
         const int left = i == 0 ? textureListT_->x() : textLeft + stops.at(i - 1);
-        columnTitles_[i]->move(left, scale(TitlesTop));
+        columnTitles_[i]->move(left, titlesTop);
     }
 }
 
@@ -255,7 +284,7 @@ void TTextureForm::FillList() {
 void TTextureForm::GrpShowClick() {
     {
         const ScopedHourglass hourglass;
-        browser_.ShowCategory(grpShowButtons_->checkedId());
+        browser_.ShowCategory(grpShowButtons_->checkedId(), filter_->Filter());
         FillList();
     }
     if (textureListT_->count() > 0) {
@@ -271,6 +300,31 @@ void TTextureForm::GrpShowClick() {
     frameTimer_->stop();
     shownFrames_.clear();
     ClearPicture();
+}
+
+void TTextureForm::FilterChanged() {
+    const TextureBrowser::Refiltered shown =
+        browser_.Refilter(grpShowButtons_->checkedId(), filter_->Filter());
+    FillList();
+    if (shown.kept) {
+        // The picture and its frame cycle go on; only the frame rows have gone.
+        const QSignalBlocker blocker(textureListT_);
+        textureListT_->setCurrentRow(shown.row);
+        ApplyButtons(browser_.Buttons());
+        return;
+    }
+    if (textureListT_->count() == 0) {
+        ApplyButtons({});
+        frameTimer_->stop();
+        shownFrames_.clear();
+        ClearPicture();
+        return;
+    }
+    {
+        const QSignalBlocker blocker(textureListT_);
+        textureListT_->setCurrentRow(std::max(shown.row, 0));
+    }
+    TextureListTClick();
 }
 
 void TTextureForm::TextureListTClick() {

@@ -28,6 +28,8 @@ class QTimer;
 
 namespace quorvel {
 
+class TFilterField;
+class FormScale;
 class TListBoxTabs;
 class TZoomedPicture;
 
@@ -70,6 +72,9 @@ public:
     // Ctrl+Z: undoes the last step when it changed bitmaps (a step of the Sound Manager waits
     // for the main window's Edit menu); the rows and the picture follow.
     void UndoKey();
+    // The find field's text has changed: the rows are narrowed again, the selected entry stays
+    // selected while it is listed.
+    void FilterChanged();
 
     const TextureBrowser& Browser() const { return browser_; }
     bool AnimateOn() const { return animateOn_; }
@@ -111,6 +116,8 @@ private:
     QPushButton* btnExpand_ = nullptr;
     QPushButton* btnContract_ = nullptr;
     TListBoxTabs* textureListT_ = nullptr;
+    TFilterField* filter_ = nullptr;
+    int findRowShift_ = 0; // how far the "All" item and the find field move the list down
     std::vector<QLabel*> columnTitles_;
     QTimer* frameTimer_ = nullptr;
 
@@ -118,6 +125,7 @@ private:
     // The zoom's label and choice right of the picture area; returns the column's right edge.
     int BuildZoomControls(const QRect& pictureArea);
     void PlaceColumnTitles();
+    void PlaceFindControls(const FormScale& scale, int allItemHeight);
     void ShowFirstCategory();
     void FillList();
     void ApplyButtons(const TextureButtons& buttons);

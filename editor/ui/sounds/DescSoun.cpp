@@ -6,6 +6,7 @@
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/core/sounds/SoundRow.h"
 #include "editor/ui/Artwork.h"
+#include "editor/ui/FilterField.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
 #include "formats/wav/SoundImport.h"
@@ -15,6 +16,7 @@
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -45,6 +47,7 @@ constexpr int ButtonHeight = 25;
 constexpr int ButtonGap = 7; // between Play, Save... and Replace...
 constexpr int DoneGap = 15;  // between Replace... and Done
 constexpr int ListGap = 15;  // between the group and the list
+constexpr int FilterToTitles = 4; // below the find field to the column titles
 constexpr int TitlesTop = 3;
 constexpr int ListTop = 18;
 constexpr int ListWidth = 393;
@@ -121,6 +124,10 @@ void TSoundForm::CreateControls() {
         items->addWidget(item);
         showButtons_->addButton(item, static_cast<int>(i));
     }
+    auto* allItem = new QRadioButton(QString::fromLatin1(AllCategoriesCaption), grpShow_);
+    allItem->setObjectName(QStringLiteral("grpShowItem%1").arg(SoundCategoryAll));
+    items->addWidget(allItem);
+    showButtons_->addButton(allItem, static_cast<int>(SoundCategoryAll));
 
     btnPlay_ = MakeButton(this, "BtnPlay", "&Play");
     btnSave_ = MakeButton(this, "BtnSave", "&Save...");
@@ -139,6 +146,11 @@ void TSoundForm::CreateControls() {
     soundList_ = new TListBoxTabs(this);
     soundList_->setObjectName(QStringLiteral("soundList"));
     soundList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    filter_ = new TFilterField(this);
+    filter_->SetList(soundList_);
+    QWidget::setTabOrder(btnOk_, filter_->Edit());
+    QWidget::setTabOrder(filter_->Edit(), soundList_);
+    connect(filter_, &TFilterField::Changed, this, &TSoundForm::FilterChanged);
 
     connect(showButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) {
@@ -187,15 +199,19 @@ void TSoundForm::PlaceControls() {
     const int listWidth = std::max(
         ListWidth, soundList_->TextLeft() * 2 + stops.back() + lastTitle->sizeHint().width() +
                        soundList_->verticalScrollBar()->sizeHint().width());
+    // The find field stands above the titles, as wide as the list.
+    const int filterHeight = filter_->sizeHint().height();
+    filter_->setGeometry(listLeft, Margin, listWidth, filterHeight);
+    const int titlesTop = std::max(TitlesTop, Margin + filterHeight + FilterToTitles);
     int titleHeight = 0;
     for (std::size_t i = 0; i < columnTitles_.size(); ++i) {
         QLabel* title = columnTitles_[i];
         const int column = i == 0 ? 0 : stops[i - 1];
-        title->move(listLeft + soundList_->TextLeft() + column, TitlesTop);
+        title->move(listLeft + soundList_->TextLeft() + column, titlesTop);
         title->resize(title->sizeHint());
         titleHeight = std::max(titleHeight, title->height());
     }
-    const int listTop = std::max(ListTop, TitlesTop + titleHeight);
+    const int listTop = std::max(ListTop, titlesTop + titleHeight);
     const int clientHeight =
         std::max({ClientHeight, buttonsBottom + Margin * 2, listTop + ListHeight + Margin});
     soundList_->setGeometry(listLeft, listTop, listWidth, clientHeight - listTop - Margin);
@@ -218,10 +234,28 @@ void TSoundForm::SetItemIndex(int index) {
 }
 
 void TSoundForm::GrpShowClick() {
+    FillList(std::nullopt);
+    if (soundList_->count() > 0) {
+        soundList_->setFocus();
+    }
+}
+
+void TSoundForm::FilterChanged() {
+    const QListWidgetItem* item = soundList_->currentItem();
+    FillList(item ? std::optional<std::size_t>(item->data(Qt::UserRole).toULongLong())
+                  : std::nullopt);
+}
+
+void TSoundForm::FillList(std::optional<std::size_t> keep) {
     soundList_->clear();
-    const std::vector<SoundListRow> rows = SoundRowsOf(context_.resources.SoundList, context_.data,
-                                                       static_cast<std::size_t>(ItemIndex()));
+    const std::vector<SoundListRow> rows =
+        SoundRowsOf(context_.resources.SoundList, context_.data,
+                    static_cast<std::size_t>(ItemIndex()), filter_->Filter());
+    int selected = 0;
     for (const SoundListRow& row : rows) {
+        if (keep && row.sound == *keep) {
+            selected = soundList_->count();
+        }
         auto* item = new QListWidgetItem(TextOf(row.text));
         item->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(row.sound));
         soundList_->addItem(item);
@@ -231,8 +265,7 @@ void TSoundForm::GrpShowClick() {
     btnSave_->setEnabled(states.save);
     btnReplace_->setEnabled(states.replace);
     if (!rows.empty()) {
-        soundList_->setCurrentRow(0);
-        soundList_->setFocus();
+        soundList_->setCurrentRow(selected);
     }
     UpdateRevertButton();
 }

@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QButtonGroup;
@@ -22,6 +23,8 @@ class QLabel;
 class QPushButton;
 
 namespace quorvel {
+
+class TFilterField;
 
 // What the window works on, all owned by the main window. `resFile` is the loaded PIG file, open
 // for reading for the whole life of the window.
@@ -40,7 +43,7 @@ class TSoundForm : public QDialog {
 public:
     TSoundForm(const SoundFormContext& context, QWidget* owner);
 
-    // The selected category: an index into SoundCategoryLetters.
+    // The selected category: an index into SoundCategoryLetters, or SoundCategoryAll.
     int ItemIndex() const;
     void SetItemIndex(int index);
 
@@ -54,6 +57,9 @@ public:
     // Ctrl+Z: undoes the last step when it changed sounds (a step of the Image Manager waits for
     // the main window's Edit menu); the rows follow.
     void UndoKey();
+    // The find field's text has changed: the rows are narrowed again, the selected sound stays
+    // selected while it is listed.
+    void FilterChanged();
 
 private:
     SoundFormContext context_;
@@ -67,9 +73,13 @@ private:
     QPushButton* btnRevert_;
     QPushButton* btnOk_;
     TListBoxTabs* soundList_;
+    TFilterField* filter_;
     std::vector<QLabel*> columnTitles_;
 
     void ShowFirstCategory();
+    // Lists the rows of the chosen category and filter and selects the row of `keep` when it is
+    // listed, else the first; sets the buttons.
+    void FillList(std::optional<std::size_t> keep);
     void CreateControls();
     void PlaceControls();
     // The sound of the selected row, null when the list is empty.

@@ -43,4 +43,35 @@ TEST(TabStops, WithoutStopsEightAverageCharacters) {
     EXPECT_EQ(ColumnPositions({10, 60, 1}, layout), (std::vector<int>{0, 48, 144}));
 }
 
+TEST(TabStops, FittedColumnsCutOnlyATextThatWouldReachTheNextStop) {
+    using quorvel::ColumnCell;
+    using quorvel::FittedColumns;
+    const auto layout = MakeTabLayout({128, 168, 208}, 8, 7); // 256, 336, 416
+    // Texts that fit stand where ColumnPositions puts them, uncut and whole.
+    for (const std::vector<int>& widths :
+         {std::vector<int>{100, 20, 20, 10}, std::vector<int>{255, 79, 0, 200},
+          std::vector<int>{0, 0, 0, 0, 0, 0}}) {
+        const std::vector<ColumnCell> cells = FittedColumns(widths, layout, 3);
+        std::vector<int> lefts;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            lefts.push_back(cells[i].Left);
+            EXPECT_EQ(cells[i].Width, widths[i]);
+            EXPECT_FALSE(cells[i].Elided);
+        }
+        EXPECT_EQ(lefts, ColumnPositions(widths, layout));
+    }
+    // Reaching the stop (256) or passing it: cut to end 3 pixels before it; the followers keep
+    // their stops.
+    EXPECT_EQ(FittedColumns({256, 5, 90, 5}, layout, 3),
+              (std::vector<ColumnCell>{
+                  {0, 253, true}, {256, 5, false}, {336, 77, true}, {416, 5, false}}));
+    EXPECT_EQ(FittedColumns({900, 5}, layout, 3),
+              (std::vector<ColumnCell>{{0, 253, true}, {256, 5, false}}));
+    // Behind the last stop nothing is cut: the default spacing goes on.
+    EXPECT_EQ(
+        FittedColumns({1, 1, 1, 300, 5}, layout, 3),
+        (std::vector<ColumnCell>{
+            {0, 1, false}, {256, 1, false}, {336, 1, false}, {416, 300, false}, {728, 5, false}}));
+}
+
 } // namespace

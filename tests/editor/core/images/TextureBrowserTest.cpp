@@ -135,3 +135,57 @@ TEST_F(Browser, ARefreshedRowShowsTheReplacementInItsOwnForm) {
     EXPECT_EQ(browser.Rows()[2].Text, "  Frame 2\t\t\tT\t\t\tR");
     EXPECT_EQ(browser.Rows()[0].Text, "Door\t16 x 16\tdoor\t\t\tA\t");
 }
+
+TEST_F(Browser, AllListsTheCategoriesOneAfterTheOtherAndTheFilterNarrowsThem) {
+    TextureBrowser browser(textures, data);
+    browser.ShowCategory(TextureCategoryAll);
+    EXPECT_EQ(Texts(browser),
+              (std::vector<std::string>{"Blue key", "Energy boost", "Door", "Wall"}));
+    // By description ("Energy boost") or by name ("door"), without regard to case.
+    browser.ShowCategory(TextureCategoryAll, ListFilter("OO"));
+    EXPECT_EQ(Texts(browser), (std::vector<std::string>{"Energy boost", "Door"}));
+    browser.ShowCategory(Walls, ListFilter("oo"));
+    EXPECT_EQ(Texts(browser), (std::vector<std::string>{"Door"}));
+    EXPECT_EQ(browser.Rows()[0].Texture, 5u);
+    browser.ShowCategory(Items, ListFilter("wall"));
+    EXPECT_TRUE(browser.Rows().empty());
+    browser.ShowCategory(TextureCategoryAll + 1);
+    EXPECT_TRUE(browser.Rows().empty());
+}
+
+TEST_F(Browser, RefilteringKeepsASelectedMainRowWithItsFrameCycle) {
+    TextureBrowser browser(textures, data);
+    browser.ShowCategory(TextureCategoryAll);
+    ASSERT_TRUE(browser.Select(2)); // Door
+    browser.Tick(true);
+    browser.Tick(true);
+    ASSERT_EQ(browser.ToggleFrames(2).kind, RowChange::Kind::Inserted);
+
+    EXPECT_EQ(browser.Refilter(TextureCategoryAll, ListFilter("d")),
+              (TextureBrowser::Refiltered{0, true}));
+    EXPECT_EQ(Texts(browser), (std::vector<std::string>{"Door"}));
+    EXPECT_EQ(browser.LastIndex(), 0);
+    EXPECT_EQ(browser.Frames().size(), 30u);
+    EXPECT_EQ(browser.CurrentFrame(), 2u);
+    EXPECT_FALSE(browser.IsExpanded(0)) << "the frame rows went with the old list";
+    EXPECT_EQ(browser.Buttons(), (TextureButtons{false, false, true, false, true}));
+
+    EXPECT_EQ(browser.Refilter(TextureCategoryAll, ListFilter("x")),
+              (TextureBrowser::Refiltered{-1, false}));
+    EXPECT_EQ(browser.LastIndex(), -1);
+    EXPECT_EQ(browser.Refilter(TextureCategoryAll, {}), (TextureBrowser::Refiltered{-1, false}));
+}
+
+TEST_F(Browser, AFrameRowsEntryIsItsAnimationWhichRefilteringSelectsAnew) {
+    TextureBrowser browser(textures, data);
+    browser.ShowCategory(Walls);
+    browser.ToggleFrames(0);
+    ASSERT_TRUE(browser.Select(3)); // frame 3 of the door
+    EXPECT_EQ(browser.Frames(), (std::vector<std::size_t>{7}));
+    EXPECT_EQ(browser.SelectedEntry(), std::optional<std::size_t>(5));
+    EXPECT_EQ(browser.Refilter(Walls, ListFilter("door")), (TextureBrowser::Refiltered{0, false}));
+    EXPECT_EQ(browser.LastIndex(), -1);
+    EXPECT_TRUE(browser.Select(0));
+    EXPECT_EQ(browser.Frames().size(), 30u);
+    EXPECT_EQ(browser.RowOfEntry(1), -1) << "the wall is filtered out";
+}

@@ -107,6 +107,31 @@ TEST(SoundRowsOf, PackedSoundsShowPAndRefuseConversionUntilReplaced) {
     EXPECT_FALSE(ConversionRefusal(SoundOf("laser01", 11025)));
 }
 
+TEST(SoundRowsOf, AllListsTheCategoriesInItemOrderAndTheFilterNarrowsThem) {
+    const ProgramData data = Descriptions();
+    const std::vector<TSound> sounds = {SoundOf("vulcan", 1), SoundOf("robot01", 1),
+                                        SoundOf("beep02", 1), SoundOf("mystery", 1),
+                                        SoundOf("lower", 1),  SoundOf("laser01", 1)};
+    const auto indexes = [](const std::vector<SoundListRow>& rows) {
+        std::vector<std::size_t> found;
+        for (const SoundListRow& row : rows) {
+            found.push_back(row.sound);
+        }
+        return found;
+    };
+    // Weapons sorted, then Enemys, then Other; "lower" has a category of no item.
+    EXPECT_EQ(indexes(SoundRowsOf(sounds, data, SoundCategoryAll)),
+              (std::vector<std::size_t>{5, 0, 1, 2, 3}));
+    // By description or by name, case folded; the record 0 text counts for a name without one.
+    EXPECT_EQ(indexes(SoundRowsOf(sounds, data, SoundCategoryAll, ListFilter("O"))),
+              (std::vector<std::size_t>{5, 0, 1, 3}));
+    EXPECT_EQ(indexes(SoundRowsOf(sounds, data, SoundCategoryAll, ListFilter("without"))),
+              (std::vector<std::size_t>{3}));
+    EXPECT_EQ(indexes(SoundRowsOf(sounds, data, 0, ListFilter("LASER01"))),
+              (std::vector<std::size_t>{5}));
+    EXPECT_TRUE(SoundRowsOf(sounds, data, 1, ListFilter("laser")).empty());
+}
+
 TEST(SoundRowBefore, FoldsCaseAndKeepsPrefixesFirst) {
     EXPECT_TRUE(SoundRowBefore("abc", "ABD"));
     EXPECT_TRUE(SoundRowBefore("ABC", "abd"));

@@ -43,6 +43,9 @@ QStringList ClippedTexts(QWidget* window) {
         }
     }
     for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (qobject_cast<const QLineEdit*>(button->parentWidget())) {
+            continue; // a line edit's own clear button: an icon, sized by the line edit
+        }
         const bool pushButton = qobject_cast<const QPushButton*>(button) != nullptr;
         // A push button's text needs its width and a little margin on each side; check boxes
         // and radio buttons their whole size hint (indicator and text).

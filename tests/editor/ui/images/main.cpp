@@ -6,6 +6,7 @@ int RunImageManagerTest(int argc, char** argv);
 int RunImportDialogTest(int argc, char** argv);
 int RunImageManagerScreenshotTest(int argc, char** argv);
 int RunPictureViewTest(int argc, char** argv);
+int RunImageManagerFindTest(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     failed += RunImportDialogTest(argc, argv);
     failed += RunImageManagerScreenshotTest(argc, argv);
     failed += RunPictureViewTest(argc, argv);
+    failed += RunImageManagerFindTest(argc, argv);
     return failed == 0 ? 0 : 1;
 }
