@@ -255,6 +255,7 @@ void TTextureForm::PlaceColumnTitles() {
     const int listTop = std::max(scale(ListTop) + findRowShift_, titlesTop + titleHeight);
     textureListT_->setGeometry(scale(8), listTop, width() - 2 * scale(8),
                                scale(ClientHeight - 6) + findRowShift_ - listTop);
+    filter_->resize(textureListT_->width(), filter_->height());
     const std::vector<int> stops = textureListT_->TabStopPixels();
     const int textLeft = textureListT_->x() + textureListT_->TextLeft();
     for (std::size_t i = 0; i < columnTitles_.size(); ++i) {
