@@ -76,6 +76,7 @@ FileDialogRequest SaveWAVDlg(const TSound& sound) {
     r.fileName = LeftText(SoundExportFileName(sound), MaxDialogFileName);
     r.pathMustExist = true;
     r.overwritePrompt = true;
+    r.folder = DialogFolder::SoundExport;
     return r;
 }
 
@@ -86,6 +87,7 @@ FileDialogRequest OpenWAVDlg() {
     r.filter = OpenSoundFilter;
     r.pathMustExist = true;
     r.fileMustExist = true;
+    r.folder = DialogFolder::SoundImport;
     return r;
 }
 
