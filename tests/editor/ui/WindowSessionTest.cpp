@@ -7,13 +7,16 @@
 #include "editor/core/ProgramData.h"
 #include "editor/ui/DescMain.h"
 #include "editor/ui/FrameFit.h"
+#include "editor/ui/QtDialogs.h"
 #include "editor/ui/images/DescNewT.h"
 #include "editor/ui/images/DescText.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 #include "tests/support/XSession.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
@@ -154,6 +157,44 @@ private slots:
         QVERIFY(status);
         const QRect onScreen(status->mapToGlobal(QPoint(0, 0)), status->size());
         QVERIFY(area.contains(onScreen));
+    }
+
+    // A box with a short text under a longer title, framed by the window manager: the picture of
+    // the screen shows whether the title bar has room for the whole title.
+    void aBoxIsWideEnoughForItsTitle() {
+        if (!g_windowManager) {
+            QSKIP("needs a window manager");
+        }
+        QtDialogs dialogs;
+        QRect frame;
+        int width = 0;
+        Script script({{"the box framed and active",
+                        [] {
+                            QWidget* box = QApplication::activeModalWidget();
+                            return box && IsActive(box) && FrameOf(box) != FrameMargins{};
+                        },
+                        [&] {
+                            QTest::qWait(300); // painted, title bar included
+                            auto* box =
+                                qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                            frame = box->frameGeometry();
+                            width = box->width();
+                            const QString dir =
+                                qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath());
+                            QDir().mkpath(dir);
+                            box->screen()
+                                ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                                .save(dir + QStringLiteral("/box-framed-bitmap-error.png"));
+                            box->button(QMessageBox::Ok)->click();
+                        }}});
+        QTimer::singleShot(10000, [] {
+            if (QWidget* open = QApplication::activeModalWidget()) {
+                open->close();
+            }
+        });
+        dialogs.MessageBox({"Bitmap error", "Bad.", BoxIcon::Warning});
+        QVERIFY2(script.Done(), script.Waiting());
+        QVERIFY(width >= TitleWidth(QStringLiteral("Bitmap error")));
     }
 
     // The main window has the keyboard focus at start: Alt+F opens the File menu without a
