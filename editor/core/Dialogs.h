@@ -39,6 +39,17 @@ struct BoxRequest {
 
 enum class FileDialogKind { Open, Save };
 
+// The kinds of files whose open and save dialogs start in the folder last used for that kind
+// (kept in the settings); None: the dialog starts where its request says.
+enum class DialogFolder {
+    None,
+    BitmapExport,
+    SoundExport,
+    BitmapImport,
+    SoundImport,
+    ResourceFile
+};
+
 // An open or save dialog. The filter is in "Description|pattern|Description|pattern" form;
 // patterns match file names without regard to case.
 struct FileDialogRequest {
@@ -51,6 +62,7 @@ struct FileDialogRequest {
     bool pathMustExist = false;
     bool overwritePrompt = false;
     int helpContext = 0;
+    DialogFolder folder = DialogFolder::None;
 
     friend bool operator==(const FileDialogRequest&, const FileDialogRequest&) = default;
 };

@@ -32,6 +32,7 @@ FileDialogRequest OpenPIGDialog() {
     r.filter = PIGFilter;
     r.fileMustExist = true;
     r.helpContext = HelpResourceFile;
+    r.folder = DialogFolder::ResourceFile;
     return r;
 }
 
@@ -45,6 +46,7 @@ FileDialogRequest SavePIGDialog(const ResourceSet& resources) {
     r.helpContext = HelpResourceFile;
     r.initialDir = resources.ResFileDir;
     r.fileName = NamePart(resources.MainPIG);
+    r.folder = DialogFolder::ResourceFile;
     return r;
 }
 

@@ -12,6 +12,7 @@ namespace {
 const char* const kPosition = "Position";
 const char* const kMisc = "Misc";
 const char* const kDescentFiles = "Descent Files";
+const char* const kFolders = "Folders";
 
 // The settings' coordinates are signed 16-bit numbers: a larger value keeps its low 16 bits. So a
 // garbled or huge value still lands in the range ClampToScreen fits onto the screen, and the
@@ -51,6 +52,12 @@ EditorSettings ReadSettings(const std::string& path, int screenWidth, int screen
     s.zoom = ValidZoom(ini.ReadInteger(kMisc, "Zoom", MinZoom));
     s.mainPIG = ini.ReadString(kDescentFiles, "MainPIG").value_or("");
     s.mainHOG = ini.ReadString(kDescentFiles, "MainHOG").value_or("");
+    for (const DialogFolder kind : RememberedDialogFolders) {
+        if (auto folder = ini.ReadString(kFolders, DialogFolderKey(kind));
+            folder && !folder->empty()) {
+            s.folders[kind] = *folder;
+        }
+    }
     return s;
 }
 
@@ -89,6 +96,12 @@ bool WriteSettings(const std::string& path, const EditorSettings& s) {
     ini.WriteInteger(kMisc, "Zoom", ValidZoom(s.zoom));
     ini.WriteString(kDescentFiles, "MainPIG", s.mainPIG);
     ini.WriteString(kDescentFiles, "MainHOG", s.mainHOG);
+    for (const DialogFolder kind : RememberedDialogFolders) {
+        if (const auto folder = s.folders.find(kind);
+            folder != s.folders.end() && !folder->second.empty()) {
+            ini.WriteString(kFolders, DialogFolderKey(kind), folder->second);
+        }
+    }
     return ini.Save(path);
 }
 

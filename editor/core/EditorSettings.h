@@ -1,6 +1,9 @@
 #pragma once
 // The editor's settings file "quorvel.ini": the window's place, the Animate switch, the Image
-// Manager's zoom and the paths of the game files, read once at start and written once at shutdown.
+// Manager's zoom, the paths of the game files and the last folder of each kind of file dialog,
+// read once at start and written once at shutdown.
+
+#include "editor/core/DialogFolders.h"
 
 #include <cstdint>
 #include <string>
@@ -23,6 +26,7 @@ struct EditorSettings {
     std::int32_t zoom = 1; // the Image Manager's picture area, 1 to 4
     std::string mainPIG;
     std::string mainHOG;
+    DialogFolderMap folders; // [Folders]: only the kinds used so far
 };
 
 // Where the settings live: $QUORVEL_INI when set, else quorvel.ini in $XDG_CONFIG_HOME, else in
@@ -39,7 +43,8 @@ EditorSettings ReadSettings(const std::string& path, int screenWidth, int screen
 WindowPlace ClampToScreen(WindowPlace place, int screenWidth, int screenHeight);
 
 // Writes the keys in the file's order: Maximized, Left, Top, Width, Height, Animate, Zoom, MainPIG,
-// MainHOG; other lines of the file are kept. False when the file could not be written.
+// MainHOG, then the folder of each kind that has one (a file without them gets no [Folders]
+// section); other lines of the file are kept. False when the file could not be written.
 bool WriteSettings(const std::string& path, const EditorSettings& settings);
 
 } // namespace quorvel

@@ -3,8 +3,10 @@
 #include "editor/core/DataFileLocation.h"
 #include "editor/ui/About.h"
 #include "editor/ui/Artwork.h"
+#include "editor/ui/FrameFit.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
+#include "editor/ui/WindowFocus.h"
 #include "editor/ui/images/DescText.h"
 #include "editor/ui/sounds/DescSoun.h"
 #include "editor/ui/sounds/QtSoundOutput.h"
@@ -70,14 +72,19 @@ QLabel* StatusLine(QWidget* parent, const char* name, int height, int border, bo
 } // namespace
 
 TMainForm::TMainForm(const MainFormSetup& setup, QWidget* parent)
-    : QMainWindow(parent), dialogs_(setup.dialogs),
+    : QMainWindow(parent), folderDialogs_(*setup.dialogs), dialogs_(&folderDialogs_),
       settingsPath_(setup.settingsPath.empty() ? SettingsPath() : setup.settingsPath),
-      screen_(setup.screenSize), screenDepth_(setup.screenDepth),
+      screen_(setup.screenSize), area_(setup.availableArea), screenDepth_(setup.screenDepth),
       programDataPath_(setup.programDataPath),
       ownSoundOutput_(setup.soundOutput ? nullptr : std::make_unique<QtSoundOutput>()),
       soundOutput_(setup.soundOutput ? setup.soundOutput : ownSoundOutput_.get()),
-      session_(*setup.dialogs, *this) {
+      session_(folderDialogs_, *this) {
     const QScreen* screen = QGuiApplication::primaryScreen();
+    if (area_.isEmpty()) {
+        area_ = !screen_.isEmpty() ? QRect(QPoint(0, 0), screen_)
+                : screen           ? screen->availableGeometry()
+                                   : QRect();
+    }
     if (screen_.isEmpty() && screen) {
         screen_ = screen->geometry().size();
     }
@@ -93,6 +100,7 @@ TMainForm::TMainForm(const MainFormSetup& setup, QWidget* parent)
     BuildControls();
     BuildMenu();
     InstallHelpKey(this, HelpMainWindow);
+    InstallWindowFocus();
     RestoreSettings();
     LoadAudioCursor();
     StartUpSources sources;
@@ -217,12 +225,17 @@ void TMainForm::RestoreSettings() {
     const int w = screen_.width();
     const int h = screen_.height();
     const EditorSettings settings = ReadSettings(settingsPath_, w, h);
+    // The whole window, frame included, must lie in the usable part of the screen (panels take
+    // the rest). The frame is known only once a window manager has framed the window: the place
+    // is fitted again then.
     const WindowPlace place = ClampToScreen(settings.place, w, h);
-    move(place.left, place.top);
-    resize(std::max(place.width, 0), std::max(place.height, 0));
+    PlaceInside(this, {place.left, place.top, std::max(place.width, 0), std::max(place.height, 0)},
+                area_);
     if (settings.maximized) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
+    FitFrameWhenKnown(this, area_);
+    folderDialogs_.SetFolders(settings.folders);
     session_.ApplySettings(settings);
 }
 
@@ -239,6 +252,7 @@ void TMainForm::WriteSettingsAtShutdown() {
     settings.maximized = isMaximized();
     settings.place = {pos().x(), pos().y(), width(), height()};
     session_.StoreSettings(settings);
+    settings.folders = folderDialogs_.Folders();
     // The program-wide resources go first, then the settings are written.
     session_.Release();
     ReleaseAudioCursor();

@@ -4,6 +4,7 @@
 // holds the resource set and runs the start-up and the resource-file commands; this window binds
 // its menu items and status lines to it.
 
+#include "editor/core/DialogFolders.h"
 #include "editor/core/Dialogs.h"
 #include "editor/core/EditorSession.h"
 #include "editor/core/ProgramData.h"
@@ -11,6 +12,7 @@
 #include "editor/core/sounds/SoundOutput.h"
 
 #include <QMainWindow>
+#include <QRect>
 #include <QSize>
 #include <functional>
 #include <memory>
@@ -29,6 +31,9 @@ struct MainFormSetup {
     Dialogs* dialogs = nullptr;  // required
     std::string settingsPath;    // empty: SettingsPath()
     QSize screenSize;            // empty: the primary screen's size
+    // The part of the screen windows may use, frame included; empty: the screen size given
+    // above, else the primary screen's available geometry.
+    QRect availableArea;
     int screenDepth = -1;        // below 0: the primary screen's bits per pixel
     std::string programDataPath; // empty: LocateProgramData() beside the executable
     std::string commandLinePIG;  // a resource file named on the command line, or empty
@@ -79,9 +84,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Every dialog of the editor starts in the last folder of its kind.
+    FolderRememberingDialogs folderDialogs_;
     Dialogs* dialogs_;
     std::string settingsPath_;
     QSize screen_;
+    QRect area_;
     int screenDepth_;
     std::string programDataPath_;
     std::unique_ptr<SoundOutput> ownSoundOutput_;

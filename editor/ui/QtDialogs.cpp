@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -73,6 +74,18 @@ QString ObjectNameFor(MsgButton b) {
     return QStringLiteral("Help");
 }
 
+// Room the window manager's title bar takes beside the title: the window icon and the close,
+// maximise and minimise buttons with their margins, in the common themes.
+constexpr int TitleBarExtras = 136;
+
+// The push buttons of every box look alike: captions only, no icon (some styles give the
+// standard OK button a check mark and nothing else).
+void PlainButton(QAbstractButton* button) {
+    if (button) {
+        button->setIcon(QIcon());
+    }
+}
+
 QWidget* DialogOwner() {
     if (QWidget* modal = QApplication::activeModalWidget()) {
         return modal;
@@ -112,6 +125,7 @@ MessageDialog::MessageDialog(const MessageRequest& request, QWidget* parent)
         button->setObjectName(ObjectNameFor(b));
         button->setDefault(b == defaultButton);
         button->setAutoDefault(false);
+        PlainButton(button);
         if (b == MsgButton::Help) {
             const int context = request.helpContext;
             connect(button, &QPushButton::clicked, this, [context] { ShowHelp(context); });
@@ -129,6 +143,9 @@ MessageDialog::MessageDialog(const MessageRequest& request, QWidget* parent)
     layout->addLayout(top);
     layout->addSpacing(12);
     layout->addLayout(buttons);
+    // A box narrower than its title would have the title cut by the window manager.
+    layout->addSpacerItem(
+        new QSpacerItem(TitleWidth(windowTitle()), 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     if (request.helpContext != 0) {
@@ -139,6 +156,13 @@ MessageDialog::MessageDialog(const MessageRequest& request, QWidget* parent)
 void MessageDialog::reject() {
     answer_ = escapeAnswer_;
     QDialog::reject();
+}
+
+int TitleWidth(const QString& title) {
+    // Title bars commonly use the bold window font.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + TitleBarExtras;
 }
 
 QString MessageDialog::TitleFor(MsgType type) {
@@ -243,6 +267,18 @@ void QtDialogs::MessageBox(const BoxRequest& request) {
         break;
     }
     box.setStandardButtons(QMessageBox::Ok);
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
+        PlainButton(ok);
+        ok->setObjectName(QStringLiteral("OK"));
+    }
+    // The box sizes itself to its text; a short text under a long title ("Bitmap error") would
+    // leave the window manager too little room for the title. The grid's last row gets a spacer
+    // as wide as the title needs.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(TitleWidth(box.windowTitle()), 0, QSizePolicy::Fixed,
+                                      QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
 }
 

@@ -33,6 +33,10 @@ private:
     MsgButton escapeAnswer_;
 };
 
+// How wide a box must be so that the window manager shows its whole title: the title in the
+// bold window font and the title bar's icon and buttons.
+int TitleWidth(const QString& title);
+
 // The file dialog of a FileDialogRequest, ready to run (tests look at it before it runs).
 QFileDialog* MakeFileDialog(const FileDialogRequest& request, QWidget* parent);
 

@@ -202,6 +202,11 @@ void TNewTForm::BuildControls() {
     stretchBtn_->setCheckable(true);
     stretchBtn_->setAutoDefault(false);
     stretchBtn_->setGeometry(scale(304, 291, 81, 25));
+    // Most styles draw a pressed toggle barely darker than a released one: pressed, it is
+    // filled with the selection colour inside a dark frame.
+    stretchBtn_->setStyleSheet(QStringLiteral(
+        "QPushButton:checked { background-color: palette(highlight); color: "
+        "palette(highlighted-text); border: 2px solid palette(shadow); border-radius: 3px; }"));
     connect(stretchBtn_, &QPushButton::clicked, this, &TNewTForm::StretchBtnClick);
 
     const QLabel* imported =

@@ -569,6 +569,7 @@ FileDialogRequest TTextureForm::SaveBMPDlg(const TTexture& texture) const {
     request.overwritePrompt = true;
     request.pathMustExist = true;
     request.helpContext = HelpImageManager;
+    request.folder = DialogFolder::BitmapExport;
     return request;
 }
 
@@ -580,6 +581,7 @@ FileDialogRequest TTextureForm::OpenBMPDlg() const {
     request.fileMustExist = true;
     request.pathMustExist = true;
     request.helpContext = HelpImageManager;
+    request.folder = DialogFolder::BitmapImport;
     return request;
 }
 

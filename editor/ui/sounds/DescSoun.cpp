@@ -81,6 +81,7 @@ FileDialogRequest SaveWAVDlg(const TSound& sound) {
     r.fileName = LeftText(SoundExportFileName(sound), MaxDialogFileName);
     r.pathMustExist = true;
     r.overwritePrompt = true;
+    r.folder = DialogFolder::SoundExport;
     return r;
 }
 
@@ -91,6 +92,7 @@ FileDialogRequest OpenWAVDlg() {
     r.filter = OpenSoundFilter;
     r.pathMustExist = true;
     r.fileMustExist = true;
+    r.folder = DialogFolder::SoundImport;
     return r;
 }
 

@@ -462,6 +462,32 @@ private slots:
         }
     }
 
+    // The resource-file dialogs start in the folder the settings keep for them, and the folder
+    // of the file chosen is kept for the next start; other kinds' folders come back unchanged.
+    void resourceFileDialogsStartInTheLastFolderOfTheirKind() {
+        World w;
+        const fs::path kept = w.dir.Path() / "pigs";
+        const fs::path other = w.dir.Path() / "other";
+        fs::create_directories(kept);
+        fs::create_directories(other);
+        testing::WriteFile((other / "new.pig").string(), SmallPig(false));
+        w.Settings("[Descent Files]\nMainPIG=" + w.pig10 + "\n[Folders]\nResourceFiles=" +
+                   kept.string() + "\nSoundExport=/home/me/sounds\n");
+        {
+            auto form = w.Start();
+            w.dialogs.files = {(other / "new.pig").string()};
+            form->OpenResourceFile();
+            QCOMPARE(w.dialogs.fileDialogs.back().initialDir, kept.string());
+            w.dialogs.files = {std::nullopt};
+            form->SaveResourceFileAs();
+            QCOMPARE(w.dialogs.fileDialogs.back().initialDir, other.string());
+        }
+        const IniFile ini = IniFile::FromText(ReadText(w.ini));
+        QCOMPARE(ini.ReadString("Folders", "ResourceFiles").value_or(""), other.string());
+        QCOMPARE(ini.ReadString("Folders", "SoundExport").value_or(""),
+                 std::string("/home/me/sounds"));
+    }
+
     void saveAsPresetsTheDialogShowsTheMeterAndNamesTheNewFile() {
         World w;
         auto form = w.Start(w.pig14);

@@ -150,8 +150,10 @@ private slots:
             for (const char* name : {"Yes", "No", "Cancel", "Help"}) {
                 auto* b = modal->findChild<QPushButton*>(QString::fromLatin1(name));
                 QVERIFY(b);
+                QVERIFY(b->icon().isNull());
                 captions << b->text();
             }
+            QVERIFY(modal->width() >= TitleWidth(modal->windowTitle()));
             QCOMPARE(captions, (QStringList{"&Yes", "&No", "Cancel", "&Help"}));
             testing::SaveScreenshot(modal, QStringLiteral("message-dialog"));
             modal->findChild<QPushButton*>(QStringLiteral("Help"))->click();
@@ -181,7 +183,8 @@ private slots:
             QMessageBox::Icon icon;
         };
         const Case cases[] = {{IoErrorBox("File access denied"), QMessageBox::Critical},
-                              {ShowMsgBox("Problem"), QMessageBox::NoIcon}};
+                              {ShowMsgBox("Problem"), QMessageBox::NoIcon},
+                              {{"Bitmap error", "Bad.", BoxIcon::Warning}, QMessageBox::Warning}};
         for (const Case& c : cases) {
             bool seen = false;
             WhenModal([&](QWidget* modal) {
@@ -192,6 +195,10 @@ private slots:
                 QCOMPARE(box->textFormat(), Qt::PlainText); // "<Problem>" is no markup
                 QCOMPARE(box->icon(), c.icon);
                 QCOMPARE(box->standardButtons(), QMessageBox::Ok);
+                // Wide enough for the title bar to show the whole title; OK without an icon, as
+                // in every other box.
+                QVERIFY(box->width() >= TitleWidth(box->windowTitle()));
+                QVERIFY(box->button(QMessageBox::Ok)->icon().isNull());
                 testing::SaveScreenshot(
                     box, QString::fromStdString("box-" + c.request.title).remove(QLatin1Char(':')));
                 box->button(QMessageBox::Ok)->click();

@@ -8,6 +8,7 @@
 #include "editor/ui/ListBoxT.h"
 #include "editor/ui/images/DescNewT.h"
 #include "editor/ui/images/DescText.h"
+#include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 
 #include <QAction>
@@ -39,6 +40,17 @@ void Fit(QWidget* dialog, const FitChoice& choice) {
         Type(Child<QSpinBox>(dialog, "xOfsSpin"), QString::number(choice.XOffset));
         Type(Child<QSpinBox>(dialog, "yOfsSpin"), QString::number(choice.YOffset));
     }
+}
+
+// The mean difference of the grey levels of two pictures of one size, 0 to 255.
+double MeanGreyDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            sum += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y)));
+        }
+    }
+    return sum / (a.width() * a.height());
 }
 
 std::set<fs::path> FilesIn(const fs::path& dir) {
@@ -184,6 +196,31 @@ private slots:
         QCOMPARE(world.List()->item(2)->text(), QStringLiteral("  Frame 2\t\t\t\t\t\tR"));
         QCOMPARE(world.List()->item(0)->text(), QStringLiteral("Door\t2 x 2\tdoor\tT\t\tA\t"));
         QCOMPARE(world.Named("door", FrameFirst + 1).Width, std::uint16_t(16));
+    }
+
+    // Pressed, the Stretch toggle looks plainly other than released (not a shade darker), and it
+    // still works as the toggle it was.
+    void theStretchToggleShowsWhenItIsPressed() {
+        ReplaceWorld world;
+        double difference = -1;
+        bool offsetsOff = false;
+        world.Replace([&](TNewTForm* dialog) {
+            auto* stretch = Child<QPushButton>(dialog, "stretchBtn");
+            stretch->setChecked(false);
+            const QImage released = stretch->grab().toImage();
+            testing::SaveScreenshot(stretch, QStringLiteral("stretch-toggle-released"));
+            stretch->click();
+            offsetsOff = stretch->isChecked() && !Child<QSpinBox>(dialog, "xOfsSpin")->isEnabled();
+            const QImage pressed = stretch->grab().toImage();
+            testing::SaveScreenshot(stretch, QStringLiteral("stretch-toggle-pressed"));
+            testing::SaveScreenshot(dialog, QStringLiteral("imported-bitmap-dialog-stretched"));
+            if (pressed.size() == released.size()) {
+                difference = MeanGreyDifference(pressed, released);
+            }
+            Child<QPushButton>(dialog, "btnCancel")->click();
+        });
+        QVERIFY(offsetsOff);
+        QVERIFY2(difference > 40, qPrintable(QString::number(difference)));
     }
 
     void cancelChangesNothingAndLeavesNoFile() {

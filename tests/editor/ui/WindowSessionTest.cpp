@@ -1,0 +1,287 @@
+// The editor's windows on a real X server that the test starts itself: the main window's place,
+// frame included, under a window manager, and the keyboard focus with and without one (the keys
+// go in through the server, as a user's do, so they reach only the window that has the focus).
+//   editor_ui_window_session_tests --window-manager | --bare
+// Exits with 77 (skipped) when Xvfb, the window manager or xdotool is not installed.
+
+#include "editor/core/ProgramData.h"
+#include "editor/ui/DescMain.h"
+#include "editor/ui/FrameFit.h"
+#include "editor/ui/QtDialogs.h"
+#include "editor/ui/images/DescNewT.h"
+#include "editor/ui/images/DescText.h"
+#include "tests/editor/ui/images/ManagerWorld.h"
+#include "tests/support/XSession.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+using namespace quorvel;
+using namespace quorvel::testing;
+
+namespace {
+
+constexpr int SkipStatus = 77;
+
+bool g_windowManager = false;
+std::string g_xdotool;
+
+// Presses keys through the X server (XTEST): they go to the window with the X input focus.
+void Keys(const char* keys) {
+    QProcess::execute(QString::fromStdString(g_xdotool),
+                      {QStringLiteral("key"), QLatin1String(keys)});
+}
+
+// The editor with a resource file of test bitmaps and its data file.
+struct EditorWorld : ManagerWorld {
+    std::string ini = dir.File("quorvel.ini");
+    std::string programData = dir.File("quorvel.dat");
+    std::string bmp = dir.File("picture.bmp");
+
+    EditorWorld() {
+        testing::WriteFile(programData,
+                           EncodeProgramData(data.SoundDescs, data.BitmapDescs, data.PaletteBytes));
+        testing::WriteFile(bmp, PaletteColourBmp(data.GameColorTable, 40, 30));
+    }
+
+    void Settings(const std::string& text) { std::ofstream(ini) << text; }
+
+    std::unique_ptr<TMainForm> Start() {
+        MainFormSetup setup;
+        setup.dialogs = &dialogs;
+        setup.settingsPath = ini;
+        setup.programDataPath = programData;
+        setup.commandLinePIG = pig;
+        auto form = std::make_unique<TMainForm>(setup);
+        form->show();
+        return form;
+    }
+};
+
+// Steps that wait for a state of the windows and then act; they run on a timer, so they also run
+// inside the modal loops that the actions open.
+class Script : public QObject {
+public:
+    struct Step {
+        const char* what;
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+
+    explicit Script(std::vector<Step> steps) : steps_(std::move(steps)) {
+        connect(&timer_, &QTimer::timeout, this, [this] { Look(); });
+        timer_.start(20);
+    }
+
+    bool Done() const { return next_ == steps_.size(); }
+    // The step that did not come, for the failure message.
+    const char* Waiting() const { return Done() ? "" : steps_[next_].what; }
+
+private:
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    QTimer timer_;
+
+    void Look() {
+        if (!Done() && steps_[next_].ready()) {
+            steps_[next_++].act();
+        }
+        if (Done()) {
+            timer_.stop();
+        }
+    }
+};
+
+bool IsActive(QWidget* window) {
+    return window && QApplication::activeWindow() == window && window->isActiveWindow();
+}
+
+} // namespace
+
+class WindowSessionTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The whole window, frame included, inside the screen's usable area: the first start takes
+    // all of it; a saved place that fits stays; one that does not is moved in.
+    void theFramedWindowFitsTheUsableScreen_data() {
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QRect>("kept"); // the place that stays, or empty
+        QTest::newRow("first start") << QString() << QRect();
+        QTest::newRow("a saved place that fits")
+            << QStringLiteral("[Position]\nLeft=100\nTop=80\nWidth=500\nHeight=400\n")
+            << QRect(100, 80, 500, 400);
+        QTest::newRow("a saved place past the edges")
+            << QStringLiteral("[Position]\nLeft=700\nTop=500\nWidth=400\nHeight=300\n") << QRect();
+    }
+    void theFramedWindowFitsTheUsableScreen() {
+        if (!g_windowManager) {
+            QSKIP("needs a window manager");
+        }
+        QFETCH(QString, settings);
+        QFETCH(QRect, kept);
+        EditorWorld world;
+        world.Settings(settings.toStdString());
+        auto form = world.Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(FrameOf(form.get()) != FrameMargins{}, 5000);
+        const QRect area = form->screen()->availableGeometry();
+        QTRY_VERIFY2_WITH_TIMEOUT(area.contains(form->frameGeometry()),
+                                  qPrintable(QStringLiteral("frame %1,%2 %3x%4 in %5x%6")
+                                                 .arg(form->frameGeometry().x())
+                                                 .arg(form->frameGeometry().y())
+                                                 .arg(form->frameGeometry().width())
+                                                 .arg(form->frameGeometry().height())
+                                                 .arg(area.width())
+                                                 .arg(area.height())),
+                                  5000);
+        // Let the window manager answer the last move before looking at the result.
+        QTest::qWait(300);
+        QVERIFY(area.contains(form->frameGeometry()));
+        if (settings.isEmpty()) {
+            QCOMPARE(form->frameGeometry(), area);
+        } else if (!kept.isEmpty()) {
+            QCOMPARE(QRect(form->pos(), form->size()), kept);
+        }
+        // The bottom status line is on the screen.
+        const auto* status = form->findChild<QWidget*>(QStringLiteral("mainStatusBar"));
+        QVERIFY(status);
+        const QRect onScreen(status->mapToGlobal(QPoint(0, 0)), status->size());
+        QVERIFY(area.contains(onScreen));
+    }
+
+    // A box with a short text under a longer title, framed by the window manager: the picture of
+    // the screen shows whether the title bar has room for the whole title.
+    void aBoxIsWideEnoughForItsTitle() {
+        if (!g_windowManager) {
+            QSKIP("needs a window manager");
+        }
+        QtDialogs dialogs;
+        QRect frame;
+        int width = 0;
+        Script script({{"the box framed and active",
+                        [] {
+                            QWidget* box = QApplication::activeModalWidget();
+                            return box && IsActive(box) && FrameOf(box) != FrameMargins{};
+                        },
+                        [&] {
+                            QTest::qWait(300); // painted, title bar included
+                            auto* box =
+                                qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                            frame = box->frameGeometry();
+                            width = box->width();
+                            const QString dir =
+                                qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath());
+                            QDir().mkpath(dir);
+                            box->screen()
+                                ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                                .save(dir + QStringLiteral("/box-framed-bitmap-error.png"));
+                            box->button(QMessageBox::Ok)->click();
+                        }}});
+        QTimer::singleShot(10000, [] {
+            if (QWidget* open = QApplication::activeModalWidget()) {
+                open->close();
+            }
+        });
+        dialogs.MessageBox({"Bitmap error", "Bad.", BoxIcon::Warning});
+        QVERIFY2(script.Done(), script.Waiting());
+        QVERIFY(width >= TitleWidth(QStringLiteral("Bitmap error")));
+    }
+
+    // The main window has the keyboard focus at start: Alt+F opens the File menu without a
+    // click.
+    void altFOpensTheFileMenuAtStart() {
+        EditorWorld world;
+        auto form = world.Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), 5000);
+        auto* file = form->findChild<QMenu*>(QStringLiteral("File2"));
+        QVERIFY(file);
+        Keys("alt+f");
+        QTRY_VERIFY_WITH_TIMEOUT(file->isVisible(), 5000);
+        Keys("Escape");
+        QTRY_VERIFY_WITH_TIMEOUT(!file->isVisible(), 5000);
+    }
+
+    // The window that opens takes the focus, and the one it returns to takes it back: the Image
+    // Manager, then Imported bitmap (Alt+R), then the manager again, whose Alt+S and Alt+D work at
+    // once.
+    void theManagerHasTheFocusBackAfterTheImportDialog() {
+        EditorWorld world;
+        auto form = world.Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), 5000);
+        QWidget* manager = nullptr;
+        const auto modal = [] { return QApplication::activeModalWidget(); };
+        Script script({
+            {"the Image Manager active",
+             [&] { return qobject_cast<TTextureForm*>(modal()) && IsActive(modal()); },
+             [&] {
+                 manager = modal();
+                 world.dialogs.files.push_back(world.bmp);
+                 Keys("alt+r");
+             }},
+            {"Imported bitmap active",
+             [&] { return qobject_cast<TNewTForm*>(modal()) && IsActive(modal()); },
+             [&] { Keys("Escape"); }},
+            {"the Image Manager active again",
+             [&] { return modal() == manager && IsActive(manager); },
+             [&] {
+                 world.dialogs.files.push_back(std::nullopt);
+                 Keys("alt+s");
+             }},
+            {"Save... asked for a file", [&] { return world.dialogs.fileDialogs.size() == 2; },
+             [&] { Keys("alt+d"); }},
+        });
+        // Nothing hangs when a step never comes.
+        QTimer::singleShot(20000, [&] {
+            if (QWidget* open = modal()) {
+                open->close();
+            }
+        });
+        form->OpenImageManager();
+        QVERIFY2(script.Done(), script.Waiting());
+        QCOMPARE(world.dialogs.fileDialogs.at(1).title, std::string("Save texture"));
+        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), 5000);
+    }
+};
+
+int main(int argc, char** argv) {
+    const bool withManager = argc > 1 && std::string(argv[1]) == "--window-manager";
+    g_windowManager = withManager;
+    g_xdotool = XSession::FindProgram("xdotool");
+    if (g_xdotool.empty()) {
+        std::printf("SKIPPED: xdotool is not installed\n");
+        return SkipStatus;
+    }
+    std::string whyNot;
+    const auto session = XSession::Start(withManager, whyNot);
+    if (!session) {
+        std::printf("SKIPPED: %s\n", whyNot.c_str());
+        return SkipStatus;
+    }
+    std::printf("X server %s, window manager: %s\n", session->Display().c_str(),
+                withManager ? session->ManagerName().c_str() : "none");
+    ::setenv("DISPLAY", session->Display().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // The mode argument is ours, not Qt Test's.
+    std::vector<char*> args{argv[0]};
+    for (int i = 2; i < argc; ++i) {
+        args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    QApplication app(count, args.data());
+    WindowSessionTest test;
+    return QTest::qExec(&test, count, args.data());
+}
+
+#include "WindowSessionTest.moc"
