@@ -199,7 +199,6 @@ private slots:
         const QRect available = form->screen()->availableGeometry();
         QVERIFY(available.contains(Help()->frameGeometry()));
         QVERIFY(!Help()->frameGeometry().intersects(form->frameGeometry()));
-        testing::SaveScreenshot(Help(), QStringLiteral("help-browser"));
     }
 
     void closeButtonEscAndCtrlWCloseIt() {
@@ -285,6 +284,8 @@ private slots:
 
     void imageManagerPageExplainsTheImportedBitmapDialog() {
         ShowHelp(HelpImageManager);
+        QVERIFY(QTest::qWaitForWindowExposed(Help()));
+        testing::SaveScreenshot(Help(), QStringLiteral("help-browser"));
         const QString text = Help()->Browser()->toPlainText();
         for (const char* phrase :
              {"Show:", "Animate", "Show frames", "Hide frames", "Save...", "Replace...", "Stretch",
