@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -319,6 +320,39 @@ private slots:
         const std::string settings = ReadText(w.ini);
         QVERIFY(settings.find("Left=10\nTop=20\nWidth=500\nHeight=400") != std::string::npos);
         QVERIFY(settings.find("MainPIG=" + w.pig) != std::string::npos);
+    }
+
+    void f1InEachManagerOpensItsPageAndTheHelpOutlivesTheManager() {
+        World w;
+        auto form = w.Start(QRect(0, 0, 600, 450));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        const struct {
+            const char* item;
+            int context;
+        } managers[] = {{"Images2", HelpImageManager}, {"Sounds2", HelpSoundManager}};
+        for (const auto& m : managers) {
+            bool seen = false;
+            WhenModal([&](QWidget* manager) {
+                // The window's own F1 (a test cannot make a child dialog the active window
+                // offscreen, and a window shortcut waits for that).
+                const auto keys = manager->findChildren<QShortcut*>();
+                const auto f1 = std::find_if(keys.begin(), keys.end(), [](QShortcut* k) {
+                    return k->key() == QKeySequence(Qt::Key_F1);
+                });
+                QVERIFY(f1 != keys.end());
+                emit(*f1)->activated();
+                QVERIFY(Help());
+                QCOMPARE(Help()->ContextShown(), m.context);
+                QVERIFY(QTest::qWaitForWindowExposed(Help()));
+                ClickThroughTheWindow(HelpButton("helpContents"));
+                QCOMPARE(Help()->ContextShown(), 0);
+                manager->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
+                seen = true;
+            });
+            form->findChild<QAction*>(QString::fromLatin1(m.item))->trigger();
+            QVERIFY2(seen, m.item);
+            QVERIFY2(Help() && !Help()->parentWidget(), m.item);
+        }
     }
 
     void helpFromTheAboutBoxStaysOpenWhenTheBoxCloses() {
