@@ -89,7 +89,11 @@ int HelpContextOfUrl(const QUrl& url) {
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HelpWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The program ends with its main window: an open help window must not keep it running.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(QStringLiteral("Quorvel Help"));
+    // Sees every modal dialog that opens, to stay usable above it.
+    qApp->installEventFilter(this);
 
     browser_ = new QTextBrowser(this);
     browser_->setObjectName(QStringLiteral("helpBrowser"));
@@ -253,6 +257,16 @@ void HelpWindow::closeEvent(QCloseEvent* event) {
 }
 
 bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType() && watched != this) {
+        auto* widget = static_cast<QWidget*>(watched);
+        // A modal dialog opens while the help is shown: the help goes above it, or the dialog
+        // would block it.
+        if (widget->isWindow() && widget->isModal() && isVisible() && widget != owner_ &&
+            !isAncestorOf(widget)) {
+            KeepAbove(widget);
+        }
+        return false;
+    }
     if (watched == owner_ && event->type() == QEvent::Hide && !event->spontaneous()) {
         // The dialog that held the help closes: the help stays where it is, above the dialog
         // that is still open under it, if any.

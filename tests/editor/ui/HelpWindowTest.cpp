@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -353,6 +354,26 @@ private slots:
             QVERIFY2(seen, m.item);
             QVERIFY2(Help() && !Help()->parentWidget(), m.item);
         }
+    }
+
+    void helpOpenBeforeADialogStaysUsableOverIt() {
+        ShowHelp(HelpSoundManager);
+        QVERIFY(QTest::qWaitForWindowExposed(Help()));
+        const QRect place = Help()->geometry();
+        bool seen = false;
+        WhenModal([&](QWidget* dialog) {
+            QVERIFY(Help());
+            QCOMPARE(Help()->geometry(), place);
+            QVERIFY(QTest::qWaitForWindowExposed(Help()));
+            ClickThroughTheWindow(HelpButton("helpContents"));
+            QCOMPARE(Help()->ContextShown(), 0);
+            dialog->close();
+            seen = true;
+        });
+        QDialog dialog;
+        dialog.exec();
+        QVERIFY(seen);
+        QVERIFY(Help() && !Help()->parentWidget());
     }
 
     void helpFromTheAboutBoxStaysOpenWhenTheBoxCloses() {
