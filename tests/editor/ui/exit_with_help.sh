@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The real quorvel under Xvfb: open the help with F1, then File, Exit. The help window must go
 # with the main window, the process must end right after the main window has gone, and the
-# settings must have been written. Skips (status 77) without Xvfb or xdotool.
-#   exit_with_help.sh BIN_DIR
+# settings must have been written. Saves a picture of the screen with the help beside the main
+# window. Skips (status 77) without Xvfb or xdotool.
+#   exit_with_help.sh BIN_DIR GRAB_SCREEN SCREENSHOT_DIR
 set -euo pipefail
 
 bin=$(realpath "$1")
+grab=$2
+shots=$3
 sample="$bin/sample.pig"
 [ -f "$sample" ] || { echo "missing $sample"; exit 1; }
 for tool in Xvfb xdotool; do
@@ -49,6 +52,8 @@ wait_for() {
   return 1
 }
 
+# A main window that leaves room beside it.
+printf '[Position]\nLeft=0\nTop=0\nWidth=520\nHeight=440\n' >"$work/quorvel.ini"
 QUORVEL_INI="$work/quorvel.ini" QT_QPA_PLATFORM=xcb "$bin/quorvel" "$sample" \
   >"$work/editor.log" 2>&1 &
 editor_pid=$!
@@ -66,6 +71,9 @@ xdotool windowfocus --sync "$main"
 xdotool key F1
 wait_for help_shown 500 || { echo "F1 showed no help window"; exit 1; }
 echo "help window shown"
+mkdir -p "$shots"
+sleep 0.5 # let both windows finish painting
+"$grab" "$shots/help-beside-the-editor.png"
 
 xdotool windowfocus --sync "$main"
 xdotool key alt+f
