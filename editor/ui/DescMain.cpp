@@ -242,6 +242,8 @@ void TMainForm::RestoreSettings() {
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (session_.MayClose()) {
         event->accept();
+        // The help goes with the editor: an open help window would keep the program running.
+        CloseHelp();
     } else {
         event->ignore();
     }

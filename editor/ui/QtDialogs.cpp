@@ -90,7 +90,9 @@ QWidget* DialogOwner() {
     if (QWidget* modal = QApplication::activeModalWidget()) {
         return modal;
     }
-    return QApplication::activeWindow();
+    // Not the help window: it closes on its own, and a dialog it owned would go with it.
+    QWidget* active = QApplication::activeWindow();
+    return qobject_cast<HelpWindow*>(active) ? nullptr : active;
 }
 
 } // namespace

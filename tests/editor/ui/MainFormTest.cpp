@@ -618,10 +618,10 @@ private slots:
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QTest::keyClick(form.get(), Qt::Key_F1);
-        auto* help = qobject_cast<QTextBrowser*>(HelpWindowIfShown());
+        auto* help = HelpWindowIfShown();
         QVERIFY(help && help->isVisible());
-        QCOMPARE(help->source().fragment(), QStringLiteral("100"));
-        QVERIFY(help->toPlainText().contains("The main window and its menus"));
+        QCOMPARE(help->ContextShown(), 100);
+        QVERIFY(help->Browser()->toPlainText().contains("The main window and its menus"));
         help->close();
 
         // F1 in an open menu: the help of the item under the cursor.
@@ -632,12 +632,10 @@ private slots:
         QVERIFY(file->isVisible());
         file->setActiveAction(Item(*form, "Exit1"));
         QTest::keyClick(file, Qt::Key_F1);
-        QCOMPARE(qobject_cast<QTextBrowser*>(HelpWindowIfShown())->source().fragment(),
-                 QStringLiteral("100"));
+        QCOMPARE(HelpWindowIfShown()->ContextShown(), 100);
         file->setActiveAction(Item(*form, "OpenResFile"));
         QTest::keyClick(file, Qt::Key_F1);
-        QCOMPARE(qobject_cast<QTextBrowser*>(HelpWindowIfShown())->source().fragment(),
-                 QStringLiteral("102"));
+        QCOMPARE(HelpWindowIfShown()->ContextShown(), 102);
         file->hide();
         HelpWindowIfShown()->close();
 
@@ -647,9 +645,9 @@ private slots:
             about->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(about));
             QTest::keyClick(about, Qt::Key_F1);
-            auto* h = qobject_cast<QTextBrowser*>(HelpWindowIfShown());
+            auto* h = HelpWindowIfShown();
             QVERIFY(h && h->isVisible());
-            QCOMPARE(h->source().fragment(), QStringLiteral("101"));
+            QCOMPARE(h->ContextShown(), 101);
             h->close();
             QTest::keyClick(about, Qt::Key_Escape);
             seen = true;

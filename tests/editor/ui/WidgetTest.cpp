@@ -158,9 +158,9 @@ private slots:
             testing::SaveScreenshot(modal, QStringLiteral("message-dialog"));
             modal->findChild<QPushButton*>(QStringLiteral("Help"))->click();
             QVERIFY(modal->isVisible());
-            auto* help = qobject_cast<QTextBrowser*>(HelpWindowIfShown());
+            auto* help = HelpWindowIfShown();
             QVERIFY(help && help->isVisible());
-            QCOMPARE(help->source().fragment(), QStringLiteral("102"));
+            QCOMPARE(help->ContextShown(), 102);
             help->close();
             modal->findChild<QPushButton*>(QStringLiteral("No"))->click();
             checked = true;

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The real quorvel under Xvfb: open the help with F1, then File, Exit. The help window must go
+# with the main window, the process must end right after the main window has gone, and the
+# settings must have been written. Saves a picture of the screen with the help beside the main
+# window. Skips (status 77) without Xvfb or xdotool.
+#   exit_with_help.sh BIN_DIR GRAB_SCREEN SCREENSHOT_DIR
+set -euo pipefail
+
+bin=$(realpath "$1")
+grab=$2
+shots=$3
+sample="$bin/sample.pig"
+[ -f "$sample" ] || { echo "missing $sample"; exit 1; }
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+# The process must end within this many seconds of its main window going away. Its own end takes
+# some milliseconds; the bound leaves a loaded machine plenty of room and still catches a
+# component that holds the process for seconds.
+end_bound_ms=1500
+
+work=$(mktemp -d)
+xvfb_pid=""
+editor_pid=""
+cleanup() {
+  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+now_ms() { date +%s%3N; }
+# Polls (every 20 ms, at most $2 tries) until the command succeeds.
+wait_for() {
+  local tries=$2
+  while [ "$tries" -gt 0 ]; do
+    eval "$1" && return 0
+    tries=$((tries - 1))
+    sleep 0.02
+  done
+  return 1
+}
+
+# A main window that leaves room beside it.
+printf '[Position]\nLeft=0\nTop=0\nWidth=520\nHeight=440\n' >"$work/quorvel.ini"
+QUORVEL_INI="$work/quorvel.ini" QT_QPA_PLATFORM=xcb "$bin/quorvel" "$sample" \
+  >"$work/editor.log" 2>&1 &
+editor_pid=$!
+
+main_shown() { xdotool search --onlyvisible --name '^Quorvel$' >/dev/null 2>&1; }
+help_shown() { xdotool search --onlyvisible --name '^Quorvel Help' >/dev/null 2>&1; }
+if ! wait_for main_shown 500; then
+  echo "no window titled Quorvel"
+  cat "$work/editor.log"
+  exit 1
+fi
+main=$(xdotool search --onlyvisible --name '^Quorvel$' | head -n1)
+sleep 0.5
+xdotool windowfocus --sync "$main"
+xdotool key F1
+wait_for help_shown 500 || { echo "F1 showed no help window"; exit 1; }
+echo "help window shown"
+mkdir -p "$shots"
+sleep 0.5 # let both windows finish painting
+"$grab" "$shots/help-beside-the-editor.png"
+
+xdotool windowfocus --sync "$main"
+xdotool key alt+f
+sleep 0.3
+xdotool key x
+if ! wait_for '! main_shown' 500; then
+  echo "File, Exit did not close the main window"
+  exit 1
+fi
+gone=$(now_ms)
+if ! wait_for '! kill -0 $editor_pid 2>/dev/null' 500; then
+  echo "the process still runs 10 s after its main window has gone"
+  help_shown && echo "(the help window is still shown)"
+  exit 1
+fi
+ended=$(now_ms)
+wait "$editor_pid" && status=0 || status=$?
+editor_pid=""
+echo "the process ended $((ended - gone)) ms after its main window had gone, status $status"
+[ "$status" -eq 0 ] || { cat "$work/editor.log"; exit 1; }
+if [ $((ended - gone)) -gt "$end_bound_ms" ]; then
+  echo "too slow: more than $end_bound_ms ms"
+  exit 1
+fi
+
+grep -q '^\[Position\]' "$work/quorvel.ini" || { echo "settings not written"; exit 1; }
+grep -qF "MainPIG=$sample" "$work/quorvel.ini" || { echo "MainPIG not written"; exit 1; }
+echo "settings written"
