@@ -29,18 +29,36 @@ struct CreateTarget {
     int directory = AT_FDCWD;
     std::string name;
     DosError error = 0;
+    bool walked = false; // below the current directory, whose listing notes what is created
+    bool absent = false; // the directory's listing holds no entry of the name in any case
 };
 
 CreateTarget TargetOf(std::string_view dosName, bool stayBelow) {
     // On DOS a name to create that matches an existing file without regard to case is that
     // file: it is emptied and keeps its own name, and no second file appears beside it.
     if (!stayBelow) {
-        return {UniqueFd(), AT_FDCWD, ResolveDosPath(dosName), 0};
+        return {UniqueFd(), AT_FDCWD, ResolveDosPath(dosName), 0, false, false};
     }
     DirectoryBelow below = WalkBelowCurrentDirectory(dosName);
-    const int directory = below.directory.Get();
-    std::string name = below.error == 0 ? MatchElementAt(directory, below.name) : below.name;
-    return {std::move(below.directory), directory, std::move(name), below.error};
+    CreateTarget target{UniqueFd(), below.At(), below.name, below.error, true, false};
+    if (below.error == 0) {
+        // The listing first: a name that no entry has in any case, as each member of an archive
+        // split into an empty folder, needs no look at the exact name, which only decides between
+        // spellings the listing holds (an exact name wins over another case).
+        const NameLookup lookup = LookUpWithoutCase(target.directory, below.name);
+        if (lookup.listed && !lookup.match) {
+            target.absent = true;
+        } else if (lookup.match != below.name) {
+            struct stat info {};
+            const bool exact =
+                fstatat(target.directory, below.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+            if (!exact && lookup.match) {
+                target.name = *lookup.match;
+            }
+        }
+    }
+    target.held = std::move(below.directory);
+    return target;
 }
 
 } // namespace
@@ -85,7 +103,9 @@ bool DosFiles::EmptyUnshared(const RegularFileOpen& file) {
     if (SharingConflict(file.info.st_dev, file.info.st_ino, true)) {
         return Fail(DosErrorSharingViolation);
     }
-    if (RetryOnSignal([&] { return ftruncate(file.fd.Get(), 0); }) != 0) {
+    // A file that is empty already (a new one among them) needs no truncation, which on some
+    // file systems also marks the file for a flush of its data when it is closed.
+    if (file.info.st_size != 0 && RetryOnSignal([&] { return ftruncate(file.fd.Get(), 0); }) != 0) {
         return Fail(DosErrorFromErrno(errno));
     }
     return true;
@@ -184,11 +204,34 @@ std::optional<DosHandle> DosFiles::CreateOrTruncateFile(std::string_view name,
             return std::nullopt;
         }
     }
+    if (target.absent && (flags & FailIfExisting) == 0) {
+        // With O_EXCL what is opened is a new file: regular, empty, with one name, open nowhere
+        // else, so it needs neither the checks of an existing file nor emptying. An entry of the
+        // name that appeared since the listing was read (EEXIST) goes the way of an existing one.
+        const int fd = RetryOnSignal([&] {
+            return openat(target.directory, target.name.c_str(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        });
+        if (fd >= 0) {
+            RegularFileOpen file;
+            file.fd = UniqueFd(fd);
+            if (fstat(fd, &file.info) != 0) {
+                FailErrno(errno, target.name);
+                return std::nullopt;
+            }
+            NoteCreated(target.directory, target.name);
+            return Keep(file, true);
+        }
+        if (errno != EEXIST) {
+            FailErrno(errno, target.name);
+            return std::nullopt;
+        }
+    }
     RegularFileOpen file = OpenRegularFile(target.directory, target.name, O_RDWR | O_CREAT, links);
     if (!Opened(file, target.name)) {
         return std::nullopt;
     }
-    if (target.held.Valid()) {
+    if (target.walked) {
         NoteCreated(target.directory, target.name);
     }
     if (!EmptyUnshared(file)) {
