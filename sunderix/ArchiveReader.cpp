@@ -30,4 +30,11 @@ doslayer::ReadResult ArchiveReader::Read(std::span<std::uint8_t> part) {
     return {doslayer::ReadStatus::Data, filled};
 }
 
+std::span<const std::uint8_t> ArchiveReader::TakeReadAhead(std::size_t most) {
+    const std::size_t taken = std::min(most, end_ - start_);
+    const std::span<const std::uint8_t> bytes(block_.data() + start_, taken);
+    start_ += taken;
+    return bytes;
+}
+
 } // namespace quorvel::sunderix

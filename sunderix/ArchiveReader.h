@@ -19,6 +19,10 @@ public:
     // at the archive's end), EndOfFile when no byte was left, Failure with the error stored.
     doslayer::ReadResult Read(std::span<std::uint8_t> part);
 
+    // Up to `most` of the bytes read ahead and not yet taken; the archive's own position then
+    // lies just after them once none are left.
+    std::span<const std::uint8_t> TakeReadAhead(std::size_t most);
+
 private:
     doslayer::DosFiles& files_;
     doslayer::DosHandle archive_;

@@ -157,6 +157,16 @@ private:
         if (!WriteLog(NameForLog(name) + blanks + sizeText + "\r\n")) {
             return Fail("Error writing to log file.\r\n");
         }
+        // The bytes read ahead with the header first, then what the kernel copies straight from
+        // the archive, the whole rest of the member at once; what it leaves goes through the copy
+        // buffer in chunks, which also meet the archive's end or tell a failed read from a
+        // failed write.
+        const std::span<const std::uint8_t> readAhead = reader_->TakeReadAhead(size);
+        if (!readAhead.empty() && !files_.WriteBlock(*member_, readAhead).complete) {
+            return Fail("Error writing to new file.\r\n");
+        }
+        size -= static_cast<std::uint32_t>(readAhead.size());
+        size -= static_cast<std::uint32_t>(files_.CopyInKernel(*archive_, *member_, size));
         while (size != 0) {
             const std::size_t chunk = std::min<std::size_t>(size, CopyBufferSize);
             size -= static_cast<std::uint32_t>(chunk);

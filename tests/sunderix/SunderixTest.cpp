@@ -185,8 +185,16 @@ TEST(Sunderix, TruncatedArchiveEndsQuietly) {
         std::string member; // what A.RDL holds
     };
     const std::string full = Hog{}.Entry("A.RDL", "abcdef").bytes;
+    // Larger than the block read with its header: the rest is copied straight from the archive.
+    std::string bigData(200000, '\0');
+    for (std::size_t i = 0; i < bigData.size(); ++i) {
+        bigData[i] = static_cast<char>(i * 7 % 251);
+    }
+    const std::string big = Hog{}.Entry("A.RDL", bigData).bytes;
     const Case cases[] = {
         {"inside the data", full.substr(0, full.size() - 2), "A.RDL      6\n", "abcd"},
+        {"inside a large member's data", big.substr(0, big.size() - 50000), "A.RDL      200000\n",
+         bigData.substr(0, 150000)},
         {"after the name field", full.substr(0, 3 + 13), "A.RDL      ", ""},
         {"inside the size field", full.substr(0, 3 + 15), "A.RDL      ", ""},
     };
