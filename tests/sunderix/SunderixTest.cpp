@@ -425,6 +425,51 @@ TEST(Sunderix, FullDiskIsAFailedWrite) {
                                            "Results logged to file F.LOG\n");
 }
 
+// The members' lines are held back and written in blocks; whatever ends the run, the log lists
+// every member begun, and a log that cannot grow fails at the line that meets the limit, the
+// members after it not begun.
+TEST(Sunderix, TheLogListsEveryMemberWhateverEndsTheRun) {
+    quorvel::testing::ScratchDirectory scratch;
+    Hog archive;
+    std::string fullLog = LogHead("F.HOG");
+    for (int i = 1; i <= 60; ++i) {
+        const std::string name = "M" + std::to_string(i) + ".RDL";
+        archive.Entry(name, "x");
+        fullLog += name + std::string(17 - name.size(), ' ') + "1\r\n";
+    }
+    WriteFile("F.HOG", archive.bytes);
+    std::filesystem::create_directory("bad");
+    std::filesystem::current_path("bad");
+    std::filesystem::create_directory("M3.RDL"); // no file can be created under that name
+    Outcome outcome = Split({"../F.HOG"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.transcript, Banner + "M1.RDL      1\nM2.RDL      1\nError creating M3.RDL\n"
+                                           "Error code: 5\nResults logged to file ../F.LOG\n");
+    const std::string headAndTwo =
+        LogHead("../F.HOG") + "M1.RDL           1\r\nM2.RDL           1\r\n";
+    EXPECT_EQ(ReadFile("../F.LOG"), headAndTwo);
+    std::filesystem::current_path("..");
+
+    constexpr std::size_t limit = 1000;
+    std::string screen = Banner;
+    int members = 0;
+    for (std::size_t end = LogHead("F.HOG").size(); end <= limit; end += 20) {
+        ++members;
+        screen += "M" + std::to_string(members) + ".RDL      1\n";
+    }
+    {
+        quorvel::testing::FileSizeLimit full(limit);
+        outcome = Split({"F.HOG"});
+    }
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.transcript, screen + "Error writing to log file.\nError code: 39\n"
+                                           "Results logged to file F.LOG\n");
+    EXPECT_EQ(ReadFile("F.LOG"), fullLog.substr(0, limit));
+    EXPECT_EQ(ReadFile("M" + std::to_string(members - 1) + ".RDL"), "x");
+    EXPECT_EQ(ReadFile("M" + std::to_string(members) + ".RDL"), ""); // begun, not copied
+    EXPECT_FALSE(std::filesystem::exists("M" + std::to_string(members + 1) + ".RDL"));
+}
+
 TEST(Sunderix, MissingArchive) {
     quorvel::testing::ScratchDirectory scratch;
     const Outcome outcome = Split({"NONE.HOG"});
@@ -453,6 +498,45 @@ TEST(SunderixProgram, RunsInAPipe) {
     run = RunProgram({SUNDERIX_PROGRAM, "--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, sunderix::SunderixUsage());
+}
+
+// Ctrl+C (or a terminate, a hang-up) in the middle of the archive: the lines held back reach the
+// log before the program ends, so that it lists every member file made, the one being split
+// perhaps excepted.
+TEST(SunderixProgram, AnInterruptStillWritesTheHeldLines) {
+    quorvel::testing::ScratchDirectory scratch;
+    Hog archive;
+    std::string fullLog = LogHead("BIG.HOG");
+    for (int i = 0; i < 5000; ++i) {
+        const std::string name = "M" + std::to_string(i) + ".RDL";
+        archive.Entry(name, "x");
+        fullLog += name + std::string(17 - name.size(), ' ') + "1\r\n";
+    }
+    WriteFile("BIG.HOG", archive.bytes);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        auto child =
+            quorvel::testing::ChildProcess::Program({SUNDERIX_PROGRAM, "BIG.HOG"}, {.input = "x"});
+        ASSERT_TRUE(child.WaitUntil([] { return std::filesystem::exists("M20.RDL"); },
+                                    std::chrono::seconds(10)));
+        ASSERT_TRUE(child.Pause());
+        child.Signal(signal);
+        ::kill(child.Pid(), SIGCONT);
+        const auto run = child.Wait();
+        EXPECT_EQ(run.signal, signal);
+        int made = 0;
+        while (std::filesystem::exists("M" + std::to_string(made) + ".RDL")) {
+            std::filesystem::remove("M" + std::to_string(made) + ".RDL");
+            ++made;
+        }
+        ASSERT_LT(made, 5000) << "the run ended before the signal";
+        const std::string log = ReadFile("BIG.LOG");
+        const std::string upToMade =
+            fullLog.substr(0, fullLog.find("M" + std::to_string(made) + ".RDL"));
+        const std::string upToLast =
+            fullLog.substr(0, fullLog.find("M" + std::to_string(made - 1) + ".RDL"));
+        EXPECT_TRUE(log == upToMade || log == upToLast) << made << " files, log of " << log.size();
+    }
 }
 
 // Through a pipe (sunderix X.HOG | tee log) a name cannot send a sequence to the terminal: its
