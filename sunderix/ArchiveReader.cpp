@@ -9,7 +9,8 @@ doslayer::ReadResult ArchiveReader::Read(std::span<std::uint8_t> part) {
     std::size_t filled = 0;
     while (filled < part.size()) {
         if (start_ == end_) {
-            const doslayer::ReadResult read = files_.ReadBlock(archive_, block_);
+            const doslayer::ReadResult read =
+                files_.ReadBlock(archive_, std::span(block_).first(refill_));
             if (read.status == doslayer::ReadStatus::Failure) {
                 return read;
             }

@@ -170,7 +170,11 @@ private:
             return Fail("Error writing to new file.\r\n");
         }
         size -= static_cast<std::uint32_t>(readAhead.size());
-        size -= static_cast<std::uint32_t>(files_.CopyInKernel(*archive_, *member_, size));
+        const std::size_t copied = files_.CopyInKernel(*archive_, *member_, size);
+        size -= static_cast<std::uint32_t>(copied);
+        // After a large member the next header is read alone: a block read with it would copy
+        // the next member's first bytes through the buffer that the kernel can copy itself.
+        reader_->SetRefill(copied >= CopyBufferSize ? formats::HogEntryHeaderSize : CopyBufferSize);
         while (size != 0) {
             const std::size_t chunk = std::min<std::size_t>(size, CopyBufferSize);
             size -= static_cast<std::uint32_t>(chunk);
