@@ -110,6 +110,33 @@ TEST(Sunderix, WritesEveryMemberAndTheLog) {
                                                               "E.RDL            0\r\n");
 }
 
+// Members larger than the block read with a header: each one's bytes, and the headers after them,
+// whether read alone or with the next member's first bytes.
+TEST(Sunderix, LargeMembersComeWhole) {
+    quorvel::testing::ScratchDirectory scratch;
+    std::vector<std::string> data;
+    for (const std::size_t size : {200000u, 150000u, 3u, 70000u, 0u}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<char>((i * 13 + size) % 251);
+        }
+        data.push_back(bytes);
+    }
+    Hog archive;
+    std::string screen = Banner;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        archive.Entry("M" + std::to_string(i) + ".RDL", data[i]);
+        screen += "M" + std::to_string(i) + ".RDL      " + std::to_string(data[i].size()) + "\n";
+    }
+    WriteFile("L.HOG", archive.bytes);
+    const Outcome outcome = Split({"L.HOG"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.transcript, screen + "\nResults logged to file L.LOG\n");
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        EXPECT_EQ(ReadFile("M" + std::to_string(i) + ".RDL"), data[i]) << i;
+    }
+}
+
 // A member whose name matches an existing file without regard to case replaces that file, which
 // keeps its name; the log beside an archive of another case is the existing log.
 TEST(Sunderix, MembersAndTheLogReplaceFilesOfAnotherCase) {
