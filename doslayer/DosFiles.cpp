@@ -82,10 +82,19 @@ bool DosFiles::FailErrno(int errnoValue, const std::string& path) {
     return Fail(DosErrorFromErrno(errnoValue));
 }
 
-bool DosFiles::SharingConflict(dev_t device, ino_t inode, bool writes) const {
-    return std::any_of(open_.begin(), open_.end(), [&](const auto& entry) {
-        const OpenFile& file = entry.second;
-        return file.device == device && file.inode == inode && (writes || file.writes);
+bool DosFiles::SharingConflict(dev_t device, ino_t inode, bool writes) {
+    return std::any_of(open_.begin(), open_.end(), [&](auto& entry) {
+        OpenFile& file = entry.second;
+        if (!file.identified) {
+            struct stat info {};
+            if (fstat(entry.first, &info) == 0) {
+                file.device = info.st_dev;
+                file.inode = info.st_ino;
+                file.identified = true;
+            }
+        }
+        return file.identified && file.device == device && file.inode == inode &&
+               (writes || file.writes);
     });
 }
 
@@ -113,7 +122,7 @@ bool DosFiles::EmptyUnshared(const RegularFileOpen& file) {
 
 DosHandle DosFiles::Keep(RegularFileOpen& file, bool writes) {
     const DosHandle handle = file.fd.Release();
-    open_[handle] = OpenFile{file.info.st_dev, file.info.st_ino, writes};
+    open_[handle] = OpenFile{file.info.st_dev, file.info.st_ino, writes, true};
     return handle;
 }
 
@@ -206,21 +215,17 @@ std::optional<DosHandle> DosFiles::CreateOrTruncateFile(std::string_view name,
     }
     if (target.absent && (flags & FailIfExisting) == 0) {
         // With O_EXCL what is opened is a new file: regular, empty, with one name, open nowhere
-        // else, so it needs neither the checks of an existing file nor emptying. An entry of the
-        // name that appeared since the listing was read (EEXIST) goes the way of an existing one.
+        // else, so it needs neither the checks of an existing file nor emptying, nor a status. An
+        // entry of the name that appeared since the listing was read (EEXIST) goes the way of an
+        // existing one.
         const int fd = RetryOnSignal([&] {
             return openat(target.directory, target.name.c_str(),
                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
         });
         if (fd >= 0) {
-            RegularFileOpen file;
-            file.fd = UniqueFd(fd);
-            if (fstat(fd, &file.info) != 0) {
-                FailErrno(errno, target.name);
-                return std::nullopt;
-            }
             NoteCreated(target.directory, target.name);
-            return Keep(file, true);
+            open_[fd] = OpenFile{0, 0, true, false};
+            return fd;
         }
         if (errno != EEXIST) {
             FailErrno(errno, target.name);

@@ -106,11 +106,14 @@ private:
         dev_t device = 0;
         ino_t inode = 0;
         bool writes = false;
+        // A file created anew is known to be no other open file; which file it is, is looked up
+        // only when a later open compares with it.
+        bool identified = true;
     };
 
     bool Fail(DosError error);
     bool FailErrno(int errnoValue, const std::string& path);
-    bool SharingConflict(dev_t device, ino_t inode, bool writes) const;
+    bool SharingConflict(dev_t device, ino_t inode, bool writes);
     // Whether the open succeeded; the error stored when not.
     bool Opened(const RegularFileOpen& file, const std::string& path);
     // Empties a file that this run does not hold open under another handle.

@@ -304,6 +304,11 @@ TEST(DosFiles, AFileThisRunWritesCannotBeOpenedAgain) {
     EXPECT_EQ(files.LastDosError(), 32);
     EXPECT_EQ(ReadFile("a.hog"), "DHF");
     files.CloseFile(*reading);
+    // A file this run created anew, too.
+    const auto made = files.CreateOrTruncateFile("NEW.RDL", doslayer::StayBelowCurrentDirectory);
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(files.OpenDosFile("new.rdl", doslayer::OpenReadDenyNone));
+    EXPECT_EQ(files.LastDosError(), 32);
 }
 
 TEST(WriteBlock, AFullDiskIsAFailedWriteWithError39) {
