@@ -44,8 +44,8 @@ std::string FlagLetters(std::uint8_t flags) {
 }
 
 void Describe(EntryRow& row, const DescRecord& record) {
-    row.category = PrintableText(record.DescCategory());
-    row.description = PrintableText(record.DescText());
+    AssignPrintableText(row.category, record.DescCategory());
+    AssignPrintableText(row.description, record.DescText());
 }
 
 // The rows one at a time into one row, whose strings keep their room from row to row: a list
@@ -63,7 +63,7 @@ public:
         if (i < bitmaps) {
             const TTexture& texture = set_.TextureList[i];
             row_.kind = EntryKind::Bitmap;
-            row_.name = PrintableText(texture.EntryName);
+            AssignPrintableText(row_.name, texture.EntryName);
             row_.frame = std::to_string(texture.Header.Frame);
             row_.width = std::to_string(texture.Width);
             row_.height = std::to_string(texture.Height);
@@ -75,7 +75,7 @@ public:
         } else {
             const TSound& sound = set_.SoundList[i - bitmaps];
             row_.kind = EntryKind::Sound;
-            row_.name = PrintableText(sound.EntryName);
+            AssignPrintableText(row_.name, sound.EntryName);
             row_.frame.clear();
             row_.width.clear();
             row_.height.clear();
