@@ -1,6 +1,7 @@
 #include "bench/BenchInputs.h"
 
 #include "common/ByteWriter.h"
+#include "formats/hog/Hog.h"
 #include "formats/pig/PigFormat.h"
 #include "formats/pig/TextureBody.h"
 
@@ -141,6 +142,39 @@ std::vector<std::uint8_t> ResourceFile(int bitmaps, int sounds) {
         file.Put(body);
     }
     return file.Release();
+}
+
+std::vector<std::uint8_t> LevelFile(int number, std::uint32_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>((static_cast<std::size_t>(number) * 31 + i) & 0xFF);
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> HogArchive(int members, std::uint32_t size) {
+    std::vector<std::uint8_t> archive(formats::HogSignature.begin(), formats::HogSignature.end());
+    archive.reserve(formats::HogSignature.size() +
+                    static_cast<std::size_t>(members) * (formats::HogEntryHeaderSize + size));
+    for (int i = 0; i < members; ++i) {
+        formats::HogEntryHeader header;
+        header.PutNameZeroFilled(NumberedName('M', i) + ".RDL");
+        header.size = size;
+        const auto encoded = header.Encode();
+        archive.insert(archive.end(), encoded.begin(), encoded.end());
+        const std::vector<std::uint8_t> data = LevelFile(i, size);
+        archive.insert(archive.end(), data.begin(), data.end());
+    }
+    return archive;
+}
+
+std::string MissionFile(int levels) {
+    std::string mission =
+        "name = Bench\r\ntype = normal\r\nnum_levels = " + std::to_string(levels) + "\r\n";
+    for (int i = 0; i < levels; ++i) {
+        mission += NumberedName('L', i) + ".RDL\r\n";
+    }
+    return mission;
 }
 
 } // namespace quorvel::bench

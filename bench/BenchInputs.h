@@ -25,4 +25,13 @@ Dib TexturePicture(std::int32_t width, std::int32_t height, std::uint32_t seed);
 // `sounds` sounds of 18,000 samples: 16.6 MB for 4,000 and 400.
 std::vector<std::uint8_t> ResourceFile(int bitmaps, int sounds);
 
+// A HOG archive of `members` members of `size` bytes each, named M00000.RDL on.
+std::vector<std::uint8_t> HogArchive(int members, std::uint32_t size);
+
+// The bytes of one small level file (its content is not read by any program).
+std::vector<std::uint8_t> LevelFile(int number, std::uint32_t size);
+
+// A mission file naming the level files L00000.RDL .. of `levels` levels.
+std::string MissionFile(int levels);
+
 } // namespace quorvel::bench

@@ -36,6 +36,10 @@ DosError EnterFailure(int errnoValue, int directory, const std::string& element)
 
 } // namespace
 
+int DirectoryBelow::At() const {
+    return directory.Valid() ? directory.Get() : AT_FDCWD;
+}
+
 DirectoryBelow WalkBelowCurrentDirectory(std::string_view dosName) {
     DirectoryBelow result;
     const std::string path = PosixPath(dosName);
@@ -45,17 +49,13 @@ DirectoryBelow WalkBelowCurrentDirectory(std::string_view dosName) {
         result.error = DosErrorAccessDenied;
         return result;
     }
-    result.directory =
-        UniqueFd(RetryOnSignal([] { return open(".", O_PATH | O_DIRECTORY | O_CLOEXEC); }));
-    if (!result.directory.Valid()) {
-        result.error = DosErrorFromErrno(errno);
-        return result;
-    }
+    // The walk starts at the current directory as the process holds it (AT_FDCWD): a name
+    // without a directory part, each member of a flat archive, then opens no directory at all.
     for (std::size_t i = 0; i + 1 < elements.size(); ++i) {
         if (elements[i].empty() || elements[i] == ".") {
             continue;
         }
-        const int directory = result.directory.Get();
+        const int directory = result.At();
         const std::string entry = MatchElementAt(directory, elements[i]);
         const int next = RetryOnSignal([&] {
             return openat(directory, entry.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -13,9 +13,13 @@
 namespace quorvel::doslayer {
 
 struct DirectoryBelow {
-    UniqueFd directory; // holds the last element; open for path operations only
+    // Holds the last element's directory, open for path operations only; not open when that is
+    // the current directory itself, which At() then names as AT_FDCWD.
+    UniqueFd directory;
     std::string name;   // the last element, as given; "." when the name ends in a separator
     DosError error = 0; // when set, there is no directory
+
+    int At() const;
 };
 
 // Walks to the directory of a DOS name's last element, each directory element matched without

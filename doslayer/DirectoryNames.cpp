@@ -67,10 +67,15 @@ bool Read(int directory, Listing& listing) {
     return true;
 }
 
+// The directory's own status; AT_FDCWD names the current directory.
+bool StatusOf(int directory, struct stat& info) {
+    return fstatat(directory, "", &info, AT_EMPTY_PATH) == 0;
+}
+
 // The current listing of the directory, read again when the directory changed since.
 Listing* CurrentListing(int directory) {
     struct stat info {};
-    if (fstat(directory, &info) != 0) {
+    if (!StatusOf(directory, info)) {
         return nullptr;
     }
     Listing& listing = Listings()[{info.st_dev, info.st_ino}];
@@ -87,21 +92,25 @@ Listing* CurrentListing(int directory) {
 
 } // namespace
 
-std::optional<std::string> MatchWithoutCase(int directory, std::string_view element) {
+NameLookup LookUpWithoutCase(int directory, std::string_view element) {
     const Listing* listing = CurrentListing(directory);
     if (listing == nullptr) {
-        return std::nullopt;
+        return {false, std::nullopt};
     }
     const auto found = listing->byUpperCase.find(UpperCased(element));
     if (found == listing->byUpperCase.end()) {
-        return std::nullopt;
+        return {true, std::nullopt};
     }
-    return found->second;
+    return {true, found->second};
+}
+
+std::optional<std::string> MatchWithoutCase(int directory, std::string_view element) {
+    return LookUpWithoutCase(directory, element).match;
 }
 
 void NoteCreated(int directory, const std::string& name) {
     struct stat info {};
-    if (fstat(directory, &info) != 0) {
+    if (!StatusOf(directory, info)) {
         return;
     }
     const auto listing = Listings().find({info.st_dev, info.st_ino});

@@ -11,9 +11,20 @@
 
 namespace quorvel::doslayer {
 
-// The entry of the open directory (it may be open for path operations only) whose name matches
-// the element without regard to case: of several, the first in byte order, so that the choice does
-// not depend on the directory's order. Nothing when none matches or the directory cannot be read.
+struct NameLookup {
+    bool listed = false;              // the directory could be read
+    std::optional<std::string> match; // as MatchWithoutCase gives it
+};
+
+// As MatchWithoutCase, and whether the directory's names could be read at all: a listed
+// directory without a match holds no entry of that name in any case, as far as its modification
+// time tells.
+NameLookup LookUpWithoutCase(int directory, std::string_view element);
+
+// The entry of the open directory (AT_FDCWD: the current one; it may be open for path
+// operations only) whose name matches the element without regard to case: of several, the first
+// in byte order, so that the choice does not depend on the directory's order. Nothing when none
+// matches or the directory cannot be read.
 std::optional<std::string> MatchWithoutCase(int directory, std::string_view element);
 
 // Records that this run created the entry in the open directory.

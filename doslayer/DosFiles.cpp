@@ -29,18 +29,36 @@ struct CreateTarget {
     int directory = AT_FDCWD;
     std::string name;
     DosError error = 0;
+    bool walked = false; // below the current directory, whose listing notes what is created
+    bool absent = false; // the directory's listing holds no entry of the name in any case
 };
 
 CreateTarget TargetOf(std::string_view dosName, bool stayBelow) {
     // On DOS a name to create that matches an existing file without regard to case is that
     // file: it is emptied and keeps its own name, and no second file appears beside it.
     if (!stayBelow) {
-        return {UniqueFd(), AT_FDCWD, ResolveDosPath(dosName), 0};
+        return {UniqueFd(), AT_FDCWD, ResolveDosPath(dosName), 0, false, false};
     }
     DirectoryBelow below = WalkBelowCurrentDirectory(dosName);
-    const int directory = below.directory.Get();
-    std::string name = below.error == 0 ? MatchElementAt(directory, below.name) : below.name;
-    return {std::move(below.directory), directory, std::move(name), below.error};
+    CreateTarget target{UniqueFd(), below.At(), below.name, below.error, true, false};
+    if (below.error == 0) {
+        // The listing first: a name that no entry has in any case, as each member of an archive
+        // split into an empty folder, needs no look at the exact name, which only decides between
+        // spellings the listing holds (an exact name wins over another case).
+        const NameLookup lookup = LookUpWithoutCase(target.directory, below.name);
+        if (lookup.listed && !lookup.match) {
+            target.absent = true;
+        } else if (lookup.match != below.name) {
+            struct stat info {};
+            const bool exact =
+                fstatat(target.directory, below.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+            if (!exact && lookup.match) {
+                target.name = *lookup.match;
+            }
+        }
+    }
+    target.held = std::move(below.directory);
+    return target;
 }
 
 } // namespace
@@ -64,10 +82,19 @@ bool DosFiles::FailErrno(int errnoValue, const std::string& path) {
     return Fail(DosErrorFromErrno(errnoValue));
 }
 
-bool DosFiles::SharingConflict(dev_t device, ino_t inode, bool writes) const {
-    return std::any_of(open_.begin(), open_.end(), [&](const auto& entry) {
-        const OpenFile& file = entry.second;
-        return file.device == device && file.inode == inode && (writes || file.writes);
+bool DosFiles::SharingConflict(dev_t device, ino_t inode, bool writes) {
+    return std::any_of(open_.begin(), open_.end(), [&](auto& entry) {
+        OpenFile& file = entry.second;
+        if (!file.identified) {
+            struct stat info {};
+            if (fstat(entry.first, &info) == 0) {
+                file.device = info.st_dev;
+                file.inode = info.st_ino;
+                file.identified = true;
+            }
+        }
+        return file.identified && file.device == device && file.inode == inode &&
+               (writes || file.writes);
     });
 }
 
@@ -85,7 +112,9 @@ bool DosFiles::EmptyUnshared(const RegularFileOpen& file) {
     if (SharingConflict(file.info.st_dev, file.info.st_ino, true)) {
         return Fail(DosErrorSharingViolation);
     }
-    if (RetryOnSignal([&] { return ftruncate(file.fd.Get(), 0); }) != 0) {
+    // A file that is empty already (a new one among them) needs no truncation, which on some
+    // file systems also marks the file for a flush of its data when it is closed.
+    if (file.info.st_size != 0 && RetryOnSignal([&] { return ftruncate(file.fd.Get(), 0); }) != 0) {
         return Fail(DosErrorFromErrno(errno));
     }
     return true;
@@ -93,7 +122,7 @@ bool DosFiles::EmptyUnshared(const RegularFileOpen& file) {
 
 DosHandle DosFiles::Keep(RegularFileOpen& file, bool writes) {
     const DosHandle handle = file.fd.Release();
-    open_[handle] = OpenFile{file.info.st_dev, file.info.st_ino, writes};
+    open_[handle] = OpenFile{file.info.st_dev, file.info.st_ino, writes, true};
     return handle;
 }
 
@@ -184,11 +213,30 @@ std::optional<DosHandle> DosFiles::CreateOrTruncateFile(std::string_view name,
             return std::nullopt;
         }
     }
+    if (target.absent && (flags & FailIfExisting) == 0) {
+        // With O_EXCL what is opened is a new file: regular, empty, with one name, open nowhere
+        // else, so it needs neither the checks of an existing file nor emptying, nor a status. An
+        // entry of the name that appeared since the listing was read (EEXIST) goes the way of an
+        // existing one.
+        const int fd = RetryOnSignal([&] {
+            return openat(target.directory, target.name.c_str(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        });
+        if (fd >= 0) {
+            NoteCreated(target.directory, target.name);
+            open_[fd] = OpenFile{0, 0, true, false};
+            return fd;
+        }
+        if (errno != EEXIST) {
+            FailErrno(errno, target.name);
+            return std::nullopt;
+        }
+    }
     RegularFileOpen file = OpenRegularFile(target.directory, target.name, O_RDWR | O_CREAT, links);
     if (!Opened(file, target.name)) {
         return std::nullopt;
     }
-    if (target.held.Valid()) {
+    if (target.walked) {
         NoteCreated(target.directory, target.name);
     }
     if (!EmptyUnshared(file)) {
@@ -239,6 +287,23 @@ void DosFiles::CloseFile(DosHandle handle) {
     if (close(handle) != 0) {
         Fail(DosErrorFromErrno(errno));
     }
+}
+
+std::size_t DosFiles::CopyInKernel(DosHandle from, DosHandle to, std::size_t count) {
+    std::size_t done = 0;
+    while (kernelCopies_ && done < count) {
+        const ssize_t copied = RetryOnSignal(
+            [&] { return copy_file_range(from, nullptr, to, nullptr, count - done, 0); });
+        if (copied < 0 &&
+            (errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP || errno == ENOSYS)) {
+            kernelCopies_ = false;
+        }
+        if (copied <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(copied);
+    }
+    return done;
 }
 
 std::optional<std::uint64_t> DosFiles::FileLength(DosHandle handle) {

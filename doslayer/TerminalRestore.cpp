@@ -25,6 +25,38 @@ std::function<void()> redrawAfterContinue;
 
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
+// The bytes held for a file (HoldForEndingSignal).
+volatile sig_atomic_t holdFd = -1;
+const char* volatile heldBytes = nullptr;
+const volatile sig_atomic_t* volatile heldLength = nullptr;
+bool endingHandlersInstalled = false;
+
+void WriteHeldBytes() {
+    const int fd = holdFd;
+    const char* bytes = heldBytes;
+    const volatile sig_atomic_t* length = heldLength;
+    if (fd < 0 || bytes == nullptr || length == nullptr) {
+        return;
+    }
+    const auto size = static_cast<std::size_t>(*length);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    // Room reserved past the end goes back with the cut at the end of the writes.
+    const off_t end = lseek(fd, 0, SEEK_CUR);
+    if (end >= 0) {
+        [[maybe_unused]] const int ignored = ftruncate(fd, end);
+    }
+}
+
 void ShowTheCursor() {
     if (cursorHidden) {
         constexpr char show[] = "\x1b[?25h";
@@ -33,6 +65,7 @@ void ShowTheCursor() {
 }
 
 void RestoreAndEnd(int signalNumber) {
+    WriteHeldBytes();
     if (modesRemembered) {
         tcsetattr(modesFd, TCSANOW, &savedModes);
     }
@@ -74,6 +107,7 @@ void InstallHandlers() {
     for (const int signalNumber : EndingSignals) {
         std::signal(signalNumber, RestoreAndEnd);
     }
+    endingHandlersInstalled = true;
     struct sigaction stop {};
     stop.sa_handler = RestoreAndStop;
     sigemptyset(&stop.sa_mask);
@@ -82,7 +116,56 @@ void InstallHandlers() {
     sigaction(SIGTSTP, &stop, nullptr);
 }
 
+// For a hold without a terminal: the ending signals only, and none that the program was started
+// to ignore (as nohup starts it for a hang-up).
+void InstallEndingHandlers() {
+    if (endingHandlersInstalled) {
+        return;
+    }
+    endingHandlersInstalled = true;
+    for (const int signalNumber : EndingSignals) {
+        struct sigaction current {};
+        if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+            continue;
+        }
+        std::signal(signalNumber, RestoreAndEnd);
+    }
+}
+
+sigset_t EndingSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signalNumber : EndingSignals) {
+        sigaddset(&set, signalNumber);
+    }
+    return set;
+}
+
 } // namespace
+
+void HoldForEndingSignal(int fd, const char* bytes, const volatile sig_atomic_t* length) {
+    const BlockEndingSignals blocked;
+    heldBytes = bytes;
+    heldLength = length;
+    holdFd = fd;
+    InstallEndingHandlers();
+}
+
+void ReleaseEndingSignalHold() {
+    const BlockEndingSignals blocked;
+    holdFd = -1;
+    heldBytes = nullptr;
+    heldLength = nullptr;
+}
+
+BlockEndingSignals::BlockEndingSignals() {
+    const sigset_t set = EndingSignalSet();
+    sigprocmask(SIG_BLOCK, &set, &previous_);
+}
+
+BlockEndingSignals::~BlockEndingSignals() {
+    sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
 
 void RememberTerminalModes(int fd, const termios& modes, const termios& programModes) {
     modesFd = fd;

@@ -3,6 +3,7 @@
 // program ends, also when a signal such as Ctrl+C ends it, and for as long as job control
 // (Ctrl+Z) stops it: on continue the program's own modes come back and the screen is redrawn.
 
+#include <csignal>
 #include <functional>
 #include <termios.h>
 
@@ -12,6 +13,26 @@ namespace quorvel::doslayer {
 // program's own modes to set again when it continues after a stop.
 void RememberTerminalModes(int fd, const termios& modes, const termios& programModes);
 void ForgetTerminalModes();
+
+// Bytes held back for a file, which an ending signal (interrupt, terminate, hang-up, quit) writes
+// out at the file's position before the program ends, the file then cut to end after them; one
+// hold at a time. The holder appends beyond the length before
+// it raises it, and blocks the ending signals while it writes the bytes itself (see
+// BlockEndingSignals). A signal that the program was started to ignore stays ignored.
+void HoldForEndingSignal(int fd, const char* bytes, const volatile sig_atomic_t* length);
+void ReleaseEndingSignalHold();
+
+// Blocks the ending signals for the life of the object.
+class BlockEndingSignals {
+public:
+    BlockEndingSignals();
+    ~BlockEndingSignals();
+    BlockEndingSignals(const BlockEndingSignals&) = delete;
+    BlockEndingSignals& operator=(const BlockEndingSignals&) = delete;
+
+private:
+    sigset_t previous_{};
+};
 
 // Tells whether the terminal's cursor is hidden just now, so that an end or a stop by a signal
 // shows it.

@@ -105,19 +105,24 @@ std::size_t DirectoryIndex(const ResourceSet& set, const EntryPos& pos) {
     return pos.kind == EntryKind::Bitmap ? pos.index : set.TextureList.size() + pos.index;
 }
 
-std::string PrintableText(const std::string& text) {
+void AssignPrintableText(std::string& out, std::string_view text) {
     static constexpr char Hex[] = "0123456789ABCDEF";
-    std::string printable;
+    out.clear();
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x20 && byte <= 0x7E && byte != '\\') {
-            printable.push_back(c);
+            out.push_back(c);
         } else {
-            printable += "\\x";
-            printable.push_back(Hex[byte >> 4]);
-            printable.push_back(Hex[byte & 15]);
+            out += "\\x";
+            out.push_back(Hex[byte >> 4]);
+            out.push_back(Hex[byte & 15]);
         }
     }
+}
+
+std::string PrintableText(const std::string& text) {
+    std::string printable;
+    AssignPrintableText(printable, text);
     return printable;
 }
 

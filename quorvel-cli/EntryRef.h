@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quorvel::cli {
 
@@ -29,6 +30,8 @@ std::size_t DirectoryIndex(const ResourceSet& set, const EntryPos& pos);
 
 // Bytes outside 0x20..0x7E and the backslash as \xHH.
 std::string PrintableText(const std::string& text);
+// The same text in place of what `out` held, in its room (for a list of thousands of names).
+void AssignPrintableText(std::string& out, std::string_view text);
 
 // The entry as an ENTRY would name it: NAME or NAME#N, printable.
 std::string EntryLabel(const ResourceSet& set, const EntryPos& pos);

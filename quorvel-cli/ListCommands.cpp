@@ -8,7 +8,7 @@
 #include "quorvel-cli/Session.h"
 
 #include <algorithm>
-#include <iomanip>
+#include <string_view>
 
 namespace quorvel::cli {
 
@@ -44,76 +44,144 @@ std::string FlagLetters(std::uint8_t flags) {
 }
 
 void Describe(EntryRow& row, const DescRecord& record) {
-    row.category = PrintableText(record.DescCategory());
-    row.description = PrintableText(record.DescText());
+    AssignPrintableText(row.category, record.DescCategory());
+    AssignPrintableText(row.description, record.DescText());
 }
 
-std::vector<EntryRow> EntryRows(const ResourceSet& set, const ProgramData& data) {
-    const DescriptionIndex descriptions(data);
-    std::vector<EntryRow> rows;
-    rows.reserve(set.TextureList.size() + set.SoundList.size());
-    for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
-        const TTexture& texture = set.TextureList[i];
-        EntryRow row;
-        row.index = i;
-        row.name = PrintableText(texture.EntryName);
-        row.frame = std::to_string(texture.Header.Frame);
-        row.width = std::to_string(texture.Width);
-        row.height = std::to_string(texture.Height);
-        row.flags = std::to_string(texture.Header.Flags);
-        row.flagLetters = FlagLetters(texture.Header.Flags);
-        Describe(row, data.BitmapDescs[std::size_t(descriptions.Bitmap(texture.EntryName))]);
-        rows.push_back(row);
+// The rows one at a time into one row, whose strings keep their room from row to row: a list
+// of thousands of entries then allocates next to nothing.
+class Rows {
+public:
+    Rows(const ResourceSet& set, const ProgramData& data)
+        : set_(set), data_(data), descriptions_(data) {}
+
+    std::size_t Count() const { return set_.TextureList.size() + set_.SoundList.size(); }
+
+    const EntryRow& At(std::size_t i) {
+        const std::size_t bitmaps = set_.TextureList.size();
+        row_.index = i;
+        if (i < bitmaps) {
+            const TTexture& texture = set_.TextureList[i];
+            row_.kind = EntryKind::Bitmap;
+            AssignPrintableText(row_.name, texture.EntryName);
+            row_.frame = std::to_string(texture.Header.Frame);
+            row_.width = std::to_string(texture.Width);
+            row_.height = std::to_string(texture.Height);
+            row_.length.clear();
+            row_.seconds.clear();
+            row_.flags = std::to_string(texture.Header.Flags);
+            row_.flagLetters = FlagLetters(texture.Header.Flags);
+            Describe(row_, data_.BitmapDescs[std::size_t(descriptions_.Bitmap(texture.EntryName))]);
+        } else {
+            const TSound& sound = set_.SoundList[i - bitmaps];
+            row_.kind = EntryKind::Sound;
+            AssignPrintableText(row_.name, sound.EntryName);
+            row_.frame.clear();
+            row_.width.clear();
+            row_.height.clear();
+            row_.length = std::to_string(sound.Header.Length);
+            row_.seconds = Trimmed(SoundLengthText(sound.Header.Length));
+            row_.flags = sound.Packed() ? "P" : "";
+            row_.flagLetters = sound.Packed() ? "P" : "-";
+            Describe(row_, data_.SoundDescs[std::size_t(descriptions_.Sound(sound.EntryName))]);
+        }
+        return row_;
     }
-    for (std::size_t i = 0; i < set.SoundList.size(); ++i) {
-        const TSound& sound = set.SoundList[i];
-        EntryRow row;
-        row.index = set.TextureList.size() + i;
-        row.kind = EntryKind::Sound;
-        row.name = PrintableText(sound.EntryName);
-        row.length = std::to_string(sound.Header.Length);
-        row.seconds = Trimmed(SoundLengthText(sound.Header.Length));
-        row.flags = sound.Packed() ? "P" : "";
-        row.flagLetters = sound.Packed() ? "P" : "-";
-        Describe(row, data.SoundDescs[std::size_t(descriptions.Sound(sound.EntryName))]);
-        rows.push_back(row);
+
+    // The size column's text without the rest of the row.
+    std::string SizeAt(std::size_t i) const {
+        const std::size_t bitmaps = set_.TextureList.size();
+        if (i < bitmaps) {
+            const TTexture& texture = set_.TextureList[i];
+            return std::to_string(texture.Width) + " x " + std::to_string(texture.Height);
+        }
+        const auto length = set_.SoundList[i - bitmaps].Header.Length;
+        return std::to_string(length) + " (" + Trimmed(SoundLengthText(length)) + " s)";
     }
-    return rows;
+
+private:
+    const ResourceSet& set_;
+    const ProgramData& data_;
+    const DescriptionIndex descriptions_;
+    EntryRow row_;
+};
+
+// The text goes out in blocks of this size: few writes, and memory that does not grow with the
+// list.
+constexpr std::size_t OutputBlock = 65536;
+
+void Flush(std::ostream& out, std::string& text) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    text.clear();
 }
 
-void PrintTsv(std::ostream& out, const std::vector<EntryRow>& rows) {
-    out << "index\tkind\tname\tframe\twidth\theight\tlength\tseconds\tflags\tcategory\t"
-           "description\n";
-    for (const EntryRow& r : rows) {
-        out << r.index << '\t' << KindWord(r.kind) << '\t' << r.name << '\t' << r.frame << '\t'
-            << r.width << '\t' << r.height << '\t' << r.length << '\t' << r.seconds << '\t'
-            << r.flags << '\t' << r.category << '\t' << r.description << '\n';
+// As a left-aligned field of the width: the text, then blanks up to the width; a longer text
+// whole.
+void Field(std::string& text, std::string_view field, std::size_t width) {
+    text += field;
+    if (field.size() < width) {
+        text.append(width - field.size(), ' ');
     }
 }
 
-std::string SizeText(const EntryRow& row) {
-    return row.kind == EntryKind::Bitmap ? row.width + " x " + row.height
-                                         : row.length + " (" + row.seconds + " s)";
+void PrintTsv(std::ostream& out, Rows& rows) {
+    std::string text = "index\tkind\tname\tframe\twidth\theight\tlength\tseconds\tflags\t"
+                       "category\tdescription\n";
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
+        const EntryRow& r = rows.At(i);
+        const std::string index = std::to_string(r.index);
+        for (const std::string_view field :
+             {std::string_view(index), std::string_view(KindWord(r.kind)), std::string_view(r.name),
+              std::string_view(r.frame), std::string_view(r.width), std::string_view(r.height),
+              std::string_view(r.length), std::string_view(r.seconds), std::string_view(r.flags),
+              std::string_view(r.category)}) {
+            text += field;
+            text += '\t';
+        }
+        text += r.description;
+        text += '\n';
+        if (text.size() >= OutputBlock) {
+            Flush(out, text);
+        }
+    }
+    Flush(out, text);
 }
 
-void PrintTable(std::ostream& out, const std::vector<EntryRow>& rows) {
+void PrintTable(std::ostream& out, Rows& rows) {
     // Wide enough for the longest size and a blank behind it: a sound of 100 s or more is longer
     // than the usual column.
-    int sizeWidth = 18;
-    for (const EntryRow& r : rows) {
-        sizeWidth = std::max(sizeWidth, static_cast<int>(SizeText(r).size()) + 1);
+    std::size_t sizeWidth = 18;
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
+        sizeWidth = std::max(sizeWidth, rows.SizeAt(i).size() + 1);
     }
-    out << std::left;
-    out << std::setw(7) << "index" << std::setw(8) << "kind" << std::setw(10) << "name"
-        << std::setw(7) << "frame" << std::setw(sizeWidth) << "size" << std::setw(7) << "flags"
-        << std::setw(5) << "cat"
-        << "description\n";
-    for (const EntryRow& r : rows) {
-        out << std::setw(7) << r.index << std::setw(8) << KindWord(r.kind) << std::setw(10)
-            << r.name << std::setw(7) << (r.kind == EntryKind::Bitmap ? r.frame : "-")
-            << std::setw(sizeWidth) << SizeText(r) << std::setw(7) << r.flagLetters << std::setw(5)
-            << r.category << r.description << '\n';
+    std::string text;
+    Field(text, "index", 7);
+    Field(text, "kind", 8);
+    Field(text, "name", 10);
+    Field(text, "frame", 7);
+    Field(text, "size", sizeWidth);
+    Field(text, "flags", 7);
+    Field(text, "cat", 5);
+    text += "description\n";
+    std::string size;
+    for (std::size_t i = 0; i < rows.Count(); ++i) {
+        const EntryRow& r = rows.At(i);
+        const bool bitmap = r.kind == EntryKind::Bitmap;
+        size = bitmap ? r.width + " x " + r.height : r.length + " (" + r.seconds + " s)";
+        Field(text, std::to_string(r.index), 7);
+        Field(text, KindWord(r.kind), 8);
+        Field(text, r.name, 10);
+        Field(text, bitmap ? std::string_view(r.frame) : std::string_view("-"), 7);
+        Field(text, size, sizeWidth);
+        Field(text, r.flagLetters, 7);
+        Field(text, r.category, 5);
+        text += r.description;
+        text += '\n';
+        if (text.size() >= OutputBlock) {
+            Flush(out, text);
+        }
     }
+    Flush(out, text);
 }
 
 } // namespace
@@ -148,7 +216,7 @@ int RunList(const ParsedArgs& args, CliStreams& io) {
     ExpectOperands(args, 1, "FILE.PIG");
     const ResourceSet set = OpenResourceFile(args.operands[0]);
     DataFile data(args.Value("--data"));
-    const std::vector<EntryRow> rows = EntryRows(set, data.Get());
+    Rows rows(set, data.Get());
     if (args.Has("--tsv")) {
         PrintTsv(io.out, rows);
     } else {

@@ -7,6 +7,13 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
+    // Output that is no terminal goes through the standard stream's own buffer rather than
+    // through C stdio one insertion at a time (a list of thousands of rows made tens of thousands
+    // of calls); a terminal keeps stdio's line buffering, so that each line shows as it is made.
+    // The error stream stays tied to the output, which it flushes first.
+    if (::isatty(STDOUT_FILENO) != 1) {
+        std::ios::sync_with_stdio(false);
+    }
     quorvel::InstallInterruptCleanup();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (quorvel::AsksForVersion(args)) {

@@ -15,7 +15,8 @@ work="$root/build/bench-work"
 command -v hyperfine >/dev/null || { echo "bench.sh: hyperfine is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 
 cmake -S "$root" -B "$build" -G Ninja -DQUORVEL_BENCH=ON -DQUORVEL_TESTS=OFF -DQUORVEL_GUI=OFF >/dev/null
-cmake --build "$build" --parallel 4 --target quorvel-cli editor_data quorvel-bench quorvel-bench-inputs >/dev/null
+cmake --build "$build" --parallel 4 --target quorvel-cli editor_data quorvel-bench quorvel-bench-inputs \
+    sunderix quiltex tamble >/dev/null
 
 cli="$build/bin/quorvel-cli --data $build/bin/quorvel.dat"
 rm -rf "$work"
@@ -24,6 +25,14 @@ mkdir -p "$work"
 pig="$work/gen.pig"
 # The export folder that the limit copies: the same files the export writes.
 $cli export-all "$pig" "$work/reference" >/dev/null
+# The member files that the splitter's limit copies: the same files the splitter writes.
+sunderix="$build/bin/sunderix"
+quiltex="$build/bin/quiltex"
+tamble="$build/bin/tamble"
+for archive in small big; do
+    mkdir "$work/$archive-members"
+    (cd "$work/$archive-members" && printf x | "$sunderix" "../$archive.hog" >/dev/null)
+done
 
 results="$work/results.tsv"
 : >"$results"
@@ -57,6 +66,24 @@ measure "quorvel-cli list" "cat of the file" \
 measure "quorvel-cli info" "cat of the file" \
     "true" "$cli info $pig" \
     "true" "cat $pig" --shell=none
+# The console programs, their transcripts thrown away: 10,000 members of 200 bytes, 200 of
+# 500 kB; the mission names 10,000 level files of 200 bytes, which tamble packs too.
+measure "sunderix, 10000 members of 200 bytes" "cp -r of the member files into an empty folder" \
+    "rm -rf $work/split && mkdir $work/split" \
+    "cd $work/split && printf x | $sunderix ../small.hog >/dev/null" \
+    "rm -rf $work/copy" "cp -r $work/small-members $work/copy"
+measure "sunderix, 200 members of 500 kB" "cp -r of the member files into an empty folder" \
+    "rm -rf $work/split && mkdir $work/split" \
+    "cd $work/split && printf x | $sunderix ../big.hog >/dev/null" \
+    "rm -rf $work/copy" "cp -r $work/big-members $work/copy"
+measure "quiltex, 10000 levels of 200 bytes" "cat of the level files into one file" \
+    "rm -f $work/levels/BENCH.HOG" "cd $work/levels && printf x | $quiltex BENCH.MSN >/dev/null" \
+    "rm -f $work/all-levels" "cat $work/levels/L*.RDL >$work/all-levels"
+# tamble answers its two questions (the mission's name, not multiplayer only) from the input.
+measure "tamble, 10000 levels of 200 bytes" "cat of the level files into one file" \
+    "rm -rf $work/packed && mkdir $work/packed" \
+    "cd $work && printf 'Bench\\nn\\n' | $tamble -h:packed/ -r:levels/ BENCH 'L*' >/dev/null" \
+    "rm -f $work/all-levels" "cat $work/levels/L*.RDL >$work/all-levels"
 
 echo
 echo "| tool | time | limit | limit's time | ratio |"

@@ -9,7 +9,8 @@ doslayer::ReadResult ArchiveReader::Read(std::span<std::uint8_t> part) {
     std::size_t filled = 0;
     while (filled < part.size()) {
         if (start_ == end_) {
-            const doslayer::ReadResult read = files_.ReadBlock(archive_, block_);
+            const doslayer::ReadResult read =
+                files_.ReadBlock(archive_, std::span(block_).first(refill_));
             if (read.status == doslayer::ReadStatus::Failure) {
                 return read;
             }
@@ -28,6 +29,13 @@ doslayer::ReadResult ArchiveReader::Read(std::span<std::uint8_t> part) {
         return {doslayer::ReadStatus::EndOfFile, 0};
     }
     return {doslayer::ReadStatus::Data, filled};
+}
+
+std::span<const std::uint8_t> ArchiveReader::TakeReadAhead(std::size_t most) {
+    const std::size_t taken = std::min(most, end_ - start_);
+    const std::span<const std::uint8_t> bytes(block_.data() + start_, taken);
+    start_ += taken;
+    return bytes;
 }
 
 } // namespace quorvel::sunderix

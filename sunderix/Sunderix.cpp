@@ -4,6 +4,7 @@
 #include "doslayer/DosFiles.h"
 #include "doslayer/DosPath.h"
 #include "doslayer/ErrorCode.h"
+#include "doslayer/HeldLog.h"
 #include "doslayer/TextOps.h"
 #include "formats/hog/Hog.h"
 #include "sunderix/ArchiveReader.h"
@@ -45,8 +46,7 @@ public:
         doslayer::ClearScreen(console_);
         Write(Banner);
         keyboard_.WaitKey(); // every key, ESC too, starts the run
-        const int status = Split();
-        End();
+        const int status = End(Split());
         doslayer::ConsoleFinish(console_);
         return status;
     }
@@ -60,8 +60,11 @@ private:
     }
 
     // A write that stores fewer bytes than asked has failed; the layer then holds the reason,
-    // DOS error 39 (disk full) for a full disk.
-    bool WriteLog(std::string_view text) { return files_.WriteBlock(*log_, text).complete; }
+    // DOS error 39 (disk full) for a full disk. The head goes out at once, the members' lines
+    // through the held log.
+    bool WriteLog(std::string_view text) {
+        return heldLog_ ? heldLog_->Write(text) : files_.WriteBlock(*log_, text).complete;
+    }
 
     int Split() {
         try {
@@ -86,6 +89,7 @@ private:
             !WriteLog(":\r\n(file name, size in bytes)\r\n\n")) {
             return Fail("Error writing to log file.\r\n");
         }
+        heldLog_.emplace(files_, *log_);
         // The signature is skipped unread: an archive with another one is split all the same.
         if (!files_.SeekFromStart(*archive_, SignatureSize)) {
             return Fail("");
@@ -152,11 +156,25 @@ private:
         const std::string sizeText = doslayer::LongToText(size);
         Write(sizeText + "\r\n");
         const std::string blanks(LogNameWidth - name.size(), ' ');
-        // One write a line: the log is complete up to the member being split, whatever ends
-        // the run.
+        // Whatever ends the run, the log is complete up to the member being split: the held
+        // lines are written at its end and by an ending signal, and they have their room.
         if (!WriteLog(NameForLog(name) + blanks + sizeText + "\r\n")) {
             return Fail("Error writing to log file.\r\n");
         }
+        // The bytes read ahead with the header first, then what the kernel copies straight from
+        // the archive, the whole rest of the member at once; what it leaves goes through the copy
+        // buffer in chunks, which also meet the archive's end or tell a failed read from a
+        // failed write.
+        const std::span<const std::uint8_t> readAhead = reader_->TakeReadAhead(size);
+        if (!readAhead.empty() && !files_.WriteBlock(*member_, readAhead).complete) {
+            return Fail("Error writing to new file.\r\n");
+        }
+        size -= static_cast<std::uint32_t>(readAhead.size());
+        const std::size_t copied = files_.CopyInKernel(*archive_, *member_, size);
+        size -= static_cast<std::uint32_t>(copied);
+        // After a large member the next header is read alone: a block read with it would copy
+        // the next member's first bytes through the buffer that the kernel can copy itself.
+        reader_->SetRefill(copied >= CopyBufferSize ? formats::HogEntryHeaderSize : CopyBufferSize);
         while (size != 0) {
             const std::size_t chunk = std::min<std::size_t>(size, CopyBufferSize);
             size -= static_cast<std::uint32_t>(chunk);
@@ -177,8 +195,12 @@ private:
         return std::nullopt;
     }
 
-    void End() {
+    int End(int status) {
         copyBuffer_ = {};
+        if (heldLog_ && !heldLog_->Flush()) {
+            status = Fail("Error writing to log file.\r\n");
+        }
+        heldLog_.reset();
         for (std::optional<DosHandle>* handle : {&member_, &archive_, &log_}) {
             if (*handle) {
                 files_.CloseFile(**handle);
@@ -187,6 +209,7 @@ private:
         if (log_) {
             Write("\r\nResults logged to file " + logName_ + "\r\n");
         }
+        return status;
     }
 
     doslayer::Keyboard& keyboard_;
@@ -198,6 +221,7 @@ private:
     std::optional<ArchiveReader> reader_; // of the archive, past its signature
     std::optional<DosHandle> member_;
     std::optional<DosHandle> log_;
+    std::optional<doslayer::HeldLog> heldLog_; // of the log, past its head
     std::vector<std::uint8_t> copyBuffer_;
     bool cutShort_ = false; // a member's data ended before its size
 };

@@ -15,14 +15,15 @@ namespace {
 }
 
 // Runs a read of an entry's body from the file; a failure names the entry in front of its text
-// ("Bitmap door01: Read beyond end of file").
-template <typename Read> auto ReadOfEntry(const std::string& entry, Read&& read) {
+// ("Bitmap door01: Read beyond end of file"). The title is made only then: a save checks every
+// body, and making thousands of titles that no error needs cost more than the checks.
+template <typename Record, typename Read> auto ReadOfEntry(const Record& record, Read&& read) {
     try {
         return read();
     } catch (const IoError& error) {
-        throw IoError(entry + ": " + error.what(), error.Path(), error.SystemError());
+        throw IoError(EntryTitle(record) + ": " + error.what(), error.Path(), error.SystemError());
     } catch (const DataError& error) {
-        throw DataError(entry + ": " + error.what(), error.Path());
+        throw DataError(EntryTitle(record) + ": " + error.what(), error.Path());
     }
 }
 
@@ -53,15 +54,21 @@ BodySource::BodySource(BinaryFile& file) : file_(file), size_(file.Size()) {}
 
 std::int32_t BodySource::Int32At(std::int64_t position) {
     const auto wordSize = static_cast<std::int64_t>(CompressedSizeWordSize);
-    const auto blockSize = static_cast<std::int64_t>(block_.size());
-    if (position < blockStart_ || position + wordSize > blockStart_ + blockSize) {
-        block_.clear();
+    if (position < blockStart_ || position + wordSize > blockStart_ + blockLength_) {
+        blockLength_ = 0; // a read that fails leaves no block behind
+        const auto length =
+            static_cast<std::size_t>(std::max(wordSize, std::min(SizeWordBlock, size_ - position)));
+        // One buffer for every block, filled by the read alone.
+        if (block_.size() < length) {
+            block_.resize(length);
+        }
         blockStart_ = position;
         file_.Seek(position);
-        block_ = file_.Read(static_cast<std::size_t>(
-            std::max(wordSize, std::min(SizeWordBlock, size_ - position))));
+        file_.Read(std::span(block_).first(length));
+        blockLength_ = static_cast<std::int64_t>(length);
     }
-    return ByteReader(std::span(block_).subspan(static_cast<std::size_t>(position - blockStart_)))
+    return ByteReader(std::span(block_).subspan(static_cast<std::size_t>(position - blockStart_),
+                                                CompressedSizeWordSize))
         .I32();
 }
 
@@ -71,7 +78,7 @@ std::int32_t TextureBodySize(BodySource& source, std::int64_t dataAreaStart,
     if (!texture.Compressed()) {
         const std::int32_t size = std::int32_t{texture.Width} * texture.Height;
         if (!texture.ReplacementData) {
-            ReadOfEntry(EntryTitle(texture), [&] { CheckInsideFile(source, position, size); });
+            ReadOfEntry(texture, [&] { CheckInsideFile(source, position, size); });
         } else if (texture.ReplacementData->size() < std::size_t(size)) {
             throw DataError(EntryTitle(texture) + " has a short replacement");
         }
@@ -90,14 +97,14 @@ std::int32_t TextureBodySize(BodySource& source, std::int64_t dataAreaStart,
         }
         return size;
     }
-    size = ReadOfEntry(EntryTitle(texture), [&] {
+    size = ReadOfEntry(texture, [&] {
         CheckInsideFile(source, position, CompressedSizeWordSize);
         return source.Int32At(position);
     });
     if (size < smallest) {
         ThrowBadCompressedSize(texture);
     }
-    ReadOfEntry(EntryTitle(texture), [&] { CheckInsideFile(source, position, size); });
+    ReadOfEntry(texture, [&] { CheckInsideFile(source, position, size); });
     return size;
 }
 
@@ -108,9 +115,8 @@ std::vector<std::uint8_t> TextureBody(BinaryFile& file, std::int64_t dataAreaSta
     if (texture.ReplacementData) {
         return LeadingBytes(*texture.ReplacementData, size);
     }
-    return ReadOfEntry(EntryTitle(texture), [&] {
-        return ReadFromFile(file, dataAreaStart + texture.Header.Offset, size);
-    });
+    return ReadOfEntry(
+        texture, [&] { return ReadFromFile(file, dataAreaStart + texture.Header.Offset, size); });
 }
 
 std::int32_t SoundBodySize(const BodySource& source, std::int64_t dataAreaStart,
@@ -122,7 +128,7 @@ std::int32_t SoundBodySize(const BodySource& source, std::int64_t dataAreaStart,
         throw DataError(EntryTitle(sound) + " has an invalid length");
     }
     if (!sound.ReplacementData) {
-        ReadOfEntry(EntryTitle(sound),
+        ReadOfEntry(sound,
                     [&] { CheckInsideFile(source, dataAreaStart + sound.Header.Offset, size); });
     }
     return size;
@@ -134,9 +140,8 @@ std::vector<std::uint8_t> SoundBody(BinaryFile& file, std::int64_t dataAreaStart
     if (sound.ReplacementData) {
         return LeadingBytes(*sound.ReplacementData, size);
     }
-    return ReadOfEntry(EntryTitle(sound), [&] {
-        return ReadFromFile(file, dataAreaStart + sound.Header.Offset, size);
-    });
+    return ReadOfEntry(
+        sound, [&] { return ReadFromFile(file, dataAreaStart + sound.Header.Offset, size); });
 }
 
 } // namespace quorvel

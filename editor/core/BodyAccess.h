@@ -29,6 +29,7 @@ private:
     BinaryFile& file_;
     std::int64_t size_;
     std::int64_t blockStart_ = 0;
+    std::int64_t blockLength_ = 0; // the bytes of block_ that hold the file from blockStart_
     std::vector<std::uint8_t> block_;
 };
 

@@ -21,6 +21,7 @@ namespace {
 constexpr std::int64_t TransferPiece = 1 << 20;
 constexpr std::int64_t KernelPiece = 8 << 20;
 constexpr int ProgressStep = 10;
+constexpr std::int64_t PageSize = 4096;
 
 // Where the body of one entry comes from and goes to.
 struct BodyPlan {
@@ -135,9 +136,32 @@ public:
     // The bytes before the directory, which belong to no entry.
     void CopyLeadingBytes(std::int64_t size) { CopyThroughBuffer(0, size, std::nullopt); }
 
-    void WriteBodies() {
+    // True when the source holds exactly these bytes at the position.
+    bool SourceHolds(std::int64_t position, std::span<const std::uint8_t> bytes) {
+        if (bytes.size() > buffer_.size()) {
+            return false;
+        }
+        const auto held = std::span(buffer_.data(), bytes.size());
+        OnSource(set_, "", [&] {
+            source_.Seek(position);
+            source_.Read(held);
+        });
+        return std::equal(held.begin(), held.end(), bytes.begin());
+    }
+
+    // `fromStart`: the new file's bytes before the bodies are the source's own, and the first
+    // body, not replaced, follows them there; they are copied with the first run of bodies.
+    void WriteBodies(bool fromStart = false) {
         const std::size_t total = Count();
         std::size_t entry = 0;
+        if (fromStart) {
+            std::size_t last = 1;
+            while (last < total && !Replacement(last) && Start(last) == End(last - 1)) {
+                ++last;
+            }
+            CopyRun(0, last, 0);
+            entry = last;
+        }
         while (entry < total) {
             if (const auto* replacement = Replacement(entry)) {
                 destination_.Write(std::span(replacement->data(), Size(entry)));
@@ -183,11 +207,26 @@ private:
         }
     }
 
-    // Entries first .. last - 1, back to back in the source.
-    void CopyRun(std::size_t first, std::size_t last) {
-        std::int64_t position = Start(first);
+    // Entries first .. last - 1, back to back in the source; from `from` on when given, where
+    // the bytes before the first entry are the new file's too.
+    void CopyRun(std::size_t first, std::size_t last,
+                 std::optional<std::int64_t> from = std::nullopt) {
+        std::int64_t position = from.value_or(Start(first));
         const std::int64_t end = End(last - 1);
         std::size_t next = first; // the first entry not reported yet
+        // The kernel copies whole pages of the new file faster, and writes them back faster,
+        // than pieces of pages: the bytes up to the new file's next page boundary go through the
+        // buffer. (A save without replacements writes every byte where it was read from, so the
+        // source's pages line up too.)
+        const std::int64_t intoPage = destination_.Position() % PageSize;
+        if (intoPage != 0) {
+            const std::int64_t head = std::min(end - position, PageSize - intoPage);
+            CopyThroughBuffer(position, head, next);
+            position += head;
+            while (next < last && End(next) <= position) {
+                Done(next++);
+            }
+        }
         while (position < end) {
             const std::int64_t piece = std::min<std::int64_t>(end - position, KernelPiece);
             const std::int64_t copied = destination_.CopyInKernel(source_, position, piece);
@@ -254,11 +293,27 @@ std::vector<std::uint8_t> DirectoryBytes(const SavePlan& plan) {
 void WriteNewFile(const ResourceSet& set, const SavePlan& plan, BinaryFile& source,
                   BinaryFile& destination, const SaveProgress& progress) {
     BodyWriter writer(set, plan, source, destination, progress);
+    const std::vector<std::uint8_t> directory = DirectoryBytes(plan);
+    // A save that leaves the directory as it was (nothing replaced, every body where it lay: a
+    // file saved by this program) copies the file from its start in one run with the bodies,
+    // which the kernel does faster than a written directory and a copy behind it.
+    const std::int64_t bodiesStart = set.DirectoryOffset + std::int64_t(directory.size());
+    const bool bitmapFirst = !set.TextureList.empty();
+    if (bitmapFirst || !set.SoundList.empty()) {
+        const BodyPlan& first = bitmapFirst ? plan.bitmapBodies.front() : plan.soundBodies.front();
+        const bool replaced = bitmapFirst ? set.TextureList.front().ReplacementData.has_value()
+                                          : set.SoundList.front().ReplacementData.has_value();
+        if (!replaced && first.sourcePosition == bodiesStart &&
+            writer.SourceHolds(set.DirectoryOffset, directory)) {
+            writer.WriteBodies(true);
+            return;
+        }
+    }
     // A version 1.4 file keeps everything before its directory, its first word included.
     if (set.DirectoryOffset > 0) {
         writer.CopyLeadingBytes(set.DirectoryOffset);
     }
-    destination.Write(DirectoryBytes(plan));
+    destination.Write(directory);
     writer.WriteBodies();
 }
 

@@ -2,12 +2,52 @@
 
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 #include <memory>
 #include <sndfile.h>
 
 namespace quorvel {
 
 namespace {
+
+// The audio library is loaded at its first use, not at the program's start: it brings the
+// libraries of every codec it reads, and loading them cost each command's start, also of the
+// many that never read a sound file.
+struct SoundLibrary {
+    decltype(&sf_open_virtual) openVirtual = nullptr;
+    decltype(&sf_close) close = nullptr;
+    decltype(&sf_strerror) lastError = nullptr;
+    decltype(&sf_readf_double) readFramesDouble = nullptr;
+    std::string failure; // why the library cannot be used; empty when it can
+};
+
+template <typename Function>
+void Bind(void* handle, const char* name, Function& function, std::string& failure) {
+    function = reinterpret_cast<Function>(dlsym(handle, name));
+    if (function == nullptr && failure.empty()) {
+        failure = std::string("the audio library lacks ") + name;
+    }
+}
+
+const SoundLibrary& Library() {
+    static const SoundLibrary library = [] {
+        SoundLibrary loaded;
+        // The name the linker would have recorded: the library's interface version 1.
+        void* handle = dlopen(QUORVEL_SOUND_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            const char* reason = dlerror();
+            loaded.failure = std::string("the audio library cannot be loaded: ") +
+                             (reason != nullptr ? reason : QUORVEL_SOUND_LIBRARY);
+            return loaded;
+        }
+        Bind(handle, "sf_open_virtual", loaded.openVirtual, loaded.failure);
+        Bind(handle, "sf_close", loaded.close, loaded.failure);
+        Bind(handle, "sf_strerror", loaded.lastError, loaded.failure);
+        Bind(handle, "sf_readf_double", loaded.readFramesDouble, loaded.failure);
+        return loaded;
+    }();
+    return library;
+}
 
 // The library reads the file through these callbacks, so nothing here opens a file.
 struct MemoryFile {
@@ -53,7 +93,7 @@ sf_count_t Tell(void* user) {
 }
 
 struct Closer {
-    void operator()(SNDFILE* sound) const { sf_close(sound); }
+    void operator()(SNDFILE* sound) const { Library().close(sound); }
 };
 using SoundHandle = std::unique_ptr<SNDFILE, Closer>;
 
@@ -64,7 +104,7 @@ struct Opened {
 
 // The library's last reason, without its closing full stop, for a message that goes on.
 std::string LastReason() {
-    std::string reason = sf_strerror(nullptr);
+    std::string reason = Library().lastError(nullptr);
     while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) {
         reason.pop_back();
     }
@@ -72,9 +112,12 @@ std::string LastReason() {
 }
 
 std::variant<Opened, std::string> Open(MemoryFile& file) {
+    if (!Library().failure.empty()) {
+        return Library().failure;
+    }
     SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
     Opened opened;
-    opened.handle.reset(sf_open_virtual(&io, SFM_READ, &opened.info, &file));
+    opened.handle.reset(Library().openVirtual(&io, SFM_READ, &opened.info, &file));
     if (!opened.handle) {
         return LastReason();
     }
@@ -119,7 +162,7 @@ std::variant<FirstChannel, std::string> DecodeFirstChannel(std::span<const std::
     while (static_cast<std::int64_t>(out.samples.size()) < maxFrames) {
         const sf_count_t wanted = std::min<sf_count_t>(
             BlockFrames, maxFrames - static_cast<std::int64_t>(out.samples.size()));
-        const sf_count_t got = sf_readf_double(sound.handle.get(), block.data(), wanted);
+        const sf_count_t got = Library().readFramesDouble(sound.handle.get(), block.data(), wanted);
         if (got <= 0) {
             break;
         }

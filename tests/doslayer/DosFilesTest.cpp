@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -186,6 +188,35 @@ TEST(DosFiles, NamesOfADirectoryStayCurrent) {
     EXPECT_EQ(ReadFile("sub/two.rdl"), "");
 }
 
+// A name the kept listing does not hold is created as a new file; an entry of that name that
+// appeared without moving the directory's time (within one clock tick) is found all the same: a
+// file is emptied, a link is refused and its target keeps its bytes.
+TEST(DosFiles, ANameThatAppearsUnseenIsStillAnExistingOne) {
+    quorvel::testing::ScratchDirectory scratch;
+    WriteFile("target", "target's bytes");
+    DosFiles files;
+    auto handle = files.CreateOrTruncateFile("FIRST.RDL", doslayer::StayBelowCurrentDirectory);
+    ASSERT_TRUE(handle);
+    files.CloseFile(*handle);
+    struct stat seen {};
+    ASSERT_EQ(stat(".", &seen), 0);
+    const auto appearUnseen = [&](const std::function<void()>& make) {
+        make();
+        const timespec times[2] = {seen.st_atim, seen.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, ".", times, 0), 0);
+    };
+    appearUnseen([] { WriteFile("FILE.RDL", "old"); });
+    appearUnseen([] { std::filesystem::create_symlink("target", "LINK.RDL"); });
+    handle = files.CreateOrTruncateFile("FILE.RDL", doslayer::StayBelowCurrentDirectory);
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(files.WriteBlock(*handle, "new").complete);
+    files.CloseFile(*handle);
+    EXPECT_EQ(ReadFile("FILE.RDL"), "new");
+    EXPECT_FALSE(files.CreateOrTruncateFile("LINK.RDL", doslayer::StayBelowCurrentDirectory));
+    EXPECT_EQ(files.LastDosError(), 5);
+    EXPECT_EQ(ReadFile("target"), "target's bytes");
+}
+
 TEST(OpenOrCreateFile, FollowsItsFlags) {
     quorvel::testing::ScratchDirectory scratch;
     DosFiles files;
@@ -273,6 +304,11 @@ TEST(DosFiles, AFileThisRunWritesCannotBeOpenedAgain) {
     EXPECT_EQ(files.LastDosError(), 32);
     EXPECT_EQ(ReadFile("a.hog"), "DHF");
     files.CloseFile(*reading);
+    // A file this run created anew, too.
+    const auto made = files.CreateOrTruncateFile("NEW.RDL", doslayer::StayBelowCurrentDirectory);
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(files.OpenDosFile("new.rdl", doslayer::OpenReadDenyNone));
+    EXPECT_EQ(files.LastDosError(), 32);
 }
 
 TEST(WriteBlock, AFullDiskIsAFailedWriteWithError39) {

@@ -110,6 +110,33 @@ TEST(Sunderix, WritesEveryMemberAndTheLog) {
                                                               "E.RDL            0\r\n");
 }
 
+// Members larger than the block read with a header: each one's bytes, and the headers after them,
+// whether read alone or with the next member's first bytes.
+TEST(Sunderix, LargeMembersComeWhole) {
+    quorvel::testing::ScratchDirectory scratch;
+    std::vector<std::string> data;
+    for (const std::size_t size : {200000u, 150000u, 3u, 70000u, 0u}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<char>((i * 13 + size) % 251);
+        }
+        data.push_back(bytes);
+    }
+    Hog archive;
+    std::string screen = Banner;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        archive.Entry("M" + std::to_string(i) + ".RDL", data[i]);
+        screen += "M" + std::to_string(i) + ".RDL      " + std::to_string(data[i].size()) + "\n";
+    }
+    WriteFile("L.HOG", archive.bytes);
+    const Outcome outcome = Split({"L.HOG"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.transcript, screen + "\nResults logged to file L.LOG\n");
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        EXPECT_EQ(ReadFile("M" + std::to_string(i) + ".RDL"), data[i]) << i;
+    }
+}
+
 // A member whose name matches an existing file without regard to case replaces that file, which
 // keeps its name; the log beside an archive of another case is the existing log.
 TEST(Sunderix, MembersAndTheLogReplaceFilesOfAnotherCase) {
@@ -185,8 +212,16 @@ TEST(Sunderix, TruncatedArchiveEndsQuietly) {
         std::string member; // what A.RDL holds
     };
     const std::string full = Hog{}.Entry("A.RDL", "abcdef").bytes;
+    // Larger than the block read with its header: the rest is copied straight from the archive.
+    std::string bigData(200000, '\0');
+    for (std::size_t i = 0; i < bigData.size(); ++i) {
+        bigData[i] = static_cast<char>(i * 7 % 251);
+    }
+    const std::string big = Hog{}.Entry("A.RDL", bigData).bytes;
     const Case cases[] = {
         {"inside the data", full.substr(0, full.size() - 2), "A.RDL      6\n", "abcd"},
+        {"inside a large member's data", big.substr(0, big.size() - 50000), "A.RDL      200000\n",
+         bigData.substr(0, 150000)},
         {"after the name field", full.substr(0, 3 + 13), "A.RDL      ", ""},
         {"inside the size field", full.substr(0, 3 + 15), "A.RDL      ", ""},
     };
@@ -417,6 +452,51 @@ TEST(Sunderix, FullDiskIsAFailedWrite) {
                                            "Results logged to file F.LOG\n");
 }
 
+// The members' lines are held back and written in blocks; whatever ends the run, the log lists
+// every member begun, and a log that cannot grow fails at the line that meets the limit, the
+// members after it not begun.
+TEST(Sunderix, TheLogListsEveryMemberWhateverEndsTheRun) {
+    quorvel::testing::ScratchDirectory scratch;
+    Hog archive;
+    std::string fullLog = LogHead("F.HOG");
+    for (int i = 1; i <= 60; ++i) {
+        const std::string name = "M" + std::to_string(i) + ".RDL";
+        archive.Entry(name, "x");
+        fullLog += name + std::string(17 - name.size(), ' ') + "1\r\n";
+    }
+    WriteFile("F.HOG", archive.bytes);
+    std::filesystem::create_directory("bad");
+    std::filesystem::current_path("bad");
+    std::filesystem::create_directory("M3.RDL"); // no file can be created under that name
+    Outcome outcome = Split({"../F.HOG"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.transcript, Banner + "M1.RDL      1\nM2.RDL      1\nError creating M3.RDL\n"
+                                           "Error code: 5\nResults logged to file ../F.LOG\n");
+    const std::string headAndTwo =
+        LogHead("../F.HOG") + "M1.RDL           1\r\nM2.RDL           1\r\n";
+    EXPECT_EQ(ReadFile("../F.LOG"), headAndTwo);
+    std::filesystem::current_path("..");
+
+    constexpr std::size_t limit = 1000;
+    std::string screen = Banner;
+    int members = 0;
+    for (std::size_t end = LogHead("F.HOG").size(); end <= limit; end += 20) {
+        ++members;
+        screen += "M" + std::to_string(members) + ".RDL      1\n";
+    }
+    {
+        quorvel::testing::FileSizeLimit full(limit);
+        outcome = Split({"F.HOG"});
+    }
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.transcript, screen + "Error writing to log file.\nError code: 39\n"
+                                           "Results logged to file F.LOG\n");
+    EXPECT_EQ(ReadFile("F.LOG"), fullLog.substr(0, limit));
+    EXPECT_EQ(ReadFile("M" + std::to_string(members - 1) + ".RDL"), "x");
+    EXPECT_EQ(ReadFile("M" + std::to_string(members) + ".RDL"), ""); // begun, not copied
+    EXPECT_FALSE(std::filesystem::exists("M" + std::to_string(members + 1) + ".RDL"));
+}
+
 TEST(Sunderix, MissingArchive) {
     quorvel::testing::ScratchDirectory scratch;
     const Outcome outcome = Split({"NONE.HOG"});
@@ -445,6 +525,45 @@ TEST(SunderixProgram, RunsInAPipe) {
     run = RunProgram({SUNDERIX_PROGRAM, "--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, sunderix::SunderixUsage());
+}
+
+// Ctrl+C (or a terminate, a hang-up) in the middle of the archive: the lines held back reach the
+// log before the program ends, so that it lists every member file made, the one being split
+// perhaps excepted.
+TEST(SunderixProgram, AnInterruptStillWritesTheHeldLines) {
+    quorvel::testing::ScratchDirectory scratch;
+    Hog archive;
+    std::string fullLog = LogHead("BIG.HOG");
+    for (int i = 0; i < 5000; ++i) {
+        const std::string name = "M" + std::to_string(i) + ".RDL";
+        archive.Entry(name, "x");
+        fullLog += name + std::string(17 - name.size(), ' ') + "1\r\n";
+    }
+    WriteFile("BIG.HOG", archive.bytes);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        auto child =
+            quorvel::testing::ChildProcess::Program({SUNDERIX_PROGRAM, "BIG.HOG"}, {.input = "x"});
+        ASSERT_TRUE(child.WaitUntil([] { return std::filesystem::exists("M20.RDL"); },
+                                    std::chrono::seconds(10)));
+        ASSERT_TRUE(child.Pause());
+        child.Signal(signal);
+        ::kill(child.Pid(), SIGCONT);
+        const auto run = child.Wait();
+        EXPECT_EQ(run.signal, signal);
+        int made = 0;
+        while (std::filesystem::exists("M" + std::to_string(made) + ".RDL")) {
+            std::filesystem::remove("M" + std::to_string(made) + ".RDL");
+            ++made;
+        }
+        ASSERT_LT(made, 5000) << "the run ended before the signal";
+        const std::string log = ReadFile("BIG.LOG");
+        const std::string upToMade =
+            fullLog.substr(0, fullLog.find("M" + std::to_string(made) + ".RDL"));
+        const std::string upToLast =
+            fullLog.substr(0, fullLog.find("M" + std::to_string(made - 1) + ".RDL"));
+        EXPECT_TRUE(log == upToMade || log == upToLast) << made << " files, log of " << log.size();
+    }
 }
 
 // Through a pipe (sunderix X.HOG | tee log) a name cannot send a sequence to the terminal: its

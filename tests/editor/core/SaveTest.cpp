@@ -92,6 +92,10 @@ TEST(SavePIG, Version14KeepsItsLeadingBytesAndUnorderedBodiesArePacked) {
     EXPECT_EQ(std::vector<std::uint8_t>(saved.begin() + long(data), saved.end()),
               (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(set.TextureList[1].Header.Offset, 4); // the records point into the new file
+
+    // Saved again, the packed file is copied whole, its leading bytes with it.
+    SavePIG(again, dir.File("again.pig"), nullptr);
+    EXPECT_EQ(ReadFile(dir.File("again.pig")), saved);
 }
 
 TEST(SavePIG, ReplacementsMoveTheLaterOffsets) {
