@@ -7,29 +7,8 @@ set -euo pipefail
 bin=$(realpath "$1")
 grab=$2
 shots=$3
-sample="$bin/sample.pig"
-[ -f "$sample" ] || { echo "missing $sample"; exit 1; }
-
-work=$(mktemp -d)
-xvfb_pid=""
-editor_pid=""
-cleanup() {
-  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 800x480x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/own_x_server.sh"
+start_own_x_server 800x480
 
 # A settings file of the test's own; the status lines go to the log.
 QUORVEL_INI="$work/quorvel.ini" QT_QPA_PLATFORM=xcb \

@@ -9,36 +9,17 @@ set -euo pipefail
 bin=$(realpath "$1")
 grab=$2
 shots=$3
-sample="$bin/sample.pig"
-[ -f "$sample" ] || { echo "missing $sample"; exit 1; }
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-# The process must end within this many seconds of its main window going away. Its own end takes
+# The process must end within this many milliseconds of its main window going away. Its own end takes
 # some milliseconds; the bound leaves a loaded machine plenty of room and still catches a
 # component that holds the process for seconds.
 end_bound_ms=1500
 
-work=$(mktemp -d)
-xvfb_pid=""
-editor_pid=""
-cleanup() {
-  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+source "$(dirname "$0")/own_x_server.sh"
+start_own_x_server 1024x768
 
 now_ms() { date +%s%3N; }
 # Polls (every 20 ms, at most $2 tries) until the command succeeds.
