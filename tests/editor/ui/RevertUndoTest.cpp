@@ -11,7 +11,7 @@
 #include "editor/ui/sounds/DescSoun.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
-#include "tests/editor/ui/sounds/RecordingSoundOutput.h"
+#include "tests/editor/ui/sounds/SoundWindow.h"
 #include "tests/support/ImageFixtures.h"
 #include "tests/support/WavFixtures.h"
 
@@ -100,39 +100,32 @@ QImage Shown(TTextureForm* form) {
 }
 
 // The sounds of the Sound Manager's tests: laser01 and vulcan, both Weapons.
-struct SoundWorld {
-    TempDir dir;
-    std::string pig = dir.File("sounds.pig");
-    std::string wav = dir.File("new.wav");
+ProgramData SoundDescriptions() {
     ProgramData data;
-    ScriptedDialogs dialogs;
-    RecordingSoundOutput output;
-    ResourceSet set;
-    std::optional<BinaryFile> resFile;
-    std::unique_ptr<TSoundForm> form;
+    data.SoundDescs = {DescRecord::Make("", '?', "Sound without description"),
+                       DescRecord::Make("laser01", 'W', "Laser bolt"),
+                       DescRecord::Make("vulcan", 'W', "Vulcan cannon")};
+    data.BitmapDescs = {DescRecord::Make("", '?', "Bitmap without description")};
+    return data;
+}
 
-    explicit SoundWorld(ReplacementHistory* history = nullptr) {
-        data.SoundDescs = {DescRecord::Make("", '?', "Sound without description"),
-                           DescRecord::Make("laser01", 'W', "Laser bolt"),
-                           DescRecord::Make("vulcan", 'W', "Vulcan cannon")};
-        data.BitmapDescs = {DescRecord::Make("", '?', "Bitmap without description")};
-        PigBuilder b;
-        b.bitmaps = {Bitmap("rock", 2, 2, PatternBody(4, 9))};
-        b.sounds = {Sound("laser01", PatternBody(1323, 2)), Sound("vulcan", PatternBody(400, 1))};
-        WriteFile(pig, b.Build());
+std::vector<std::uint8_t> SoundPig() {
+    PigBuilder b;
+    b.bitmaps = {Bitmap("rock", 2, 2, PatternBody(4, 9))};
+    b.sounds = {Sound("laser01", PatternBody(1323, 2)), Sound("vulcan", PatternBody(400, 1))};
+    return b.Build();
+}
+
+// The window, and a WAV file to replace a sound with.
+struct SoundWorld : quorvel::testing::SoundWindow {
+    std::string wav = dir.File("new.wav");
+
+    explicit SoundWorld(ReplacementHistory* history = nullptr)
+        : SoundWindow(SoundDescriptions(), SoundPig(), history) {
         WavFile file;
         file.data = Pattern(5000);
         WriteFile(wav, file.Bytes());
-        set = *ReadPIG(pig);
-        resFile.emplace(BinaryFile::OpenRead(pig));
-        // Without a history the window keeps its own.
-        form = std::make_unique<TSoundForm>(
-            SoundFormContext{set, *resFile, data, dialogs, output, history}, nullptr);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
-    TListBoxTabs* List() const { return form->findChild<TListBoxTabs*>("soundList"); }
     QPushButton* Revert() const { return form->findChild<QPushButton*>("btnRevert"); }
 };
 

@@ -10,6 +10,7 @@
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/sounds/RecordingSoundOutput.h"
+#include "tests/editor/ui/sounds/SoundWindow.h"
 #include "tests/support/PigBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -42,38 +43,22 @@ ProgramData Descriptions(const std::string& laserText = "Laser beam") {
     return data;
 }
 
-struct Window {
-    testing::TempDir dir;
-    std::string pig = dir.File("test.pig");
-    ProgramData data;
-    ScriptedDialogs dialogs;
-    RecordingSoundOutput output;
-    ResourceSet set;
-    std::optional<BinaryFile> resFile;
-    std::unique_ptr<TSoundForm> form;
+// The sounds of the find tests, in file order: one of each category and one without a
+// description.
+std::vector<std::uint8_t> FindPig() {
+    testing::PigBuilder b;
+    b.sounds = {testing::Sound("vulcan", testing::PatternBody(200, 1)),
+            testing::Sound("laser01", testing::PatternBody(300, 2)),
+            testing::Sound("robot01", testing::PatternBody(400, 3)),
+            testing::Sound("door01", testing::PatternBody(500, 4)),
+            testing::Sound("mystery", testing::PatternBody(600, 5))};
+    return b.Build();
+}
 
-    explicit Window(ProgramData d = Descriptions()) : data(std::move(d)) {
-        testing::PigBuilder b;
-        b.sounds = {testing::Sound("vulcan", testing::PatternBody(200, 1)),
-                    testing::Sound("laser01", testing::PatternBody(300, 2)),
-                    testing::Sound("robot01", testing::PatternBody(400, 3)),
-                    testing::Sound("door01", testing::PatternBody(500, 4)),
-                    testing::Sound("mystery", testing::PatternBody(600, 5))};
-        testing::WriteFile(pig, b.Build());
-        set = *ReadPIG(pig);
-        resFile.emplace(BinaryFile::OpenRead(pig));
-        form = std::make_unique<TSoundForm>(SoundFormContext{set, *resFile, data, dialogs, output},
-                                            nullptr);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
+struct Window : testing::SoundWindow {
+    explicit Window(ProgramData d = Descriptions()) : SoundWindow(std::move(d), FindPig()) {}
 
-    TListBoxTabs* List() const { return form->findChild<TListBoxTabs*>("soundList"); }
     QLineEdit* Filter() const { return form->findChild<QLineEdit*>("edFilter"); }
-    QPushButton* Button(const char* name) const {
-        return form->findChild<QPushButton*>(QString::fromLatin1(name));
-    }
     void ShowCategory(std::size_t index) const {
         form->findChild<QRadioButton*>(QStringLiteral("grpShowItem%1").arg(index))->click();
     }
@@ -85,14 +70,6 @@ struct Window {
         return names;
     }
     QString SelectedName() const { return List()->currentItem()->text().section('\t', 2, 2); }
-    const TSound& Sound(const std::string& name) const {
-        for (const TSound& s : set.SoundList) {
-            if (s.EntryName == name) {
-                return s;
-            }
-        }
-        throw std::runtime_error("no sound " + name);
-    }
 };
 
 } // namespace

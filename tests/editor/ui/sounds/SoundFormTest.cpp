@@ -13,6 +13,7 @@
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/sounds/RecordingSoundOutput.h"
+#include "tests/editor/ui/sounds/SoundWindow.h"
 #include "tests/support/PigBuilder.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WavFixtures.h"
@@ -91,31 +92,10 @@ std::vector<std::uint8_t> Converted44kStereo(const testing::WavFile& file) {
 }
 
 // One window on a test resource file.
-struct Window {
-    testing::TempDir dir;
-    std::string pig = dir.File("test.pig");
-    ProgramData data = Descriptions();
-    ScriptedDialogs dialogs;
-    RecordingSoundOutput output;
-    ResourceSet set;
-    std::optional<BinaryFile> resFile;
-    std::unique_ptr<TSoundForm> form;
+struct Window : testing::SoundWindow {
+    explicit Window(const std::vector<std::uint8_t>& pigBytes = TestPig())
+        : SoundWindow(Descriptions(), pigBytes) {}
 
-    explicit Window(const std::vector<std::uint8_t>& pigBytes = TestPig()) {
-        testing::WriteFile(pig, pigBytes);
-        set = *ReadPIG(pig);
-        resFile.emplace(BinaryFile::OpenRead(pig));
-        form = std::make_unique<TSoundForm>(SoundFormContext{set, *resFile, data, dialogs, output},
-                                            nullptr);
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-
-    TListBoxTabs* List() const { return form->findChild<TListBoxTabs*>("soundList"); }
-    QPushButton* Button(const char* name) const {
-        return form->findChild<QPushButton*>(QString::fromLatin1(name));
-    }
     void ShowCategory(int index) const {
         QTest::mouseClick(
             form->findChild<QRadioButton*>(QStringLiteral("grpShowItem%1").arg(index)),
@@ -127,14 +107,6 @@ struct Window {
             rows << List()->item(i)->text();
         }
         return rows;
-    }
-    TSound& Sound(const std::string& name) {
-        for (TSound& s : set.SoundList) {
-            if (s.EntryName == name) {
-                return s;
-            }
-        }
-        throw std::runtime_error("no sound " + name);
     }
     std::vector<std::uint8_t> ImageOf(const std::string& name) {
         return BuildSoundWAV(*resFile, set.DataAreaStart, Sound(name));
