@@ -8,6 +8,7 @@
 #include "editor/ui/About.h"
 #include "editor/ui/DescMain.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
+#include "tests/editor/ui/WhenModal.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/support/PigBuilder.h"
 #include "tests/support/TempDir.h"
@@ -31,6 +32,7 @@
 #include <sstream>
 
 using namespace quorvel;
+using quorvel::testing::WhenModal;
 namespace fs = std::filesystem;
 
 namespace {
@@ -131,15 +133,6 @@ void ClickThroughTheWindow(QWidget* button) {
     QWidget* window = button->window();
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                       button->mapTo(window, button->rect().center()));
-}
-
-// Runs `act` on the modal dialog as soon as it is shown.
-void WhenModal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        act(modal);
-    });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "editor/ui/HelpWindow.h"
 #include "formats/pig/PigFormat.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
+#include "tests/editor/ui/WhenModal.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/support/PigBuilder.h"
 #include "tests/support/TempDir.h"
@@ -34,6 +35,7 @@
 #include <unistd.h>
 
 using namespace quorvel;
+using quorvel::testing::WhenModal;
 using quorvel::testing::ScriptedDialogs;
 namespace fs = std::filesystem;
 
@@ -106,15 +108,6 @@ void Replace(TMainForm& form) {
     TTexture& t = form.Resources().TextureList.at(0);
     t.ReplacementData = std::vector<std::uint8_t>(t.Width * t.Height, 0x42);
     form.Resources().ResourcesChanged = true;
-}
-
-// Runs `act` on the modal dialog as soon as it is shown.
-void WhenModal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        act(modal);
-    });
 }
 
 // Drops root's rights for the scope, so that folder permissions apply to the test.

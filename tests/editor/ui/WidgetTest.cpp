@@ -6,6 +6,7 @@
 #include "editor/ui/ListBoxT.h"
 #include "editor/ui/QtDialogs.h"
 #include "tests/editor/ui/Screenshots.h"
+#include "tests/editor/ui/WhenModal.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 using namespace quorvel;
+using quorvel::testing::WhenModal;
 
 namespace {
 
@@ -33,15 +35,6 @@ int FirstInkColumn(const QImage& image, int from, int top, int bottom) {
         }
     }
     return -1;
-}
-
-// Runs `act` on the modal dialog as soon as it is shown.
-void WhenModal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        act(modal);
-    });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "editor/ui/images/QtPictures.h"
 #include "formats/bmp/RgbPicture.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
+#include "tests/editor/ui/WhenModal.h"
 #include "tests/support/ManagerFixtures.h"
 #include "tests/support/PigBuilder.h"
 #include "tests/support/TempDir.h"
@@ -131,15 +132,6 @@ struct ManagerWorld {
 // A 24-bit BMP file whose pixels are colours of the palette: pixel (x, y) has entry
 // (x + 3 y) mod 250.
 std::vector<std::uint8_t> PaletteColourBmp(const ColorTable& colors, int width, int height);
-
-// Runs `act` on the modal window as soon as it is shown.
-inline void WhenModal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(modal);
-        act(modal);
-    });
-}
 
 template <typename T> T* Child(QWidget* window, const char* name) {
     T* child = window->findChild<T*>(QString::fromLatin1(name));
