@@ -11,6 +11,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,6 +168,33 @@ void AtomicFile::Commit() {
     if (durability_ == Durability::Flushed) {
         SyncDirectory(DirectoryPart(target_));
     }
+}
+
+bool WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    InterruptCleanupEntry cleanup;
+    std::optional<BinaryFile> file;
+    {
+        const InterruptsHeld held;
+        try {
+            // The new file's permissions are the usual ones, 0666 less the umask.
+            file.emplace(BinaryFile::CreateNew(path, 0666));
+        } catch (const IoError& error) {
+            if (error.SystemError() == EEXIST) {
+                return false;
+            }
+            throw;
+        }
+        cleanup.Watch(path);
+    }
+    try {
+        file->Write(bytes);
+        file->Close();
+    } catch (...) {
+        // Removed before the clean-up forgets it: a signal in between finds it gone.
+        ::unlink(path.c_str());
+        throw;
+    }
+    return true;
 }
 
 void RemoveStaleSaveLeftovers(const std::string& directory) {

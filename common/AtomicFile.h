@@ -22,6 +22,8 @@
 #include "common/BinaryFile.h"
 #include "common/InterruptCleanup.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace quorvel {
@@ -51,6 +53,13 @@ private:
     InterruptCleanupEntry cleanup_;
     BinaryFile file_;
 };
+
+// Writes `bytes` as the new file `path` for a writer of many files (Durability::Deferred): a name
+// that holds nothing is created exclusively and written in place, without a temporary name and a
+// rename. False, with nothing written, when something of that name exists already; the caller
+// then replaces it with an AtomicFile. Should the write fail, the incomplete file is removed, and
+// so it is when the program is ended by a signal. IoErrors name `path`.
+bool WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Removes the leftovers of killed saves in `directory`, whatever their destination, that have not
 // been written to for an hour. Housekeeping only: what cannot be listed or removed stays.

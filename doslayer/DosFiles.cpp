@@ -289,23 +289,6 @@ void DosFiles::CloseFile(DosHandle handle) {
     }
 }
 
-std::size_t DosFiles::CopyInKernel(DosHandle from, DosHandle to, std::size_t count) {
-    std::size_t done = 0;
-    while (kernelCopies_ && done < count) {
-        const ssize_t copied = RetryOnSignal(
-            [&] { return copy_file_range(from, nullptr, to, nullptr, count - done, 0); });
-        if (copied < 0 &&
-            (errno == EXDEV || errno == EINVAL || errno == EOPNOTSUPP || errno == ENOSYS)) {
-            kernelCopies_ = false;
-        }
-        if (copied <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(copied);
-    }
-    return done;
-}
-
 std::optional<std::uint64_t> DosFiles::FileLength(DosHandle handle) {
     // Every file this layer opens is a regular file, whose end lies at its size: one call, and
     // the file position stays where it is.

@@ -85,13 +85,6 @@ public:
     WriteResult WriteBlock(DosHandle handle, std::string_view text);
     void CloseFile(DosHandle handle); // a failure is only recorded
 
-    // Copies up to count bytes from one file's position to the other's inside the kernel, both
-    // positions moving on; the number copied. It stops short at the source's end, at a failure
-    // of either side, which is not recorded (the rest, done with ReadBlock and WriteBlock,
-    // meets it again and tells which side failed), and where the file system offers no such
-    // copy, which is not tried again.
-    std::size_t CopyInKernel(DosHandle from, DosHandle to, std::size_t count);
-
     std::optional<std::uint64_t> FileLength(DosHandle handle);
     bool SeekFromCurrent(DosHandle handle, std::int32_t offset);
     bool SeekFromStart(DosHandle handle, std::uint32_t offset);
@@ -123,7 +116,6 @@ private:
     bool CreateAnew(const std::string& path);
 
     DosError lastDosError_ = 0;
-    bool kernelCopies_ = true;
     std::map<DosHandle, OpenFile> open_;
 };
 

@@ -10,8 +10,11 @@
 #include "quorvel-cli/Manifest.h"
 #include "quorvel-cli/Progress.h"
 
+#include <dirent.h>
 #include <filesystem>
+#include <span>
 #include <sys/stat.h>
+#include <unordered_set>
 
 namespace quorvel::cli {
 
@@ -28,21 +31,54 @@ void EnsureDirectory(const std::string& dir) {
     }
 }
 
+// The names the directory holds, from one listing: the files of an export into a fresh folder are
+// then checked and created without a status call each.
+std::unordered_set<std::string> ExistingNames(const std::string& dir) {
+    DIR* folder = ::opendir(dir.c_str());
+    if (folder == nullptr) {
+        throw CliFailure(dir, IoErrorText(errno));
+    }
+    std::unordered_set<std::string> names;
+    while (const dirent* entry = ::readdir(folder)) {
+        names.emplace(entry->d_name);
+    }
+    ::closedir(folder);
+    return names;
+}
+
 // Nothing in the directory is overwritten without --force, and the resource file never; all
 // names are checked before the first file is written. A link counts as a file, even one that
 // points nowhere.
-void RefuseExisting(const std::string& dir, const std::vector<std::string>& names, bool force,
+void RefuseExisting(const std::string& dir, const std::vector<std::string>& names,
+                    const std::unordered_set<std::string>& existing, bool force,
                     const std::string& pig) {
     for (const std::string& name : names) {
+        if (!existing.contains(name)) {
+            continue;
+        }
         const std::string path = JoinPath(dir, name);
-        struct stat info {};
         if (SameFile(path, pig)) {
             throw CliFailure(path, WouldOverwriteResourceFileText);
         }
-        if (!force && ::lstat(path.c_str(), &info) == 0) {
+        if (!force) {
             throw CliFailure(path, "File exists (use --force to overwrite)");
         }
     }
+}
+
+// A name the listing did not hold is created in place; one that exists (or came to exist since)
+// is replaced by a complete new file through a temporary one.
+// `bytes` is made inside, so that its errors name the file too.
+template <typename MakeBytes>
+void WriteExportIn(const std::string& path, bool exists, MakeBytes&& makeBytes) {
+    OnFile(path, [&] {
+        const auto bytes = makeBytes();
+        if (exists || !WriteNewFile(path, bytes)) {
+            AtomicFile file(path, Durability::Deferred);
+            file.File().Write(bytes);
+            file.Commit();
+        }
+    });
 }
 
 // An output named .bmp or .png for a sound, or .wav for a bitmap, would hold the other kind's
@@ -115,7 +151,8 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
         targets.push_back(file.name);
     }
     targets.push_back(ManifestFileName);
-    RefuseExisting(dir, targets, args.Has("--force"), set.MainPIG);
+    const std::unordered_set<std::string> existing = ExistingNames(dir);
+    RefuseExisting(dir, targets, existing, args.Has("--force"), set.MainPIG);
 
     // Thousands of small files: each is flushed with the others in one step at the end, not on
     // its own, and the resource file is opened once.
@@ -128,7 +165,9 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
         for (std::size_t i = 0; i < files.size(); ++i) {
             progress.Show(static_cast<long>(i));
             const ExportImage image = BuildExport(set, files[i].pos, data, resFile);
-            WriteExport(image, JoinPath(dir, files[i].name), Durability::Deferred);
+            const std::string path = JoinPath(dir, files[i].name);
+            WriteExportIn(path, existing.contains(files[i].name),
+                          [&] { return image.FileBytes(path); });
             if (!image.faults.empty()) {
                 progress.Clear();
                 ReportFaults(io, set, files[i].pos, image);
@@ -139,11 +178,8 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     }
     const std::string manifestPath = JoinPath(dir, ManifestFileName);
     const std::string text = ManifestText(manifest, set.MainPIG);
-    OnFile(manifestPath, [&] {
-        AtomicFile file(manifestPath, Durability::Deferred);
-        file.File().Write(
-            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-        file.Commit();
+    WriteExportIn(manifestPath, existing.contains(ManifestFileName), [&] {
+        return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     });
     OnFile(dir, [&] { SyncFileSystem(dir); });
     // Every bitmap is exported; the sounds are those not left out.

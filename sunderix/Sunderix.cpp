@@ -31,6 +31,9 @@ constexpr std::string_view Banner = "SUNDERIX.EXE  1.1\r\n"
 
 constexpr std::string_view DefaultArchive = "DESCENT.HOG";
 constexpr std::size_t CopyBufferSize = 64512;
+// The member data beyond the header block goes through a larger buffer: fewer, larger reads and
+// writes take a large member at the speed of a copy of separate files.
+constexpr std::size_t MemberCopySize = 256 * 1024;
 constexpr std::size_t LogNameWidth = 17;
 constexpr std::uint32_t SignatureSize = 3;
 
@@ -68,7 +71,7 @@ private:
 
     int Split() {
         try {
-            copyBuffer_.resize(CopyBufferSize);
+            copyBuffer_.resize(MemberCopySize);
         } catch (const std::bad_alloc&) {
             files_.SetLastDosError(doslayer::DosErrorNotEnoughMemory);
             return Fail("Error allocating read/write buffer.\r\n");
@@ -105,6 +108,25 @@ private:
                 return *status;
             }
         }
+    }
+
+    // Fills the part straight from the archive as far as it goes, as ArchiveReader::Read does.
+    doslayer::ReadResult ReadFull(std::span<std::uint8_t> part) {
+        std::size_t filled = 0;
+        while (filled < part.size()) {
+            const doslayer::ReadResult read = files_.ReadBlock(*archive_, part.subspan(filled));
+            if (read.status == ReadStatus::Failure) {
+                return read;
+            }
+            if (read.status == ReadStatus::EndOfFile) {
+                break;
+            }
+            filled += read.count;
+        }
+        if (filled == 0) {
+            return {ReadStatus::EndOfFile, 0};
+        }
+        return {ReadStatus::Data, filled};
     }
 
     enum class HeaderRead { Complete, EndOfFile, CutShort, Failure };
@@ -161,24 +183,23 @@ private:
         if (!WriteLog(NameForLog(name) + blanks + sizeText + "\r\n")) {
             return Fail("Error writing to log file.\r\n");
         }
-        // The bytes read ahead with the header first, then what the kernel copies straight from
-        // the archive, the whole rest of the member at once; what it leaves goes through the copy
-        // buffer in chunks, which also meet the archive's end or tell a failed read from a
-        // failed write.
+        // The bytes read ahead with the header first, then the rest of the member straight from
+        // the archive in large reads. A kernel copy would start inside a page here (the data
+        // follows a 17-byte header) and is slower than the plain read and write.
         const std::span<const std::uint8_t> readAhead = reader_->TakeReadAhead(size);
         if (!readAhead.empty() && !files_.WriteBlock(*member_, readAhead).complete) {
             return Fail("Error writing to new file.\r\n");
         }
         size -= static_cast<std::uint32_t>(readAhead.size());
-        const std::size_t copied = files_.CopyInKernel(*archive_, *member_, size);
-        size -= static_cast<std::uint32_t>(copied);
         // After a large member the next header is read alone: a block read with it would copy
-        // the next member's first bytes through the buffer that the kernel can copy itself.
-        reader_->SetRefill(copied >= CopyBufferSize ? formats::HogEntryHeaderSize : CopyBufferSize);
+        // the next member's first bytes through the block as well.
+        reader_->SetRefill(size >= CopyBufferSize ? formats::HogEntryHeaderSize : CopyBufferSize);
         while (size != 0) {
-            const std::size_t chunk = std::min<std::size_t>(size, CopyBufferSize);
+            const std::size_t chunk = std::min<std::size_t>(size, copyBuffer_.size());
             size -= static_cast<std::uint32_t>(chunk);
-            const doslayer::ReadResult read = reader_->Read(std::span(copyBuffer_).first(chunk));
+            // The reader holds nothing more of this member: the archive's position lies at the
+            // member's next byte.
+            const doslayer::ReadResult read = ReadFull(std::span(copyBuffer_).first(chunk));
             if (read.status == ReadStatus::EndOfFile) {
                 return ExitStatus::Failure; // the member file stays shorter than its size
             }

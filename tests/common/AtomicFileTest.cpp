@@ -223,5 +223,31 @@ TEST(AtomicFile, ErrorsNameTheDestination) {
     EXPECT_EQ(ReadFile(dir.File("real.pig")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
 }
 
+// A new name is written in place; a name that holds anything (a dangling link too) is left as it
+// is for the caller to replace; a write that fails leaves no file behind.
+TEST(AtomicFile, WriteNewFileCreatesOnlyWhatDidNotExist) {
+    const TempDir dir;
+    EXPECT_TRUE(WriteNewFile(dir.File("new.bmp"), NewBytes));
+    EXPECT_EQ(ReadFile(dir.File("new.bmp")), NewBytes);
+
+    WriteFile(dir.File("old.bmp"), {'o', 'l', 'd'});
+    fs::create_symlink(dir.File("nowhere"), dir.File("link.bmp"));
+    EXPECT_FALSE(WriteNewFile(dir.File("old.bmp"), NewBytes));
+    EXPECT_FALSE(WriteNewFile(dir.File("link.bmp"), NewBytes));
+    EXPECT_EQ(ReadFile(dir.File("old.bmp")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_FALSE(fs::exists(dir.File("nowhere")));
+
+    {
+        const testing::FileSizeLimit full(10);
+        try {
+            WriteNewFile(dir.File("big.bmp"), std::vector<std::uint8_t>(100, 7));
+            ADD_FAILURE() << "no error";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.Path(), dir.File("big.bmp"));
+        }
+    }
+    EXPECT_EQ(SortedEntries(dir), (std::vector<std::string>{"link.bmp", "new.bmp", "old.bmp"}));
+}
+
 } // namespace
 } // namespace quorvel
