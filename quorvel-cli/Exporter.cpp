@@ -39,9 +39,9 @@ ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& d
     return image;
 }
 
-void WriteExport(const ExportImage& image, const std::string& path, Durability durability) {
+void WriteExport(const ExportImage& image, const std::string& path) {
     OnFile(path, [&] {
-        AtomicFile file(path, durability);
+        AtomicFile file(path);
         file.File().Write(image.FileBytes(path));
         file.Commit();
     });

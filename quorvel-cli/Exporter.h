@@ -37,10 +37,8 @@ ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& d
                         BinaryFile& resFile);
 
 // Writes the image to `path` as the editor's export writers do: the file there is replaced only
-// once the new one is complete, flushed to the disk unless `durability` defers that to the
-// caller. File errors are CliFailures on `path`.
-void WriteExport(const ExportImage& image, const std::string& path,
-                 Durability durability = Durability::Flushed);
+// once the new one is complete and flushed to the disk. File errors are CliFailures on `path`.
+void WriteExport(const ExportImage& image, const std::string& path);
 
 // Reports each decoding fault as "quorvel-cli: PIG: ENTRY: fault"; true when there was one.
 bool ReportFaults(CliStreams& io, const ResourceSet& set, const EntryPos& pos,
