@@ -29,7 +29,9 @@ constexpr std::string_view NoArgumentText =
     "Provide the name of the mission file (.MSN) on the command line,\r\n"
     "as in QUILTEX MYGAME.MSN \r\n";
 
-constexpr std::size_t CopyBufferSize = 64512;
+// The DOS program's buffer was 4,032 paragraphs (64,512 bytes); a larger one takes large levels
+// in fewer reads and writes, at the speed of a plain copy of the files.
+constexpr std::size_t CopyBufferSize = 256 * 1024;
 
 class Run {
 public:

@@ -34,6 +34,17 @@ for archive in small big; do
     (cd "$work/$archive-members" && printf x | "$sunderix" "../$archive.hog" >/dev/null)
 done
 
+# quiltex's large levels: the 200 members of 500 kB, named by a mission file of their own.
+mkdir "$work/big-levels"
+cp "$work"/big-members/*.RDL "$work/big-levels/"
+(
+    cd "$work/big-levels"
+    levels=(*.RDL)
+    printf 'name = Big\r\ntype = normal\r\nnum_levels = %d\r\n' "${#levels[@]}"
+    printf '%s\r\n' "${levels[@]}"
+) >"$work/big.msn"
+mv "$work/big.msn" "$work/big-levels/BIG.MSN"
+
 results="$work/results.tsv"
 : >"$results"
 
@@ -67,7 +78,8 @@ measure "quorvel-cli info" "cat of the file" \
     "true" "$cli info $pig" \
     "true" "cat $pig" --shell=none
 # The console programs, their transcripts thrown away: 10,000 members of 200 bytes, 200 of
-# 500 kB; the mission names 10,000 level files of 200 bytes, which tamble packs too.
+# 500 kB; the mission names 10,000 level files of 200 bytes, which tamble packs too, and another
+# the 200 members of 500 kB.
 measure "sunderix, 10000 members of 200 bytes" "cp -r of the member files into an empty folder" \
     "rm -rf $work/split && mkdir $work/split" \
     "cd $work/split && printf x | $sunderix ../small.hog >/dev/null" \
@@ -79,6 +91,9 @@ measure "sunderix, 200 members of 500 kB" "cp -r of the member files into an emp
 measure "quiltex, 10000 levels of 200 bytes" "cat of the level files into one file" \
     "rm -f $work/levels/BENCH.HOG" "cd $work/levels && printf x | $quiltex BENCH.MSN >/dev/null" \
     "rm -f $work/all-levels" "cat $work/levels/L*.RDL >$work/all-levels"
+measure "quiltex, 200 levels of 500 kB" "cat of the level files into one file" \
+    "rm -f $work/big-levels/BIG.HOG" "cd $work/big-levels && printf x | $quiltex BIG.MSN >/dev/null" \
+    "rm -f $work/all-levels" "cat $work/big-levels/*.RDL >$work/all-levels"
 # tamble answers its two questions (the mission's name, not multiplayer only) from the input.
 measure "tamble, 10000 levels of 200 bytes" "cat of the level files into one file" \
     "rm -rf $work/packed && mkdir $work/packed" \
