@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
         const quorvel::ProgramData tables = quorvel::ParseProgramData(std::span(data, size));
-        for (const quorvel::DescRecord& record : tables.BitmapDescs) {
+        for (const quorvel::DescriptionRecord& record : tables.BitmapDescs) {
             const std::string name = record.DescName();
             const auto found = static_cast<std::size_t>(tables.FindBitmapDesc(name));
             if (found >= tables.BitmapDescs.size() || name.size() > 9 ||
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
             }
         }
-        for (const quorvel::DescRecord& record : tables.SoundDescs) {
+        for (const quorvel::DescriptionRecord& record : tables.SoundDescs) {
             if (static_cast<std::size_t>(tables.FindSoundDesc(record.DescName())) >=
                 tables.SoundDescs.size()) {
                 std::abort();

@@ -43,7 +43,7 @@ std::string FlagLetters(std::uint8_t flags) {
     return letters;
 }
 
-void Describe(EntryRow& row, const DescRecord& record) {
+void Describe(EntryRow& row, const DescriptionRecord& record) {
     AssignPrintableText(row.category, record.DescCategory());
     AssignPrintableText(row.description, record.DescText());
 }

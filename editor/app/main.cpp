@@ -2,7 +2,7 @@
 
 #include "common/InterruptCleanup.h"
 #include "editor/ui/Artwork.h"
-#include "editor/ui/DescMain.h"
+#include "editor/ui/MainWindow.h"
 #include "editor/ui/QtDialogs.h"
 
 #include <QApplication>
@@ -43,12 +43,12 @@ int main(int argc, char* argv[]) {
     parser.process(app);
 
     quorvel::QtDialogs dialogs;
-    quorvel::MainFormSetup setup;
+    quorvel::MainWindowSetup setup;
     setup.dialogs = &dialogs;
     if (!parser.positionalArguments().isEmpty()) {
         setup.commandLinePIG = CommandLinePath(parser.positionalArguments().front());
     }
-    quorvel::TMainForm form(setup);
+    quorvel::MainWindow form(setup);
     form.show();
     return app.exec();
 }

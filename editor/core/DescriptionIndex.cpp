@@ -8,7 +8,7 @@ namespace {
 
 // try_emplace keeps the first record of a name that several records share.
 std::unordered_map<std::string_view, int>
-FirstRecordOfEachName(const std::vector<DescRecord>& records, std::size_t from) {
+FirstRecordOfEachName(const std::vector<DescriptionRecord>& records, std::size_t from) {
     std::unordered_map<std::string_view, int> names;
     names.reserve(records.size());
     for (std::size_t i = from; i < records.size(); ++i) {

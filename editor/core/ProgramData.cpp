@@ -19,7 +19,7 @@ std::string TextAt(const std::array<std::uint8_t, DescRecordSize>& bytes, std::s
     return std::string(begin, end);
 }
 
-std::vector<DescRecord> TakeTable(ByteReader& reader, const char* what) {
+std::vector<DescriptionRecord> TakeTable(ByteReader& reader, const char* what) {
     const std::int32_t count = reader.I32();
     if (count < 0 || count > MaxDescCount) {
         throw DataError("Invalid program data file: " + std::string(what) + " description count " +
@@ -27,7 +27,7 @@ std::vector<DescRecord> TakeTable(ByteReader& reader, const char* what) {
     }
     const auto records = static_cast<std::size_t>(count) + 1;
     const auto bytes = reader.Take(records * DescRecordSize);
-    std::vector<DescRecord> table(records);
+    std::vector<DescriptionRecord> table(records);
     for (std::size_t i = 0; i < records; ++i) {
         std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(i * DescRecordSize), DescRecordSize,
                     table[i].Bytes.begin());
@@ -35,42 +35,43 @@ std::vector<DescRecord> TakeTable(ByteReader& reader, const char* what) {
     return table;
 }
 
-void PutTable(ByteWriter& out, const std::vector<DescRecord>& table) {
+void PutTable(ByteWriter& out, const std::vector<DescriptionRecord>& table) {
     if (table.empty() || table.size() > std::size_t(MaxDescCount) + 1) {
         throw std::invalid_argument("a description table holds 1 to 1394 records");
     }
     out.I32(static_cast<std::int32_t>(table.size() - 1));
-    for (const DescRecord& record : table) {
+    for (const DescriptionRecord& record : table) {
         out.Put(record.Bytes);
     }
 }
 
 } // namespace
 
-std::string DescRecord::DescName() const {
+std::string DescriptionRecord::DescName() const {
     return TextAt(Bytes, 0, DescNameFieldSize);
 }
 
-std::string_view DescRecord::DescNameView() const {
+std::string_view DescriptionRecord::DescNameView() const {
     const auto* begin = reinterpret_cast<const char*>(Bytes.data());
     const auto* end = std::find(begin, begin + DescNameFieldSize, '\0');
     return std::string_view(begin, static_cast<std::size_t>(end - begin));
 }
 
-std::string DescRecord::DescCategory() const {
+std::string DescriptionRecord::DescCategory() const {
     return TextAt(Bytes, DescCategoryAt, DescRecordSize);
 }
 
-std::string DescRecord::DescText() const {
+std::string DescriptionRecord::DescText() const {
     return TextAt(Bytes, DescTextAt, DescRecordSize);
 }
 
-DescRecord DescRecord::Make(const std::string& name, char category, const std::string& text) {
+DescriptionRecord DescriptionRecord::Make(const std::string& name, char category,
+                                          const std::string& text) {
     if (name.size() > DescNameMaxLength || text.size() > DescTextMaxLength || category == '\0' ||
         name.find('\0') != std::string::npos || text.find('\0') != std::string::npos) {
         throw std::invalid_argument("description record fields do not fit");
     }
-    DescRecord record;
+    DescriptionRecord record;
     std::copy(name.begin(), name.end(), record.Bytes.begin());
     record.Bytes[DescCategoryAt] = static_cast<std::uint8_t>(category);
     std::copy(text.begin(), text.end(), record.Bytes.begin() + DescTextAt);
@@ -137,8 +138,8 @@ ProgramData ReadProgramData(const std::string& path) {
     }
 }
 
-std::vector<std::uint8_t> EncodeProgramData(const std::vector<DescRecord>& soundDescs,
-                                            const std::vector<DescRecord>& bitmapDescs,
+std::vector<std::uint8_t> EncodeProgramData(const std::vector<DescriptionRecord>& soundDescs,
+                                            const std::vector<DescriptionRecord>& bitmapDescs,
                                             const Palette& palette) {
     ByteWriter out;
     PutTable(out, soundDescs);

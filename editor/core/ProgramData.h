@@ -39,7 +39,7 @@ inline constexpr std::size_t PaletteSize = 768;
 
 using Palette = std::array<std::uint8_t, PaletteSize>;
 
-class DescRecord {
+class DescriptionRecord {
 public:
     std::array<std::uint8_t, DescRecordSize> Bytes{};
 
@@ -53,14 +53,14 @@ public:
     std::string DescText() const;
 
     // A record from its three texts; each must fit its field.
-    static DescRecord Make(const std::string& name, char category, const std::string& text);
+    static DescriptionRecord Make(const std::string& name, char category, const std::string& text);
 };
 
 struct ProgramData {
-    std::vector<DescRecord> SoundDescs;  // records 0 ... N1
-    std::vector<DescRecord> BitmapDescs; // records 0 ... N2
-    Palette PaletteBytes{};              // as stored: 6-bit values
-    ColorTable GameColorTable{};         // the palette as DIB colour table entries
+    std::vector<DescriptionRecord> SoundDescs;  // records 0 ... N1
+    std::vector<DescriptionRecord> BitmapDescs; // records 0 ... N2
+    Palette PaletteBytes{};                     // as stored: 6-bit values
+    ColorTable GameColorTable{};                // the palette as DIB colour table entries
 
     // Index of the bitmap's record, 0 when none fits: first a whole-name record from 9 on, then
     // the first prefix record from 1 to 8 (never beyond the last record) that starts the name.
@@ -82,8 +82,8 @@ ProgramData ParseProgramData(std::span<const std::uint8_t> bytes);
 ProgramData ReadProgramData(const std::string& path);
 
 // The file's bytes: both counts, both tables, the palette.
-std::vector<std::uint8_t> EncodeProgramData(const std::vector<DescRecord>& soundDescs,
-                                            const std::vector<DescRecord>& bitmapDescs,
+std::vector<std::uint8_t> EncodeProgramData(const std::vector<DescriptionRecord>& soundDescs,
+                                            const std::vector<DescriptionRecord>& bitmapDescs,
                                             const Palette& palette);
 
 } // namespace quorvel

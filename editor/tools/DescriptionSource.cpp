@@ -161,7 +161,7 @@ private:
         (prefix ? section.prefixes : section.wholeNames).push_back(std::move(entry));
     }
 
-    std::vector<DescRecord> Finish(const Section& section) const {
+    std::vector<DescriptionRecord> Finish(const Section& section) const {
         if (section.headerLine == 0) {
             Fail(line_, std::string("no section ") + section.title);
         }
@@ -183,9 +183,9 @@ private:
                                          std::to_string(count) + " records; at most " +
                                          std::to_string(MaxDescCount) + " fit");
         }
-        std::vector<DescRecord> records;
+        std::vector<DescriptionRecord> records;
         const auto add = [&records](const Entry& e) {
-            records.push_back(DescRecord::Make(e.name, e.category, e.text));
+            records.push_back(DescriptionRecord::Make(e.name, e.category, e.text));
         };
         add(*section.fallback);
         for (const Entry& e : section.prefixes) {

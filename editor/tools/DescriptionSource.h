@@ -24,8 +24,9 @@ public:
 };
 
 struct DescriptionTables {
-    std::vector<DescRecord> SoundDescs;  // record 0, then the whole names in source order
-    std::vector<DescRecord> BitmapDescs; // record 0, the eight prefixes, then the whole names
+    std::vector<DescriptionRecord> SoundDescs; // record 0, then the whole names in source order
+    std::vector<DescriptionRecord>
+        BitmapDescs; // record 0, the eight prefixes, then the whole names
 };
 
 DescriptionTables ParseDescriptionSource(std::string_view text, const std::string& sourceName);

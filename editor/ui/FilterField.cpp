@@ -8,7 +8,7 @@
 
 namespace quorvel {
 
-TFilterField::TFilterField(QWidget* window)
+FilterField::FilterField(QWidget* window)
     : QWidget(window), label_(new QLabel(QStringLiteral("Find:"), this)),
       edit_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("filterField"));
@@ -32,10 +32,10 @@ TFilterField::TFilterField(QWidget* window)
         edit_->setFocus(Qt::ShortcutFocusReason);
         edit_->selectAll();
     });
-    connect(edit_, &QLineEdit::textChanged, this, &TFilterField::Changed);
+    connect(edit_, &QLineEdit::textChanged, this, &FilterField::Changed);
 }
 
-ListFilter TFilterField::Filter() const {
+ListFilter FilterField::Filter() const {
     const QString text = edit_->text();
     for (const QChar c : text) {
         // Names and descriptions are Latin-1: a character beyond it is in none of them.
@@ -46,11 +46,11 @@ ListFilter TFilterField::Filter() const {
     return ListFilter(text.toLatin1().toStdString());
 }
 
-bool TFilterField::HasFocus() const {
+bool FilterField::HasFocus() const {
     return edit_->hasFocus();
 }
 
-bool TFilterField::eventFilter(QObject* watched, QEvent* event) {
+bool FilterField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&

@@ -12,11 +12,11 @@ class QLineEdit;
 
 namespace quorvel {
 
-class TFilterField : public QWidget {
+class FilterField : public QWidget {
     Q_OBJECT
 public:
     // `window` owns the field and gets the Ctrl+F shortcut.
-    explicit TFilterField(QWidget* window);
+    explicit FilterField(QWidget* window);
 
     // Where Return and Down take the keyboard focus.
     void SetList(QWidget* list) { list_ = list; }

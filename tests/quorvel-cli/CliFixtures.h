@@ -64,15 +64,16 @@ inline Palette DistinctGamePalette() {
 }
 
 inline std::vector<std::uint8_t> TestDataFile() {
-    const std::vector<DescRecord> sounds = {DescRecord::Make("", '?', "Unknown sound"),
-                                            DescRecord::Make("beep", 'F', "A beep")};
-    std::vector<DescRecord> bitmaps = {DescRecord::Make("", '?', "Unknown bitmap")};
+    const std::vector<DescriptionRecord> sounds = {
+        DescriptionRecord::Make("", '?', "Unknown sound"),
+        DescriptionRecord::Make("beep", 'F', "A beep")};
+    std::vector<DescriptionRecord> bitmaps = {DescriptionRecord::Make("", '?', "Unknown bitmap")};
     // Records 1 to 8 are name prefixes.
-    bitmaps.push_back(DescRecord::Make("an", 'E', "Animated thing"));
+    bitmaps.push_back(DescriptionRecord::Make("an", 'E', "Animated thing"));
     for (int i = 2; i <= 8; ++i) {
-        bitmaps.push_back(DescRecord::Make("zz" + std::to_string(i), '?', "Unused prefix"));
+        bitmaps.push_back(DescriptionRecord::Make("zz" + std::to_string(i), '?', "Unused prefix"));
     }
-    bitmaps.push_back(DescRecord::Make("wall", 'T', "Plain wall"));
+    bitmaps.push_back(DescriptionRecord::Make("wall", 'T', "Plain wall"));
     return EncodeProgramData(sounds, bitmaps, DistinctGamePalette());
 }
 

@@ -19,14 +19,14 @@ struct Desc {
 // whole-name records given.
 inline ProgramData DescData(const std::vector<Desc>& wholeNames) {
     ProgramData data;
-    data.BitmapDescs.push_back(DescRecord::Make("*", '?', "Unknown bitmap"));
+    data.BitmapDescs.push_back(DescriptionRecord::Make("*", '?', "Unknown bitmap"));
     for (int i = 1; i <= LastPrefixBitmapRecord; ++i) {
-        data.BitmapDescs.push_back(DescRecord::Make("~" + std::to_string(i), '?', "Prefix"));
+        data.BitmapDescs.push_back(DescriptionRecord::Make("~" + std::to_string(i), '?', "Prefix"));
     }
     for (const Desc& d : wholeNames) {
-        data.BitmapDescs.push_back(DescRecord::Make(d.name, d.category, d.text));
+        data.BitmapDescs.push_back(DescriptionRecord::Make(d.name, d.category, d.text));
     }
-    data.SoundDescs.push_back(DescRecord::Make("*", '?', "Sound"));
+    data.SoundDescs.push_back(DescriptionRecord::Make("*", '?', "Sound"));
     return data;
 }
 

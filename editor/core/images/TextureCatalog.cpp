@@ -31,7 +31,7 @@ bool SameName(const std::string& a, const std::string& b) {
     return CompareFolded(a, b) == 0;
 }
 
-const DescRecord& DescOf(const ProgramData& data, const TTexture& texture) {
+const DescriptionRecord& DescOf(const ProgramData& data, const TTexture& texture) {
     return data.BitmapDescs.at(static_cast<std::size_t>(data.FindBitmapDesc(texture.EntryName)));
 }
 

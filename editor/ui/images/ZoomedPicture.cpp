@@ -7,12 +7,12 @@
 
 namespace quorvel {
 
-TZoomedPicture::TZoomedPicture(QWidget* parent) : QWidget(parent) {
+ZoomedPicture::ZoomedPicture(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("image1"));
     setMouseTracking(true);
 }
 
-void TZoomedPicture::SetPicture(const QImage& indexed, const QPixmap& fitted) {
+void ZoomedPicture::SetPicture(const QImage& indexed, const QPixmap& fitted) {
     indexed_ = indexed;
     // A picture that fits is its own 1x display: the same pixmap, no second copy.
     full_ = fitted.size() == indexed.size() ? fitted : QPixmap::fromImage(indexed);
@@ -22,7 +22,7 @@ void TZoomedPicture::SetPicture(const QImage& indexed, const QPixmap& fitted) {
     update();
 }
 
-void TZoomedPicture::ClearPicture() {
+void ZoomedPicture::ClearPicture() {
     indexed_ = QImage();
     full_ = QPixmap();
     fitted_ = QPixmap();
@@ -31,25 +31,25 @@ void TZoomedPicture::ClearPicture() {
     update();
 }
 
-void TZoomedPicture::SetZoom(std::int32_t zoom) {
+void ZoomedPicture::SetZoom(std::int32_t zoom) {
     zoom_ = ValidZoom(zoom);
     SizeToPicture();
     UpdatePixelText();
     update();
 }
 
-PictureLayout TZoomedPicture::Layout() const {
+PictureLayout ZoomedPicture::Layout() const {
     return LayOutPicture(indexed_.width(), indexed_.height(), zoom_, width(), height());
 }
 
-void TZoomedPicture::SizeToPicture() {
+void ZoomedPicture::SizeToPicture() {
     // The scroll area gives this widget at least the visible area and at least this size: it
     // scrolls over whatever is larger than the area.
     const ShownSize shown = ZoomedPictureSize(indexed_.width(), indexed_.height(), zoom_);
     setMinimumSize(shown.Width, shown.Height);
 }
 
-void TZoomedPicture::paintEvent(QPaintEvent* event) {
+void ZoomedPicture::paintEvent(QPaintEvent* event) {
     if (!HasPicture()) {
         return;
     }
@@ -67,24 +67,24 @@ void TZoomedPicture::paintEvent(QPaintEvent* event) {
     }
 }
 
-void TZoomedPicture::mouseMoveEvent(QMouseEvent* event) {
+void ZoomedPicture::mouseMoveEvent(QMouseEvent* event) {
     mouse_ = event->position().toPoint();
     UpdatePixelText();
     QWidget::mouseMoveEvent(event);
 }
 
-void TZoomedPicture::leaveEvent(QEvent* event) {
+void ZoomedPicture::leaveEvent(QEvent* event) {
     mouse_.reset();
     UpdatePixelText();
     QWidget::leaveEvent(event);
 }
 
-void TZoomedPicture::resizeEvent(QResizeEvent* event) {
+void ZoomedPicture::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     UpdatePixelText();
 }
 
-void TZoomedPicture::UpdatePixelText() {
+void ZoomedPicture::UpdatePixelText() {
     QString text;
     if (mouse_ && HasPicture()) {
         if (const auto pixel = PixelUnder(Layout(), indexed_.width(), indexed_.height(),
@@ -99,7 +99,7 @@ void TZoomedPicture::UpdatePixelText() {
     }
 }
 
-QScrollArea* MakePictureScrollArea(TZoomedPicture* picture, QWidget* parent) {
+QScrollArea* MakePictureScrollArea(ZoomedPicture* picture, QWidget* parent) {
     auto* area = new QScrollArea(parent);
     area->setObjectName(QStringLiteral("pictureScroll"));
     area->setFrameShape(QFrame::NoFrame);

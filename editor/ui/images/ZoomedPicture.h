@@ -16,10 +16,10 @@ class QScrollArea;
 
 namespace quorvel {
 
-class TZoomedPicture : public QWidget {
+class ZoomedPicture : public QWidget {
     Q_OBJECT
 public:
-    explicit TZoomedPicture(QWidget* parent = nullptr);
+    explicit ZoomedPicture(QWidget* parent = nullptr);
 
     // Shows a frame: `indexed` as decoded (its palette indices, and what 2x to 4x draw), `fitted`
     // what 1x draws (the frame itself, or scaled down to fit the area).
@@ -64,6 +64,6 @@ private:
 
 // The picture area as the Image Manager places it: a scroll area without a frame of its own,
 // its viewport showing `picture` centred when it is smaller.
-QScrollArea* MakePictureScrollArea(TZoomedPicture* picture, QWidget* parent);
+QScrollArea* MakePictureScrollArea(ZoomedPicture* picture, QWidget* parent);
 
 } // namespace quorvel

@@ -5,13 +5,14 @@
 namespace quorvel {
 namespace {
 
-DescRecord Rec(const std::string& name) {
-    return DescRecord::Make(name, 'T', name + " text");
+DescriptionRecord Rec(const std::string& name) {
+    return DescriptionRecord::Make(name, 'T', name + " text");
 }
 
-ProgramData TablesWith(std::vector<DescRecord> bitmaps, std::vector<DescRecord> sounds) {
-    bitmaps.insert(bitmaps.begin(), DescRecord::Make("", '?', "Unknown bitmap"));
-    sounds.insert(sounds.begin(), DescRecord::Make("", '?', "Unknown sound"));
+ProgramData TablesWith(std::vector<DescriptionRecord> bitmaps,
+                       std::vector<DescriptionRecord> sounds) {
+    bitmaps.insert(bitmaps.begin(), DescriptionRecord::Make("", '?', "Unknown bitmap"));
+    sounds.insert(sounds.begin(), DescriptionRecord::Make("", '?', "Unknown sound"));
     return ParseProgramData(EncodeProgramData(sounds, bitmaps, Palette{}));
 }
 

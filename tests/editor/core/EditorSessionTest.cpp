@@ -71,9 +71,9 @@ struct Files {
     std::string notPig = dir.File("notes.txt");
 
     Files() {
-        WriteFile(data,
-                  EncodeProgramData({DescRecord::Make("", '?', "Unknown sound")},
-                                    {DescRecord::Make("", '?', "Unknown bitmap")}, Palette{}));
+        WriteFile(data, EncodeProgramData({DescriptionRecord::Make("", '?', "Unknown sound")},
+                                          {DescriptionRecord::Make("", '?', "Unknown bitmap")},
+                                          Palette{}));
         WriteFile(pig10, SmallPig(false));
         WriteFile(pig14, SmallPig(true));
         WriteFile(notPig, std::vector<std::uint8_t>(10, 'x'));

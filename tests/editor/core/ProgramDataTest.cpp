@@ -14,11 +14,12 @@ namespace {
 using testing::TempDir;
 using testing::WriteFile;
 
-DescRecord Rec(const std::string& name, char category = 'T', const std::string& text = "") {
-    return DescRecord::Make(name, category, text.empty() ? name + " text" : text);
+DescriptionRecord Rec(const std::string& name, char category = 'T', const std::string& text = "") {
+    return DescriptionRecord::Make(name, category, text.empty() ? name + " text" : text);
 }
 
-ProgramData TablesWith(std::vector<DescRecord> bitmaps, std::vector<DescRecord> sounds = {}) {
+ProgramData TablesWith(std::vector<DescriptionRecord> bitmaps,
+                       std::vector<DescriptionRecord> sounds = {}) {
     bitmaps.insert(bitmaps.begin(), Rec("", '?', "Unknown bitmap"));
     sounds.insert(sounds.begin(), Rec("", '?', "Unknown sound"));
     return ParseProgramData(EncodeProgramData(sounds, bitmaps, Palette{}));

@@ -6,10 +6,10 @@
 #include "editor/core/HelpContexts.h"
 #include "editor/core/ProgramData.h"
 #include "editor/ui/About.h"
-#include "editor/ui/DescMain.h"
+#include "editor/ui/MainWindow.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
-#include "tests/editor/ui/WhenModal.h"
 #include "tests/editor/ui/Screenshots.h"
+#include "tests/editor/ui/WhenModal.h"
 #include "tests/support/PigBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -101,9 +101,10 @@ struct World {
     std::string pig = dir.File("game.pig");
 
     World() {
-        testing::WriteFile(data, EncodeProgramData({DescRecord::Make("", '?', "Unknown sound")},
-                                                   {DescRecord::Make("", '?', "Unknown bitmap")},
-                                                   Palette{}));
+        testing::WriteFile(data,
+                           EncodeProgramData({DescriptionRecord::Make("", '?', "Unknown sound")},
+                                             {DescriptionRecord::Make("", '?', "Unknown bitmap")},
+                                             Palette{}));
         testing::PigBuilder b;
         b.bitmaps = {testing::Bitmap("door01", 4, 2, testing::PatternBody(8, 1))};
         b.sounds = {testing::Sound("laser", testing::PatternBody(30, 3))};
@@ -111,17 +112,17 @@ struct World {
     }
 
     // The main window at `place` on a screen of the offscreen platform's size.
-    std::unique_ptr<TMainForm> Start(const QRect& place) {
+    std::unique_ptr<MainWindow> Start(const QRect& place) {
         fs::create_directories(fs::path(ini).parent_path());
         std::ofstream(ini) << "[Position]\nLeft=" << place.x() << "\nTop=" << place.y()
                            << "\nWidth=" << place.width() << "\nHeight=" << place.height() << "\n";
-        MainFormSetup setup;
+        MainWindowSetup setup;
         setup.dialogs = &dialogs;
         setup.settingsPath = ini;
         setup.screenDepth = 24;
         setup.programDataPath = data;
         setup.commandLinePIG = pig;
-        auto form = std::make_unique<TMainForm>(setup);
+        auto form = std::make_unique<MainWindow>(setup);
         form->show();
         return form;
     }
@@ -386,7 +387,7 @@ private slots:
             seen = true;
         });
         {
-            TAboutBox box;
+            AboutBox box;
             box.exec();
         }
         QVERIFY(seen);

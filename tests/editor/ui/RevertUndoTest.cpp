@@ -4,11 +4,11 @@
 
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/ui/Artwork.h"
-#include "editor/ui/DescMain.h"
-#include "editor/ui/ListBoxT.h"
-#include "editor/ui/images/DescNewT.h"
-#include "editor/ui/images/DescText.h"
-#include "editor/ui/sounds/DescSoun.h"
+#include "editor/ui/MainWindow.h"
+#include "editor/ui/TabbedListBox.h"
+#include "editor/ui/images/ImageManager.h"
+#include "editor/ui/images/ImportDialog.h"
+#include "editor/ui/sounds/SoundManager.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 #include "tests/editor/ui/sounds/SoundWindow.h"
@@ -46,7 +46,7 @@ void ReplaceSelected(QWidget* form, ManagerWorld& world, const std::string& bmp,
                      int height) {
     world.dialogs.files.push_back(bmp);
     WhenModal([width, height](QWidget* dialog) {
-        QVERIFY(qobject_cast<TNewTForm*>(dialog));
+        QVERIFY(qobject_cast<ImportDialog*>(dialog));
         auto* stretch = Child<QPushButton>(dialog, "stretchBtn");
         if (!stretch->isChecked()) {
             stretch->click();
@@ -64,20 +64,20 @@ void ReplaceSelected(QWidget* form, ManagerWorld& world, const std::string& bmp,
 struct MainWorld : ManagerWorld {
     std::string bmp = dir.File("picture.bmp");
     std::string dataFile = dir.File("quorvel.dat");
-    std::unique_ptr<TMainForm> main;
+    std::unique_ptr<MainWindow> main;
 
     MainWorld() {
         testing::WriteFile(bmp, PaletteColourBmp(data.GameColorTable, 100, 90));
         testing::WriteFile(dataFile,
                            EncodeProgramData(data.SoundDescs, data.BitmapDescs, data.PaletteBytes));
-        MainFormSetup setup;
+        MainWindowSetup setup;
         setup.dialogs = &dialogs;
         setup.settingsPath = dir.File("quorvel.ini");
         setup.screenSize = QSize(1024, 768);
         setup.screenDepth = 24;
         setup.programDataPath = dataFile;
         setup.commandLinePIG = pig;
-        main = std::make_unique<TMainForm>(setup);
+        main = std::make_unique<MainWindow>(setup);
     }
     QAction* UndoItem() { return main->findChild<QAction*>(QStringLiteral("Undo1")); }
     const TTexture& Loaded(const std::string& name, std::uint8_t frame = 0) {
@@ -95,17 +95,17 @@ struct MainWorld : ManagerWorld {
     }
 };
 
-QImage Shown(TTextureForm* form) {
+QImage Shown(ImageManager* form) {
     return ManagerWorld::Rgb(form->ShownPicture().toImage());
 }
 
 // The sounds of the Sound Manager's tests: laser01 and vulcan, both Weapons.
 ProgramData SoundDescriptions() {
     ProgramData data;
-    data.SoundDescs = {DescRecord::Make("", '?', "Sound without description"),
-                       DescRecord::Make("laser01", 'W', "Laser bolt"),
-                       DescRecord::Make("vulcan", 'W', "Vulcan cannon")};
-    data.BitmapDescs = {DescRecord::Make("", '?', "Bitmap without description")};
+    data.SoundDescs = {DescriptionRecord::Make("", '?', "Sound without description"),
+                       DescriptionRecord::Make("laser01", 'W', "Laser bolt"),
+                       DescriptionRecord::Make("vulcan", 'W', "Vulcan cannon")};
+    data.BitmapDescs = {DescriptionRecord::Make("", '?', "Bitmap without description")};
     return data;
 }
 
@@ -148,10 +148,10 @@ private slots:
 
         bool ran = false;
         WhenModal([&](QWidget* modal) {
-            auto* form = qobject_cast<TTextureForm*>(modal);
+            auto* form = qobject_cast<ImageManager*>(modal);
             QVERIFY(form);
             const Closing closing{form};
-            auto* list = Child<TListBoxTabs>(form, "TextureListT");
+            auto* list = Child<TabbedListBox>(form, "TextureListT");
             auto* revert = Child<QPushButton>(form, "btnRevert");
             QVERIFY(!revert->isEnabled());
 
@@ -241,7 +241,7 @@ private slots:
 
     void soundManagerRevertAndCtrlZ() {
         SoundWorld w;
-        TListBoxTabs* list = w.List();
+        TabbedListBox* list = w.List();
         QCOMPARE(list->item(0)->text().section('\t', 2, 2), QStringLiteral("laser01"));
         const QString loadedRow = list->item(0)->text();
         QVERIFY(!w.Revert()->isEnabled());

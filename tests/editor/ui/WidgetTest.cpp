@@ -3,8 +3,8 @@
 
 #include "editor/ui/About.h"
 #include "editor/ui/HelpWindow.h"
-#include "editor/ui/ListBoxT.h"
 #include "editor/ui/QtDialogs.h"
+#include "editor/ui/TabbedListBox.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/WhenModal.h"
 
@@ -43,7 +43,7 @@ class WidgetTest : public QObject {
     Q_OBJECT
 private slots:
     void tabbedListDrawsColumnsAtTheStops() {
-        TListBoxTabs list;
+        TabbedListBox list;
         list.resize(500, 120);
         list.SetTabStops({40, 80});
         list.addItem(QStringLiteral("ab\tcd\tef\tgh"));
@@ -73,7 +73,7 @@ private slots:
     }
 
     void tabbedListRowWithoutTabsLooksLikeAPlainList() {
-        TListBoxTabs tabbed;
+        TabbedListBox tabbed;
         QListWidget plain;
         for (QListWidget* list : {static_cast<QListWidget*>(&tabbed), &plain}) {
             list->resize(300, 60);
@@ -91,7 +91,7 @@ private slots:
     }
 
     void oneTabStopRepeats() {
-        TListBoxTabs list;
+        TabbedListBox list;
         list.SetTabStops({20});
         QVERIFY(list.TabStopPixels().empty());
         const auto positions = list.ColumnPositionsOf(QStringLiteral("\t\t"));
@@ -100,7 +100,7 @@ private slots:
     }
 
     void aboutBoxShowsTitleVersionAndCloses() {
-        TAboutBox box;
+        AboutBox box;
         QCOMPARE(box.windowTitle(), QStringLiteral("About"));
         QVERIFY(box.font().bold());
         auto* name = box.findChild<QLabel*>(QStringLiteral("name"));

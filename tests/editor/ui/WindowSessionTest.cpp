@@ -5,11 +5,11 @@
 // Exits with 77 (skipped) when Xvfb, the window manager or xdotool is not installed.
 
 #include "editor/core/ProgramData.h"
-#include "editor/ui/DescMain.h"
 #include "editor/ui/FrameFit.h"
+#include "editor/ui/MainWindow.h"
 #include "editor/ui/QtDialogs.h"
-#include "editor/ui/images/DescNewT.h"
-#include "editor/ui/images/DescText.h"
+#include "editor/ui/images/ImageManager.h"
+#include "editor/ui/images/ImportDialog.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 #include "tests/support/XSession.h"
 
@@ -56,13 +56,13 @@ struct EditorWorld : ManagerWorld {
 
     void Settings(const std::string& text) { std::ofstream(ini) << text; }
 
-    std::unique_ptr<TMainForm> Start() {
-        MainFormSetup setup;
+    std::unique_ptr<MainWindow> Start() {
+        MainWindowSetup setup;
         setup.dialogs = &dialogs;
         setup.settingsPath = ini;
         setup.programDataPath = programData;
         setup.commandLinePIG = pig;
-        auto form = std::make_unique<TMainForm>(setup);
+        auto form = std::make_unique<MainWindow>(setup);
         form->show();
         return form;
     }
@@ -224,14 +224,14 @@ private slots:
         const auto modal = [] { return QApplication::activeModalWidget(); };
         Script script({
             {"the Image Manager active",
-             [&] { return qobject_cast<TTextureForm*>(modal()) && IsActive(modal()); },
+             [&] { return qobject_cast<ImageManager*>(modal()) && IsActive(modal()); },
              [&] {
                  manager = modal();
                  world.dialogs.files.push_back(world.bmp);
                  Keys("alt+r");
              }},
             {"Imported bitmap active",
-             [&] { return qobject_cast<TNewTForm*>(modal()) && IsActive(modal()); },
+             [&] { return qobject_cast<ImportDialog*>(modal()) && IsActive(modal()); },
              [&] { Keys("Escape"); }},
             {"the Image Manager active again",
              [&] { return modal() == manager && IsActive(manager); },

@@ -86,8 +86,8 @@ TEST(SoundRowText, LengthColumnAndMarks) {
     EXPECT_EQ(SoundRowText("Laser fire", sound), "Laser fire\t  1.00\tlaser\tR");
 
     ProgramData data;
-    data.SoundDescs = {DescRecord::Make("", '?', "Unknown sound"),
-                       DescRecord::Make("laser", 'W', "Laser fire")};
+    data.SoundDescs = {DescriptionRecord::Make("", '?', "Unknown sound"),
+                       DescriptionRecord::Make("laser", 'W', "Laser fire")};
     EXPECT_EQ(SoundRowText(data, sound), "Laser fire\t  1.00\tlaser\tR");
     sound.EntryName = "zap";
     EXPECT_EQ(SoundRowText(data, sound), "Unknown sound\t  1.00\tzap\tR");

@@ -16,14 +16,14 @@ TSound SoundOf(const std::string& name, std::int32_t length) {
 ProgramData Descriptions() {
     ProgramData data;
     data.SoundDescs = {
-        DescRecord::Make("", '?', "Sound without description"),
-        DescRecord::Make("laser01", 'W', "laser bolt"),
-        DescRecord::Make("vulcan", 'W', "Vulcan cannon"),
-        DescRecord::Make("fusion", 'W', "Fusion cannon"),
-        DescRecord::Make("laser02", 'W', "Laser"),
-        DescRecord::Make("robot01", 'E', "Robot growl"),
-        DescRecord::Make("beep02", '?', "Beep"),
-        DescRecord::Make("lower", 'w', "Not a weapon"),
+        DescriptionRecord::Make("", '?', "Sound without description"),
+        DescriptionRecord::Make("laser01", 'W', "laser bolt"),
+        DescriptionRecord::Make("vulcan", 'W', "Vulcan cannon"),
+        DescriptionRecord::Make("fusion", 'W', "Fusion cannon"),
+        DescriptionRecord::Make("laser02", 'W', "Laser"),
+        DescriptionRecord::Make("robot01", 'E', "Robot growl"),
+        DescriptionRecord::Make("beep02", '?', "Beep"),
+        DescriptionRecord::Make("lower", 'w', "Not a weapon"),
     };
     return data;
 }

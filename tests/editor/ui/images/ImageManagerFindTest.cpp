@@ -4,8 +4,8 @@
 
 #include "editor/core/images/PictureFile.h"
 #include "editor/core/images/TextureBrowser.h"
-#include "editor/ui/ListBoxT.h"
-#include "editor/ui/images/DescText.h"
+#include "editor/ui/TabbedListBox.h"
+#include "editor/ui/images/ImageManager.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 
@@ -21,16 +21,16 @@ const std::string SampleDir = QUORVEL_SAMPLE_DIR;
 
 struct Window {
     ManagerWorld& world;
-    TTextureForm form;
+    ImageManager form;
 
     explicit Window(ManagerWorld& w)
-        : world(w), form(TextureFormSetup{&w.resources, &w.data, &w.dialogs, true, {}}) {
+        : world(w), form(ImageManagerSetup{&w.resources, &w.data, &w.dialogs, true, {}}) {
         form.show();
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
     }
 
-    TListBoxTabs* List() { return Child<TListBoxTabs>(&form, "TextureListT"); }
+    TabbedListBox* List() { return Child<TabbedListBox>(&form, "TextureListT"); }
     QLineEdit* Filter() { return Child<QLineEdit>(&form, "edFilter"); }
     QStringList Descriptions() {
         QStringList texts;
@@ -49,9 +49,9 @@ struct Window {
 
 // The description of the record of `name` replaced by `text`.
 void Describe(ProgramData& data, const std::string& name, char category, const std::string& text) {
-    for (DescRecord& record : data.BitmapDescs) {
+    for (DescriptionRecord& record : data.BitmapDescs) {
         if (record.DescName() == name) {
-            record = DescRecord::Make(name, category, text);
+            record = DescriptionRecord::Make(name, category, text);
         }
     }
 }
@@ -213,7 +213,7 @@ private slots:
         Describe(world.data, "wall", 'T', longest);
         Window w(world);
         w.ShowCategory(WallsCategory);
-        TListBoxTabs* list = w.List();
+        TabbedListBox* list = w.List();
         const QString row = list->item(1)->text();
         QVERIFY(row.startsWith(QString::fromStdString(longest)));
         const std::vector<int> stops = list->TabStopPixels();
@@ -239,9 +239,9 @@ private slots:
         ManagerWorld world;
         world.data = ReadProgramData(SampleDir + "/quorvel.dat");
         Window w(world);
-        TListBoxTabs* list = w.List();
+        TabbedListBox* list = w.List();
         const std::vector<int> stops = list->TabStopPixels();
-        for (const DescRecord& record : world.data.BitmapDescs) {
+        for (const DescriptionRecord& record : world.data.BitmapDescs) {
             const QString row = QString::fromLatin1(record.DescText().c_str()) +
                                 QStringLiteral("\t320 x 200\tWWWWWWWW\tT\tS\tA\tR");
             const std::vector<ColumnCell> cells = list->ColumnCellsOf(row);
@@ -254,14 +254,14 @@ private slots:
 
     void screenshotOfANarrowedList() {
         Sample sample;
-        TTextureForm form(
-            TextureFormSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
+        ImageManager form(
+            ImageManagerSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         Child<QRadioButton>(&form, "grpShowItem8")->click();
-        const int all = Child<TListBoxTabs>(&form, "TextureListT")->count();
+        const int all = Child<TabbedListBox>(&form, "TextureListT")->count();
         QTest::keyClicks(Child<QLineEdit>(&form, "edFilter"), QStringLiteral("wall"));
-        const int narrowed = Child<TListBoxTabs>(&form, "TextureListT")->count();
+        const int narrowed = Child<TabbedListBox>(&form, "TextureListT")->count();
         QVERIFY(narrowed > 0 && narrowed < all);
         QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
         QTest::qWait(50);

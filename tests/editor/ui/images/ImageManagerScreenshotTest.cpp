@@ -2,9 +2,9 @@
 // under their titles. The pictures go to the build folder's screenshots/.
 
 #include "editor/core/images/TextureCatalog.h"
-#include "editor/ui/ListBoxT.h"
-#include "editor/ui/images/DescNewT.h"
-#include "editor/ui/images/DescText.h"
+#include "editor/ui/TabbedListBox.h"
+#include "editor/ui/images/ImageManager.h"
+#include "editor/ui/images/ImportDialog.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 
@@ -25,8 +25,8 @@ struct Sample {
 };
 
 // Every title starts where its column does, and every column of every row ends inside the list.
-void CheckColumns(TTextureForm& form) {
-    auto* list = Child<TListBoxTabs>(&form, "TextureListT");
+void CheckColumns(ImageManager& form) {
+    auto* list = Child<TabbedListBox>(&form, "TextureListT");
     const std::vector<int> stops = list->TabStopPixels();
     QCOMPARE(stops.size(), TextureListTabStops.size());
     const int textLeft = list->x() + list->TextLeft();
@@ -63,15 +63,15 @@ class ImageManagerScreenshotTest : public QObject {
 private slots:
     void imageManagerWithAPictureAndAnAnimation() {
         Sample sample;
-        TTextureForm form(
-            TextureFormSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
+        ImageManager form(
+            ImageManagerSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         SaveScreenshot(&form, QStringLiteral("image-manager-picture"));
         QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
         CheckColumns(form);
 
-        auto* list = Child<TListBoxTabs>(&form, "TextureListT");
+        auto* list = Child<TabbedListBox>(&form, "TextureListT");
         for (int row = 0; row < list->count(); ++row) {
             if (list->item(row)->text().contains(QStringLiteral("\tA\t"))) {
                 list->setCurrentRow(row);
@@ -112,8 +112,8 @@ private slots:
         builder.bitmaps = {WidePicture("wide")};
         testing::WriteFile(pig, builder.Build());
         QVERIFY(LoadPIG(sample.resources, pig));
-        TTextureForm form(
-            TextureFormSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
+        ImageManager form(
+            ImageManagerSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // The name has no description of its own: record 0's, in Other.
@@ -142,7 +142,7 @@ private slots:
         const std::string bmp = dir.File("import.bmp");
         testing::WriteFile(bmp, PaletteColourBmp(sample.data.GameColorTable, 160, 120));
         const TTexture& target = sample.resources.TextureList.at(0);
-        TNewTForm dialog(bmp, target, sample.data.GameColorTable, sample.dialogs);
+        ImportDialog dialog(bmp, target, sample.data.GameColorTable, sample.dialogs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         SaveScreenshot(&dialog, QStringLiteral("imported-bitmap-dialog"));

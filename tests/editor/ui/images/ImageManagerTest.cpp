@@ -2,9 +2,10 @@
 // animations and their frame rows, the export, and decoding that touches the file only when a
 // row's picture is needed.
 
+#include "editor/ui/images/ImageManager.h"
+
 #include "common/ByteReader.h"
-#include "editor/ui/ListBoxT.h"
-#include "editor/ui/images/DescText.h"
+#include "editor/ui/TabbedListBox.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 
 #include <QSignalSpy>
@@ -18,16 +19,16 @@ namespace {
 struct Form {
     ManagerWorld& world;
     std::vector<bool> animateSettings;
-    TTextureForm form;
+    ImageManager form;
 
     explicit Form(ManagerWorld& w, bool animateOn = true)
-        : world(w), form(TextureFormSetup{&w.resources, &w.data, &w.dialogs, animateOn,
-                                          [this](bool on) { animateSettings.push_back(on); }}) {
+        : world(w), form(ImageManagerSetup{&w.resources, &w.data, &w.dialogs, animateOn,
+                                           [this](bool on) { animateSettings.push_back(on); }}) {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
 
-    TListBoxTabs* List() { return Child<TListBoxTabs>(&form, "TextureListT"); }
+    TabbedListBox* List() { return Child<TabbedListBox>(&form, "TextureListT"); }
     QString Row(int i) { return List()->item(i)->text(); }
     void Select(int row) { List()->setCurrentRow(row); }
     void ShowCategory(int item) {

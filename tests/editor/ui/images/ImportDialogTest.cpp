@@ -2,12 +2,13 @@
 // the Image Manager, the sizes the resource file cannot hold, Cancel, and the replaced bitmap
 // read back from a saved resource file.
 
+#include "editor/ui/images/ImportDialog.h"
+
 #include "editor/core/images/BmpImport.h"
 #include "editor/core/images/FitPicture.h"
-#include "editor/ui/DescMain.h"
-#include "editor/ui/ListBoxT.h"
-#include "editor/ui/images/DescNewT.h"
-#include "editor/ui/images/DescText.h"
+#include "editor/ui/MainWindow.h"
+#include "editor/ui/TabbedListBox.h"
+#include "editor/ui/images/ImageManager.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 
@@ -63,17 +64,17 @@ std::set<fs::path> FilesIn(const fs::path& dir) {
 
 struct ReplaceWorld : ManagerWorld {
     std::string bmp = dir.File("picture.bmp");
-    TTextureForm form{TextureFormSetup{&resources, &data, &dialogs, true, {}}};
+    ImageManager form{ImageManagerSetup{&resources, &data, &dialogs, true, {}}};
 
     ReplaceWorld() { testing::WriteFile(bmp, PaletteColourBmp(data.GameColorTable, 100, 90)); }
 
-    TListBoxTabs* List() { return Child<TListBoxTabs>(&form, "TextureListT"); }
+    TabbedListBox* List() { return Child<TabbedListBox>(&form, "TextureListT"); }
 
     // Replace... on the selected row, with `inDialog` run on the open dialog.
-    void Replace(const std::function<void(TNewTForm*)>& inDialog) {
+    void Replace(const std::function<void(ImportDialog*)>& inDialog) {
         dialogs.files.push_back(bmp);
         WhenModal([inDialog](QWidget* modal) {
-            auto* dialog = qobject_cast<TNewTForm*>(modal);
+            auto* dialog = qobject_cast<ImportDialog*>(modal);
             QVERIFY(dialog);
             inDialog(dialog);
         });
@@ -91,7 +92,7 @@ private slots:
         const std::string bmp = world.dir.File("wide.bmp");
         testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 30, 20));
         TTexture target = Texture("wide", FrameWide, 320, 255);
-        TNewTForm dialog(bmp, target, world.data.GameColorTable, world.dialogs);
+        ImportDialog dialog(bmp, target, world.data.GameColorTable, world.dialogs);
         QVERIFY(dialog.Loaded());
         auto* x = Child<QSpinBox>(&dialog, "xSpin");
         auto* y = Child<QSpinBox>(&dialog, "ySpin");
@@ -126,7 +127,7 @@ private slots:
         const std::string bmp = world.dir.File("big.bmp");
         testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 640, 400));
         TTexture target = Texture("pic", 0, 64, 64);
-        TNewTForm dialog(bmp, target, world.data.GameColorTable, world.dialogs);
+        ImportDialog dialog(bmp, target, world.data.GameColorTable, world.dialogs);
         const auto picture = ReadBmpPicture(testing::ReadFile(bmp), {});
 
         // Stretched: the whole 640 x 400 picture shrunk into the centred 64 x 64.
@@ -160,7 +161,7 @@ private slots:
         ReplaceWorld world;
         const FitChoice choice{64, 32, stretched, 10, 20};
         std::optional<Dib> produced;
-        world.Replace([&](TNewTForm* dialog) {
+        world.Replace([&](ImportDialog* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Imported bitmap"));
             Fit(dialog, choice);
             Child<QPushButton>(dialog, "btnOk")->click();
@@ -188,7 +189,7 @@ private slots:
         Child<QRadioButton>(&world.form, "grpShowItem4")->click();
         Child<QPushButton>(&world.form, "btnExpand")->click();
         world.List()->setCurrentRow(2);
-        world.Replace([](TNewTForm* dialog) {
+        world.Replace([](ImportDialog* dialog) {
             Fit(dialog, {16, 8, true, 0, 0});
             Child<QPushButton>(dialog, "btnOk")->click();
         });
@@ -204,7 +205,7 @@ private slots:
         ReplaceWorld world;
         double difference = -1;
         bool offsetsOff = false;
-        world.Replace([&](TNewTForm* dialog) {
+        world.Replace([&](ImportDialog* dialog) {
             auto* stretch = Child<QPushButton>(dialog, "stretchBtn");
             stretch->setChecked(false);
             const QImage released = stretch->grab().toImage();
@@ -229,7 +230,7 @@ private slots:
         const QString row = world.List()->item(0)->text();
         const auto files = FilesIn(world.dir.File(""));
         const auto cwdFiles = FilesIn(fs::current_path());
-        world.Replace([](TNewTForm* dialog) {
+        world.Replace([](ImportDialog* dialog) {
             Fit(dialog, {64, 32, true, 0, 0});
             Child<QPushButton>(dialog, "btnCancel")->click();
         });
@@ -302,7 +303,7 @@ private slots:
         world.List()->setCurrentRow(row);
         const std::size_t texture = world.form.Browser().Rows()[std::size_t(row)].Texture;
         const TTexture before = world.resources.TextureList[texture];
-        world.Replace([&](TNewTForm* dialog) {
+        world.Replace([&](ImportDialog* dialog) {
             Fit(dialog, {width, 10, true, 0, 0});
             Child<QPushButton>(dialog, "btnOk")->click();
             QVERIFY(dialog->isVisible());
@@ -327,24 +328,24 @@ private slots:
         testing::WriteFile(dataFile,
                            EncodeProgramData(world.data.SoundDescs, world.data.BitmapDescs,
                                              world.data.PaletteBytes));
-        MainFormSetup setup;
+        MainWindowSetup setup;
         setup.dialogs = &world.dialogs;
         setup.settingsPath = world.dir.File("quorvel.ini");
         setup.screenSize = QSize(1024, 768);
         setup.screenDepth = 24;
         setup.programDataPath = dataFile;
         setup.commandLinePIG = world.pig;
-        TMainForm main(setup);
+        MainWindow main(setup);
 
         std::optional<Dib> produced;
         world.dialogs.files.push_back(bmp);
         WhenModal([&](QWidget* modal) {
-            auto* form = qobject_cast<TTextureForm*>(modal);
+            auto* form = qobject_cast<ImageManager*>(modal);
             QVERIFY(form);
             WhenModal([&](QWidget* dialog) {
                 Fit(dialog, {40, 30, false, 10, 20});
                 Child<QPushButton>(dialog, "btnOk")->click();
-                produced = qobject_cast<TNewTForm*>(dialog)->ImportedDIB();
+                produced = qobject_cast<ImportDialog*>(dialog)->ImportedDIB();
             });
             Child<QPushButton>(form, "BtnReplace")->click();
             Child<QPushButton>(form, "BtnOk")->click();

@@ -5,9 +5,9 @@
 
 #include "editor/core/images/FitPicture.h"
 #include "editor/core/images/PastEdge.h"
-#include "editor/ui/ListBoxT.h"
-#include "editor/ui/images/DescNewT.h"
-#include "editor/ui/images/DescText.h"
+#include "editor/ui/TabbedListBox.h"
+#include "editor/ui/images/ImageManager.h"
+#include "editor/ui/images/ImportDialog.h"
 #include "editor/ui/images/ZoomedPicture.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
@@ -51,24 +51,24 @@ struct ZoomForm {
     ManagerWorld& world;
     std::vector<std::int32_t> zoomSettings;
     QStringList status;
-    TTextureForm form;
+    ImageManager form;
 
     ZoomForm(ManagerWorld& w, std::int32_t zoom)
-        : world(w), form(TextureFormSetup{&w.resources,
-                                          &w.data,
-                                          &w.dialogs,
-                                          true,
-                                          {},
-                                          zoom,
-                                          [this](std::int32_t z) { zoomSettings.push_back(z); },
-                                          [this](const std::string& text) {
-                                              status << QString::fromStdString(text);
-                                          }}) {
+        : world(w), form(ImageManagerSetup{&w.resources,
+                                           &w.data,
+                                           &w.dialogs,
+                                           true,
+                                           {},
+                                           zoom,
+                                           [this](std::int32_t z) { zoomSettings.push_back(z); },
+                                           [this](const std::string& text) {
+                                               status << QString::fromStdString(text);
+                                           }}) {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
 
-    TZoomedPicture* Picture() { return Child<TZoomedPicture>(&form, "image1"); }
+    ZoomedPicture* Picture() { return Child<ZoomedPicture>(&form, "image1"); }
     QScrollArea* Scroll() { return Child<QScrollArea>(&form, "pictureScroll"); }
     QComboBox* Zoom() { return Child<QComboBox>(&form, "cbZoom"); }
     void ChooseZoom(int zoom) {
@@ -78,7 +78,7 @@ struct ZoomForm {
     void Show(int category, int row) {
         Child<QRadioButton>(&form, QStringLiteral("grpShowItem%1").arg(category).toLatin1())
             ->click();
-        Child<TListBoxTabs>(&form, "TextureListT")->setCurrentRow(row);
+        Child<TabbedListBox>(&form, "TextureListT")->setCurrentRow(row);
         QApplication::processEvents();
     }
     // What the picture area draws where its layout puts the picture.
@@ -125,10 +125,10 @@ private slots:
     void theButtonsShowTheNewRowWhileItsFaultIsReported() {
         ManagerWorld world;
         BoxWatchingDialogs dialogs;
-        TTextureForm form(TextureFormSetup{&world.resources, &world.data, &dialogs, true, {}});
+        ImageManager form(ImageManagerSetup{&world.resources, &world.data, &dialogs, true, {}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        Child<TListBoxTabs>(&form, "TextureListT")->setCurrentRow(2); // Energy boost
+        Child<TabbedListBox>(&form, "TextureListT")->setCurrentRow(2); // Energy boost
         QCOMPARE(Buttons(&form), AnimationButtons);
 
         std::vector<std::vector<bool>> atBox;
@@ -234,7 +234,7 @@ private slots:
         const std::string bmp = world.dir.File("picture.bmp");
         testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 100, 90));
         const TTexture target = Texture("pic", 0, 64, 64);
-        TNewTForm dialog(bmp, target, world.data.GameColorTable, world.dialogs);
+        ImportDialog dialog(bmp, target, world.data.GameColorTable, world.dialogs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* sentence = Child<QLabel>(&dialog, "lblPastEdge");
@@ -285,7 +285,7 @@ private slots:
         const std::string bmp = world.dir.File("picture.bmp");
         testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 100, 90));
         const TTexture target = Texture("pic", 0, 64, 64);
-        TNewTForm dialog(bmp, target, world.data.GameColorTable, world.dialogs);
+        ImportDialog dialog(bmp, target, world.data.GameColorTable, world.dialogs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* sentence = Child<QLabel>(&dialog, "lblPastEdge");
@@ -311,7 +311,7 @@ private slots:
         ResourceSet resources;
         ScriptedDialogs dialogs;
         QVERIFY(LoadPIG(resources, sampleDir + "/sample.pig"));
-        TTextureForm form(TextureFormSetup{&resources, &data, &dialogs, true, {}, 4});
+        ImageManager form(ImageManagerSetup{&resources, &data, &dialogs, true, {}, 4});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(!form.ShownPicture().isNull());

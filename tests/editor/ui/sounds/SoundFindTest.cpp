@@ -6,7 +6,7 @@
 #include "editor/core/sounds/SoundList.h"
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/ui/Artwork.h"
-#include "editor/ui/sounds/DescSoun.h"
+#include "editor/ui/sounds/SoundManager.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/sounds/RecordingSoundOutput.h"
@@ -33,13 +33,13 @@ const std::string BinDir = QUORVEL_BIN_DIR;
 ProgramData Descriptions(const std::string& laserText = "Laser beam") {
     ProgramData data;
     data.SoundDescs = {
-        DescRecord::Make("", '?', "Sound without description"),
-        DescRecord::Make("laser01", 'W', laserText),
-        DescRecord::Make("vulcan", 'W', "Vulcan cannon"),
-        DescRecord::Make("robot01", 'E', "Robot growl"),
-        DescRecord::Make("door01", 'D', "Door opens"),
+        DescriptionRecord::Make("", '?', "Sound without description"),
+        DescriptionRecord::Make("laser01", 'W', laserText),
+        DescriptionRecord::Make("vulcan", 'W', "Vulcan cannon"),
+        DescriptionRecord::Make("robot01", 'E', "Robot growl"),
+        DescriptionRecord::Make("door01", 'D', "Door opens"),
     };
-    data.BitmapDescs = {DescRecord::Make("", '?', "Bitmap without description")};
+    data.BitmapDescs = {DescriptionRecord::Make("", '?', "Bitmap without description")};
     return data;
 }
 
@@ -48,10 +48,10 @@ ProgramData Descriptions(const std::string& laserText = "Laser beam") {
 std::vector<std::uint8_t> FindPig() {
     testing::PigBuilder b;
     b.sounds = {testing::Sound("vulcan", testing::PatternBody(200, 1)),
-            testing::Sound("laser01", testing::PatternBody(300, 2)),
-            testing::Sound("robot01", testing::PatternBody(400, 3)),
-            testing::Sound("door01", testing::PatternBody(500, 4)),
-            testing::Sound("mystery", testing::PatternBody(600, 5))};
+                testing::Sound("laser01", testing::PatternBody(300, 2)),
+                testing::Sound("robot01", testing::PatternBody(400, 3)),
+                testing::Sound("door01", testing::PatternBody(500, 4)),
+                testing::Sound("mystery", testing::PatternBody(600, 5))};
     return b.Build();
 }
 
@@ -154,7 +154,7 @@ private slots:
     void aLongDescriptionIsCutAndTheColumnsStayUnderTheirTitles() {
         const std::string longest(DescTextMaxLength, 'W');
         Window w(Descriptions(longest));
-        TListBoxTabs* list = w.List();
+        TabbedListBox* list = w.List();
         const QString row = list->item(1)->text(); // after "Vulcan cannon"
         QVERIFY(row.startsWith(QString::fromStdString(longest)));
         const std::vector<int> stops = list->TabStopPixels();
@@ -172,9 +172,9 @@ private slots:
     // Every description of today's data file fits its column in the window's bold font.
     void todaysDescriptionsKeepEveryColumn() {
         Window w(ReadProgramData(BinDir + "/quorvel.dat"));
-        TListBoxTabs* list = w.List();
+        TabbedListBox* list = w.List();
         const std::vector<int> stops = list->TabStopPixels();
-        for (const DescRecord& record : w.data.SoundDescs) {
+        for (const DescriptionRecord& record : w.data.SoundDescs) {
             const QString row = QString::fromLatin1(record.DescText().c_str()) +
                                 QStringLiteral("\t123.45\tWWWWWWWW\tR\tP");
             const std::vector<ColumnCell> cells = list->ColumnCellsOf(row);
@@ -192,12 +192,12 @@ private slots:
         RecordingSoundOutput output;
         ResourceSet set = *ReadPIG(pig);
         BinaryFile file = BinaryFile::OpenRead(pig);
-        TSoundForm form({set, file, data, dialogs, output}, nullptr);
+        SoundManager form({set, file, data, dialogs, output}, nullptr);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.findChild<QRadioButton*>(QStringLiteral("grpShowItem%1").arg(SoundCategoryAll))
             ->click();
-        auto* list = form.findChild<TListBoxTabs*>(QStringLiteral("soundList"));
+        auto* list = form.findChild<TabbedListBox*>(QStringLiteral("soundList"));
         const int all = list->count();
         QTest::keyClicks(form.findChild<QLineEdit*>("edFilter"), QStringLiteral("o"));
         QVERIFY(list->count() > 0 && list->count() < all);

@@ -5,8 +5,8 @@
 
 #include "editor/core/ProgramData.h"
 #include "editor/core/ResourceSet.h"
-#include "editor/ui/ListBoxT.h"
-#include "editor/ui/sounds/DescSoun.h"
+#include "editor/ui/TabbedListBox.h"
+#include "editor/ui/sounds/SoundManager.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/sounds/RecordingSoundOutput.h"
 #include "tests/support/TempDir.h"
@@ -31,7 +31,7 @@ struct SoundWindow {
     RecordingSoundOutput output;
     ResourceSet set;
     std::optional<BinaryFile> resFile;
-    std::unique_ptr<TSoundForm> form;
+    std::unique_ptr<SoundManager> form;
 
     // Without a history the window keeps one of its own.
     SoundWindow(ProgramData descriptions, const std::vector<std::uint8_t>& pigBytes,
@@ -40,14 +40,14 @@ struct SoundWindow {
         WriteFile(pig, pigBytes);
         set = *ReadPIG(pig);
         resFile.emplace(BinaryFile::OpenRead(pig));
-        form = std::make_unique<TSoundForm>(
-            SoundFormContext{set, *resFile, data, dialogs, output, history}, nullptr);
+        form = std::make_unique<SoundManager>(
+            SoundManagerContext{set, *resFile, data, dialogs, output, history}, nullptr);
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
 
-    TListBoxTabs* List() const { return form->findChild<TListBoxTabs*>("soundList"); }
+    TabbedListBox* List() const { return form->findChild<TabbedListBox*>("soundList"); }
     QPushButton* Button(const char* name) const {
         return form->findChild<QPushButton*>(QString::fromLatin1(name));
     }

@@ -1,4 +1,4 @@
-#include "editor/ui/sounds/DescSoun.h"
+#include "editor/ui/sounds/SoundManager.h"
 
 #include "common/TextRoutines.h"
 #include "editor/core/ImportFile.h"
@@ -44,9 +44,9 @@ constexpr int GroupWidth = 113;
 constexpr int GroupHeight = 121;
 constexpr int GroupToButtons = 15; // below the group to Play
 constexpr int ButtonHeight = 25;
-constexpr int ButtonGap = 7; // between Play, Save... and Replace...
-constexpr int DoneGap = 15;  // between Replace... and Done
-constexpr int ListGap = 15;  // between the group and the list
+constexpr int ButtonGap = 7;      // between Play, Save... and Replace...
+constexpr int DoneGap = 15;       // between Replace... and Done
+constexpr int ListGap = 15;       // between the group and the list
 constexpr int FilterToTitles = 4; // below the find field to the column titles
 constexpr int TitlesTop = 3;
 constexpr int ListTop = 18;
@@ -98,7 +98,7 @@ FileDialogRequest OpenWAVDlg() {
 
 } // namespace
 
-TSoundForm::TSoundForm(const SoundFormContext& context, QWidget* owner)
+SoundManager::SoundManager(const SoundManagerContext& context, QWidget* owner)
     : QDialog(owner), context_(context),
       ownHistory_(context.history ? nullptr : std::make_unique<ReplacementHistory>()),
       history_(context.history ? context.history : ownHistory_.get()) {
@@ -114,7 +114,7 @@ TSoundForm::TSoundForm(const SoundFormContext& context, QWidget* owner)
     ShowFirstCategory();
 }
 
-void TSoundForm::CreateControls() {
+void SoundManager::CreateControls() {
     grpShow_ = new QGroupBox(QStringLiteral("Show:"), this);
     grpShow_->setObjectName(QStringLiteral("grpShow"));
     showButtons_ = new QButtonGroup(this);
@@ -145,40 +145,40 @@ void TSoundForm::CreateControls() {
         label->setObjectName(QStringLiteral("title%1").arg(QString::fromLatin1(title)));
         columnTitles_.push_back(label);
     }
-    soundList_ = new TListBoxTabs(this);
+    soundList_ = new TabbedListBox(this);
     soundList_->setObjectName(QStringLiteral("soundList"));
     soundList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    filter_ = new TFilterField(this);
+    filter_ = new FilterField(this);
     filter_->SetList(soundList_);
     QWidget::setTabOrder(btnOk_, filter_->Edit());
     QWidget::setTabOrder(filter_->Edit(), soundList_);
-    connect(filter_, &TFilterField::Changed, this, &TSoundForm::FilterChanged);
+    connect(filter_, &FilterField::Changed, this, &SoundManager::FilterChanged);
 
     connect(showButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) {
             GrpShowClick();
         }
     });
-    connect(btnPlay_, &QPushButton::clicked, this, &TSoundForm::BtnPlayClick);
-    connect(btnSave_, &QPushButton::clicked, this, &TSoundForm::BtnSaveClick);
-    connect(btnReplace_, &QPushButton::clicked, this, &TSoundForm::BtnReplaceClick);
-    connect(btnRevert_, &QPushButton::clicked, this, &TSoundForm::BtnRevertClick);
+    connect(btnPlay_, &QPushButton::clicked, this, &SoundManager::BtnPlayClick);
+    connect(btnSave_, &QPushButton::clicked, this, &SoundManager::BtnSaveClick);
+    connect(btnReplace_, &QPushButton::clicked, this, &SoundManager::BtnReplaceClick);
+    connect(btnRevert_, &QPushButton::clicked, this, &SoundManager::BtnRevertClick);
     connect(soundList_, &QListWidget::currentRowChanged, this, [this] { UpdateRevertButton(); });
     auto* undoKey = new QShortcut(QKeySequence::Undo, this);
     undoKey->setObjectName(QStringLiteral("undoKey"));
-    connect(undoKey, &QShortcut::activated, this, &TSoundForm::UndoKey);
+    connect(undoKey, &QShortcut::activated, this, &SoundManager::UndoKey);
     connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(soundList_, &QListWidget::itemDoubleClicked, this, &TSoundForm::SoundListDblClick);
+    connect(soundList_, &QListWidget::itemDoubleClicked, this, &SoundManager::SoundListDblClick);
 }
 
-void TSoundForm::ShowFirstCategory() {
+void SoundManager::ShowFirstCategory() {
     soundList_->SetTabStops({SoundListTabStops.begin(), SoundListTabStops.end()});
     PlaceControls();
     SetItemIndex(0);
     GrpShowClick();
 }
 
-void TSoundForm::PlaceControls() {
+void SoundManager::PlaceControls() {
     const int groupWidth = std::max(GroupWidth, grpShow_->sizeHint().width());
     const int groupHeight = std::max(GroupHeight, grpShow_->sizeHint().height());
     grpShow_->setGeometry(Margin, Margin, groupWidth, groupHeight);
@@ -226,29 +226,29 @@ void TSoundForm::PlaceControls() {
     }
 }
 
-int TSoundForm::ItemIndex() const {
+int SoundManager::ItemIndex() const {
     return showButtons_->checkedId();
 }
 
-void TSoundForm::SetItemIndex(int index) {
+void SoundManager::SetItemIndex(int index) {
     const QSignalBlocker quiet(showButtons_);
     showButtons_->button(index)->setChecked(true);
 }
 
-void TSoundForm::GrpShowClick() {
+void SoundManager::GrpShowClick() {
     FillList(std::nullopt);
     if (soundList_->count() > 0) {
         soundList_->setFocus();
     }
 }
 
-void TSoundForm::FilterChanged() {
+void SoundManager::FilterChanged() {
     const QListWidgetItem* item = soundList_->currentItem();
     FillList(item ? std::optional<std::size_t>(item->data(Qt::UserRole).toULongLong())
                   : std::nullopt);
 }
 
-void TSoundForm::FillList(std::optional<std::size_t> keep) {
+void SoundManager::FillList(std::optional<std::size_t> keep) {
     soundList_->clear();
     const std::vector<SoundListRow> rows =
         SoundRowsOf(context_.resources.SoundList, context_.data,
@@ -272,7 +272,7 @@ void TSoundForm::FillList(std::optional<std::size_t> keep) {
     UpdateRevertButton();
 }
 
-TSound* TSoundForm::SelectedSound() {
+TSound* SoundManager::SelectedSound() {
     const QListWidgetItem* item = soundList_->currentItem();
     if (!item) {
         return nullptr;
@@ -281,7 +281,7 @@ TSound* TSoundForm::SelectedSound() {
     return &context_.resources.SoundList.at(index);
 }
 
-std::optional<std::size_t> TSoundForm::SelectedIndex() const {
+std::optional<std::size_t> SoundManager::SelectedIndex() const {
     const QListWidgetItem* item = soundList_->currentItem();
     if (!item) {
         return std::nullopt;
@@ -289,17 +289,17 @@ std::optional<std::size_t> TSoundForm::SelectedIndex() const {
     return static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
 }
 
-void TSoundForm::UpdateRevertButton() {
+void SoundManager::UpdateRevertButton() {
     const std::optional<std::size_t> sound = SelectedIndex();
     btnRevert_->setEnabled(sound && history_->CanRevertSound(context_.resources, *sound));
 }
 
-void TSoundForm::RunCommand(const std::function<void()>& command) {
+void SoundManager::RunCommand(const std::function<void()>& command) {
     RunCommandGuarded(context_.dialogs, command);
     soundList_->setFocus();
 }
 
-void TSoundForm::BtnPlayClick() {
+void SoundManager::BtnPlayClick() {
     if (soundList_->count() < 1) {
         return;
     }
@@ -315,11 +315,11 @@ void TSoundForm::BtnPlayClick() {
     });
 }
 
-void TSoundForm::SoundListDblClick() {
+void SoundManager::SoundListDblClick() {
     BtnPlayClick();
 }
 
-void TSoundForm::BtnSaveClick() {
+void SoundManager::BtnSaveClick() {
     if (soundList_->count() < 1) {
         return;
     }
@@ -338,7 +338,7 @@ void TSoundForm::BtnSaveClick() {
     });
 }
 
-bool TSoundForm::RefusedConversion(const TSound& sound) {
+bool SoundManager::RefusedConversion(const TSound& sound) {
     const std::optional<std::string> refusal = ConversionRefusal(sound);
     if (refusal) {
         context_.dialogs.MessageDlg({*refusal, MsgType::Information, {MsgButton::OK}, 0});
@@ -346,12 +346,12 @@ bool TSoundForm::RefusedConversion(const TSound& sound) {
     return refusal.has_value();
 }
 
-void TSoundForm::ShowWaveMessage(const std::string& text) {
+void SoundManager::ShowWaveMessage(const std::string& text) {
     context_.dialogs.MessageDlg(
         {text, MsgType::Information, {MsgButton::OK, MsgButton::Help}, HelpWavFormat});
 }
 
-void TSoundForm::BtnReplaceClick() {
+void SoundManager::BtnReplaceClick() {
     if (soundList_->count() < 1) {
         return;
     }
@@ -387,7 +387,7 @@ void TSoundForm::BtnReplaceClick() {
     });
 }
 
-void TSoundForm::BtnRevertClick() {
+void SoundManager::BtnRevertClick() {
     const std::optional<std::size_t> sound = SelectedIndex();
     if (sound && history_->RevertSound(context_.resources, *sound)) {
         soundList_->currentItem()->setText(
@@ -397,7 +397,7 @@ void TSoundForm::BtnRevertClick() {
     soundList_->setFocus();
 }
 
-void TSoundForm::UndoKey() {
+void SoundManager::UndoKey() {
     if (!history_->UndoChangesSounds() || history_->UndoChangesTextures()) {
         QApplication::beep();
         return;

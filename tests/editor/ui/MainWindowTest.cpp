@@ -1,14 +1,15 @@
 // The real main window, offscreen, with scripted dialogs: settings, start-up, the resource file
 // commands, the close query, the status lines and the meter.
 
+#include "editor/ui/MainWindow.h"
+
 #include "editor/core/IniFile.h"
 #include "editor/core/ProgramData.h"
-#include "editor/ui/DescMain.h"
 #include "editor/ui/HelpWindow.h"
 #include "formats/pig/PigFormat.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
-#include "tests/editor/ui/WhenModal.h"
 #include "tests/editor/ui/Screenshots.h"
+#include "tests/editor/ui/WhenModal.h"
 #include "tests/support/PigBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -35,8 +36,8 @@
 #include <unistd.h>
 
 using namespace quorvel;
-using quorvel::testing::WhenModal;
 using quorvel::testing::ScriptedDialogs;
+using quorvel::testing::WhenModal;
 namespace fs = std::filesystem;
 
 namespace {
@@ -71,9 +72,10 @@ struct World {
     int depth = 24;
 
     World() {
-        testing::WriteFile(data, EncodeProgramData({DescRecord::Make("", '?', "Unknown sound")},
-                                                   {DescRecord::Make("", '?', "Unknown bitmap")},
-                                                   Palette{}));
+        testing::WriteFile(data,
+                           EncodeProgramData({DescriptionRecord::Make("", '?', "Unknown sound")},
+                                             {DescriptionRecord::Make("", '?', "Unknown bitmap")},
+                                             Palette{}));
         testing::WriteFile(pig10, SmallPig(false));
         testing::WriteFile(pig14, SmallPig(true));
     }
@@ -83,28 +85,28 @@ struct World {
         std::ofstream(ini) << text;
     }
 
-    std::unique_ptr<TMainForm> Start(const std::string& commandLine = {}) {
-        MainFormSetup setup;
+    std::unique_ptr<MainWindow> Start(const std::string& commandLine = {}) {
+        MainWindowSetup setup;
         setup.dialogs = &dialogs;
         setup.settingsPath = ini;
         setup.screenSize = screen;
         setup.screenDepth = depth;
         setup.programDataPath = data;
         setup.commandLinePIG = commandLine;
-        return std::make_unique<TMainForm>(setup);
+        return std::make_unique<MainWindow>(setup);
     }
 };
 
-QString StatusText(TMainForm& form, const char* name) {
+QString StatusText(MainWindow& form, const char* name) {
     return form.findChild<QLabel*>(QString::fromLatin1(name))->text();
 }
 
-QAction* Item(TMainForm& form, const char* name) {
+QAction* Item(MainWindow& form, const char* name) {
     return form.findChild<QAction*>(QString::fromLatin1(name));
 }
 
 // Marks the loaded set as holding one replacement, as the managers do.
-void Replace(TMainForm& form) {
+void Replace(MainWindow& form) {
     TTexture& t = form.Resources().TextureList.at(0);
     t.ReplacementData = std::vector<std::uint8_t>(t.Width * t.Height, 0x42);
     form.Resources().ResourcesChanged = true;
@@ -134,7 +136,7 @@ const std::string kNotLoaded = "Current resource file: (not loaded)";
 
 } // namespace
 
-class MainFormTest : public QObject {
+class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void menuHasEveryItemWithCaptionHintAndHelpContext() {
@@ -695,5 +697,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MainFormTest)
-#include "MainFormTest.moc"
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,4 +1,4 @@
-#include "editor/ui/images/DescText.h"
+#include "editor/ui/images/ImageManager.h"
 
 #include "common/TextRoutines.h"
 #include "editor/core/ImportFile.h"
@@ -9,9 +9,9 @@
 #include "editor/ui/FilterField.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
-#include "editor/ui/ListBoxT.h"
-#include "editor/ui/images/DescNewT.h"
+#include "editor/ui/TabbedListBox.h"
 #include "editor/ui/images/FormScale.h"
+#include "editor/ui/images/ImportDialog.h"
 #include "editor/ui/images/QtPictures.h"
 #include "editor/ui/images/ZoomedPicture.h"
 
@@ -27,8 +27,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -77,7 +77,7 @@ std::string WithBitmapExtension(const std::string& path) {
 
 } // namespace
 
-TTextureForm::TTextureForm(const TextureFormSetup& setup, QWidget* parent)
+ImageManager::ImageManager(const ImageManagerSetup& setup, QWidget* parent)
     : QDialog(parent), setup_(setup), animateOn_(setup.animateOn), zoom_(ValidZoom(setup.zoom)),
       browser_(setup.resources->TextureList, *setup.data),
       ownHistory_(setup.history ? nullptr : std::make_unique<ReplacementHistory>()),
@@ -86,14 +86,14 @@ TTextureForm::TTextureForm(const TextureFormSetup& setup, QWidget* parent)
     ShowFirstCategory();
 }
 
-TTextureForm::~TTextureForm() {
+ImageManager::~ImageManager() {
     // The timer stops before the frames it shows go.
     frameTimer_->stop();
     ClearPicture();
     shownFrames_.clear();
 }
 
-void TTextureForm::BuildControls() {
+void ImageManager::BuildControls() {
     const FormScale scale = SetUpImageWindow(*this, QStringLiteral("TextureForm"),
                                              QStringLiteral("Image Manager"), HelpImageManager);
 
@@ -124,18 +124,18 @@ void TTextureForm::BuildControls() {
     chkAnimate_->move(scale(160), scale(152));
     chkAnimate_->resize(std::max(scale(65), chkAnimate_->sizeHint().width()),
                         std::max(scale(17), chkAnimate_->sizeHint().height()));
-    connect(chkAnimate_, &QCheckBox::clicked, this, &TTextureForm::ChkAnimateClick);
+    connect(chkAnimate_, &QCheckBox::clicked, this, &ImageManager::ChkAnimateClick);
 
     btnSave_ = MakeButton(this, "BtnSave", "&Save...", scale(152, 8, 89, 25));
-    connect(btnSave_, &QPushButton::clicked, this, &TTextureForm::BtnSaveClick);
+    connect(btnSave_, &QPushButton::clicked, this, &ImageManager::BtnSaveClick);
     btnReplace_ = MakeButton(this, "BtnReplace", "&Replace...", scale(152, 36, 89, 25));
-    connect(btnReplace_, &QPushButton::clicked, this, &TTextureForm::BtnReplaceClick);
+    connect(btnReplace_, &QPushButton::clicked, this, &ImageManager::BtnReplaceClick);
     btnRevert_ = MakeButton(this, "btnRevert", "Re&vert", scale(152, 64, 89, 25));
     btnRevert_->setToolTip(QStringLiteral("Put the bitmap back as the loaded file has it"));
-    connect(btnRevert_, &QPushButton::clicked, this, &TTextureForm::BtnRevertClick);
+    connect(btnRevert_, &QPushButton::clicked, this, &ImageManager::BtnRevertClick);
     auto* undoKey = new QShortcut(QKeySequence::Undo, this);
     undoKey->setObjectName(QStringLiteral("undoKey"));
-    connect(undoKey, &QShortcut::activated, this, &TTextureForm::UndoKey);
+    connect(undoKey, &QShortcut::activated, this, &ImageManager::UndoKey);
     btnOk_ = MakeButton(this, "BtnOk", "&Done", scale(152, 92, 89, 25));
     btnOk_->setDefault(true);
     connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
@@ -151,11 +151,11 @@ void TTextureForm::BuildControls() {
     pictureFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
     pictureFrame->setLineWidth(1);
     pictureFrame->setGeometry(1, 1, 322, 202);
-    picture_ = new TZoomedPicture;
+    picture_ = new ZoomedPicture;
     picture_->SetZoom(zoom_);
     MakePictureScrollArea(picture_, pictureFrame)
         ->setGeometry(1, 1, PictureAreaWidth, PictureAreaHeight);
-    connect(picture_, &TZoomedPicture::PixelTextChanged, this, [this](const QString& text) {
+    connect(picture_, &ZoomedPicture::PixelTextChanged, this, [this](const QString& text) {
         if (setup_.showStatus) {
             setup_.showStatus(text.toStdString());
         }
@@ -172,9 +172,9 @@ void TTextureForm::BuildControls() {
     lblScaled_->hide();
 
     btnExpand_ = MakeButton(this, "btnExpand", "Sh&ow frames", scale(8, 182, 113, 25));
-    connect(btnExpand_, &QPushButton::clicked, this, &TTextureForm::BtnExpandClick);
+    connect(btnExpand_, &QPushButton::clicked, this, &ImageManager::BtnExpandClick);
     btnContract_ = MakeButton(this, "btnContract", "&Hide frames", scale(128, 182, 113, 25));
-    connect(btnContract_, &QPushButton::clicked, this, &TTextureForm::BtnContractClick);
+    connect(btnContract_, &QPushButton::clicked, this, &ImageManager::BtnContractClick);
 
     for (const char* title : ColumnTitles) {
         auto* label = new QLabel(QString::fromLatin1(title), this);
@@ -182,7 +182,7 @@ void TTextureForm::BuildControls() {
         columnTitles_.push_back(label);
     }
 
-    textureListT_ = new TListBoxTabs(this);
+    textureListT_ = new TabbedListBox(this);
     textureListT_->setObjectName(QStringLiteral("TextureListT"));
     connect(textureListT_, &QListWidget::currentRowChanged, this, [this] { TextureListTClick(); });
     connect(textureListT_, &QListWidget::itemClicked, this, [this] { TextureListTClick(); });
@@ -192,7 +192,7 @@ void TTextureForm::BuildControls() {
     frameTimer_ = new QTimer(this);
     frameTimer_->setObjectName(QStringLiteral("FrameTimer"));
     frameTimer_->setInterval(FrameIntervalMs);
-    connect(frameTimer_, &QTimer::timeout, this, &TTextureForm::FrameTimerTimer);
+    connect(frameTimer_, &QTimer::timeout, this, &ImageManager::FrameTimerTimer);
 
     PlaceFindControls(scale, allItem->sizeHint().height());
     setFixedSize(std::max(scale(ClientWidth), zoomRight + 1 + scale(8)),
@@ -202,7 +202,7 @@ void TTextureForm::BuildControls() {
     }
 }
 
-int TTextureForm::BuildZoomControls(const QRect& pictureArea) {
+int ImageManager::BuildZoomControls(const QRect& pictureArea) {
     const FormScale scale(font());
     const int left = pictureArea.right() + 1 + scale(8);
     auto* caption = new QLabel(QStringLiteral("&Zoom:"), this);
@@ -218,11 +218,11 @@ int TTextureForm::BuildZoomControls(const QRect& pictureArea) {
     cbZoom_->move(left, caption->geometry().bottom() + 1 + scale(2));
     cbZoom_->resize(std::max(scale(57), cbZoom_->sizeHint().width()), cbZoom_->sizeHint().height());
     caption->setBuddy(cbZoom_);
-    connect(cbZoom_, &QComboBox::currentIndexChanged, this, &TTextureForm::CbZoomChange);
+    connect(cbZoom_, &QComboBox::currentIndexChanged, this, &ImageManager::CbZoomChange);
     return std::max(caption->geometry().right(), cbZoom_->geometry().right());
 }
 
-void TTextureForm::PlaceFindControls(const FormScale& scale, int allItemHeight) {
+void ImageManager::PlaceFindControls(const FormScale& scale, int allItemHeight) {
     // The "All" item lengthens the group: the buttons below it move down by as much, the find
     // field comes below them, and the titles and the list below that, with the list's height and
     // every column as they were.
@@ -231,7 +231,7 @@ void TTextureForm::PlaceFindControls(const FormScale& scale, int allItemHeight) 
     for (QPushButton* button : {btnExpand_, btnContract_}) {
         button->move(button->x(), button->y() + growth);
     }
-    filter_ = new TFilterField(this);
+    filter_ = new FilterField(this);
     filter_->SetList(textureListT_);
     const int top = btnExpand_->geometry().bottom() + 1 + scale(6);
     const int height = filter_->sizeHint().height();
@@ -239,10 +239,10 @@ void TTextureForm::PlaceFindControls(const FormScale& scale, int allItemHeight) 
     findRowShift_ = std::max(0, top + height + scale(5) - scale(TitlesTop));
     QWidget::setTabOrder(btnContract_, filter_->Edit());
     QWidget::setTabOrder(filter_->Edit(), textureListT_);
-    connect(filter_, &TFilterField::Changed, this, &TTextureForm::FilterChanged);
+    connect(filter_, &FilterField::Changed, this, &ImageManager::FilterChanged);
 }
 
-void TTextureForm::PlaceColumnTitles() {
+void ImageManager::PlaceColumnTitles() {
     // The titles stand over the columns wherever the list's font puts the tab stops; the list
     // starts below them.
     const FormScale scale(font());
@@ -264,7 +264,7 @@ void TTextureForm::PlaceColumnTitles() {
     }
 }
 
-void TTextureForm::ShowFirstCategory() {
+void ImageManager::ShowFirstCategory() {
     textureListT_->SetTabStops(TextureListTabStops);
     PlaceColumnTitles();
     frameTimer_->stop();
@@ -274,7 +274,7 @@ void TTextureForm::ShowFirstCategory() {
     GrpShowClick();
 }
 
-void TTextureForm::FillList() {
+void ImageManager::FillList() {
     const QSignalBlocker blocker(textureListT_);
     textureListT_->clear();
     for (const TextureRow& row : browser_.Rows()) {
@@ -282,7 +282,7 @@ void TTextureForm::FillList() {
     }
 }
 
-void TTextureForm::GrpShowClick() {
+void ImageManager::GrpShowClick() {
     {
         const ScopedHourglass hourglass;
         browser_.ShowCategory(grpShowButtons_->checkedId(), filter_->Filter());
@@ -303,7 +303,7 @@ void TTextureForm::GrpShowClick() {
     ClearPicture();
 }
 
-void TTextureForm::FilterChanged() {
+void ImageManager::FilterChanged() {
     const TextureBrowser::Refiltered shown =
         browser_.Refilter(grpShowButtons_->checkedId(), filter_->Filter());
     FillList();
@@ -328,7 +328,7 @@ void TTextureForm::FilterChanged() {
     TextureListTClick();
 }
 
-void TTextureForm::TextureListTClick() {
+void ImageManager::TextureListTClick() {
     if (!browser_.Select(textureListT_->currentRow())) {
         return;
     }
@@ -356,7 +356,7 @@ void TTextureForm::TextureListTClick() {
     frameTimer_->start();
 }
 
-void TTextureForm::TextureListTDblClick() {
+void ImageManager::TextureListTDblClick() {
     const RowChange change = browser_.ToggleFrames(textureListT_->currentRow());
     if (change.kind == RowChange::Kind::None) {
         return;
@@ -377,17 +377,17 @@ void TTextureForm::TextureListTDblClick() {
     btnContract_->setEnabled(buttons.Contract);
 }
 
-void TTextureForm::BtnExpandClick() {
+void ImageManager::BtnExpandClick() {
     TextureListTDblClick();
     textureListT_->setFocus();
 }
 
-void TTextureForm::BtnContractClick() {
+void ImageManager::BtnContractClick() {
     TextureListTDblClick();
     textureListT_->setFocus();
 }
 
-void TTextureForm::ChkAnimateClick() {
+void ImageManager::ChkAnimateClick() {
     animateOn_ = chkAnimate_->isChecked();
     if (setup_.setAnimateOn) {
         setup_.setAnimateOn(animateOn_);
@@ -395,7 +395,7 @@ void TTextureForm::ChkAnimateClick() {
     textureListT_->setFocus();
 }
 
-void TTextureForm::CbZoomChange() {
+void ImageManager::CbZoomChange() {
     zoom_ = ValidZoom(cbZoom_->currentData().toInt());
     picture_->SetZoom(zoom_);
     ShowFrame(browser_.CurrentFrame());
@@ -404,13 +404,13 @@ void TTextureForm::CbZoomChange() {
     }
 }
 
-void TTextureForm::FrameTimerTimer() {
+void ImageManager::FrameTimerTimer() {
     if (browser_.Tick(animateOn_)) {
         ShowFrame(browser_.CurrentFrame());
     }
 }
 
-void TTextureForm::BtnSaveClick() {
+void ImageManager::BtnSaveClick() {
     if (TTexture* texture = SelectedTexture()) {
         RunCommand([this, texture] {
             const auto path = setup_.dialogs->RunFileDialog(SaveBMPDlg(*texture));
@@ -424,7 +424,7 @@ void TTextureForm::BtnSaveClick() {
     textureListT_->setFocus();
 }
 
-void TTextureForm::BtnReplaceClick() {
+void ImageManager::BtnReplaceClick() {
     TTexture* texture = SelectedTexture();
     if (!texture) {
         return;
@@ -443,7 +443,7 @@ void TTextureForm::BtnReplaceClick() {
             !IsImportablePicture(ReadImportFile(*path), BitmapMessagesTo(*setup_.dialogs))) {
             return;
         }
-        TNewTForm dialog(*path, *texture, setup_.data->GameColorTable, *setup_.dialogs, this);
+        ImportDialog dialog(*path, *texture, setup_.data->GameColorTable, *setup_.dialogs, this);
         if (!dialog.Loaded() || dialog.exec() != QDialog::Accepted) {
             return;
         }
@@ -466,7 +466,7 @@ void TTextureForm::BtnReplaceClick() {
     textureListT_->setFocus();
 }
 
-void TTextureForm::BtnRevertClick() {
+void ImageManager::BtnRevertClick() {
     if (browser_.LastIndex() >= 0 &&
         history_->RevertTextures(*setup_.resources, browser_.Frames())) {
         ShowChangedTextures();
@@ -474,7 +474,7 @@ void TTextureForm::BtnRevertClick() {
     textureListT_->setFocus();
 }
 
-void TTextureForm::UndoKey() {
+void ImageManager::UndoKey() {
     if (!history_->UndoChangesTextures() || history_->UndoChangesSounds()) {
         QApplication::beep();
         return;
@@ -484,7 +484,7 @@ void TTextureForm::UndoKey() {
     textureListT_->setFocus();
 }
 
-void TTextureForm::ShowChangedTextures() {
+void ImageManager::ShowChangedTextures() {
     for (int i = 0; i < textureListT_->count(); ++i) {
         browser_.RefreshRow(i);
         textureListT_->item(i)->setText(
@@ -498,11 +498,11 @@ void TTextureForm::ShowChangedTextures() {
     TextureListTClick();
 }
 
-QPixmap TTextureForm::ShownPicture() const {
+QPixmap ImageManager::ShownPicture() const {
     return picture_->FittedPicture();
 }
 
-TTextureForm::ShownFrame TTextureForm::ShownFrameOf(const Dib& dib) {
+ImageManager::ShownFrame ImageManager::ShownFrameOf(const Dib& dib) {
     const QImage image = DibToImage(dib);
     const ShownSize shown = ShownPictureSize(image.width(), image.height());
     if (!shown.Scaled) {
@@ -514,7 +514,7 @@ TTextureForm::ShownFrame TTextureForm::ShownFrameOf(const Dib& dib) {
             true};
 }
 
-void TTextureForm::done(int result) {
+void ImageManager::done(int result) {
     frameTimer_->stop();
     // The status line is the main window's: the pixel it names goes with this window.
     if (setup_.showStatus && !picture_->PixelText().isEmpty()) {
@@ -523,7 +523,7 @@ void TTextureForm::done(int result) {
     QDialog::done(result);
 }
 
-void TTextureForm::ApplyButtons(const TextureButtons& buttons) {
+void ImageManager::ApplyButtons(const TextureButtons& buttons) {
     btnSave_->setEnabled(buttons.Save);
     btnReplace_->setEnabled(buttons.Replace);
     // The selected bitmap, or an animation with a replaced frame.
@@ -538,12 +538,12 @@ void TTextureForm::ApplyButtons(const TextureButtons& buttons) {
     chkAnimate_->setEnabled(buttons.Animate);
 }
 
-void TTextureForm::ClearPicture() {
+void ImageManager::ClearPicture() {
     picture_->ClearPicture();
     lblScaled_->hide();
 }
 
-void TTextureForm::ShowFrame(std::size_t frame) {
+void ImageManager::ShowFrame(std::size_t frame) {
     if (frame < shownFrames_.size()) {
         picture_->SetPicture(shownFrames_[frame].indexed, shownFrames_[frame].picture);
         // Only 1x scales a picture down; zoomed, it is pixel for pixel.
@@ -551,16 +551,16 @@ void TTextureForm::ShowFrame(std::size_t frame) {
     }
 }
 
-bool TTextureForm::RunCommand(const std::function<void()>& command) {
+bool ImageManager::RunCommand(const std::function<void()>& command) {
     return RunCommandGuarded(*setup_.dialogs, command);
 }
 
-Dib TTextureForm::DecodeTexture(const TTexture& texture) {
+Dib ImageManager::DecodeTexture(const TTexture& texture) {
     return BuildTextureDIB(setup_.resources->MainPIG, setup_.resources->DataAreaStart, texture,
                            setup_.data->GameColorTable, ShowMsgTo(*setup_.dialogs));
 }
 
-FileDialogRequest TTextureForm::SaveBMPDlg(const TTexture& texture) const {
+FileDialogRequest ImageManager::SaveBMPDlg(const TTexture& texture) const {
     FileDialogRequest request;
     request.kind = FileDialogKind::Save;
     request.title = "Save texture";
@@ -573,7 +573,7 @@ FileDialogRequest TTextureForm::SaveBMPDlg(const TTexture& texture) const {
     return request;
 }
 
-FileDialogRequest TTextureForm::OpenBMPDlg() const {
+FileDialogRequest ImageManager::OpenBMPDlg() const {
     FileDialogRequest request;
     request.kind = FileDialogKind::Open;
     request.title = "Replace texture with:";
@@ -585,7 +585,7 @@ FileDialogRequest TTextureForm::OpenBMPDlg() const {
     return request;
 }
 
-TTexture* TTextureForm::SelectedTexture() {
+TTexture* ImageManager::SelectedTexture() {
     const int row = textureListT_->currentRow();
     if (row < 0 || static_cast<std::size_t>(row) >= browser_.Rows().size()) {
         return nullptr;

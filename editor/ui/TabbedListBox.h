@@ -12,10 +12,10 @@
 
 namespace quorvel {
 
-class TListBoxTabs : public QListWidget {
+class TabbedListBox : public QListWidget {
     Q_OBJECT
 public:
-    explicit TListBoxTabs(QWidget* parent = nullptr);
+    explicit TabbedListBox(QWidget* parent = nullptr);
 
     // One stop sets stops at every multiple of it; without stops, or behind the last one, the
     // columns go to multiples of eight average characters.

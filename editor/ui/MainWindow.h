@@ -27,10 +27,10 @@ class QProgressBar;
 namespace quorvel {
 
 // What the main window takes from its surroundings; tests give their own.
-struct MainFormSetup {
-    Dialogs* dialogs = nullptr;  // required
-    std::string settingsPath;    // empty: SettingsPath()
-    QSize screenSize;            // empty: the primary screen's size
+struct MainWindowSetup {
+    Dialogs* dialogs = nullptr; // required
+    std::string settingsPath;   // empty: SettingsPath()
+    QSize screenSize;           // empty: the primary screen's size
     // The part of the screen windows may use, frame included; empty: the screen size given
     // above, else the primary screen's available geometry.
     QRect availableArea;
@@ -41,14 +41,14 @@ struct MainFormSetup {
     SoundOutput* soundOutput = nullptr;
 };
 
-class TMainForm : public QMainWindow, public SessionWindow {
+class MainWindow : public QMainWindow, public SessionWindow {
     Q_OBJECT
 public:
     // Builds the window, places it as the settings say and runs the session's start-up.
-    explicit TMainForm(const MainFormSetup& setup, QWidget* parent = nullptr);
+    explicit MainWindow(const MainWindowSetup& setup, QWidget* parent = nullptr);
     // Lets go of the resource set, the data file's tables and the audio cursor, then writes the
     // settings.
-    ~TMainForm() override;
+    ~MainWindow() override;
 
     // Progress display in the status line: the text, then the meter right behind it. Painted at
     // once, for callers that do not return to the event loop meanwhile.
@@ -109,7 +109,7 @@ private:
     void BuildMenu();
     QMenu* AddMenu(const char* name, const QString& caption, int helpContext);
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
-                     int helpContext, void (TMainForm::*command)());
+                     int helpContext, void (MainWindow::*command)());
 
     void RestoreSettings();
     void WriteSettingsAtShutdown();

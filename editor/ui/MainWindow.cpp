@@ -1,4 +1,4 @@
-#include "editor/ui/DescMain.h"
+#include "editor/ui/MainWindow.h"
 
 #include "editor/core/DataFileLocation.h"
 #include "editor/ui/About.h"
@@ -7,9 +7,9 @@
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
 #include "editor/ui/WindowFocus.h"
-#include "editor/ui/images/DescText.h"
-#include "editor/ui/sounds/DescSoun.h"
+#include "editor/ui/images/ImageManager.h"
 #include "editor/ui/sounds/QtSoundOutput.h"
+#include "editor/ui/sounds/SoundManager.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -71,7 +71,7 @@ QLabel* StatusLine(QWidget* parent, const char* name, int height, int border, bo
 
 } // namespace
 
-TMainForm::TMainForm(const MainFormSetup& setup, QWidget* parent)
+MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     : QMainWindow(parent), folderDialogs_(*setup.dialogs), dialogs_(&folderDialogs_),
       settingsPath_(setup.settingsPath.empty() ? SettingsPath() : setup.settingsPath),
       screen_(setup.screenSize), area_(setup.availableArea), screenDepth_(setup.screenDepth),
@@ -114,11 +114,11 @@ TMainForm::TMainForm(const MainFormSetup& setup, QWidget* parent)
     session_.StartUp(sources);
 }
 
-TMainForm::~TMainForm() {
+MainWindow::~MainWindow() {
     WriteSettingsAtShutdown();
 }
 
-void TMainForm::BuildControls() {
+void MainWindow::BuildControls() {
     auto* client = new QWidget(this);
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -163,7 +163,7 @@ void TMainForm::BuildControls() {
     setCentralWidget(client);
 }
 
-QMenu* TMainForm::AddMenu(const char* name, const QString& caption, int helpContext) {
+QMenu* MainWindow::AddMenu(const char* name, const QString& caption, int helpContext) {
     QMenu* menu = menuBar()->addMenu(caption);
     menu->setObjectName(QString::fromLatin1(name));
     menu->menuAction()->setObjectName(QString::fromLatin1(name));
@@ -172,8 +172,8 @@ QMenu* TMainForm::AddMenu(const char* name, const QString& caption, int helpCont
     return menu;
 }
 
-QAction* TMainForm::AddItem(QMenu* menu, const char* name, const QString& caption,
-                            const QString& hint, int helpContext, void (TMainForm::*command)()) {
+QAction* MainWindow::AddItem(QMenu* menu, const char* name, const QString& caption,
+                             const QString& hint, int helpContext, void (MainWindow::*command)()) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(QString::fromLatin1(name));
     action->setStatusTip(hint);
@@ -184,44 +184,44 @@ QAction* TMainForm::AddItem(QMenu* menu, const char* name, const QString& captio
     return action;
 }
 
-void TMainForm::BuildMenu() {
+void MainWindow::BuildMenu() {
     menuBar()->setObjectName(QStringLiteral("secondMenu"));
     QMenu* file = AddMenu("File2", QStringLiteral("&File"), HelpResourceFile);
     AddItem(file, "OpenResFile", QStringLiteral("&Open resource file..."),
             QStringLiteral("Open a Descent resource file"), HelpResourceFile,
-            &TMainForm::OpenResourceFile);
+            &MainWindow::OpenResourceFile);
     saveAsItem_ = AddItem(file, "SaveResFileAs1", QStringLiteral("Save resource file &As..."),
                           QStringLiteral("Save current resource file"), HelpResourceFile,
-                          &TMainForm::SaveResourceFileAs);
+                          &MainWindow::SaveResourceFileAs);
     file->addSeparator()->setObjectName(QStringLiteral("N7"));
     AddItem(file, "Exit1", QStringLiteral("E&xit"), QStringLiteral("Exit application"),
-            HelpMainWindow, &TMainForm::Exit);
+            HelpMainWindow, &MainWindow::Exit);
 
     QMenu* edit = AddMenu("Edit1", QStringLiteral("&Edit"), HelpMainWindow);
     undoItem_ = AddItem(edit, "Undo1", QStringLiteral("&Undo"),
                         QStringLiteral("Undo the last replacement or revert"), HelpMainWindow,
-                        &TMainForm::Undo);
+                        &MainWindow::Undo);
     undoItem_->setShortcut(QKeySequence::Undo);
 
     QMenu* resources = AddMenu("Resources2", QStringLiteral("&Resources"), HelpMainWindow);
     imagesItem_ =
         AddItem(resources, "Images2", QStringLiteral("&Images"), QStringLiteral("Manage images"),
-                HelpImageManager, &TMainForm::OpenImageManager);
+                HelpImageManager, &MainWindow::OpenImageManager);
     soundsItem_ =
         AddItem(resources, "Sounds2", QStringLiteral("&Sounds"), QStringLiteral("Manage sounds"),
-                HelpSoundManager, &TMainForm::OpenSoundManager);
+                HelpSoundManager, &MainWindow::OpenSoundManager);
 
     QMenu* help = AddMenu("Help2", QStringLiteral("&Help"), HelpMainWindow);
     AddItem(help, "Contents1", QStringLiteral("&Contents"), QStringLiteral("Show help contents"),
-            HelpMainWindow, &TMainForm::ShowHelpContents);
+            HelpMainWindow, &MainWindow::ShowHelpContents);
     AddItem(help, "About1", QStringLiteral("&About..."), QStringLiteral("Show application info"),
-            HelpMainWindow, &TMainForm::ShowAbout);
+            HelpMainWindow, &MainWindow::ShowAbout);
     ShowHoldings();
 }
 
 // ---- Start and end -----------------------------------------------------------------------------
 
-void TMainForm::RestoreSettings() {
+void MainWindow::RestoreSettings() {
     const int w = screen_.width();
     const int h = screen_.height();
     const EditorSettings settings = ReadSettings(settingsPath_, w, h);
@@ -239,7 +239,7 @@ void TMainForm::RestoreSettings() {
     session_.ApplySettings(settings);
 }
 
-void TMainForm::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (session_.MayClose()) {
         event->accept();
         // The help goes with the editor: an open help window would keep the program running.
@@ -249,7 +249,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TMainForm::WriteSettingsAtShutdown() {
+void MainWindow::WriteSettingsAtShutdown() {
     EditorSettings settings;
     settings.maximized = isMaximized();
     settings.place = {pos().x(), pos().y(), width(), height()};
@@ -264,7 +264,7 @@ void TMainForm::WriteSettingsAtShutdown() {
 
 // ---- Status lines and meter --------------------------------------------------------------------
 
-void TMainForm::ShowMeter(const std::string& text, std::int32_t max) {
+void MainWindow::ShowMeter(const std::string& text, std::int32_t max) {
     mainMeter_->setRange(0, std::max(max, 0));
     mainMeter_->setValue(0);
     mainStatusBar_->setText(QString::fromStdString(text));
@@ -276,21 +276,21 @@ void TMainForm::ShowMeter(const std::string& text, std::int32_t max) {
     mainMeterBar_->repaint();
 }
 
-void TMainForm::SetMeterProgress(std::int32_t n) {
+void MainWindow::SetMeterProgress(std::int32_t n) {
     mainMeter_->setValue(std::clamp(n, mainMeter_->minimum(), mainMeter_->maximum()));
     mainMeter_->repaint();
 }
 
-void TMainForm::HideMeter() {
+void MainWindow::HideMeter() {
     mainMeterBar_->hide();
 }
 
-void TMainForm::ShowHintText(const QString& hint) {
+void MainWindow::ShowHintText(const QString& hint) {
     mainStatusBar_->setText(hint);
     qCInfo(lcStatus).noquote() << "mainStatusBar:" << hint;
 }
 
-bool TMainForm::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         ShowHintText(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
@@ -298,7 +298,7 @@ bool TMainForm::event(QEvent* event) {
     return QMainWindow::event(event);
 }
 
-bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // F1 in an open menu: the help of the item under the cursor, else of the menu. The window's
     // own F1 shortcut must not take the key first.
     auto* menu = qobject_cast<QMenu*>(watched);
@@ -318,7 +318,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void TMainForm::ShowHoldings() {
+void MainWindow::ShowHoldings() {
     const ResourceCommandStates states = CommandStatesFor(session_.Holdings());
     saveAsItem_->setEnabled(states.saveAs);
     imagesItem_->setEnabled(states.images);
@@ -329,56 +329,54 @@ void TMainForm::ShowHoldings() {
     qCInfo(lcStatus).noquote() << "resStatusBar:" << resStatusBar_->text();
 }
 
-void TMainForm::RunBusy(const std::function<void()>& work) {
+void MainWindow::RunBusy(const std::function<void()>& work) {
     const ScopedHourglass hourglass;
     work();
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
 
-void TMainForm::OpenResourceFile() {
+void MainWindow::OpenResourceFile() {
     session_.OpenResourceFile();
 }
 
-void TMainForm::SaveResourceFileAs() {
+void MainWindow::SaveResourceFileAs() {
     session_.SaveResourceFileAs();
 }
 
-void TMainForm::LoadPIG(const std::string& path) {
+void MainWindow::LoadPIG(const std::string& path) {
     session_.LoadPIG(path);
 }
 
-void TMainForm::Undo() {
+void MainWindow::Undo() {
     session_.Undo();
 }
 
-void TMainForm::Exit() {
+void MainWindow::Exit() {
     close();
 }
 
-void TMainForm::ShowHelpContents() {
+void MainWindow::ShowHelpContents() {
     ShowHelp(HelpMainWindow);
 }
 
-void TMainForm::ShowAbout() {
-    TAboutBox box;
+void MainWindow::ShowAbout() {
+    AboutBox box;
     box.exec();
 }
 
-void TMainForm::OpenImageManager() {
+void MainWindow::OpenImageManager() {
     RunCommand([this] {
-        std::unique_ptr<TTextureForm> form;
+        std::unique_ptr<ImageManager> form;
         {
             const ScopedHourglass hourglass;
-            form = std::make_unique<TTextureForm>(
-                TextureFormSetup{&session_.Resources(), session_.Data(), dialogs_,
-                                 session_.AnimateOn(),
-                                 [this](bool on) { session_.SetAnimateOn(on); }, session_.Zoom(),
-                                 [this](std::int32_t zoom) { session_.SetZoom(zoom); },
-                                 [this](const std::string& text) {
-                                     ShowHintText(QString::fromStdString(text));
-                                 },
-                                 &session_.History()},
+            form = std::make_unique<ImageManager>(
+                ImageManagerSetup{
+                    &session_.Resources(), session_.Data(), dialogs_, session_.AnimateOn(),
+                    [this](bool on) { session_.SetAnimateOn(on); }, session_.Zoom(),
+                    [this](std::int32_t zoom) { session_.SetZoom(zoom); },
+                    [this](const std::string& text) { ShowHintText(QString::fromStdString(text)); },
+                    &session_.History()},
                 this);
         }
         form->exec();
@@ -388,19 +386,19 @@ void TMainForm::OpenImageManager() {
 }
 
 // The resource file stays open for the life of the Sound Manager, which reads sounds from it.
-void TMainForm::OpenSoundManager() {
+void MainWindow::OpenSoundManager() {
     if (!session_.ResourceSetLoaded() || !session_.Data()) {
         return;
     }
     RunCommand([this] {
         std::optional<BinaryFile> resFile;
-        std::unique_ptr<TSoundForm> form;
+        std::unique_ptr<SoundManager> form;
         {
             const ScopedHourglass hourglass;
             resFile.emplace(BinaryFile::OpenRead(session_.Resources().MainPIG));
-            form = std::make_unique<TSoundForm>(
-                SoundFormContext{session_.Resources(), *resFile, *session_.Data(), *dialogs_,
-                                 *soundOutput_, &session_.History()},
+            form = std::make_unique<SoundManager>(
+                SoundManagerContext{session_.Resources(), *resFile, *session_.Data(), *dialogs_,
+                                    *soundOutput_, &session_.History()},
                 this);
         }
         form->exec();
@@ -408,7 +406,7 @@ void TMainForm::OpenSoundManager() {
     });
 }
 
-void TMainForm::RunCommand(const std::function<void()>& command) {
+void MainWindow::RunCommand(const std::function<void()>& command) {
     RunCommandGuarded(*dialogs_, command);
 }
 

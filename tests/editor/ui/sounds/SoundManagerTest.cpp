@@ -2,12 +2,13 @@
 // categories and their rows, the buttons, Play, Save..., Replace..., and the way from a
 // replacement through Save resource file As... to a new load.
 
+#include "editor/ui/sounds/SoundManager.h"
+
 #include "editor/core/BodyAccess.h"
 #include "editor/core/DataFileLocation.h"
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/ui/Artwork.h"
-#include "editor/ui/DescMain.h"
-#include "editor/ui/sounds/DescSoun.h"
+#include "editor/ui/MainWindow.h"
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavCheck.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
@@ -37,14 +38,14 @@ namespace {
 ProgramData Descriptions() {
     ProgramData data;
     data.SoundDescs = {
-        DescRecord::Make("", '?', "Sound without description"),
-        DescRecord::Make("laser01", 'W', "Laser bolt"),
-        DescRecord::Make("vulcan", 'W', "Vulcan cannon"),
-        DescRecord::Make("fusion", 'W', "Fusion cannon"),
-        DescRecord::Make("robot01", 'E', "Robot growl"),
-        DescRecord::Make("beep02", '?', "Beep"),
+        DescriptionRecord::Make("", '?', "Sound without description"),
+        DescriptionRecord::Make("laser01", 'W', "Laser bolt"),
+        DescriptionRecord::Make("vulcan", 'W', "Vulcan cannon"),
+        DescriptionRecord::Make("fusion", 'W', "Fusion cannon"),
+        DescriptionRecord::Make("robot01", 'E', "Robot growl"),
+        DescriptionRecord::Make("beep02", '?', "Beep"),
     };
-    data.BitmapDescs = {DescRecord::Make("", '?', "Bitmap without description")};
+    data.BitmapDescs = {DescriptionRecord::Make("", '?', "Bitmap without description")};
     return data;
 }
 
@@ -116,7 +117,7 @@ struct Window : testing::SoundWindow {
 
 } // namespace
 
-class SoundFormTest : public QObject {
+class SoundManagerTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { LoadAudioCursor(); }
@@ -421,7 +422,7 @@ private slots:
 
         ScriptedDialogs dialogs;
         RecordingSoundOutput output;
-        MainFormSetup setup;
+        MainWindowSetup setup;
         setup.dialogs = &dialogs;
         setup.settingsPath = dir.File("quorvel.ini");
         setup.screenSize = QSize(1024, 768);
@@ -429,7 +430,7 @@ private slots:
         setup.programDataPath = data;
         setup.commandLinePIG = pig;
         setup.soundOutput = &output;
-        TMainForm main(setup);
+        MainWindow main(setup);
         QAction* sounds = main.findChild<QAction*>(QStringLiteral("Sounds2"));
         QVERIFY(sounds->isEnabled());
 
@@ -437,9 +438,9 @@ private slots:
         dialogs.files = {wav8, wav44};
         QStringList rows;
         QTimer::singleShot(0, [&] {
-            auto* form = qobject_cast<TSoundForm*>(QApplication::activeModalWidget());
+            auto* form = qobject_cast<SoundManager*>(QApplication::activeModalWidget());
             QVERIFY(form);
-            auto* list = form->findChild<TListBoxTabs*>(QStringLiteral("soundList"));
+            auto* list = form->findChild<TabbedListBox*>(QStringLiteral("soundList"));
             list->setCurrentRow(1);
             form->BtnReplaceClick();
             list->setCurrentRow(2);
@@ -489,14 +490,14 @@ private slots:
         testing::WriteFile(
             data, EncodeProgramData(descriptions.SoundDescs, descriptions.BitmapDescs, Palette{}));
         ScriptedDialogs dialogs;
-        MainFormSetup setup;
+        MainWindowSetup setup;
         setup.dialogs = &dialogs;
         setup.settingsPath = dir.File("quorvel.ini");
         setup.screenSize = QSize(1024, 768);
         setup.screenDepth = 24;
         setup.programDataPath = data;
         setup.commandLinePIG = pig;
-        TMainForm main(setup);
+        MainWindow main(setup);
         std::filesystem::remove(pig);
 
         // Closes the window should one open; ends with the test.
@@ -526,11 +527,11 @@ private slots:
         RecordingSoundOutput output;
         ResourceSet set = *ReadPIG(pig);
         BinaryFile file = BinaryFile::OpenRead(pig);
-        TSoundForm form({set, file, data, dialogs, output}, nullptr);
+        SoundManager form({set, file, data, dialogs, output}, nullptr);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
-        auto* list = form.findChild<TListBoxTabs*>(QStringLiteral("soundList"));
+        auto* list = form.findChild<TabbedListBox*>(QStringLiteral("soundList"));
         QVERIFY(form.width() >= 537 && form.height() >= 289);
         // Every text of the window fits its control, and every control the window.
         for (QWidget* child : form.findChildren<QWidget*>()) {
@@ -606,5 +607,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SoundFormTest)
-#include "SoundFormTest.moc"
+QTEST_MAIN(SoundManagerTest)
+#include "SoundManagerTest.moc"

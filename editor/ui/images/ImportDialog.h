@@ -23,10 +23,10 @@ namespace quorvel {
 
 // A number field of at most three characters that takes whatever is typed and clamps it (500
 // becomes 320 in a field of 1 to 320; text that is no number reads as the minimum).
-class TSpinEdit : public QSpinBox {
+class SpinEdit : public QSpinBox {
     Q_OBJECT
 public:
-    TSpinEdit(int minimum, int maximum, QWidget* parent);
+    SpinEdit(int minimum, int maximum, QWidget* parent);
     // What the field holds for its text now.
     int FieldValue() const;
     // Writes the clamped value back when the text says something else (an empty field is left
@@ -43,13 +43,13 @@ protected:
     void fixup(QString& input) const override;
 };
 
-class TNewTForm : public QDialog {
+class ImportDialog : public QDialog {
     Q_OBJECT
 public:
     // Builds the dialog and reads the picture (a file that cannot be read is reported and leaves
     // the dialog not Loaded()) and proposes the size of the bitmap being replaced, stretched.
-    TNewTForm(const std::string& replaceFileName, const TTexture& replaceTarget,
-              const ColorTable& palette, Dialogs& dialogs, QWidget* parent = nullptr);
+    ImportDialog(const std::string& replaceFileName, const TTexture& replaceTarget,
+                 const ColorTable& palette, Dialogs& dialogs, QWidget* parent = nullptr);
 
     bool Loaded() const { return importBitmap_.has_value(); }
 
@@ -82,10 +82,10 @@ private:
     QImage preview_;
     std::optional<Dib> importedDIB_;
 
-    TSpinEdit* xOfsSpin_ = nullptr;
-    TSpinEdit* yOfsSpin_ = nullptr;
-    TSpinEdit* xSpin_ = nullptr;
-    TSpinEdit* ySpin_ = nullptr;
+    SpinEdit* xOfsSpin_ = nullptr;
+    SpinEdit* yOfsSpin_ = nullptr;
+    SpinEdit* xSpin_ = nullptr;
+    SpinEdit* ySpin_ = nullptr;
     QPushButton* stretchBtn_ = nullptr;
     QLabel* importBmp_ = nullptr;
     QLabel* offScreenSize_ = nullptr;
@@ -93,8 +93,8 @@ private:
     QLabel* lblPastEdge_ = nullptr; // shown while the cut-out reaches past the picture's edge
 
     void BuildControls();
-    TSpinEdit* AddSpin(const char* name, int minimum, int maximum, const QRect& place);
-    void SpinChange(TSpinEdit* spin);
+    SpinEdit* AddSpin(const char* name, int minimum, int maximum, const QRect& place);
+    void SpinChange(SpinEdit* spin);
     void UpdateSourceRect();
     void UpdatePreviewRect();
     void DrawPreview();

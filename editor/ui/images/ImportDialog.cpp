@@ -1,4 +1,4 @@
-#include "editor/ui/images/DescNewT.h"
+#include "editor/ui/images/ImportDialog.h"
 
 #include "common/TextRoutines.h"
 #include "editor/core/ImportFile.h"
@@ -90,12 +90,12 @@ QString SizeText(std::int32_t width, std::int32_t height) {
 
 } // namespace
 
-TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
+SpinEdit::SpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
     setRange(minimum, maximum);
     lineEdit()->setMaxLength(FieldChars);
     // After the spin box has taken the text in: it reports a change of value only, and a
     // text that clamps to the value shown must still be written back.
-    connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::FieldEdited);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::FieldEdited);
     connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
         if (text().isEmpty()) {
             lineEdit()->setText(QString::number(this->minimum()));
@@ -103,11 +103,11 @@ TSpinEdit::TSpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(paren
     });
 }
 
-int TSpinEdit::FieldValue() const {
+int SpinEdit::FieldValue() const {
     return valueFromText(text());
 }
 
-void TSpinEdit::WriteBack() {
+void SpinEdit::WriteBack() {
     const QString shown = text();
     const QString value = QString::number(FieldValue());
     if (!shown.isEmpty() && shown != value) {
@@ -115,21 +115,21 @@ void TSpinEdit::WriteBack() {
     }
 }
 
-QValidator::State TSpinEdit::validate(QString& input, int&) const {
+QValidator::State SpinEdit::validate(QString& input, int&) const {
     // Whatever fits the field is taken; the change handler clamps it.
     return input.size() <= FieldChars ? QValidator::Acceptable : QValidator::Invalid;
 }
 
-int TSpinEdit::valueFromText(const QString& text) const {
+int SpinEdit::valueFromText(const QString& text) const {
     return SpinValueFromText(text.toStdString(), minimum(), maximum());
 }
 
-void TSpinEdit::fixup(QString& input) const {
+void SpinEdit::fixup(QString& input) const {
     input = QString::number(valueFromText(input));
 }
 
-TNewTForm::TNewTForm(const std::string& replaceFileName, const TTexture& replaceTarget,
-                     const ColorTable& palette, Dialogs& dialogs, QWidget* parent)
+ImportDialog::ImportDialog(const std::string& replaceFileName, const TTexture& replaceTarget,
+                           const ColorTable& palette, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), replaceTarget_(replaceTarget), palette_(palette), dialogs_(dialogs) {
     BuildControls();
     importBitmap_ = ReadImportPicture(ReadImportFile(replaceFileName), BitmapMessagesTo(dialogs_));
@@ -153,7 +153,7 @@ TNewTForm::TNewTForm(const std::string& replaceFileName, const TTexture& replace
     DrawPreview();
 }
 
-void TNewTForm::BuildControls() {
+void ImportDialog::BuildControls() {
     const FormScale scale = SetUpImageWindow(*this, QStringLiteral("NewTForm"),
                                              QStringLiteral("Imported bitmap"), HelpImageManager);
 
@@ -192,10 +192,10 @@ void TNewTForm::BuildControls() {
     smallLabel("Height", scale(400), scale(200));
     AddArrow(this, "yUp", Arrow::Up, scale(399), scale(88));
     AddArrow(this, "yDown", Arrow::Down, scale(400), scale(160));
-    connect(xSpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::XSpinChange);
-    connect(ySpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::YSpinChange);
-    connect(xOfsSpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::XOfsSpinChange);
-    connect(yOfsSpin_, &TSpinEdit::FieldEdited, this, &TNewTForm::YOfsSpinChange);
+    connect(xSpin_, &SpinEdit::FieldEdited, this, &ImportDialog::XSpinChange);
+    connect(ySpin_, &SpinEdit::FieldEdited, this, &ImportDialog::YSpinChange);
+    connect(xOfsSpin_, &SpinEdit::FieldEdited, this, &ImportDialog::XOfsSpinChange);
+    connect(yOfsSpin_, &SpinEdit::FieldEdited, this, &ImportDialog::YOfsSpinChange);
 
     stretchBtn_ = new QPushButton(QStringLiteral("Stretch"), this);
     stretchBtn_->setObjectName(QStringLiteral("stretchBtn"));
@@ -207,7 +207,7 @@ void TNewTForm::BuildControls() {
     stretchBtn_->setStyleSheet(QStringLiteral(
         "QPushButton:checked { background-color: palette(highlight); color: "
         "palette(highlighted-text); border: 2px solid palette(shadow); border-radius: 3px; }"));
-    connect(stretchBtn_, &QPushButton::clicked, this, &TNewTForm::StretchBtnClick);
+    connect(stretchBtn_, &QPushButton::clicked, this, &ImportDialog::StretchBtnClick);
 
     const QLabel* imported =
         AddLabel(this, QStringLiteral("Imported bitmap size:"), scale(64), scale(288));
@@ -229,7 +229,7 @@ void TNewTForm::BuildControls() {
     btnOk->setObjectName(QStringLiteral("btnOk"));
     btnOk->setGeometry(scale(136, 336, 81, 25));
     btnOk->setDefault(true);
-    connect(btnOk, &QPushButton::clicked, this, &TNewTForm::BtnOkClick);
+    connect(btnOk, &QPushButton::clicked, this, &ImportDialog::BtnOkClick);
     auto* btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry(scale(232, 336, 81, 25));
@@ -242,30 +242,30 @@ void TNewTForm::BuildControls() {
     }
 }
 
-TSpinEdit* TNewTForm::AddSpin(const char* name, int minimum, int maximum, const QRect& place) {
-    auto* spin = new TSpinEdit(minimum, maximum, this);
+SpinEdit* ImportDialog::AddSpin(const char* name, int minimum, int maximum, const QRect& place) {
+    auto* spin = new SpinEdit(minimum, maximum, this);
     spin->setObjectName(QString::fromLatin1(name));
     spin->setGeometry(place);
     return spin;
 }
 
-void TNewTForm::XSpinChange() {
+void ImportDialog::XSpinChange() {
     SpinChange(xSpin_);
 }
 
-void TNewTForm::YSpinChange() {
+void ImportDialog::YSpinChange() {
     SpinChange(ySpin_);
 }
 
-void TNewTForm::XOfsSpinChange() {
+void ImportDialog::XOfsSpinChange() {
     SpinChange(xOfsSpin_);
 }
 
-void TNewTForm::YOfsSpinChange() {
+void ImportDialog::YOfsSpinChange() {
     SpinChange(yOfsSpin_);
 }
 
-void TNewTForm::SpinChange(TSpinEdit* spin) {
+void ImportDialog::SpinChange(SpinEdit* spin) {
     spin->WriteBack();
     if (Loaded()) {
         UpdateSourceRect();
@@ -274,7 +274,7 @@ void TNewTForm::SpinChange(TSpinEdit* spin) {
     }
 }
 
-void TNewTForm::StretchBtnClick() {
+void ImportDialog::StretchBtnClick() {
     UpdateOffsetControls(stretchBtn_->isChecked());
     if (Loaded()) {
         UpdateSourceRect();
@@ -282,7 +282,7 @@ void TNewTForm::StretchBtnClick() {
     }
 }
 
-void TNewTForm::BtnOkClick() {
+void ImportDialog::BtnOkClick() {
     const FitChoice choice = Choice();
     if (const auto refused = RefusedImportWidthText(choice.Width, replaceTarget_)) {
         dialogs_.MessageDlg(
@@ -297,7 +297,7 @@ void TNewTForm::BtnOkClick() {
     accept();
 }
 
-FitChoice TNewTForm::Choice() const {
+FitChoice ImportDialog::Choice() const {
     FitChoice choice;
     choice.Width = xSpin_->FieldValue();
     choice.Height = ySpin_->FieldValue();
@@ -307,15 +307,15 @@ FitChoice TNewTForm::Choice() const {
     return choice;
 }
 
-void TNewTForm::UpdateSourceRect() {
+void ImportDialog::UpdateSourceRect() {
     sourceRect_ = SourceRect(importBitmap_->Width, importBitmap_->Height, Choice());
 }
 
-void TNewTForm::UpdatePreviewRect() {
+void ImportDialog::UpdatePreviewRect() {
     previewRect_ = PreviewRect(Choice());
 }
 
-void TNewTForm::DrawPreview() {
+void ImportDialog::DrawPreview() {
     preview_ = QImage(PreviewWidth, PreviewHeight, QImage::Format_RGB32);
     preview_.fill(Qt::white);
     QPainter painter(&preview_);
@@ -342,8 +342,8 @@ void TNewTForm::DrawPreview() {
     importBmp_->setPixmap(QPixmap::fromImage(preview_));
 }
 
-void TNewTForm::UpdateOffsetControls(bool stretched) {
-    for (TSpinEdit* spin : {xOfsSpin_, yOfsSpin_}) {
+void ImportDialog::UpdateOffsetControls(bool stretched) {
+    for (SpinEdit* spin : {xOfsSpin_, yOfsSpin_}) {
         spin->setEnabled(!stretched);
         QPalette colors = spin->palette();
         colors.setColor(QPalette::Base, stretched ? colors.color(QPalette::Button)

@@ -9,7 +9,7 @@
 #include "editor/core/ReplacementHistory.h"
 #include "editor/core/ResourceSet.h"
 #include "editor/core/sounds/SoundOutput.h"
-#include "editor/ui/ListBoxT.h"
+#include "editor/ui/TabbedListBox.h"
 
 #include <QDialog>
 #include <functional>
@@ -24,11 +24,11 @@ class QPushButton;
 
 namespace quorvel {
 
-class TFilterField;
+class FilterField;
 
 // What the window works on, all owned by the main window. `resFile` is the loaded PIG file, open
 // for reading for the whole life of the window.
-struct SoundFormContext {
+struct SoundManagerContext {
     ResourceSet& resources;
     BinaryFile& resFile;
     const ProgramData& data;
@@ -38,10 +38,10 @@ struct SoundFormContext {
     ReplacementHistory* history = nullptr;
 };
 
-class TSoundForm : public QDialog {
+class SoundManager : public QDialog {
     Q_OBJECT
 public:
-    TSoundForm(const SoundFormContext& context, QWidget* owner);
+    SoundManager(const SoundManagerContext& context, QWidget* owner);
 
     // The selected category: an index into SoundCategoryLetters, or SoundCategoryAll.
     int ItemIndex() const;
@@ -62,7 +62,7 @@ public:
     void FilterChanged();
 
 private:
-    SoundFormContext context_;
+    SoundManagerContext context_;
     std::unique_ptr<ReplacementHistory> ownHistory_;
     ReplacementHistory* history_;
     QGroupBox* grpShow_;
@@ -72,8 +72,8 @@ private:
     QPushButton* btnReplace_;
     QPushButton* btnRevert_;
     QPushButton* btnOk_;
-    TListBoxTabs* soundList_;
-    TFilterField* filter_;
+    TabbedListBox* soundList_;
+    FilterField* filter_;
     std::vector<QLabel*> columnTitles_;
 
     void ShowFirstCategory();

@@ -28,19 +28,19 @@ class QTimer;
 
 namespace quorvel {
 
-class TFilterField;
+class FilterField;
 class FormScale;
-class TListBoxTabs;
-class TZoomedPicture;
+class TabbedListBox;
+class ZoomedPicture;
 
 // What the window works on; all of it belongs to the main window.
-struct TextureFormSetup {
-    ResourceSet* resources = nullptr;       // required: a loaded set, changed in place
-    const ProgramData* data = nullptr;      // required: descriptions and the game palette
-    Dialogs* dialogs = nullptr;             // required
-    bool animateOn = true;                  // the Animate setting
-    std::function<void(bool)> setAnimateOn; // told when the user switches Animate
-    std::int32_t zoom = 1;                  // the picture area's zoom, 1 to 4
+struct ImageManagerSetup {
+    ResourceSet* resources = nullptr;            // required: a loaded set, changed in place
+    const ProgramData* data = nullptr;           // required: descriptions and the game palette
+    Dialogs* dialogs = nullptr;                  // required
+    bool animateOn = true;                       // the Animate setting
+    std::function<void(bool)> setAnimateOn;      // told when the user switches Animate
+    std::int32_t zoom = 1;                       // the picture area's zoom, 1 to 4
     std::function<void(std::int32_t)> setZoom{}; // told when the user chooses another zoom
     // Shows the pixel under the mouse in the status line; an empty text clears it.
     std::function<void(const std::string&)> showStatus{};
@@ -48,12 +48,12 @@ struct TextureFormSetup {
     ReplacementHistory* history = nullptr;
 };
 
-class TTextureForm : public QDialog {
+class ImageManager : public QDialog {
     Q_OBJECT
 public:
     // Builds the window, lists the first category and shows its first row.
-    explicit TTextureForm(const TextureFormSetup& setup, QWidget* parent = nullptr);
-    ~TTextureForm() override;
+    explicit ImageManager(const ImageManagerSetup& setup, QWidget* parent = nullptr);
+    ~ImageManager() override;
 
     // Event handlers, named after their controls.
     void GrpShowClick();
@@ -95,7 +95,7 @@ private:
         bool scaled = false;
     };
 
-    TextureFormSetup setup_;
+    ImageManagerSetup setup_;
     bool animateOn_;
     std::int32_t zoom_;
     TextureBrowser browser_;
@@ -110,13 +110,13 @@ private:
     QPushButton* btnReplace_ = nullptr;
     QPushButton* btnRevert_ = nullptr;
     QPushButton* btnOk_ = nullptr;
-    TZoomedPicture* picture_ = nullptr;
+    ZoomedPicture* picture_ = nullptr;
     QComboBox* cbZoom_ = nullptr;
     QLabel* lblScaled_ = nullptr; // shown while the picture is scaled down
     QPushButton* btnExpand_ = nullptr;
     QPushButton* btnContract_ = nullptr;
-    TListBoxTabs* textureListT_ = nullptr;
-    TFilterField* filter_ = nullptr;
+    TabbedListBox* textureListT_ = nullptr;
+    FilterField* filter_ = nullptr;
     int findRowShift_ = 0; // how far the "All" item and the find field move the list down
     std::vector<QLabel*> columnTitles_;
     QTimer* frameTimer_ = nullptr;

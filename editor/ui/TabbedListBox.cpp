@@ -1,4 +1,4 @@
-#include "editor/ui/ListBoxT.h"
+#include "editor/ui/TabbedListBox.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -37,7 +37,7 @@ std::vector<ColumnCell> CellsOf(const QStringList& columns, const QFontMetrics& 
 // Paints the row as the list would, then its columns at the list's tab stops.
 class TabbedRowDelegate : public QStyledItemDelegate {
 public:
-    explicit TabbedRowDelegate(TListBoxTabs* list) : QStyledItemDelegate(list), list_(list) {}
+    explicit TabbedRowDelegate(TabbedListBox* list) : QStyledItemDelegate(list), list_(list) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -80,27 +80,27 @@ public:
     }
 
 private:
-    TListBoxTabs* list_;
+    TabbedListBox* list_;
 };
 
 } // namespace
 
-TListBoxTabs::TListBoxTabs(QWidget* parent) : QListWidget(parent) {
+TabbedListBox::TabbedListBox(QWidget* parent) : QListWidget(parent) {
     setItemDelegate(new TabbedRowDelegate(this));
     setUniformItemSizes(true);
     UpdateLayout();
 }
 
-void TListBoxTabs::SetTabStops(const std::vector<std::int16_t>& stops) {
+void TabbedListBox::SetTabStops(const std::vector<std::int16_t>& stops) {
     dialogUnitStops_.assign(stops.begin(), stops.end());
     UpdateLayout();
 }
 
-int TListBoxTabs::TextLeft() const {
+int TabbedListBox::TextLeft() const {
     return frameWidth() + viewportMargins().left() + TextMargin(this);
 }
 
-std::vector<int> TListBoxTabs::ColumnPositionsOf(const QString& rowText) const {
+std::vector<int> TabbedListBox::ColumnPositionsOf(const QString& rowText) const {
     std::vector<int> positions;
     for (const ColumnCell& cell : ColumnCellsOf(rowText)) {
         positions.push_back(cell.Left);
@@ -108,11 +108,11 @@ std::vector<int> TListBoxTabs::ColumnPositionsOf(const QString& rowText) const {
     return positions;
 }
 
-std::vector<ColumnCell> TListBoxTabs::ColumnCellsOf(const QString& rowText) const {
+std::vector<ColumnCell> TabbedListBox::ColumnCellsOf(const QString& rowText) const {
     return CellsOf(rowText.split('\t'), fontMetrics(), layout_);
 }
 
-QString TListBoxTabs::ElidedTextsOf(const QString& rowText) const {
+QString TabbedListBox::ElidedTextsOf(const QString& rowText) const {
     const QStringList columns = rowText.split('\t');
     const std::vector<ColumnCell> cells = ColumnCellsOf(rowText);
     QStringList cut;
@@ -124,7 +124,7 @@ QString TListBoxTabs::ElidedTextsOf(const QString& rowText) const {
     return cut.join('\n');
 }
 
-bool TListBoxTabs::viewportEvent(QEvent* event) {
+bool TabbedListBox::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         // A cut text is shown whole beside the mouse.
         const auto* help = static_cast<QHelpEvent*>(event);
@@ -141,14 +141,14 @@ bool TListBoxTabs::viewportEvent(QEvent* event) {
     return QListWidget::viewportEvent(event);
 }
 
-void TListBoxTabs::changeEvent(QEvent* event) {
+void TabbedListBox::changeEvent(QEvent* event) {
     QListWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         UpdateLayout();
     }
 }
 
-void TListBoxTabs::UpdateLayout() {
+void TabbedListBox::UpdateLayout() {
     const QFontMetrics metrics = fontMetrics();
     const int alphabet = metrics.horizontalAdvance(
         QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"));
