@@ -17,9 +17,9 @@
 #include "fuzz/CliFuzzSet.h"
 #include "quorvel-cli/ExportNames.h"
 #include "quorvel-cli/Manifest.h"
-#include "tests/support/ImageFixtures.h"
-#include "tests/support/PigBuilder.h"
-#include "tests/support/WavFixtures.h"
+#include "testkit/ImageFixtures.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/WavFixtures.h"
 
 #include <cstdint>
 #include <exception>

@@ -3,9 +3,9 @@
 #include "common/AtomicFile.h"
 
 #include "common/IoError.h"
-#include "tests/support/FileSizeLimit.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/Unprivileged.h"
+#include "testkit/FileSizeLimit.h"
+#include "testkit/TempDir.h"
+#include "testkit/Unprivileged.h"
 
 #include <algorithm>
 #include <cerrno>

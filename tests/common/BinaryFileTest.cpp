@@ -3,7 +3,7 @@
 #include "common/BinaryFile.h"
 
 #include "common/IoError.h"
-#include "tests/support/TempDir.h"
+#include "testkit/TempDir.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,8 +3,8 @@
 #include "common/InterruptCleanup.h"
 
 #include "common/AtomicFile.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/TempDir.h"
+#include "testkit/ChildProcess.h"
+#include "testkit/TempDir.h"
 
 #include <chrono>
 #include <csignal>

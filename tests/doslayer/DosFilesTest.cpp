@@ -3,8 +3,8 @@
 #include "doslayer/Console.h"
 #include "doslayer/ErrorCode.h"
 #include "doslayer/TranscriptScreen.h"
-#include "tests/support/FileSizeLimit.h"
-#include "tests/support/ScratchDirectory.h"
+#include "testkit/FileSizeLimit.h"
+#include "testkit/ScratchDirectory.h"
 
 #include <algorithm>
 #include <cerrno>

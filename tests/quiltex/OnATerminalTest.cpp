@@ -1,7 +1,7 @@
 // Both console programs on a pseudo-terminal: the keys a terminal sends, and job control.
 
-#include "tests/support/PseudoTerminal.h"
-#include "tests/support/ScratchDirectory.h"
+#include "testkit/PseudoTerminal.h"
+#include "testkit/ScratchDirectory.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

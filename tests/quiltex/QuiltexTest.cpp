@@ -5,9 +5,9 @@
 #include "doslayer/TranscriptScreen.h"
 #include "formats/msn/Mission.h"
 #include "quiltex/MissionReader.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/FileSizeLimit.h"
-#include "tests/support/ScratchDirectory.h"
+#include "testkit/ChildProcess.h"
+#include "testkit/FileSizeLimit.h"
+#include "testkit/ScratchDirectory.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 
 #include "formats/bmp/BmpCheck.h"
 #include "tests/quorvel-cli/CliFixtures.h"
-#include "tests/support/WavFixtures.h"
+#include "testkit/WavFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "formats/bmp/BmpExport.h"
 #include "formats/bmp/RgbPicture.h"
 #include "quorvel-cli/QuorvelCli.h"
-#include "tests/support/ImageFixtures.h"
-#include "tests/support/PigBuilder.h"
-#include "tests/support/TempDir.h"
+#include "testkit/ImageFixtures.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavImport.h"
 #include "tests/quorvel-cli/CliFixtures.h"
-#include "tests/support/WavFixtures.h"
+#include "testkit/WavFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // quorvel-cli ended by SIGTERM in the middle of a save: no temporary file stays, the old file is
 // intact and the program ends as killed by the signal.
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/PigBuilder.h"
-#include "tests/support/TempDir.h"
+#include "testkit/ChildProcess.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
 
 #include <algorithm>
 #include <chrono>

@@ -2,7 +2,7 @@
 // them.
 
 #include "tests/quorvel-cli/CliFixtures.h"
-#include "tests/support/ChildProcess.h"
+#include "testkit/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

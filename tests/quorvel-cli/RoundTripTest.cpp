@@ -11,8 +11,8 @@
 #include "formats/wav/WavImport.h"
 #include "quorvel-cli/Manifest.h"
 #include "tests/quorvel-cli/CliFixtures.h"
-#include "tests/support/RealPigs.h"
-#include "tests/support/WavFixtures.h"
+#include "testkit/RealPigs.h"
+#include "testkit/WavFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "doslayer/Keyboard.h"
 #include "doslayer/TranscriptScreen.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/FileSizeLimit.h"
-#include "tests/support/ScratchDirectory.h"
+#include "testkit/ChildProcess.h"
+#include "testkit/FileSizeLimit.h"
+#include "testkit/ScratchDirectory.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "tamble/Tamble.h"
 
-#include "tests/support/ChildProcess.h"
-#include "tests/support/TempDir.h"
+#include "testkit/ChildProcess.h"
+#include "testkit/TempDir.h"
 
 #include <algorithm>
 #include <chrono>

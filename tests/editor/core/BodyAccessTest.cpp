@@ -1,8 +1,8 @@
 #include "editor/core/BodyAccess.h"
 
 #include "common/DataError.h"
-#include "tests/support/PigBuilder.h"
-#include "tests/support/TempDir.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "editor/core/EditorSettings.h"
 #include "editor/core/IniFile.h"
 #include "editor/core/WindowFit.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TempDir.h"
+#include "testkit/ScriptedDialogs.h"
+#include "testkit/TempDir.h"
 
 #include <filesystem>
 #include <fstream>

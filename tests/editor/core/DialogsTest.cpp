@@ -3,7 +3,7 @@
 #include "common/DataError.h"
 #include "common/IoError.h"
 #include "editor/core/CommandStates.h"
-#include "tests/support/ScriptedDialogs.h"
+#include "testkit/ScriptedDialogs.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "editor/core/EditorSession.h"
 
 #include "editor/core/SavePIG.h"
-#include "tests/support/ImageFixtures.h"
-#include "tests/support/PigBuilder.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TempDir.h"
+#include "testkit/ImageFixtures.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/ScriptedDialogs.h"
+#include "testkit/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "editor/core/EditorSettings.h"
 
-#include "tests/support/TempDir.h"
-#include "tests/support/Unprivileged.h"
+#include "testkit/TempDir.h"
+#include "testkit/Unprivileged.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "editor/core/IniFile.h"
 
-#include "tests/support/TempDir.h"
+#include "testkit/TempDir.h"
 
 #include <filesystem>
 #include <fstream>

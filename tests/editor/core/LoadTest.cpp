@@ -1,8 +1,8 @@
 #include "common/ByteWriter.h"
 #include "common/FileFault.h"
 #include "editor/core/ResourceSet.h"
-#include "tests/support/PigBuilder.h"
-#include "tests/support/TempDir.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 #include "common/DataError.h"
 #include "common/IoError.h"
 #include "editor/core/DataFileLocation.h"
-#include "tests/support/TempDir.h"
+#include "testkit/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "editor/core/BodyAccess.h"
 #include "editor/core/SavePIG.h"
 #include "formats/pig/BodyLayout.h"
-#include "tests/support/RealPigs.h"
-#include "tests/support/TempDir.h"
+#include "testkit/RealPigs.h"
+#include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
 

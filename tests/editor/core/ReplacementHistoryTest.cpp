@@ -5,9 +5,9 @@
 #include "editor/core/ReplacementHistory.h"
 
 #include "editor/core/SavePIG.h"
-#include "tests/support/ImageFixtures.h"
-#include "tests/support/RealPigs.h"
-#include "tests/support/TempDir.h"
+#include "testkit/ImageFixtures.h"
+#include "testkit/RealPigs.h"
+#include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

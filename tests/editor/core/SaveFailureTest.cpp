@@ -1,7 +1,7 @@
 #include "common/FileFault.h"
 #include "editor/core/SavePIG.h"
-#include "tests/support/PigBuilder.h"
-#include "tests/support/TempDir.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
 
 #include <csignal>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "editor/core/SavePIG.h"
-#include "tests/support/PigBuilder.h"
-#include "tests/support/TempDir.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

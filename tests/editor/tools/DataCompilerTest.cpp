@@ -4,8 +4,8 @@
 #include "editor/tools/DescriptionSource.h"
 #include "editor/tools/PaletteSource.h"
 #include "formats/hog/Hog.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/TempDir.h"
+#include "testkit/ChildProcess.h"
+#include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -2,7 +2,7 @@
 #include "editor/core/ProgramData.h"
 #include "editor/core/ResourceSet.h"
 #include "editor/tools/SamplePig.h"
-#include "tests/support/TempDir.h"
+#include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <map>

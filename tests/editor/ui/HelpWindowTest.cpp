@@ -10,8 +10,8 @@
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/WhenModal.h"
-#include "tests/support/PigBuilder.h"
-#include "tests/support/TempDir.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // The scripted Dialogs of the window tests: an unanswered request fails the Qt test.
 
-#include "tests/support/ScriptedDialogs.h"
+#include "testkit/ScriptedDialogs.h"
 
 #include <QTest>
 

@@ -12,8 +12,8 @@
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 #include "tests/editor/ui/sounds/SoundWindow.h"
-#include "tests/support/ImageFixtures.h"
-#include "tests/support/WavFixtures.h"
+#include "testkit/ImageFixtures.h"
+#include "testkit/WavFixtures.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -11,7 +11,7 @@
 #include "editor/ui/images/ImageManager.h"
 #include "editor/ui/images/ImportDialog.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
-#include "tests/support/XSession.h"
+#include "testkit/XSession.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "formats/bmp/BmpExport.h"
 #include "formats/pig/TextureBody.h"
-#include "tests/support/ImageFixtures.h"
-#include "tests/support/TempDir.h"
+#include "testkit/ImageFixtures.h"
+#include "testkit/TempDir.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

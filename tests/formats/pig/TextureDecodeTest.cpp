@@ -1,5 +1,5 @@
 #include "formats/pig/TextureBody.h"
-#include "tests/support/ImageFixtures.h"
+#include "testkit/ImageFixtures.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "formats/wav/PlayableWave.h"
 
 #include "formats/wav/SoundWav.h"
-#include "tests/support/WavFixtures.h"
+#include "testkit/WavFixtures.h"
 
 #include <gtest/gtest.h>
 

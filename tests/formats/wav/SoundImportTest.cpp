@@ -2,7 +2,7 @@
 
 #include "formats/wav/WavCheck.h"
 #include "formats/wav/WavImport.h"
-#include "tests/support/WavFixtures.h"
+#include "testkit/WavFixtures.h"
 
 #include <algorithm>
 #include <bit>

@@ -4,7 +4,7 @@
 #include "common/DataError.h"
 #include "common/IoError.h"
 #include "formats/wav/WavCheck.h"
-#include "tests/support/WavFixtures.h"
+#include "testkit/WavFixtures.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "editor/core/images/ColorMatch.h"
 
-#include "tests/support/ImageFixtures.h"
+#include "testkit/ImageFixtures.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "editor/core/images/ColorMatch.h"
 #include "formats/bmp/RgbPicture.h"
-#include "tests/support/ImageFixtures.h"
+#include "testkit/ImageFixtures.h"
 
 #include <gtest/gtest.h>
 

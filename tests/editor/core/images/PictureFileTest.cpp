@@ -4,8 +4,8 @@
 #include "editor/core/images/ColorMatch.h"
 #include "editor/core/images/FitPicture.h"
 #include "formats/png/Png.h"
-#include "tests/support/AppendBytes.h"
-#include "tests/support/ImageFixtures.h"
+#include "testkit/AppendBytes.h"
+#include "testkit/ImageFixtures.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -1,6 +1,6 @@
 #include "editor/core/images/TextureBrowser.h"
 
-#include "tests/support/ManagerFixtures.h"
+#include "testkit/ManagerFixtures.h"
 
 #include <gtest/gtest.h>
 

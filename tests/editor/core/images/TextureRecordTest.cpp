@@ -4,9 +4,9 @@
 #include "common/DataError.h"
 #include "common/IoError.h"
 #include "formats/bmp/BmpExport.h"
-#include "tests/support/ImageFixtures.h"
-#include "tests/support/RealPigs.h"
-#include "tests/support/TempDir.h"
+#include "testkit/ImageFixtures.h"
+#include "testkit/RealPigs.h"
+#include "testkit/TempDir.h"
 
 #include <cstdio>
 #include <fstream>

@@ -2,9 +2,9 @@
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/core/sounds/SoundRow.h"
 #include "formats/wav/SoundWav.h"
-#include "tests/support/AppendBytes.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/WavFixtures.h"
+#include "testkit/AppendBytes.h"
+#include "testkit/TempDir.h"
+#include "testkit/WavFixtures.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include "editor/core/SavePIG.h"
 #include "formats/wav/WavCheck.h"
 #include "formats/wav/WavImport.h"
-#include "tests/support/RealPigs.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/WavFixtures.h"
+#include "testkit/RealPigs.h"
+#include "testkit/TempDir.h"
+#include "testkit/WavFixtures.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

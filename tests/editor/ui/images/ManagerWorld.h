@@ -10,9 +10,9 @@
 #include "formats/bmp/RgbPicture.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/WhenModal.h"
-#include "tests/support/ManagerFixtures.h"
-#include "tests/support/PigBuilder.h"
-#include "tests/support/TempDir.h"
+#include "testkit/ManagerFixtures.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -11,8 +11,8 @@
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/sounds/RecordingSoundOutput.h"
 #include "tests/editor/ui/sounds/SoundWindow.h"
-#include "tests/support/PigBuilder.h"
-#include "tests/support/TempDir.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -15,9 +15,9 @@
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/sounds/RecordingSoundOutput.h"
 #include "tests/editor/ui/sounds/SoundWindow.h"
-#include "tests/support/PigBuilder.h"
-#include "tests/support/TempDir.h"
-#include "tests/support/WavFixtures.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
+#include "testkit/WavFixtures.h"
 
 #include <QAction>
 #include <QLabel>

@@ -4,7 +4,7 @@
 
 #include "editor/ui/sounds/QtSoundOutput.h"
 #include "formats/wav/SoundWav.h"
-#include "tests/support/ChildProcess.h"
+#include "testkit/ChildProcess.h"
 
 #include <QApplication>
 #include <QAudioDevice>

@@ -9,7 +9,7 @@
 #include "editor/ui/sounds/SoundManager.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/sounds/RecordingSoundOutput.h"
-#include "tests/support/TempDir.h"
+#include "testkit/TempDir.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // Resource files shaped like the ones players have, built in code: the free version's file with
 // its packed sounds, and a version 1.4 file with 640-wide pictures and unusual headers.
 
-#include "tests/support/PigBuilder.h"
+#include "testkit/PigBuilder.h"
 
 namespace quorvel::testing {
 

@@ -2,7 +2,7 @@
 // Builders for the image tests: a game palette, 8-bit DIBs, BMP files and compressed bodies.
 
 #include "formats/bmp/Dib.h"
-#include "tests/support/AppendBytes.h"
+#include "testkit/AppendBytes.h"
 
 #include <cstdint>
 #include <functional>

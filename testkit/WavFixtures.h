@@ -1,7 +1,7 @@
 #pragma once
 // A builder for WAV files as the import reads them.
 
-#include "tests/support/AppendBytes.h"
+#include "testkit/AppendBytes.h"
 
 #include <cstdint>
 #include <optional>
