@@ -5,13 +5,13 @@
 #include "common/BinaryFile.h"
 #include "editor/core/ResourceSet.h"
 #include "editor/core/SavePIG.h"
-#include "editor/core/images/BmpImport.h"
-#include "editor/core/images/ColorMatch.h"
 #include "formats/bmp/BmpExport.h"
 #include "formats/bmp/BmpReader.h"
 #include "formats/pig/TextureBody.h"
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavImport.h"
+#include "picture/BmpImport.h"
+#include "picture/ColorMatch.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

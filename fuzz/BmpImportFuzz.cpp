@@ -1,9 +1,9 @@
 #include "common/DataError.h"
 #include "common/IoError.h"
-#include "editor/core/images/BmpImport.h"
-#include "editor/core/images/FitPicture.h"
 #include "formats/bmp/BmpCheck.h"
 #include "formats/bmp/RgbPicture.h"
+#include "picture/BmpImport.h"
+#include "picture/FitPicture.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,10 +2,10 @@
 
 #include "common/BinaryFile.h"
 #include "editor/core/BodyAccess.h"
-#include "editor/core/images/PictureFile.h"
 #include "editor/core/images/TextureRecord.h"
 #include "editor/core/sounds/SoundRecord.h"
 #include "formats/wav/SoundWav.h"
+#include "picture/PictureFile.h"
 
 namespace quorvel::cli {
 

@@ -1,13 +1,13 @@
 #include "quorvel-cli/Importer.h"
 
-#include "editor/core/ImportFile.h"
-#include "editor/core/images/FitPicture.h"
-#include "editor/core/images/PictureFile.h"
+#include "common/ImportFile.h"
 #include "editor/core/images/TextureRecord.h"
 #include "editor/core/sounds/SoundRecord.h"
 #include "formats/bmp/BmpCheck.h"
 #include "formats/wav/SoundImport.h"
 #include "formats/wav/WavCheck.h"
+#include "picture/FitPicture.h"
+#include "picture/PictureFile.h"
 
 #include <algorithm>
 #include <charconv>

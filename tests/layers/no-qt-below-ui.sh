@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# no-qt-below-ui.sh ROOT: fails, naming the files, when a source under common/, formats/ or
-# editor/core/ includes a Qt header (<QWidget>, <QtCore/...>, "qglobal.h", ...).
+# no-qt-below-ui.sh ROOT: fails, naming the files, when a source under common/, formats/,
+# picture/ or editor/core/ includes a Qt header (<QWidget>, <QtCore/...>, "qglobal.h", ...).
 set -euo pipefail
 cd "$1"
 hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]+|Qt[A-Za-z]*/|q[a-z]+\.h)' \
-       common formats editor/core || true)
+       common formats picture editor/core || true)
 if [ -n "$hits" ]; then
     echo "Qt headers below the windows:" >&2
     echo "$hits" >&2

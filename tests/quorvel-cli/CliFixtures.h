@@ -3,10 +3,10 @@
 // resource file built in code, and a snapshot of a directory to show that nothing changed.
 
 #include "editor/core/ProgramData.h"
-#include "editor/core/images/FitPicture.h"
 #include "editor/core/images/TextureRecord.h"
 #include "formats/bmp/BmpExport.h"
 #include "formats/bmp/RgbPicture.h"
+#include "picture/FitPicture.h"
 #include "quorvel-cli/QuorvelCli.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/PigBuilder.h"

@@ -3,13 +3,13 @@
 
 #include "common/BinaryFile.h"
 #include "editor/core/BodyAccess.h"
-#include "editor/core/images/FitPicture.h"
 #include "editor/core/images/TextureRecord.h"
 #include "formats/bmp/BmpExport.h"
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavImport.h"
-#include "tests/quorvel-cli/CliFixtures.h"
+#include "picture/FitPicture.h"
 #include "testkit/WavFixtures.h"
+#include "tests/quorvel-cli/CliFixtures.h"
 
 #include <gtest/gtest.h>
 

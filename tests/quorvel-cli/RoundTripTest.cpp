@@ -2,17 +2,17 @@
 
 #include "common/BinaryFile.h"
 #include "editor/core/BodyAccess.h"
-#include "editor/core/images/FitPicture.h"
 #include "editor/core/images/TextureRecord.h"
 #include "editor/core/sounds/SoundRecord.h"
 #include "formats/bmp/BmpExport.h"
 #include "formats/bmp/RgbPicture.h"
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavImport.h"
+#include "picture/FitPicture.h"
 #include "quorvel-cli/Manifest.h"
-#include "tests/quorvel-cli/CliFixtures.h"
 #include "testkit/RealPigs.h"
 #include "testkit/WavFixtures.h"
+#include "tests/quorvel-cli/CliFixtures.h"
 
 #include <gtest/gtest.h>
 

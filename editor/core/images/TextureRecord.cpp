@@ -3,8 +3,8 @@
 #include "common/AtomicFile.h"
 #include "common/BinaryFile.h"
 #include "editor/core/BodyAccess.h"
-#include "editor/core/images/PictureFile.h"
 #include "formats/bmp/BmpExport.h"
+#include "picture/PictureFile.h"
 
 #include <stdexcept>
 

@@ -1,10 +1,9 @@
 #include "editor/ui/images/ImageManager.h"
 
+#include "common/ImportFile.h"
 #include "common/TextRoutines.h"
-#include "editor/core/ImportFile.h"
 #include "editor/core/images/MessageHooks.h"
 #include "editor/core/images/PictureArea.h"
-#include "editor/core/images/PictureFile.h"
 #include "editor/core/images/TextureRecord.h"
 #include "editor/ui/FilterField.h"
 #include "editor/ui/HelpWindow.h"
@@ -14,6 +13,7 @@
 #include "editor/ui/images/ImportDialog.h"
 #include "editor/ui/images/QtPictures.h"
 #include "editor/ui/images/ZoomedPicture.h"
+#include "picture/PictureFile.h"
 
 #include <QApplication>
 #include <QButtonGroup>

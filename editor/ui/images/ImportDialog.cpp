@@ -1,15 +1,15 @@
 #include "editor/ui/images/ImportDialog.h"
 
+#include "common/ImportFile.h"
 #include "common/TextRoutines.h"
-#include "editor/core/ImportFile.h"
 #include "editor/core/images/ImportSize.h"
 #include "editor/core/images/MessageHooks.h"
-#include "editor/core/images/PastEdge.h"
-#include "editor/core/images/PictureFile.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
 #include "editor/ui/images/FormScale.h"
 #include "editor/ui/images/QtPictures.h"
+#include "picture/PastEdge.h"
+#include "picture/PictureFile.h"
 
 #include <QApplication>
 #include <QFrame>

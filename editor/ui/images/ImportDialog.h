@@ -7,9 +7,9 @@
 
 #include "editor/core/Dialogs.h"
 #include "editor/core/ResourceSet.h"
-#include "editor/core/images/FitPicture.h"
 #include "formats/bmp/Dib.h"
 #include "formats/bmp/RgbPicture.h"
+#include "picture/FitPicture.h"
 
 #include <QDialog>
 #include <QSpinBox>

@@ -1,7 +1,7 @@
 #include "editor/ui/sounds/SoundManager.h"
 
+#include "common/ImportFile.h"
 #include "common/TextRoutines.h"
-#include "editor/core/ImportFile.h"
 #include "editor/core/sounds/SoundList.h"
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/core/sounds/SoundRow.h"

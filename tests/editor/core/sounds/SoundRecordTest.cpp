@@ -1,8 +1,8 @@
 #include "editor/core/sounds/SoundRecord.h"
 
 #include "common/BinaryFile.h"
+#include "common/ImportFile.h"
 #include "editor/core/BodyAccess.h"
-#include "editor/core/ImportFile.h"
 #include "editor/core/SavePIG.h"
 #include "formats/wav/WavCheck.h"
 #include "formats/wav/WavImport.h"

@@ -2,10 +2,10 @@
 // narrowed as one types, the keys of the field, the row-to-entry mapping of a narrowed list, and
 // columns that stay under their titles.
 
-#include "editor/core/images/PictureFile.h"
 #include "editor/core/images/TextureBrowser.h"
 #include "editor/ui/TabbedListBox.h"
 #include "editor/ui/images/ImageManager.h"
+#include "picture/PictureFile.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 

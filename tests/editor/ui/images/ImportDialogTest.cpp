@@ -4,11 +4,11 @@
 
 #include "editor/ui/images/ImportDialog.h"
 
-#include "editor/core/images/BmpImport.h"
-#include "editor/core/images/FitPicture.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/TabbedListBox.h"
 #include "editor/ui/images/ImageManager.h"
+#include "picture/BmpImport.h"
+#include "picture/FitPicture.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 

@@ -3,12 +3,12 @@
 // mouse in the status line, and the checkerboard where a cut-out reaches past the picture's edge.
 // The zoomed picture and the checkerboard go to the build folder's screenshots/.
 
-#include "editor/core/images/FitPicture.h"
-#include "editor/core/images/PastEdge.h"
 #include "editor/ui/TabbedListBox.h"
 #include "editor/ui/images/ImageManager.h"
 #include "editor/ui/images/ImportDialog.h"
 #include "editor/ui/images/ZoomedPicture.h"
+#include "picture/FitPicture.h"
+#include "picture/PastEdge.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 

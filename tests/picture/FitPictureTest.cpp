@@ -1,7 +1,7 @@
-#include "editor/core/images/FitPicture.h"
+#include "picture/FitPicture.h"
 
-#include "editor/core/images/ColorMatch.h"
 #include "formats/bmp/RgbPicture.h"
+#include "picture/ColorMatch.h"
 #include "testkit/ImageFixtures.h"
 
 #include <gtest/gtest.h>

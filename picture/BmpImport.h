@@ -3,10 +3,10 @@
 // by the nearest palette colour (NearestPaletteIndex), through the colour map for files with a
 // colour table and pixel by pixel for 24-bit files.
 
-#include "editor/core/images/ColorMatch.h"
 #include "formats/bmp/BmpCheck.h"
 #include "formats/bmp/BmpReader.h"
 #include "formats/bmp/Dib.h"
+#include "picture/ColorMatch.h"
 
 #include <cstdint>
 #include <optional>

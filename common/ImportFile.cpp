@@ -1,4 +1,4 @@
-#include "editor/core/ImportFile.h"
+#include "common/ImportFile.h"
 
 #include "common/BinaryFile.h"
 

@@ -1,9 +1,9 @@
-#include "editor/core/images/PictureFile.h"
+#include "picture/PictureFile.h"
 
-#include "editor/core/images/AlphaMapping.h"
-#include "editor/core/images/ColorMatch.h"
-#include "editor/core/images/FitPicture.h"
 #include "formats/png/Png.h"
+#include "picture/AlphaMapping.h"
+#include "picture/ColorMatch.h"
+#include "picture/FitPicture.h"
 #include "testkit/AppendBytes.h"
 #include "testkit/ImageFixtures.h"
 

@@ -1,6 +1,6 @@
-#include "editor/core/images/AlphaMapping.h"
+#include "picture/AlphaMapping.h"
 
-#include "editor/core/images/ColorMatch.h"
+#include "picture/ColorMatch.h"
 
 #include <algorithm>
 

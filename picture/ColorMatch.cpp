@@ -1,4 +1,4 @@
-#include "editor/core/images/ColorMatch.h"
+#include "picture/ColorMatch.h"
 
 #include <cstdlib>
 #include <new>

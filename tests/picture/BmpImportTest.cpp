@@ -1,9 +1,9 @@
-#include "editor/core/images/BmpImport.h"
+#include "picture/BmpImport.h"
 
 #include "common/BinaryFile.h"
 #include "common/DataError.h"
+#include "common/ImportFile.h"
 #include "common/IoError.h"
-#include "editor/core/ImportFile.h"
 #include "formats/bmp/BmpCheck.h"
 #include "formats/bmp/BmpExport.h"
 #include "formats/pig/TextureBody.h"

@@ -1,4 +1,4 @@
-#include "editor/core/images/PictureFile.h"
+#include "picture/PictureFile.h"
 
 #include "formats/bmp/BmpExport.h"
 #include "formats/png/Png.h"

@@ -4,7 +4,7 @@
 // picture behind it: the fitted picture is white there, which becomes the transparent colour of
 // the new bitmap. The import dialog draws that part as a checkerboard and says so.
 
-#include "editor/core/images/FitPicture.h"
+#include "picture/FitPicture.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "editor/core/images/BmpImport.h"
+#include "picture/BmpImport.h"
 
 #include "common/BinaryFile.h"
 

@@ -1,7 +1,7 @@
-#include "editor/core/images/FitPicture.h"
+#include "picture/FitPicture.h"
 
-#include "editor/core/images/AlphaMapping.h"
-#include "editor/core/images/BmpImport.h"
+#include "picture/AlphaMapping.h"
+#include "picture/BmpImport.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "editor/core/images/PastEdge.h"
+#include "picture/PastEdge.h"
 
 #include <algorithm>
 
