@@ -135,16 +135,16 @@ ImportDialog::ImportDialog(RgbPicture importBitmap, const TTexture& replaceTarge
 }
 
 void ImportDialog::BuildControls() {
-    const FormScale scale = SetUpImageWindow(*this, QStringLiteral("NewTForm"),
+    const FormScale scale = SetUpImageWindow(*this, QStringLiteral("ImportDialog"),
                                              QStringLiteral("Imported bitmap"), HelpImageManager);
 
     auto* previewArea = new QFrame(this);
-    previewArea->setObjectName(QStringLiteral("Panel1"));
+    previewArea->setObjectName(QStringLiteral("previewArea"));
     previewArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // The preview keeps its pixels: only its place follows the font.
     previewArea->setGeometry(scale(63), scale(40), 324, 204);
     auto* previewFrame = new QFrame(previewArea);
-    previewFrame->setObjectName(QStringLiteral("Panel2"));
+    previewFrame->setObjectName(QStringLiteral("previewFrame"));
     previewFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
     previewFrame->setGeometry(1, 1, 322, 202);
     importBmp_ = new QLabel(previewFrame);

@@ -14,6 +14,7 @@
 #include "tests/editor/ui/images/ManagerWorld.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QLineEdit>
 #include <QScopeGuard>
 #include <filesystem>
@@ -274,6 +275,20 @@ private slots:
                 }
             }
         }
+    }
+
+    // The preview is found by names that say what each part is.
+    void thePreviewsPartsAreNamedAfterWhatTheyAre() {
+        ReplaceWorld world;
+        const TTexture target = Texture("pic", 0, 64, 64);
+        ImportDialog dialog(ImportPictureOf(world.bmp), target, world.data.GameColorTable,
+                            world.dialogs);
+        QCOMPARE(dialog.objectName(), QStringLiteral("ImportDialog"));
+        auto* area = Child<QFrame>(&dialog, "previewArea");
+        auto* frame = Child<QFrame>(area, "previewFrame");
+        auto* picture = Child<QLabel>(frame, "importBmp");
+        QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                 dialog.PreviewImage().convertToFormat(QImage::Format_RGB32));
     }
 
     void aFrameRowKeepsItsFormAfterAReplacement() {
