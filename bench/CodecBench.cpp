@@ -10,8 +10,10 @@
 #include "formats/pig/TextureBody.h"
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavImport.h"
-#include "picture/BmpImport.h"
 #include "picture/ColorMatch.h"
+#include "picture/FitPicture.h"
+#include "picture/ImportPreview.h"
+#include "picture/PictureFile.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -76,20 +78,51 @@ void BM_MapPhotoPlainSearch(benchmark::State& state) {
     CountPixels(state, 320 * 200);
 }
 
+// The photo as the Image Manager's Replace... reads it, once.
+RgbPicture PhotoPicture() {
+    return *ReadImportPicture(PhotoBmp(320, 200, 2), nullptr);
+}
+
+// The mapping of a replacement: the photo fitted to 320 x 200 and mapped to the palette.
 void BM_MapPhoto(benchmark::State& state) {
-    const std::vector<std::uint8_t> file = PhotoBmp(320, 200, 2);
+    const RgbPicture photo = PhotoPicture();
     const ColorTable palette = RampPalette();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DescDIBFromFile(file, palette, nullptr));
+        benchmark::DoNotOptimize(FitImportedPicture(photo, FitChoice{320, 200}, palette).Stored);
     }
     CountPixels(state, 320 * 200);
 }
 
 void BM_MapAndEncodePhoto(benchmark::State& state) {
+    const RgbPicture photo = PhotoPicture();
+    const ColorTable palette = RampPalette();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            EncodeTextureBody(FitImportedPicture(photo, FitChoice{320, 200}, palette).Stored));
+    }
+    CountPixels(state, 320 * 200);
+}
+
+// A whole replacement from the file's bytes to the body: read, fit, map, encode.
+void BM_ReplacePhoto(benchmark::State& state) {
     const std::vector<std::uint8_t> file = PhotoBmp(320, 200, 2);
     const ColorTable palette = RampPalette();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(EncodeTextureBody(*DescDIBFromFile(file, palette, nullptr)));
+        const std::optional<RgbPicture> photo = ReadImportPicture(file, nullptr);
+        benchmark::DoNotOptimize(
+            EncodeTextureBody(FitImportedPicture(*photo, FitChoice{320, 200}, palette).Stored));
+    }
+    CountPixels(state, 320 * 200);
+}
+
+// What the import dialog does at every change of its fields: the fit, the mapping and the
+// preview drawn from them.
+void BM_PreviewPhoto(benchmark::State& state) {
+    const RgbPicture photo = PhotoPicture();
+    const ColorTable palette = RampPalette();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            ImportPreview(FitImportedPicture(photo, FitChoice{320, 200}, palette)));
     }
     CountPixels(state, 320 * 200);
 }
@@ -102,11 +135,13 @@ void BM_BmpExport(benchmark::State& state) {
     CountPixels(state, 320 * 200);
 }
 
+// An 8-bit BMP file read and mapped as a replacement takes it.
 void BM_BmpImport8(benchmark::State& state) {
     const std::vector<std::uint8_t> file = DIBFileBytes(TexturePicture(320, 200, 3));
     const ColorTable palette = RampPalette();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(DescDIBFromFile(file, palette, nullptr));
+        const std::optional<RgbPicture> picture = ReadImportPicture(file, nullptr);
+        benchmark::DoNotOptimize(FitImportedPicture(*picture, FitChoice{320, 200}, palette).Stored);
     }
     CountPixels(state, 320 * 200);
 }
@@ -145,6 +180,8 @@ BENCHMARK(BM_EncodeTexture);
 BENCHMARK(BM_MapPhotoPlainSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapPhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapAndEncodePhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplacePhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewPhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BmpExport);
 BENCHMARK(BM_BmpImport8);
 BENCHMARK(BM_WavExportImport);

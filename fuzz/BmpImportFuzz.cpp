@@ -1,9 +1,9 @@
 #include "common/DataError.h"
 #include "common/IoError.h"
-#include "formats/bmp/BmpCheck.h"
-#include "formats/bmp/RgbPicture.h"
 #include "picture/BmpImport.h"
 #include "picture/FitPicture.h"
+#include "picture/ImportPreview.h"
+#include "picture/PictureFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +11,9 @@
 #include <span>
 #include <vector>
 
-// The import's road for a file the user picks: the check, the viewer's reading, a fit, and the
-// conversion of the file itself. The type and file-size fields are set to pass the check, so
-// that the fuzzer spends its time on the headers and rows behind them.
+// The import's road for a file the user picks: the check and the reading into a picture, a fit
+// with its preview, and the conversion of the file itself. The type and file-size fields are set
+// to pass the check, so that the fuzzer spends its time on the headers and rows behind them.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> bytes(data, data + size);
     if (bytes.size() >= 6) {
@@ -39,17 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const quorvel::DataError&) {
     }
     try {
-        if (!quorvel::IsWindowsBMP(file, nullptr)) {
-            return 0;
-        }
-        if (const auto picture = quorvel::ReadBmpPicture(file, nullptr)) {
+        if (const auto picture = quorvel::ReadImportPicture(file, nullptr)) {
             quorvel::FitChoice choice;
             choice.Width = 1 + static_cast<std::int32_t>(size % 320);
             choice.Height = 1 + static_cast<std::int32_t>(size % 200);
             choice.Stretched = size % 2 == 0;
             choice.XOffset = static_cast<std::int32_t>(size % 7);
-            const auto fitted = quorvel::FitImportedPicture(*picture, choice, palette, nullptr);
-            if (!fitted || fitted->Header.Width != choice.Width) {
+            const quorvel::FittedImport fitted =
+                quorvel::FitImportedPicture(*picture, choice, palette);
+            if (fitted.Stored.Header.Width != choice.Width ||
+                quorvel::ImportPreview(fitted).Pixels.size() != 320 * 200) {
                 std::abort();
             }
         }

@@ -4,15 +4,16 @@
 
 #include "formats/bmp/Dib.h"
 #include "formats/bmp/RgbPicture.h"
+#include "formats/pig/TextureBody.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace quorvel {
 
-// The game's transparent index; 254 is its other special entry, so opaque pixels take 0..253.
-inline constexpr std::uint8_t TransparentIndex = 255;
-inline constexpr std::size_t OpaqueEntries = 254;
+// Opaque pixels take the entries below the game's two special ones, the see-through index (254)
+// and the transparent index (255).
+inline constexpr std::size_t OpaqueEntries = SeeThroughIndex;
 
 // The index of one pixel of a picture with alpha: 255 below half alpha, else the nearest of the
 // opaque entries (255 would be transparent, so a degenerate palette with nothing near enough

@@ -1,15 +1,14 @@
 #include "picture/FitPicture.h"
 
 #include "picture/AlphaMapping.h"
-#include "picture/BmpImport.h"
+#include "picture/ColorMatch.h"
+#include "picture/PastEdge.h"
 
 #include <algorithm>
 
 namespace quorvel {
 
 namespace {
-
-constexpr RgbQuad White{255, 255, 255, 0};
 
 // The source coordinate nearest to the centre of target pixel i of `count`.
 std::int64_t NearestSource(std::int32_t start, std::int32_t span, std::int32_t i,
@@ -38,6 +37,17 @@ std::vector<Value> SampleStretched(const RgbPicture& picture, const PixelRect& s
         }
     }
     return values;
+}
+
+// Each pixel the nearest of all 256 entries: the rule of a 24-bit BMP file's conversion.
+Dib NearestColourDib(const RgbPicture& picture, const ColorTable& palette) {
+    PaletteMatcher matcher(palette);
+    std::vector<std::uint8_t> indices;
+    indices.reserve(picture.Pixels.size());
+    for (const RgbQuad& pixel : picture.Pixels) {
+        indices.push_back(matcher.Nearest(pixel.red, pixel.green, pixel.blue));
+    }
+    return IndexedDib(picture.Width, picture.Height, indices, palette);
 }
 
 } // namespace
@@ -96,51 +106,24 @@ RgbPicture FitPicture(const RgbPicture& picture, const FitChoice& choice) {
                          clamped.Height);
 }
 
-RgbPicture FitPreview(const RgbPicture& picture, const FitChoice& choice) {
-    const FitChoice clamped = ClampFitChoice(choice);
-    const RgbPicture fitted = FitPicture(picture, clamped);
-    const PixelRect place = PreviewRect(clamped);
-    RgbPicture preview;
-    preview.Width = MaxFitWidth;
-    preview.Height = MaxFitHeight;
-    preview.Pixels.assign(std::size_t{MaxFitWidth} * MaxFitHeight, White);
-    const auto set = [&preview](std::int32_t x, std::int32_t y, const RgbQuad& color) {
-        if (x >= 0 && y >= 0 && x < preview.Width && y < preview.Height) {
-            preview.Pixels[std::size_t(y) * std::size_t(preview.Width) + std::size_t(x)] = color;
-        }
-    };
-    for (std::int32_t y = 0; y < fitted.Height; ++y) {
-        for (std::int32_t x = 0; x < fitted.Width; ++x) {
-            set(place.Left + x, place.Top + y, fitted.At(x, y));
-        }
-    }
-    constexpr RgbQuad Black{0, 0, 0, 0};
-    for (std::int32_t x = place.Left - 1; x <= place.Right; ++x) {
-        set(x, place.Top - 1, Black);
-        set(x, place.Bottom, Black);
-    }
-    for (std::int32_t y = place.Top - 1; y <= place.Bottom; ++y) {
-        set(place.Left - 1, y, Black);
-        set(place.Right, y, Black);
-    }
-    return preview;
-}
-
-std::optional<Dib> FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,
-                                      const ColorTable& palette, const BitmapMessageHook& report) {
+FittedImport FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,
+                                const ColorTable& palette) {
+    FittedImport fitted;
+    fitted.Choice = ClampFitChoice(choice);
+    fitted.Picture = FitPicture(picture, fitted.Choice);
+    fitted.PastEdge = PastEdgeRects(picture.Width, picture.Height, fitted.Choice);
     if (HasPaletteOf(picture, palette)) {
         // The file's indices are the game's: kept as they are, the white around them mapped as
         // white always was.
         const std::uint8_t white = NearestPaletteIndex(255, 255, 255, palette);
-        const FitChoice clamped = ClampFitChoice(choice);
-        return IndexedDib(clamped.Width, clamped.Height, FitIndices(picture, clamped, white),
-                          palette);
+        fitted.Stored = IndexedDib(fitted.Choice.Width, fitted.Choice.Height,
+                                   FitIndices(picture, fitted.Choice, white), palette);
+    } else if (picture.HasAlpha) {
+        fitted.Stored = AlphaMappedDib(fitted.Picture, palette);
+    } else {
+        fitted.Stored = NearestColourDib(fitted.Picture, palette);
     }
-    if (picture.HasAlpha) {
-        return AlphaMappedDib(FitPicture(picture, choice), palette);
-    }
-    const std::vector<std::uint8_t> bmp = RgbPictureBMPBytes(FitPicture(picture, choice));
-    return DescDIBFromFile(std::span(bmp), palette, report);
+    return fitted;
 }
 
 } // namespace quorvel

@@ -2,12 +2,10 @@
 // Fitting an imported picture to the size of the bitmap it replaces, as the import dialog's OK
 // does it and as a script can do it without the dialog: the same choices give the same bitmap.
 
-#include "formats/bmp/BmpCheck.h"
 #include "formats/bmp/Dib.h"
 #include "formats/bmp/RgbPicture.h"
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace quorvel {
@@ -57,15 +55,21 @@ std::vector<std::uint8_t> FitIndices(const RgbPicture& picture, const FitChoice&
 // The fitted picture of a (clamped) choice: SourceRect copied into the whole new picture.
 RgbPicture FitPicture(const RgbPicture& picture, const FitChoice& choice);
 
-// The dialog's 320 x 200 preview: white, the fitted picture at PreviewRect, and a black frame one
-// pixel outside it (where it lies inside the preview).
-RgbPicture FitPreview(const RgbPicture& picture, const FitChoice& choice);
+// An imported picture fitted to the new bitmap: the colours of the fit, the parts of it past the
+// picture's edge, and the game-palette bitmap that OK stores, all made at once from one choice.
+// The import dialog draws its preview from it (ImportPreview) and stores `Stored`, so what the
+// preview shows is what the replacement becomes.
+struct FittedImport {
+    FitChoice Choice;                // clamped
+    RgbPicture Picture;              // FitPicture of the choice
+    std::vector<PixelRect> PastEdge; // PastEdgeRects of the choice
+    Dib Stored;                      // ready for EncodeTextureBody
+};
 
-// The fitted picture in the game palette, ready for EncodeTextureBody. A palette picture whose
-// palette is the game palette keeps its indices; a picture with alpha is mapped by
-// AlphaMappedDib; any other passes through the BMP layout to DescDIBFromFile. Nothing after a
-// reported failure.
-std::optional<Dib> FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,
-                                      const ColorTable& palette, const BitmapMessageHook& report);
+// The fit of `picture` by `choice` in the game palette. A palette picture whose palette is the
+// game palette keeps its indices; a picture with alpha is mapped by AlphaMappedDib; any other
+// pixel by pixel to the nearest of all 256 entries (NearestPaletteIndex).
+FittedImport FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,
+                                const ColorTable& palette);
 
 } // namespace quorvel

@@ -1,8 +1,8 @@
 #pragma once
 // A 1:1 cut-out may reach past the right or the bottom edge of the imported picture (its offsets
 // are never negative, so never past the left or the top one). What lies past the edge has no
-// picture behind it: the fitted picture is white there, which becomes the transparent colour of
-// the new bitmap. The import dialog draws that part as a checkerboard and says so.
+// picture behind it: the fitted picture is white there. The import dialog draws that part as the
+// checkerboard of transparent pixels and says that it becomes transparent.
 
 #include "picture/FitPicture.h"
 

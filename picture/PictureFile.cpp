@@ -20,16 +20,12 @@ std::vector<std::uint8_t> PictureFileBytes(const std::string& path, const Dib& d
     return IsPngPath(path) ? DibPngBytes(dib) : DIBFileBytes(dib);
 }
 
-bool IsImportablePicture(std::span<const std::uint8_t> file, const BitmapMessageHook& report) {
-    return IsPngFile(file) || IsWindowsBMP(file, report);
-}
-
 std::optional<RgbPicture> ReadImportPicture(std::span<const std::uint8_t> file,
                                             const BitmapMessageHook& report) {
     if (IsPngFile(file)) {
         return PictureOrReport(ReadPngPicture(file), report);
     }
-    if (!IsImportablePicture(file, report)) {
+    if (!IsWindowsBMP(file, report)) {
         return std::nullopt;
     }
     return ReadBmpPicture(file, report);

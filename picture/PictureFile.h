@@ -20,12 +20,8 @@ bool IsPngPath(const std::string& path);
 // The file of a game-palette picture: a palette PNG for a path IsPngPath takes, else a BMP.
 std::vector<std::uint8_t> PictureFileBytes(const std::string& path, const Dib& dib);
 
-// The check before the import dialog opens: any PNG file (it is read in the dialog), or a BMP
-// that passes IsWindowsBMP.
-bool IsImportablePicture(std::span<const std::uint8_t> file, const BitmapMessageHook& report);
-
-// The picture of a PNG or BMP file, told apart by the PNG signature. A PNG the library cannot
-// read, and a BMP that IsWindowsBMP or ReadBmpPicture refuses, are reported (title "Bitmap
+// The picture of a PNG or BMP file, told apart once by the PNG signature. A PNG the library
+// cannot read, and a BMP that IsWindowsBMP or ReadBmpPicture refuses, are reported (title "Bitmap
 // error") and give nothing; a BMP shorter than its headers gives nothing without a message.
 std::optional<RgbPicture> ReadImportPicture(std::span<const std::uint8_t> file,
                                             const BitmapMessageHook& report);

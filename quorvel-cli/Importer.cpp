@@ -94,7 +94,7 @@ void ReplaceBitmap(ResourceSet& set, const EntryPos& pos, const std::string& pat
         if (!picture) {
             return std::nullopt;
         }
-        return FitImportedPicture(*picture, choice, colors, messages.BitmapHook());
+        return FitImportedPicture(*picture, choice, colors).Stored;
     });
     if (!fitted) {
         messages.Fail(path, ShortBitmapFileText);

@@ -1,6 +1,7 @@
 #include "picture/FitPicture.h"
 
 #include "formats/bmp/RgbPicture.h"
+#include "picture/BmpImport.h"
 #include "picture/ColorMatch.h"
 #include "testkit/ImageFixtures.h"
 
@@ -68,46 +69,51 @@ TEST(FitPicture, ChoicesAreClampedAsTheDialogDoes) {
         (PixelRect{10, 20, 74, 52}));
 }
 
-TEST(FitPreview, ShowsTheFittedPictureCentredInItsFrame) {
-    const RgbPicture source = Gradient(40, 30);
-    const FitChoice choice{.Width = 64, .Height = 32, .Stretched = false, .XOffset = 5};
-    const RgbPicture preview = FitPreview(source, choice);
-    const RgbPicture fitted = FitPicture(source, choice);
-    ASSERT_EQ(preview.Width, 320);
-    ASSERT_EQ(preview.Height, 200);
-    constexpr RgbQuad white{255, 255, 255, 0};
-    constexpr RgbQuad black{0, 0, 0, 0};
-    // The new bitmap lies at 128..191 x 84..115; its frame one pixel outside.
-    EXPECT_EQ(preview.At(128, 84), fitted.At(0, 0));
-    EXPECT_EQ(preview.At(191, 115), fitted.At(63, 31));
-    EXPECT_EQ(preview.At(127, 83), black);
-    EXPECT_EQ(preview.At(192, 116), black);
-    EXPECT_EQ(preview.At(150, 83), black);
-    EXPECT_EQ(preview.At(126, 100), white);
-    EXPECT_EQ(preview.At(0, 0), white);
-    // A full-size picture has its frame outside the preview.
-    const RgbPicture full = FitPreview(source, FitChoice{.Width = 320, .Height = 200});
-    EXPECT_EQ(full.At(0, 0), source.At(0, 0));
-}
-
 TEST(FitImportedPicture, GivesTheGamePaletteDibOfTheFittedPicture) {
     const ColorTable palette = DistinctPalette();
     // A 2 x 2 picture of palette colours 5, 6 / 7, 8, fitted 1:1 into 3 x 2: a white column.
     RgbPicture source{2, 2, {palette[5], palette[6], palette[7], palette[8]}};
-    std::vector<std::string> messages;
-    const std::optional<Dib> dib = FitImportedPicture(
-        source, FitChoice{.Width = 3, .Height = 2, .Stretched = false}, palette,
-        [&](const std::string&, const std::string& text) { messages.push_back(text); });
-    ASSERT_TRUE(dib);
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(dib->Header.Width, 3);
-    EXPECT_EQ(dib->Header.Height, 2);
+    const Dib dib =
+        FitImportedPicture(source, FitChoice{.Width = 3, .Height = 2, .Stretched = false}, palette)
+            .Stored;
+    EXPECT_EQ(dib.Header.Width, 3);
+    EXPECT_EQ(dib.Header.Height, 2);
     const std::uint8_t white = NearestPaletteIndex(255, 255, 255, palette);
-    EXPECT_EQ(dib->PixelAt(0, 0), 5);
-    EXPECT_EQ(dib->PixelAt(1, 0), 6);
-    EXPECT_EQ(dib->PixelAt(2, 0), white);
-    EXPECT_EQ(dib->PixelAt(0, 1), 7);
-    EXPECT_EQ(dib->PixelAt(1, 1), 8);
+    EXPECT_EQ(dib.PixelAt(0, 0), 5);
+    EXPECT_EQ(dib.PixelAt(1, 0), 6);
+    EXPECT_EQ(dib.PixelAt(2, 0), white);
+    EXPECT_EQ(dib.PixelAt(0, 1), 7);
+    EXPECT_EQ(dib.PixelAt(1, 1), 8);
+}
+
+// A picture without alpha is mapped as the conversion of a 24-bit BMP file of the fitted picture
+// maps it, index for index, also where the cut-out lies past the picture's edge; a palette with
+// entries of one halved colour shows that the first of them wins.
+TEST(FitImportedPicture, MapsAPictureWithoutAlphaAsTheBmpConversionDoes) {
+    ColorTable palette = DistinctPalette();
+    palette[200] = palette[100];
+    palette[201] = RgbQuad{static_cast<std::uint8_t>(palette[100].blue + 1), palette[100].green,
+                           palette[100].red, 0};
+    RgbPicture photo{97, 61, {}};
+    for (std::int32_t y = 0; y < photo.Height; ++y) {
+        for (std::int32_t x = 0; x < photo.Width; ++x) {
+            photo.Pixels.push_back(RgbQuad{static_cast<std::uint8_t>(x * 37 + y * 11),
+                                           static_cast<std::uint8_t>(y * 53 - x * 7),
+                                           static_cast<std::uint8_t>((x ^ y) * 29), 0});
+        }
+    }
+    photo.Pixels[5] = palette[100];
+    for (const FitChoice choice :
+         {FitChoice{.Width = 320, .Height = 200},
+          FitChoice{.Width = 64, .Height = 48, .Stretched = false, .XOffset = 50, .YOffset = 30}}) {
+        const Dib mapped = FitImportedPicture(photo, choice, palette).Stored;
+        const std::optional<Dib> converted =
+            DescDIBFromFile(RgbPictureBMPBytes(FitPicture(photo, choice)), palette, nullptr);
+        ASSERT_TRUE(converted);
+        EXPECT_EQ(mapped.Header, converted->Header);
+        EXPECT_EQ(mapped.Colors, converted->Colors);
+        EXPECT_EQ(mapped.Pixels, converted->Pixels) << choice.Width;
+    }
 }
 
 TEST(ReadBmpPicture, ReadsTheColoursAFileDeclares) {

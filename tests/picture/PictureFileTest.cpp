@@ -35,10 +35,8 @@ std::vector<std::uint8_t> WritePng(std::uint32_t width, std::uint32_t height, st
 Dib Imported(const std::vector<std::uint8_t>& file, std::int32_t width, std::int32_t height) {
     const std::optional<RgbPicture> picture = ReadImportPicture(file, nullptr);
     EXPECT_TRUE(picture);
-    const std::optional<Dib> dib = FitImportedPicture(
-        *picture, FitChoice{width, height, true, 0, 0}, DistinctPalette(), nullptr);
-    EXPECT_TRUE(dib);
-    return *dib;
+    return FitImportedPicture(*picture, FitChoice{width, height, true, 0, 0}, DistinctPalette())
+        .Stored;
 }
 
 TEST(PngPicture, ExportThenImportKeepsEveryIndex) {

@@ -163,7 +163,7 @@ inline std::vector<std::uint8_t> GradientBmp(std::int32_t width, std::int32_t he
 inline Dib FittedPicture(const std::vector<std::uint8_t>& bmp, const FitChoice& choice) {
     const auto ignore = [](const std::string&, const std::string&) {};
     const std::optional<RgbPicture> picture = ReadBmpPicture(std::span(bmp), ignore);
-    return *FitImportedPicture(*picture, choice, TestColors(), ignore);
+    return FitImportedPicture(*picture, choice, TestColors()).Stored;
 }
 
 // What the Image Manager exports for a bitmap replaced by `fitted`: its pixels, in a DIB whose

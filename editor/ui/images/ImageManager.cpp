@@ -439,20 +439,23 @@ void ImageManager::BtnReplaceClick() {
     const int row = textureListT_->currentRow();
     RunCommand([&] {
         const auto path = setup_.dialogs->RunFileDialog(OpenBMPDlg());
-        if (!path ||
-            !IsImportablePicture(ReadImportFile(*path), BitmapMessagesTo(*setup_.dialogs))) {
+        if (!path) {
             return;
         }
-        ImportDialog dialog(*path, *texture, setup_.data->GameColorTable, *setup_.dialogs, this);
-        if (!dialog.Loaded() || dialog.exec() != QDialog::Accepted) {
+        // The file is read and decoded once; the dialog fits and maps that picture.
+        std::optional<RgbPicture> picture =
+            ReadImportPicture(ReadImportFile(*path), BitmapMessagesTo(*setup_.dialogs));
+        if (!picture) {
             return;
         }
-        const std::optional<Dib>& imported = dialog.ImportedDIB();
-        if (!imported) {
-            return; // the conversion failed and has said why
+        ImportDialog dialog(std::move(*picture), *texture, setup_.data->GameColorTable,
+                            *setup_.dialogs, this);
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
         }
         history_->ReplaceTexture(*setup_.resources,
-                                 browser_.Rows()[static_cast<std::size_t>(row)].Texture, *imported);
+                                 browser_.Rows()[static_cast<std::size_t>(row)].Texture,
+                                 *dialog.ImportedDIB());
         browser_.RefreshRow(row);
         textureListT_->item(row)->setText(
             QString::fromStdString(browser_.Rows()[static_cast<std::size_t>(row)].Text));

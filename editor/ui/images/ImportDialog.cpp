@@ -1,15 +1,11 @@
 #include "editor/ui/images/ImportDialog.h"
 
-#include "common/ImportFile.h"
 #include "common/TextRoutines.h"
 #include "editor/core/images/ImportSize.h"
-#include "editor/core/images/MessageHooks.h"
 #include "editor/ui/HelpWindow.h"
-#include "editor/ui/Hourglass.h"
 #include "editor/ui/images/FormScale.h"
 #include "editor/ui/images/QtPictures.h"
-#include "picture/PastEdge.h"
-#include "picture/PictureFile.h"
+#include "picture/ImportPreview.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -72,18 +68,6 @@ QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
     return label;
 }
 
-// One period of the checkerboard drawn where a cut-out lies past the picture's edge: white and
-// light grey squares, laid from the preview's top left corner.
-QPixmap CheckerTile() {
-    QImage tile(2 * CheckerSquare, 2 * CheckerSquare, QImage::Format_RGB32);
-    for (int y = 0; y < tile.height(); ++y) {
-        for (int x = 0; x < tile.width(); ++x) {
-            tile.setPixel(x, y, CheckerLight(x, y) ? qRgb(255, 255, 255) : qRgb(192, 192, 192));
-        }
-    }
-    return QPixmap::fromImage(tile);
-}
-
 QString SizeText(std::int32_t width, std::int32_t height) {
     return QString::fromStdString(IntToText(width) + " x " + IntToText(height));
 }
@@ -128,15 +112,12 @@ void SpinEdit::fixup(QString& input) const {
     input = QString::number(valueFromText(input));
 }
 
-ImportDialog::ImportDialog(const std::string& replaceFileName, const TTexture& replaceTarget,
+ImportDialog::ImportDialog(RgbPicture importBitmap, const TTexture& replaceTarget,
                            const ColorTable& palette, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), replaceTarget_(replaceTarget), palette_(palette), dialogs_(dialogs) {
+    : QDialog(parent), replaceTarget_(replaceTarget), palette_(palette), dialogs_(dialogs),
+      importBitmap_(std::move(importBitmap)) {
     BuildControls();
-    importBitmap_ = ReadImportPicture(ReadImportFile(replaceFileName), BitmapMessagesTo(dialogs_));
-    if (!importBitmap_) {
-        return;
-    }
-    offScreenSize_->setText(SizeText(importBitmap_->Width, importBitmap_->Height));
+    offScreenSize_->setText(SizeText(importBitmap_.Width, importBitmap_.Height));
     offScreenSize_->adjustSize();
     oldBitmapSize_->setText(SizeText(replaceTarget_.Width, replaceTarget_.Height));
     oldBitmapSize_->adjustSize();
@@ -154,16 +135,16 @@ ImportDialog::ImportDialog(const std::string& replaceFileName, const TTexture& r
 }
 
 void ImportDialog::BuildControls() {
-    const FormScale scale = SetUpImageWindow(*this, QStringLiteral("NewTForm"),
+    const FormScale scale = SetUpImageWindow(*this, QStringLiteral("ImportDialog"),
                                              QStringLiteral("Imported bitmap"), HelpImageManager);
 
     auto* previewArea = new QFrame(this);
-    previewArea->setObjectName(QStringLiteral("Panel1"));
+    previewArea->setObjectName(QStringLiteral("previewArea"));
     previewArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // The preview keeps its pixels: only its place follows the font.
     previewArea->setGeometry(scale(63), scale(40), 324, 204);
     auto* previewFrame = new QFrame(previewArea);
-    previewFrame->setObjectName(QStringLiteral("Panel2"));
+    previewFrame->setObjectName(QStringLiteral("previewFrame"));
     previewFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
     previewFrame->setGeometry(1, 1, 322, 202);
     importBmp_ = new QLabel(previewFrame);
@@ -267,33 +248,25 @@ void ImportDialog::YOfsSpinChange() {
 
 void ImportDialog::SpinChange(SpinEdit* spin) {
     spin->WriteBack();
-    if (Loaded()) {
-        UpdateSourceRect();
-        UpdatePreviewRect();
-        DrawPreview();
-    }
+    UpdateSourceRect();
+    UpdatePreviewRect();
+    DrawPreview();
 }
 
 void ImportDialog::StretchBtnClick() {
     UpdateOffsetControls(stretchBtn_->isChecked());
-    if (Loaded()) {
-        UpdateSourceRect();
-        DrawPreview();
-    }
+    UpdateSourceRect();
+    DrawPreview();
 }
 
 void ImportDialog::BtnOkClick() {
-    const FitChoice choice = Choice();
-    if (const auto refused = RefusedImportWidthText(choice.Width, replaceTarget_)) {
+    // The picture shown is the one stored: it was fitted for the preview of the fields' choice.
+    if (const auto refused = RefusedImportWidthText(fitted_.Choice.Width, replaceTarget_)) {
         dialogs_.MessageDlg(
             MessageRequest{*refused, MsgType::Error, {MsgButton::OK}, HelpImageManager});
         return;
     }
-    {
-        const ScopedHourglass hourglass;
-        importedDIB_ =
-            FitImportedPicture(*importBitmap_, choice, palette_, BitmapMessagesTo(dialogs_));
-    }
+    importedDIB_ = fitted_.Stored;
     accept();
 }
 
@@ -308,7 +281,7 @@ FitChoice ImportDialog::Choice() const {
 }
 
 void ImportDialog::UpdateSourceRect() {
-    sourceRect_ = SourceRect(importBitmap_->Width, importBitmap_->Height, Choice());
+    sourceRect_ = SourceRect(importBitmap_.Width, importBitmap_.Height, Choice());
 }
 
 void ImportDialog::UpdatePreviewRect() {
@@ -316,29 +289,11 @@ void ImportDialog::UpdatePreviewRect() {
 }
 
 void ImportDialog::DrawPreview() {
-    preview_ = QImage(PreviewWidth, PreviewHeight, QImage::Format_RGB32);
-    preview_.fill(Qt::white);
-    QPainter painter(&preview_);
-    painter.drawImage(QPoint(previewRect_.Left, previewRect_.Top),
-                      RgbPictureToImage(FitPicture(*importBitmap_, Choice())));
-    // What lies past the picture's edge becomes transparent: a checkerboard, not the white the
-    // fitted picture holds there.
-    const std::vector<PixelRect> pastEdge =
-        PastEdgeRects(importBitmap_->Width, importBitmap_->Height, Choice());
-    const QBrush checker(CheckerTile());
-    for (const PixelRect& part : pastEdge) {
-        painter.fillRect(QRect(previewRect_.Left + part.Left, previewRect_.Top + part.Top,
-                               part.Right - part.Left, part.Bottom - part.Top),
-                         checker);
-    }
-    lblPastEdge_->setVisible(!pastEdge.empty());
-    // A frame just outside the new bitmap's area.
-    painter.setPen(QPen(Qt::black, 0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(previewRect_.Left - 1, previewRect_.Top - 1,
-                           previewRect_.Right - previewRect_.Left + 1,
-                           previewRect_.Bottom - previewRect_.Top + 1));
-    painter.end();
+    // Fitted and mapped here, once per change of the fields: the preview shows the stored pixels'
+    // transparency, and OK takes the picture as it is.
+    fitted_ = FitImportedPicture(importBitmap_, Choice(), palette_);
+    preview_ = RgbPictureToImage(ImportPreview(fitted_));
+    lblPastEdge_->setVisible(!fitted_.PastEdge.empty());
     importBmp_->setPixmap(QPixmap::fromImage(preview_));
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// The "Imported bitmap" dialog of a replacement: the picture of the chosen BMP file in a 320 x 200
+// The "Imported bitmap" dialog of a replacement: the picture of the chosen file in a 320 x 200
 // preview, the new bitmap's size, and how the picture fits it (stretched as a whole, or a 1:1
-// cut-out at an offset). OK gives the fitted picture in the game palette. The part of a cut-out
-// that lies past the picture's edge is drawn as a checkerboard, and a sentence says that it becomes
-// transparent.
+// cut-out at an offset). The preview is drawn from the fitted picture that OK stores: its
+// transparent pixels, and the part of a cut-out that lies past the picture's edge, are drawn as a
+// checkerboard, and a sentence says that the part past the edge becomes transparent.
 
 #include "editor/core/Dialogs.h"
 #include "editor/core/ResourceSet.h"
@@ -14,7 +14,6 @@
 #include <QDialog>
 #include <QSpinBox>
 #include <optional>
-#include <string>
 
 class QLabel;
 class QPushButton;
@@ -46,12 +45,10 @@ protected:
 class ImportDialog : public QDialog {
     Q_OBJECT
 public:
-    // Builds the dialog and reads the picture (a file that cannot be read is reported and leaves
-    // the dialog not Loaded()) and proposes the size of the bitmap being replaced, stretched.
-    ImportDialog(const std::string& replaceFileName, const TTexture& replaceTarget,
-                 const ColorTable& palette, Dialogs& dialogs, QWidget* parent = nullptr);
-
-    bool Loaded() const { return importBitmap_.has_value(); }
+    // Builds the dialog for the picture read from the chosen file and proposes the size of the
+    // bitmap being replaced, stretched.
+    ImportDialog(RgbPicture importBitmap, const TTexture& replaceTarget, const ColorTable& palette,
+                 Dialogs& dialogs, QWidget* parent = nullptr);
 
     // Event handlers.
     void XSpinChange();
@@ -68,17 +65,19 @@ public:
     // What the preview shows (320 x 200).
     QImage PreviewImage() const { return preview_; }
 
-    // The output, set by OK: the fitted picture at the chosen size (nothing when the conversion
-    // failed and said why).
+    // The output, set by OK: the fitted picture the preview shows, in the game palette.
     const std::optional<Dib>& ImportedDIB() const { return importedDIB_; }
 
 private:
     const TTexture& replaceTarget_;
     const ColorTable& palette_;
     Dialogs& dialogs_;
-    std::optional<RgbPicture> importBitmap_;
+    RgbPicture importBitmap_;
     PixelRect sourceRect_;
     PixelRect previewRect_;
+    // The picture of the fields' choice, fitted and in the game palette: drawn by DrawPreview,
+    // stored by OK.
+    FittedImport fitted_;
     QImage preview_;
     std::optional<Dib> importedDIB_;
 

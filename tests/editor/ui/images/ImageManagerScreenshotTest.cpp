@@ -142,7 +142,8 @@ private slots:
         const std::string bmp = dir.File("import.bmp");
         testing::WriteFile(bmp, PaletteColourBmp(sample.data.GameColorTable, 160, 120));
         const TTexture& target = sample.resources.TextureList.at(0);
-        ImportDialog dialog(bmp, target, sample.data.GameColorTable, sample.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, sample.data.GameColorTable,
+                            sample.dialogs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         SaveScreenshot(&dialog, QStringLiteral("imported-bitmap-dialog"));

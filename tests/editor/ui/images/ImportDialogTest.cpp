@@ -7,15 +7,20 @@
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/TabbedListBox.h"
 #include "editor/ui/images/ImageManager.h"
-#include "picture/BmpImport.h"
+#include "picture/AlphaMapping.h"
 #include "picture/FitPicture.h"
+#include "picture/PastEdge.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <filesystem>
 #include <set>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace quorvel;
 using namespace quorvel::testing;
@@ -62,6 +67,23 @@ std::set<fs::path> FilesIn(const fs::path& dir) {
     return files;
 }
 
+// The opens of the files `watch` watches since the last call, as the kernel reported them.
+int OpensSince(int watch) {
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(watch, buffer, sizeof buffer);
+        if (got <= 0) {
+            return opens;
+        }
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
 struct ReplaceWorld : ManagerWorld {
     std::string bmp = dir.File("picture.bmp");
     ImageManager form{ImageManagerSetup{&resources, &data, &dialogs, true, {}}};
@@ -92,8 +114,7 @@ private slots:
         const std::string bmp = world.dir.File("wide.bmp");
         testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 30, 20));
         TTexture target = Texture("wide", FrameWide, 320, 255);
-        ImportDialog dialog(bmp, target, world.data.GameColorTable, world.dialogs);
-        QVERIFY(dialog.Loaded());
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.data.GameColorTable, world.dialogs);
         auto* x = Child<QSpinBox>(&dialog, "xSpin");
         auto* y = Child<QSpinBox>(&dialog, "ySpin");
         auto* xOfs = Child<QSpinBox>(&dialog, "xOfsSpin");
@@ -127,7 +148,7 @@ private slots:
         const std::string bmp = world.dir.File("big.bmp");
         testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 640, 400));
         TTexture target = Texture("pic", 0, 64, 64);
-        ImportDialog dialog(bmp, target, world.data.GameColorTable, world.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.data.GameColorTable, world.dialogs);
         const auto picture = ReadBmpPicture(testing::ReadFile(bmp), {});
 
         // Stretched: the whole 640 x 400 picture shrunk into the centred 64 x 64.
@@ -172,8 +193,8 @@ private slots:
         QVERIFY(produced.has_value());
         // The dialog's result is the core's fitting of the same picture and choice.
         const auto picture = ReadBmpPicture(testing::ReadFile(world.bmp), {});
-        const auto script = FitImportedPicture(*picture, choice, world.data.GameColorTable, {});
-        QCOMPARE(produced->Pixels, script->Pixels);
+        const Dib script = FitImportedPicture(*picture, choice, world.data.GameColorTable).Stored;
+        QCOMPARE(produced->Pixels, script.Pixels);
 
         QCOMPARE(world.List()->item(0)->text(), QStringLiteral("Blue key\t64 x 32\tkey\t\t\t\tR"));
         const TTexture& key = world.Named("key");
@@ -182,6 +203,92 @@ private slots:
         QVERIFY(world.resources.ResourcesChanged);
         QCOMPARE(ManagerWorld::Rgb(world.form.ShownPicture().toImage()),
                  ManagerWorld::Rgb(DibToImage(*produced)));
+    }
+
+    // The Image Manager reads the picture file once and hands the picture to the dialog, which
+    // neither opens nor decodes the file again.
+    void aReplacementReadsThePictureFileOnce() {
+        ReplaceWorld world;
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+        // With the closes watched too, two opens are never one event: the kernel merges only
+        // identical events in a row.
+        QVERIFY(inotify_add_watch(watch, world.bmp.c_str(), IN_OPEN | IN_CLOSE) >= 0);
+        int opensBeforeOk = -1;
+        world.Replace([&](ImportDialog* dialog) {
+            Fit(dialog, {64, 32, false, 10, 20});
+            opensBeforeOk = OpensSince(watch);
+            Child<QPushButton>(dialog, "btnOk")->click();
+        });
+        QCOMPARE(opensBeforeOk, 1);
+        QCOMPARE(OpensSince(watch), 0);
+        QVERIFY(world.Named("key").ReplacementData);
+    }
+
+    // A PNG with alpha, cut out past the picture's right and bottom edges: the preview shows the
+    // checkerboard where pixels lie below half alpha and past the edges, the picture's colours
+    // elsewhere, and OK stores the fitted picture it was drawn from: the transparent index
+    // exactly where the picture is below half alpha.
+    void thePreviewOfAnAlphaPictureShowsWhatOkStores() {
+        ReplaceWorld world;
+        world.bmp = world.dir.File("alpha.png");
+        // Left a fully transparent band, then one of 30 % alpha, then opaque.
+        QImage image(40, 30, QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const RgbQuad& c = world.data.GameColorTable[std::size_t((x + 3 * y) % 250)];
+                image.setPixel(x, y, qRgba(c.red, c.green, c.blue, x < 8 ? 0 : x < 16 ? 77 : 255));
+            }
+        }
+        QVERIFY(image.save(QString::fromStdString(world.bmp)));
+        const FitChoice choice{64, 48, false, 4, 6};
+        QImage preview;
+        std::optional<Dib> produced;
+        world.Replace([&](ImportDialog* dialog) {
+            Fit(dialog, choice);
+            QVERIFY(Child<QLabel>(dialog, "lblPastEdge")->isVisible());
+            preview = dialog->PreviewImage();
+            testing::SaveScreenshot(dialog,
+                                    QStringLiteral("imported-bitmap-dialog-alpha-past-edge"));
+            Child<QPushButton>(dialog, "btnOk")->click();
+            produced = dialog->ImportedDIB();
+        });
+        QVERIFY(produced.has_value());
+        QCOMPARE(produced->Header.Width, 64);
+        const PixelRect place = PreviewRect(choice);
+        for (int y = 0; y < choice.Height; ++y) {
+            for (int x = 0; x < choice.Width; ++x) {
+                const int sx = choice.XOffset + x;
+                const int sy = choice.YOffset + y;
+                const bool inside = sx < image.width() && sy < image.height();
+                const bool belowHalf = inside && qAlpha(image.pixel(sx, sy)) < 128;
+                const QPoint at(place.Left + x, place.Top + y);
+                const QRgb checker =
+                    CheckerLight(at.x(), at.y()) ? qRgb(255, 255, 255) : qRgb(192, 192, 192);
+                QCOMPARE(preview.pixel(at) == checker, !inside || belowHalf);
+                if (inside) {
+                    QCOMPARE(produced->PixelAt(x, y) == TransparentIndex, belowHalf);
+                }
+                if (inside && !belowHalf) {
+                    QCOMPARE(preview.pixel(at), image.pixel(sx, sy) | 0xFF000000u);
+                }
+            }
+        }
+    }
+
+    // The preview is found by names that say what each part is.
+    void thePreviewsPartsAreNamedAfterWhatTheyAre() {
+        ReplaceWorld world;
+        const TTexture target = Texture("pic", 0, 64, 64);
+        ImportDialog dialog(ImportPictureOf(world.bmp), target, world.data.GameColorTable,
+                            world.dialogs);
+        QCOMPARE(dialog.objectName(), QStringLiteral("ImportDialog"));
+        auto* area = Child<QFrame>(&dialog, "previewArea");
+        auto* frame = Child<QFrame>(area, "previewFrame");
+        auto* picture = Child<QLabel>(frame, "importBmp");
+        QCOMPARE(picture->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                 dialog.PreviewImage().convertToFormat(QImage::Format_RGB32));
     }
 
     void aFrameRowKeepsItsFormAfterAReplacement() {

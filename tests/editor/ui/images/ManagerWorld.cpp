@@ -1,5 +1,7 @@
 #include "tests/editor/ui/images/ManagerWorld.h"
 
+#include "picture/PictureFile.h"
+
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -15,6 +17,10 @@ std::vector<std::uint8_t> PaletteColourBmp(const ColorTable& colors, int width, 
         }
     }
     return RgbPictureBMPBytes(picture);
+}
+
+RgbPicture ImportPictureOf(const std::string& path) {
+    return ReadImportPicture(ReadFile(path), {}).value();
 }
 
 namespace {

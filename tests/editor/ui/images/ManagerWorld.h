@@ -8,11 +8,11 @@
 #include "editor/core/images/TextureRecord.h"
 #include "editor/ui/images/QtPictures.h"
 #include "formats/bmp/RgbPicture.h"
-#include "tests/editor/ui/QtScriptedDialogs.h"
-#include "tests/editor/ui/WhenModal.h"
 #include "testkit/ManagerFixtures.h"
 #include "testkit/PigBuilder.h"
 #include "testkit/TempDir.h"
+#include "tests/editor/ui/QtScriptedDialogs.h"
+#include "tests/editor/ui/WhenModal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -132,6 +132,9 @@ struct ManagerWorld {
 // A 24-bit BMP file whose pixels are colours of the palette: pixel (x, y) has entry
 // (x + 3 y) mod 250.
 std::vector<std::uint8_t> PaletteColourBmp(const ColorTable& colors, int width, int height);
+
+// The picture of the file at `path` as Replace... reads it for the import dialog.
+RgbPicture ImportPictureOf(const std::string& path);
 
 template <typename T> T* Child(QWidget* window, const char* name) {
     T* child = window->findChild<T*>(QString::fromLatin1(name));

@@ -234,7 +234,7 @@ private slots:
         const std::string bmp = world.dir.File("picture.bmp");
         testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 100, 90));
         const TTexture target = Texture("pic", 0, 64, 64);
-        ImportDialog dialog(bmp, target, world.data.GameColorTable, world.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.data.GameColorTable, world.dialogs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* sentence = Child<QLabel>(&dialog, "lblPastEdge");
@@ -285,7 +285,7 @@ private slots:
         const std::string bmp = world.dir.File("picture.bmp");
         testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 100, 90));
         const TTexture target = Texture("pic", 0, 64, 64);
-        ImportDialog dialog(bmp, target, world.data.GameColorTable, world.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.data.GameColorTable, world.dialogs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* sentence = Child<QLabel>(&dialog, "lblPastEdge");
