@@ -300,42 +300,11 @@ std::optional<std::uint64_t> DosFiles::FileLength(DosHandle handle) {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-bool DosFiles::SeekFromCurrent(DosHandle handle, std::int32_t offset) {
-    if (lseek(handle, offset, SEEK_CUR) < 0) {
-        return Fail(DosErrorFromErrno(errno));
-    }
-    return true;
-}
-
 bool DosFiles::SeekFromStart(DosHandle handle, std::uint32_t offset) {
     if (lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) {
         return Fail(DosErrorFromErrno(errno));
     }
     return true;
-}
-
-TextLineResult DosFiles::ReadTextLine(DosHandle handle, std::size_t capacity) {
-    std::string buffer(capacity, '\0');
-    const ReadResult read =
-        ReadBlock(handle, std::span(reinterpret_cast<std::uint8_t*>(buffer.data()), capacity));
-    if (read.status != ReadStatus::Data) {
-        return {read.status, {}};
-    }
-    buffer.resize(read.count);
-    const std::size_t end = buffer.find_first_of("\r\n");
-    if (end == std::string::npos) {
-        return {ReadStatus::Data, buffer};
-    }
-    std::size_t next = end + 1;
-    if (buffer[end] == '\r' && next < buffer.size() && buffer[next] == '\n') {
-        ++next;
-    }
-    const auto back = static_cast<std::int32_t>(buffer.size() - next);
-    if (back > 0 && !SeekFromCurrent(handle, -back)) {
-        return {ReadStatus::Failure, {}};
-    }
-    buffer.resize(end);
-    return {ReadStatus::Data, buffer};
 }
 
 } // namespace quorvel::doslayer

@@ -28,47 +28,6 @@ using doslayer::ReadStatus;
 using quorvel::testing::ReadFile;
 using quorvel::testing::WriteFile;
 
-std::vector<std::string> LinesOf(const std::string& content, std::size_t capacity) {
-    WriteFile("lines.txt", content);
-    DosFiles files;
-    const auto handle = files.OpenDosFile("lines.txt", doslayer::OpenReadDenyNone);
-    EXPECT_TRUE(handle);
-    std::vector<std::string> lines;
-    for (;;) {
-        const auto line = files.ReadTextLine(*handle, capacity);
-        if (line.status != ReadStatus::Data) {
-            EXPECT_EQ(line.status, ReadStatus::EndOfFile);
-            return lines;
-        }
-        lines.push_back(line.line);
-    }
-}
-
-TEST(ReadTextLine, TakesCapacityBytesWhenNoLineEndComes) {
-    quorvel::testing::ScratchDirectory scratch;
-    EXPECT_EQ(LinesOf(std::string(200, 'x'), 129),
-              (std::vector<std::string>{std::string(129, 'x'), std::string(71, 'x')}));
-}
-
-TEST(ReadTextLine, MovesBackToJustAfterTheLineEnd) {
-    quorvel::testing::ScratchDirectory scratch;
-    EXPECT_EQ(LinesOf("ab\r\ncd\nef\rgh", 129), (std::vector<std::string>{"ab", "cd", "ef", "gh"}));
-    EXPECT_EQ(LinesOf("\r\n\n\r", 129), (std::vector<std::string>{"", "", ""}));
-    // A CR as the last byte read: its LF comes as an empty line of its own.
-    EXPECT_EQ(LinesOf(std::string(4, 'x') + "\r\nyy", 5),
-              (std::vector<std::string>{"xxxx", "", "yy"}));
-}
-
-TEST(ReadTextLine, CapacityZeroGivesAnEmptyLine) {
-    quorvel::testing::ScratchDirectory scratch;
-    WriteFile("f", "abc");
-    DosFiles files;
-    const auto handle = files.OpenDosFile("f", doslayer::OpenReadDenyNone);
-    const auto line = files.ReadTextLine(*handle, 0);
-    EXPECT_EQ(line.status, ReadStatus::Data);
-    EXPECT_EQ(line.line, "");
-}
-
 TEST(DosErrorFromErrno, MapsOntoDosNumbers) {
     const std::pair<int, int> table[] = {{ENOENT, 2},  {ENOTDIR, 3},   {EMFILE, 4},  {EACCES, 5},
                                          {EISDIR, 5},  {EBADF, 6},     {ENOMEM, 8},  {EROFS, 19},

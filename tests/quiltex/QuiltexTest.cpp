@@ -95,39 +95,44 @@ const std::string ExpectedProgress = "Creating MYGAME.HOG\n"
                                      "Working with SECRET1.RDL\n";
 
 // The mission file is read in blocks, once; its lines are cut exactly as the DOS text-line reader
-// cuts them from its reads of 129 bytes, across block ends too.
+// cuts them from its reads of 129 bytes: the bytes before the first CR or LF among them (all of
+// them when there is none), a CR LF within them one line end, across block ends too.
 TEST(MissionLines, CutsTheLinesAsTheTextLineReaderDoes) {
-    const std::string contents[] = {
-        "ab\r\ncd\nef\rgh",
-        "\r\n\n\r",
-        std::string(128, 'x') + "\r\nyy",
-        std::string(300, 'x') + "\n" + std::string(129, 'y'),
-        [] {
-            std::string many;
-            for (int i = 0; i < 9000; ++i) {
-                many += "LEVEL" + std::to_string(i) + ".RDL\r\n";
-            }
-            return many;
-        }(),
+    const auto repeated = [](char c, std::size_t n) { return std::string(n, c); };
+    std::string many;
+    std::vector<std::string> manyLines;
+    for (int i = 0; i < 9000; ++i) {
+        manyLines.push_back("LEVEL" + std::to_string(i) + ".RDL");
+        many += manyLines.back() + "\r\n";
+    }
+    const struct Case {
+        std::string content;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"ab\r\ncd\nef\rgh", {"ab", "cd", "ef", "gh"}},
+        {"\r\n\n\r", {"", "", ""}},
+        {repeated('x', 200), {repeated('x', 129), repeated('x', 71)}},
+        // A CR as the last byte read: its LF comes as an empty line of its own.
+        {repeated('x', 128) + "\r\nyy", {repeated('x', 128), "", "yy"}},
+        {repeated('x', 300) + "\n" + repeated('y', 129),
+         {repeated('x', 129), repeated('x', 129), repeated('x', 42), repeated('y', 129)}},
+        {many, manyLines},
     };
-    for (const std::string& content : contents) {
-        SCOPED_TRACE(content.substr(0, 20));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content.substr(0, 20));
         quorvel::testing::ScratchDirectory scratch;
-        WriteFile("M.MSN", content);
+        WriteFile("M.MSN", c.content);
         doslayer::DosFiles files;
-        const auto byBlocks = files.OpenDosFile("M.MSN", doslayer::OpenReadDenyNone);
-        const auto byLines = files.OpenDosFile("M.MSN", doslayer::OpenReadDenyNone);
-        ASSERT_TRUE(byBlocks && byLines);
-        quiltex::MissionLines lines(files, *byBlocks);
-        for (;;) {
-            const auto expected = files.ReadTextLine(*byLines, quiltex::MissionLineCapacity);
-            const auto line = lines.Next();
-            ASSERT_EQ(line.status, expected.status);
-            ASSERT_EQ(line.line, expected.line);
-            if (line.status != doslayer::ReadStatus::Data) {
-                break;
-            }
+        const auto mission = files.OpenDosFile("M.MSN", doslayer::OpenReadDenyNone);
+        ASSERT_TRUE(mission);
+        quiltex::MissionLines lines(files, *mission);
+        std::vector<std::string> read;
+        quiltex::TextLineResult line = lines.Next();
+        for (; line.status == doslayer::ReadStatus::Data; line = lines.Next()) {
+            read.push_back(line.line);
         }
+        EXPECT_EQ(line.status, doslayer::ReadStatus::EndOfFile);
+        EXPECT_EQ(read, c.lines);
     }
 }
 
