@@ -8,8 +8,8 @@
 // are opened or created: a name that is a directory, a FIFO or a device is refused with access
 // denied, without being opened for reading or writing.
 
+#include "common/RegularFile.h"
 #include "doslayer/DosError.h"
-#include "doslayer/RegularFile.h"
 
 #include <cstddef>
 #include <cstdint>
