@@ -19,12 +19,12 @@
 #include "testkit/HogBuilder.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
 #include "testkit/WavFixtures.h"
 
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -263,9 +263,7 @@ std::vector<Seed> SettingsSeeds(const fs::path& scratch) {
     if (!quorvel::WriteSettings(written, settings)) {
         throw std::runtime_error("cannot write " + written.string());
     }
-    std::ifstream in(written, std::ios::binary);
-    const Bytes writtenBytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+    const Bytes writtenBytes = quorvel::testing::ReadFile(written);
     fs::remove(written);
 
     // What a hand-edited file may hold: comments, other sections, hexadecimal values.
@@ -280,12 +278,7 @@ void WriteSeeds(const fs::path& folder, const std::vector<Seed>& seeds) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const Seed& seed : seeds) {
-        std::ofstream out(folder / seed.name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(seed.bytes.data()),
-                  static_cast<std::streamsize>(seed.bytes.size()));
-        if (!out.flush()) {
-            throw std::runtime_error("cannot write " + (folder / seed.name).string());
-        }
+        quorvel::testing::WriteFile(folder / seed.name, seed.bytes);
     }
 }
 
