@@ -1,12 +1,13 @@
 #include "bench/BenchInputs.h"
 
 #include "common/ByteWriter.h"
-#include "formats/hog/Hog.h"
 #include "formats/pig/PigFormat.h"
 #include "formats/pig/TextureBody.h"
+#include "testkit/HogBuilder.h"
 
 #include <cmath>
 #include <random>
+#include <utility>
 
 namespace quorvel::bench {
 
@@ -153,19 +154,11 @@ std::vector<std::uint8_t> LevelFile(int number, std::uint32_t size) {
 }
 
 std::vector<std::uint8_t> HogArchive(int members, std::uint32_t size) {
-    std::vector<std::uint8_t> archive(formats::HogSignature.begin(), formats::HogSignature.end());
-    archive.reserve(formats::HogSignature.size() +
-                    static_cast<std::size_t>(members) * (formats::HogEntryHeaderSize + size));
+    testing::HogBuilder archive;
     for (int i = 0; i < members; ++i) {
-        formats::HogEntryHeader header;
-        header.PutNameZeroFilled(NumberedName('M', i) + ".RDL");
-        header.size = size;
-        const auto encoded = header.Encode();
-        archive.insert(archive.end(), encoded.begin(), encoded.end());
-        const std::vector<std::uint8_t> data = LevelFile(i, size);
-        archive.insert(archive.end(), data.begin(), data.end());
+        archive.Entry(NumberedName('M', i) + ".RDL", LevelFile(i, size));
     }
-    return archive;
+    return std::move(archive).Bytes();
 }
 
 std::string MissionFile(int levels) {

@@ -14,12 +14,10 @@
 #include "picture/FitPicture.h"
 #include "picture/ImportPreview.h"
 #include "picture/PictureFile.h"
+#include "testkit/TempDir.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace quorvel::bench {
 namespace {
@@ -157,21 +155,13 @@ void BM_WavExportImport(benchmark::State& state) {
 
 // The save of a generated resource file of 4,000 bitmaps and 400 sounds, nothing replaced.
 void BM_Save(benchmark::State& state) {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("quorvel-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string source = (dir / "gen.pig").string();
-    {
-        const std::vector<std::uint8_t> bytes = ResourceFile(4000, 400);
-        std::ofstream(source, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
-    }
+    const testing::TempDir dir;
+    const std::string source = dir.File("gen.pig");
+    testing::WriteFile(source, ResourceFile(4000, 400));
     for (auto _ : state) {
         ResourceSet set = *ReadPIG(source);
-        SavePIG(set, (dir / "out.pig").string(), nullptr);
+        SavePIG(set, dir.File("out.pig"), nullptr);
     }
-    std::filesystem::remove_all(dir);
 }
 
 BENCHMARK(BM_DecodeCompressed);

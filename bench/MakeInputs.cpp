@@ -4,28 +4,23 @@
 // 500 kB) and levels/ (BENCH.MSN and the 10,000 level files of 200 bytes it names).
 
 #include "bench/BenchInputs.h"
+#include "testkit/TempDir.h"
 
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
-#include <string_view>
 
 namespace {
 
-bool WriteAll(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-        std::cerr << "quorvel-bench-inputs: cannot write " << path.string() << '\n';
+template <typename Bytes> bool WriteAll(const std::filesystem::path& path, const Bytes& bytes) {
+    try {
+        quorvel::testing::WriteFile(path, bytes);
+        return true;
+    } catch (const std::exception& error) {
+        std::cerr << "quorvel-bench-inputs: " << error.what() << '\n';
+        return false;
     }
-    return static_cast<bool>(file);
-}
-
-bool WriteAll(const std::filesystem::path& path, std::string_view bytes) {
-    return WriteAll(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 bool WriteLevels(const std::filesystem::path& dir, int levels) {

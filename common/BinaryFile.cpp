@@ -1,7 +1,10 @@
 #include "common/BinaryFile.h"
 
 #include "common/ByteReader.h"
+#include "common/FullTransfer.h"
 #include "common/IoError.h"
+#include "common/RegularFile.h"
+#include "common/RetryOnSignal.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,10 +21,8 @@ int OpenOrThrow(const std::string& path, int flags, unsigned mode) {
     if (path.empty()) {
         ThrowIoError(ENOENT, path);
     }
-    int descriptor;
-    do {
-        descriptor = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-    } while (descriptor < 0 && errno == EINTR);
+    const int descriptor =
+        RetryOnSignal([&] { return ::open(path.c_str(), flags | O_CLOEXEC, mode); });
     if (descriptor < 0) {
         ThrowIoError(errno, path);
     }
@@ -31,25 +32,15 @@ int OpenOrThrow(const std::string& path, int flags, unsigned mode) {
 } // namespace
 
 BinaryFile BinaryFile::OpenRead(const std::string& path) {
-    // Without O_NONBLOCK the open of a named pipe would wait for a writer.
-    BinaryFile file(OpenOrThrow(path, O_RDONLY | O_NONBLOCK, 0), path);
-    struct stat info {};
-    if (::fstat(file.descriptor_, &info) != 0) {
-        file.Fail(errno);
+    RegularFileOpen file = OpenRegularFile(AT_FDCWD, path, O_RDONLY, LinkRule::Follow);
+    // A directory is no file to read, nor is a pipe or a device.
+    if (file.refused) {
+        ThrowIoError(S_ISDIR(file.info.st_mode) ? EISDIR : EACCES, path);
     }
-    // open(2) lets a directory be opened read-only, but it is no file to read; nor is a pipe or
-    // a device.
-    if (S_ISDIR(info.st_mode)) {
-        file.Fail(EISDIR);
+    if (file.errnoValue != 0) {
+        ThrowIoError(file.errnoValue, path);
     }
-    if (!S_ISREG(info.st_mode)) {
-        file.Fail(EACCES);
-    }
-    const int flags = ::fcntl(file.descriptor_, F_GETFL);
-    if (flags < 0 || ::fcntl(file.descriptor_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        file.Fail(errno);
-    }
-    return file;
+    return BinaryFile(file.fd.Release(), path);
 }
 
 BinaryFile BinaryFile::CreateNew(const std::string& path, unsigned mode) {
@@ -117,19 +108,12 @@ std::int64_t BinaryFile::Position() const {
 }
 
 void BinaryFile::Read(std::span<std::uint8_t> into) {
-    std::size_t done = 0;
-    while (done < into.size()) {
-        const ssize_t got = ::read(descriptor_, into.data() + done, into.size() - done);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            Fail(errno);
-        }
-        if (got == 0) {
-            ThrowReadBeyondEnd(path_);
-        }
-        done += static_cast<std::size_t>(got);
+    const Transfer read = ReadFully(descriptor_, std::as_writable_bytes(into));
+    if (read.errnoValue != 0) {
+        Fail(read.errnoValue);
+    }
+    if (read.done < into.size()) {
+        ThrowReadBeyondEnd(path_);
     }
 }
 
@@ -146,20 +130,10 @@ std::int32_t BinaryFile::ReadInt32() {
 }
 
 void BinaryFile::Write(std::span<const std::uint8_t> bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(descriptor_, bytes.data() + done, bytes.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            Fail(errno);
-        }
+    const Transfer written = WriteFully(descriptor_, std::as_bytes(bytes));
+    if (written.done < bytes.size()) {
         // A write that moves nothing without an error means no room is left.
-        if (put == 0) {
-            Fail(ENOSPC);
-        }
-        done += static_cast<std::size_t>(put);
+        Fail(written.errnoValue != 0 ? written.errnoValue : ENOSPC);
     }
 }
 
@@ -168,11 +142,10 @@ std::int64_t BinaryFile::CopyInKernel(const BinaryFile& source, std::int64_t pos
     std::int64_t done = 0;
     loff_t from = position;
     while (done < size) {
-        const ssize_t copied = ::copy_file_range(source.descriptor_, &from, descriptor_, nullptr,
-                                                 static_cast<std::size_t>(size - done), 0);
-        if (copied < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t copied = RetryOnSignal([&] {
+            return ::copy_file_range(source.descriptor_, &from, descriptor_, nullptr,
+                                     static_cast<std::size_t>(size - done), 0);
+        });
         if (copied <= 0) {
             break;
         }

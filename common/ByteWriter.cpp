@@ -1,7 +1,5 @@
 #include "common/ByteWriter.h"
 
-#include <stdexcept>
-
 namespace quorvel {
 
 void ByteWriter::U16(std::uint16_t value) {
@@ -23,15 +21,6 @@ void ByteWriter::Tag(const char (&tag)[5]) {
 
 void ByteWriter::Put(std::span<const std::uint8_t> bytes) {
     bytes_.insert(bytes_.end(), bytes.begin(), bytes.end());
-}
-
-void ByteWriter::PatchU32(std::size_t at, std::uint32_t value) {
-    if (at > bytes_.size() || bytes_.size() - at < 4) {
-        throw std::out_of_range("ByteWriter::PatchU32 outside the bytes written");
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-        bytes_[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    }
 }
 
 std::vector<std::uint8_t> I32Bytes(std::int32_t value) {

@@ -25,8 +25,6 @@ public:
     void Tag(const char (&tag)[5]);
     void Put(std::span<const std::uint8_t> bytes);
     void Zeros(std::size_t count) { bytes_.resize(bytes_.size() + count, 0); }
-    // Overwrites four bytes already written, at `at`, with a field known only later.
-    void PatchU32(std::size_t at, std::uint32_t value);
 
 private:
     std::vector<std::uint8_t> bytes_;

@@ -35,11 +35,6 @@ std::string RightText(const std::string& s, std::uint8_t n) {
     return s.substr(static_cast<std::size_t>(from - 1), n);
 }
 
-std::string ShowMsgText(const std::string& text) {
-    constexpr std::size_t longest = 512;
-    return ("<" + text + ">").substr(0, longest);
-}
-
 std::string DirectoryPart(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);

@@ -25,13 +25,6 @@ std::string RightText(const std::string& s, std::uint8_t n);
 constexpr std::int32_t LongMax(std::int32_t a, std::int32_t b) {
     return a > b ? a : b;
 }
-constexpr std::int32_t LongMin(std::int32_t a, std::int32_t b) {
-    return a < b ? a : b;
-}
-
-// The text of the ShowMsg box (title "ShowMsg:"): "<", the text, ">", cut to 512 characters.
-std::string ShowMsgText(const std::string& text);
-inline constexpr const char* ShowMsgTitle = "ShowMsg:";
 
 // The directory part of a path, up to and including its last '/'; empty when it has none.
 std::string DirectoryPart(const std::string& path);

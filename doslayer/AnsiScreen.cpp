@@ -1,9 +1,9 @@
 #include "doslayer/AnsiScreen.h"
 
+#include "common/FullTransfer.h"
 #include "doslayer/TerminalRestore.h"
 #include "doslayer/TerminalText.h"
 
-#include <cerrno>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -125,17 +125,8 @@ void AnsiScreen::CursorMoved(const ConsoleState& console) {
 
 void AnsiScreen::Flush() {
     RedrawIfContinued();
-    std::size_t done = 0;
-    while (done < pending_.size()) {
-        const ssize_t n = write(fd_, pending_.data() + done, pending_.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break; // the terminal is gone; there is nowhere left to show anything
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    // A write that fails means the terminal is gone; there is nowhere left to show anything.
+    WriteFully(fd_, std::as_bytes(std::span(pending_)));
     pending_.clear();
 }
 

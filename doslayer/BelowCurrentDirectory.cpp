@@ -1,7 +1,7 @@
 #include "doslayer/BelowCurrentDirectory.h"
 
+#include "common/RetryOnSignal.h"
 #include "doslayer/DosPath.h"
-#include "doslayer/RetryOnSignal.h"
 
 #include <algorithm>
 #include <fcntl.h>

@@ -4,8 +4,8 @@
 // never through a symbolic link, so whatever links lie in the directory, a name cannot lead
 // outside it.
 
+#include "common/UniqueFd.h"
 #include "doslayer/DosError.h"
-#include "doslayer/UniqueFd.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,11 @@
 #include "doslayer/DosFiles.h"
 
+#include "common/FullTransfer.h"
+#include "common/RetryOnSignal.h"
+#include "common/TextRoutines.h"
 #include "doslayer/BelowCurrentDirectory.h"
 #include "doslayer/DirectoryNames.h"
 #include "doslayer/DosPath.h"
-#include "doslayer/RetryOnSignal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,11 +18,9 @@ namespace quorvel::doslayer {
 namespace {
 
 bool DirectoryOfExists(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string directory =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string directory = DirectoryPart(path);
     struct stat info {};
-    return stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return stat(directory.empty() ? "." : directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // Where a name to create lies: a directory (AT_FDCWD: the current one) and the name in it.
@@ -99,8 +99,8 @@ bool DosFiles::SharingConflict(dev_t device, ino_t inode, bool writes) {
 }
 
 bool DosFiles::Opened(const RegularFileOpen& file, const std::string& path) {
-    if (file.refusal != 0) {
-        return Fail(file.refusal);
+    if (file.refused) {
+        return Fail(DosErrorAccessDenied);
     }
     if (file.errnoValue != 0) {
         return FailErrno(file.errnoValue, path);
@@ -261,20 +261,15 @@ ReadResult DosFiles::ReadBlock(DosHandle handle, std::span<std::uint8_t> buffer)
 }
 
 WriteResult DosFiles::WriteBlock(DosHandle handle, std::span<const std::uint8_t> bytes) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = RetryOnSignal(
-            [&] { return write(handle, bytes.data() + written, bytes.size() - written); });
-        if (n <= 0) {
-            // DOS itself reports no error for a write that stores fewer bytes than asked; here
-            // the system's reason is kept, and a full disk (ENOSPC, or a write that stores
-            // nothing) is DOS error 39, disk full.
-            Fail(n < 0 ? DosErrorFromErrno(errno) : DosErrorDiskFull);
-            return {written == 0, written, false};
-        }
-        written += static_cast<std::size_t>(n);
+    const Transfer written = WriteFully(handle, std::as_bytes(bytes));
+    if (written.done < bytes.size()) {
+        // DOS itself reports no error for a write that stores fewer bytes than asked; here the
+        // system's reason is kept, and a full disk (ENOSPC, or a write that stores nothing) is
+        // DOS error 39, disk full.
+        Fail(written.errnoValue != 0 ? DosErrorFromErrno(written.errnoValue) : DosErrorDiskFull);
+        return {written.done == 0, written.done, false};
     }
-    return {false, written, true};
+    return {false, written.done, true};
 }
 
 WriteResult DosFiles::WriteBlock(DosHandle handle, std::string_view text) {
@@ -300,42 +295,11 @@ std::optional<std::uint64_t> DosFiles::FileLength(DosHandle handle) {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-bool DosFiles::SeekFromCurrent(DosHandle handle, std::int32_t offset) {
-    if (lseek(handle, offset, SEEK_CUR) < 0) {
-        return Fail(DosErrorFromErrno(errno));
-    }
-    return true;
-}
-
 bool DosFiles::SeekFromStart(DosHandle handle, std::uint32_t offset) {
     if (lseek(handle, static_cast<off_t>(offset), SEEK_SET) < 0) {
         return Fail(DosErrorFromErrno(errno));
     }
     return true;
-}
-
-TextLineResult DosFiles::ReadTextLine(DosHandle handle, std::size_t capacity) {
-    std::string buffer(capacity, '\0');
-    const ReadResult read =
-        ReadBlock(handle, std::span(reinterpret_cast<std::uint8_t*>(buffer.data()), capacity));
-    if (read.status != ReadStatus::Data) {
-        return {read.status, {}};
-    }
-    buffer.resize(read.count);
-    const std::size_t end = buffer.find_first_of("\r\n");
-    if (end == std::string::npos) {
-        return {ReadStatus::Data, buffer};
-    }
-    std::size_t next = end + 1;
-    if (buffer[end] == '\r' && next < buffer.size() && buffer[next] == '\n') {
-        ++next;
-    }
-    const auto back = static_cast<std::int32_t>(buffer.size() - next);
-    if (back > 0 && !SeekFromCurrent(handle, -back)) {
-        return {ReadStatus::Failure, {}};
-    }
-    buffer.resize(end);
-    return {ReadStatus::Data, buffer};
 }
 
 } // namespace quorvel::doslayer

@@ -8,8 +8,8 @@
 // are opened or created: a name that is a directory, a FIFO or a device is refused with access
 // denied, without being opened for reading or writing.
 
+#include "common/RegularFile.h"
 #include "doslayer/DosError.h"
-#include "doslayer/RegularFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,11 +57,6 @@ struct WriteResult {
     bool complete = false; // all bytes asked for were written
 };
 
-struct TextLineResult {
-    ReadStatus status = ReadStatus::Failure;
-    std::string line; // without its line end
-};
-
 class DosFiles {
 public:
     DosFiles() = default;
@@ -86,13 +81,7 @@ public:
     void CloseFile(DosHandle handle); // a failure is only recorded
 
     std::optional<std::uint64_t> FileLength(DosHandle handle);
-    bool SeekFromCurrent(DosHandle handle, std::int32_t offset);
     bool SeekFromStart(DosHandle handle, std::uint32_t offset);
-
-    // Reads up to capacity bytes at once; the line is the bytes before the first CR or LF, and
-    // the file position moves back to just after that line end (after both bytes of a CR LF
-    // read together). Without a line end among them, all bytes read form the line.
-    TextLineResult ReadTextLine(DosHandle handle, std::size_t capacity);
 
 private:
     struct OpenFile {

@@ -1,8 +1,8 @@
 #include "doslayer/DosPath.h"
 
+#include "common/UniqueFd.h"
 #include "doslayer/DirectoryNames.h"
 #include "doslayer/TextOps.h"
-#include "doslayer/UniqueFd.h"
 
 #include <algorithm>
 #include <fcntl.h>

@@ -1,8 +1,8 @@
 #include "doslayer/Keyboard.h"
 
+#include "common/RetryOnSignal.h"
 #include "doslayer/TerminalRestore.h"
 
-#include <cerrno>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -49,10 +49,7 @@ std::optional<unsigned char> FdKeyboard::ReadByte(int timeoutMs) {
     // A stop and continue (Ctrl+Z, fg) during the wait redraws the screen, and the wait goes on.
     pollfd p[2] = {{fd_, POLLIN, 0}, {ContinuedNotice(), POLLIN, 0}};
     for (;;) {
-        const int ready = poll(p, 2, timeoutMs);
-        if (ready < 0 && errno == EINTR) {
-            continue;
-        }
+        const int ready = RetryOnSignal([&] { return poll(p, 2, timeoutMs); });
         if (ready <= 0) {
             return std::nullopt;
         }
@@ -65,10 +62,7 @@ std::optional<unsigned char> FdKeyboard::ReadByte(int timeoutMs) {
         }
     }
     unsigned char byte = 0;
-    ssize_t n = 0;
-    do {
-        n = read(fd_, &byte, 1);
-    } while (n < 0 && errno == EINTR);
+    const ssize_t n = RetryOnSignal([&] { return read(fd_, &byte, 1); });
     if (n != 1) {
         ended_ = true;
         return std::nullopt;

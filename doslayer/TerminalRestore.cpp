@@ -1,5 +1,7 @@
 #include "doslayer/TerminalRestore.h"
 
+#include "common/FullTransfer.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -38,18 +40,7 @@ void WriteHeldBytes() {
     if (fd < 0 || bytes == nullptr || length == nullptr) {
         return;
     }
-    const auto size = static_cast<std::size_t>(*length);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = write(fd, bytes + done, size - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    WriteFully(fd, std::as_bytes(std::span(bytes, static_cast<std::size_t>(*length))));
     // Room reserved past the end goes back with the cut at the end of the writes.
     const off_t end = lseek(fd, 0, SEEK_CUR);
     if (end >= 0) {

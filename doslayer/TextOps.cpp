@@ -20,6 +20,11 @@ std::string Digits(std::uint32_t value, unsigned radix) {
     return digits;
 }
 
+bool IsControlByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+}
+
 } // namespace
 
 std::size_t TextLength(std::string_view text) {
@@ -50,6 +55,16 @@ std::string NumberToText(std::uint16_t value, unsigned radix) {
 
 std::string LongToText(std::uint32_t value) {
     return Digits(value, 10);
+}
+
+bool HasControlBytes(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), IsControlByte);
+}
+
+std::string WithoutControlBytes(std::string_view text) {
+    std::string shown(text);
+    std::replace_if(shown.begin(), shown.end(), IsControlByte, '?');
+    return shown;
 }
 
 } // namespace quorvel::doslayer

@@ -26,4 +26,11 @@ std::string NumberToText(std::uint16_t value, unsigned radix);
 // The decimal digits of the value.
 std::string LongToText(std::uint32_t value);
 
+// Whether the text holds a control byte: below 0x20 (the zero byte among them), or DEL.
+bool HasControlBytes(std::string_view text);
+
+// The text as a screen or a log may show a name read from outside: every control byte as "?", so
+// that an escape sequence or a line end in it reaches no terminal and splits no line.
+std::string WithoutControlBytes(std::string_view text);
+
 } // namespace quorvel::doslayer

@@ -10,21 +10,21 @@
 #include "editor/tools/DescriptionSource.h"
 #include "editor/tools/PaletteSource.h"
 #include "formats/bmp/BmpExport.h"
-#include "formats/hog/Hog.h"
 #include "formats/msn/Mission.h"
 #include "formats/pig/TextureBody.h"
 #include "formats/wav/SoundWav.h"
 #include "fuzz/CliFuzzSet.h"
 #include "quorvel-cli/ExportNames.h"
 #include "quorvel-cli/Manifest.h"
+#include "testkit/HogBuilder.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
 #include "testkit/WavFixtures.h"
 
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -48,35 +48,20 @@ Bytes TextBytes(std::string_view text) {
 
 // HOG archives.
 
-// Appends entries as the level packer does: one header reused for all of them, so a short name
+// Entries as the level packer writes them: one header reused for all of them, so a short name
 // leaves the tail of a longer one in its field.
-class HogWriter {
-public:
-    HogWriter() : bytes_(formats::HogSignature.begin(), formats::HogSignature.end()) {}
-
-    HogWriter& Add(std::string_view name, std::string_view data) {
-        header_.PutName(name);
-        header_.size = static_cast<std::uint32_t>(data.size());
-        const auto encoded = header_.Encode();
-        bytes_.insert(bytes_.end(), encoded.begin(), encoded.end());
-        bytes_.insert(bytes_.end(), data.begin(), data.end());
-        return *this;
-    }
-    const Bytes& Archive() const { return bytes_; }
-
-private:
-    formats::HogEntryHeader header_;
-    Bytes bytes_;
-};
+quorvel::testing::HogBuilder PackerHog() {
+    return quorvel::testing::HogBuilder(quorvel::testing::HogNameFields::OneHeaderReused);
+}
 
 std::vector<Seed> HogSeeds() {
-    const Bytes levels = HogWriter()
-                             .Add("LONGNAME1.RDL", "long level")
-                             .Add("A.RDL", "")
-                             .Add("LEVEL02.RDL", "level two")
-                             .Archive();
+    const Bytes levels = PackerHog()
+                             .Entry("LONGNAME1.RDL", "long level")
+                             .Entry("A.RDL", "")
+                             .Entry("LEVEL02.RDL", "level two")
+                             .Bytes();
     const Bytes cut(levels.begin(), levels.end() - 4); // ends inside the last entry's data
-    return {{"empty.hog", HogWriter().Archive()}, {"levels.hog", levels}, {"cut.hog", cut}};
+    return {{"empty.hog", PackerHog().Bytes()}, {"levels.hog", levels}, {"cut.hog", cut}};
 }
 
 // The splitter's seeds add member names that it must refuse or take as a path, and the names of
@@ -84,8 +69,8 @@ std::vector<Seed> HogSeeds() {
 std::vector<Seed> SplitterSeeds() {
     std::vector<Seed> seeds = HogSeeds();
     seeds.push_back(
-        {"paths.hog", HogWriter().Add("SUB\\X.RDL", "x").Add("..\\UP.RDL", "").Archive()});
-    seeds.push_back({"self.hog", HogWriter().Add("F.LOG", "log").Add("f.hog", "hog").Archive()});
+        {"paths.hog", PackerHog().Entry("SUB\\X.RDL", "x").Entry("..\\UP.RDL", "").Bytes()});
+    seeds.push_back({"self.hog", PackerHog().Entry("F.LOG", "log").Entry("f.hog", "hog").Bytes()});
     return seeds;
 }
 
@@ -278,9 +263,7 @@ std::vector<Seed> SettingsSeeds(const fs::path& scratch) {
     if (!quorvel::WriteSettings(written, settings)) {
         throw std::runtime_error("cannot write " + written.string());
     }
-    std::ifstream in(written, std::ios::binary);
-    const Bytes writtenBytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+    const Bytes writtenBytes = quorvel::testing::ReadFile(written);
     fs::remove(written);
 
     // What a hand-edited file may hold: comments, other sections, hexadecimal values.
@@ -295,12 +278,7 @@ void WriteSeeds(const fs::path& folder, const std::vector<Seed>& seeds) {
     fs::remove_all(folder);
     fs::create_directories(folder);
     for (const Seed& seed : seeds) {
-        std::ofstream out(folder / seed.name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(seed.bytes.data()),
-                  static_cast<std::streamsize>(seed.bytes.size()));
-        if (!out.flush()) {
-            throw std::runtime_error("cannot write " + (folder / seed.name).string());
-        }
+        quorvel::testing::WriteFile(folder / seed.name, seed.bytes);
     }
 }
 

@@ -5,7 +5,7 @@
 #include "common/IoError.h"
 #include "editor/core/BodyAccess.h"
 #include "editor/core/SavePIG.h"
-#include "fuzz/FuzzFolder.h"
+#include "testkit/TempDir.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,10 +14,10 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::filesystem::path& folder = fuzzing::PrivateFolder();
+    const std::filesystem::path& folder = quorvel::testing::ProcessTempDir().Path();
     const std::string input = folder / "in.pig";
     const std::string output = folder / "out.pig";
-    fuzzing::WriteWholeFile(input, std::span(data, size));
+    quorvel::testing::WriteFile(input, std::span(data, size));
     quorvel::ResourceSet set;
     try {
         if (!quorvel::LoadPIG(set, input)) {
@@ -51,6 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const quorvel::IoError&) {
     } catch (const quorvel::DataError&) {
     }
-    fuzzing::EmptyFolder(folder); // the output, and whatever a failed save left
+    quorvel::testing::EmptyFolder(folder); // the output, and whatever a failed save left
     return 0;
 }

@@ -1,10 +1,11 @@
-// Reads the input as a mission file through the DOS text-line reader, as the HOG builder does,
-// and checks that it yields the same level names as the in-memory mission reader.
+// Reads the input as a mission file from disk, as the HOG builder does (its lines cut as the DOS
+// text-line reader cuts them), and checks that it yields the same level names as the in-memory
+// mission reader.
 #include "doslayer/DosFiles.h"
 #include "doslayer/TextOps.h"
 #include "formats/msn/Mission.h"
-#include "fuzz/FuzzFolder.h"
 #include "quiltex/MissionReader.h"
+#include "testkit/TempDir.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +32,8 @@ std::vector<std::string> ExpectedNames(const std::uint8_t* data, std::size_t siz
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = (fuzzing::PrivateFolder() / "M.MSN").string();
-    fuzzing::WriteWholeFile(path, std::span(data, size));
+    static const std::string path = quorvel::testing::ProcessTempDir().File("M.MSN");
+    quorvel::testing::WriteFile(path, std::span(data, size));
 
     quorvel::doslayer::DosFiles files;
     const auto handle = files.OpenDosFile(path, quorvel::doslayer::OpenReadDenyNone);

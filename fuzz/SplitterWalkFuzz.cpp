@@ -2,9 +2,9 @@
 // cleanly, writes nothing outside that folder, and calls no damaged archive complete.
 #include "doslayer/Keyboard.h"
 #include "formats/hog/Hog.h"
-#include "fuzz/FuzzFolder.h"
 #include "fuzz/SilentScreen.h"
 #include "sunderix/Sunderix.h"
+#include "testkit/TempDir.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 // input.
 const fs::path& WorkFolder() {
     static const fs::path work = [] {
-        const fs::path path = fuzzing::PrivateFolder() / "work";
+        const fs::path path = quorvel::testing::ProcessTempDir().Path() / "work";
         fs::create_directory(path);
         return path;
     }();
@@ -34,7 +34,7 @@ const fs::path& WorkFolder() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fs::path start = fs::current_path();
     const fs::path& work = WorkFolder();
-    fuzzing::WriteWholeFile(work / "F.HOG", std::span(data, size));
+    quorvel::testing::WriteFile(work / "F.HOG", std::span(data, size));
     fs::current_path(work);
 
     std::istringstream keys("x");
@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int status = quorvel::sunderix::RunSunderix({"F.HOG"}, screen, keyboard);
 
     fs::current_path(start); // libFuzzer writes its findings here
-    fuzzing::EmptyFolder(work);
-    if (!fuzzing::HoldsOnly(fuzzing::PrivateFolder(), "work")) {
+    quorvel::testing::EmptyFolder(work);
+    if (quorvel::testing::ProcessTempDir().Entries() != std::vector<std::string>{"work"}) {
         std::abort(); // something was written beside the working folder
     }
     if (status != 0 && status != 1) {

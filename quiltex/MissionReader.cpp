@@ -33,7 +33,7 @@ bool MissionLines::Fill() {
     return true;
 }
 
-doslayer::TextLineResult MissionLines::Next() {
+TextLineResult MissionLines::Next() {
     if (!Fill()) {
         return {doslayer::ReadStatus::Failure, {}};
     }
@@ -57,7 +57,7 @@ doslayer::TextLineResult MissionLines::Next() {
 
 MissionRead NextLevelName(MissionLines& lines) {
     for (;;) {
-        doslayer::TextLineResult line = lines.Next();
+        TextLineResult line = lines.Next();
         if (line.status == doslayer::ReadStatus::EndOfFile) {
             return {MissionItem::EndOfFile, {}};
         }

@@ -11,6 +11,11 @@ namespace quorvel::quiltex {
 // The longest line read at once; longer text goes on as the next line.
 inline constexpr std::size_t MissionLineCapacity = 129;
 
+struct TextLineResult {
+    doslayer::ReadStatus status = doslayer::ReadStatus::Failure;
+    std::string line; // without its line end
+};
+
 enum class MissionItem { LevelName, EndOfFile, ReadFailure };
 
 struct MissionRead {
@@ -27,7 +32,7 @@ public:
     // The next line, without its line end: the bytes before the first CR or LF among the next
     // MissionLineCapacity bytes (all of them when there is none); a CR LF within them is one
     // line end, so a CR as the last of them leaves its LF as an empty line of its own.
-    doslayer::TextLineResult Next();
+    TextLineResult Next();
 
 private:
     // Reads on until a whole line's capacity is buffered or the file ends; false on a failure.

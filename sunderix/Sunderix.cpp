@@ -8,7 +8,6 @@
 #include "doslayer/TextOps.h"
 #include "formats/hog/Hog.h"
 #include "sunderix/ArchiveReader.h"
-#include "sunderix/MemberName.h"
 
 #include <algorithm>
 #include <array>
@@ -180,7 +179,7 @@ private:
         const std::string blanks(LogNameWidth - name.size(), ' ');
         // Whatever ends the run, the log is complete up to the member being split: the held
         // lines are written at its end and by an ending signal, and they have their room.
-        if (!WriteLog(NameForLog(name) + blanks + sizeText + "\r\n")) {
+        if (!WriteLog(doslayer::WithoutControlBytes(name) + blanks + sizeText + "\r\n")) {
             return Fail("Error writing to log file.\r\n");
         }
         // The bytes read ahead with the header first, then the rest of the member straight from

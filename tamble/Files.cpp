@@ -1,33 +1,22 @@
 #include "tamble/Files.h"
 
+#include "common/FullTransfer.h"
+#include "common/RegularFile.h"
+#include "common/RetryOnSignal.h"
 #include "doslayer/DosPath.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace quorvel::tamble {
 
-File::~File() {
-    Close();
-}
-
 bool File::OpenRegular(const std::string& path, int flags) {
     Close();
-    const std::string resolved = doslayer::ResolveDosPath(path);
-    fd_ = ::open(resolved.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        return false;
-    }
-    struct stat info {};
-    const int statusFlags = ::fcntl(fd_, F_GETFL);
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode) || statusFlags < 0 ||
-        ::fcntl(fd_, F_SETFL, statusFlags & ~O_NONBLOCK) != 0) {
-        Close();
-        return false;
-    }
-    return true;
+    RegularFileOpen file =
+        OpenRegularFile(AT_FDCWD, doslayer::ResolveDosPath(path), flags, LinkRule::Follow);
+    fd_ = std::move(file.fd);
+    return fd_.Valid();
 }
 
 bool File::OpenForReading(const std::string& path) {
@@ -39,7 +28,7 @@ bool File::Create(const std::string& path) {
     if (!OpenRegular(path, O_WRONLY | O_CREAT)) {
         return false;
     }
-    if (::ftruncate(fd_, 0) != 0) {
+    if (RetryOnSignal([&] { return ::ftruncate(fd_.Get(), 0); }) != 0) {
         Close();
         return false;
     }
@@ -47,31 +36,11 @@ bool File::Create(const std::string& path) {
 }
 
 bool File::ReadExactly(std::span<std::byte> data) {
-    while (!data.empty()) {
-        const ssize_t got = ::read(fd_, data.data(), data.size());
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            return false;
-        }
-        data = data.subspan(static_cast<std::size_t>(got));
-    }
-    return true;
+    return ReadFully(fd_.Get(), data).done == data.size();
 }
 
 bool File::Write(std::span<const std::byte> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return false;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(written));
-    }
-    return true;
+    return WriteFully(fd_.Get(), bytes).done == bytes.size();
 }
 
 bool File::Write(std::string_view text) {
@@ -79,12 +48,8 @@ bool File::Write(std::string_view text) {
 }
 
 bool File::Close() {
-    if (fd_ < 0) {
-        return true;
-    }
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    return closed;
+    const int fd = fd_.Release();
+    return fd < 0 || ::close(fd) == 0;
 }
 
 } // namespace quorvel::tamble

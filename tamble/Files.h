@@ -2,6 +2,8 @@
 // Unbuffered files: every failed write shows at the write that failed, and everything written
 // before it is already on disk.
 
+#include "common/UniqueFd.h"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -18,7 +20,6 @@ public:
     File() = default;
     File(const File&) = delete;
     File& operator=(const File&) = delete;
-    ~File();
 
     bool OpenForReading(const std::string& path);
     // Creates the file, or empties an existing regular file (keeping that file's own name).
@@ -35,11 +36,11 @@ public:
     bool Close();
 
 private:
-    // Opens without blocking (a FIFO without a partner would wait forever) and keeps the file
-    // only when it is a regular file, then lets reads and writes block again.
+    // Opens the DOS name only when it is a regular file, refused before it is opened when it is
+    // none: a FIFO without a partner would wait forever.
     bool OpenRegular(const std::string& path, int flags);
 
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 } // namespace quorvel::tamble

@@ -1,5 +1,6 @@
 #include "tamble/Tamble.h"
 
+#include "doslayer/TextOps.h"
 #include "formats/hog/Hog.h"
 #include "formats/msn/Mission.h"
 #include "tamble/CommandLine.h"
@@ -31,22 +32,6 @@ void PrintUsage(std::ostream& out) {
         << "For levelsnames wildcards are allowed.\n"
         << "+XX secretlevel: XX must be replaced by the number of the level\n"
         << "                 the secretlevel is attached to.\n";
-}
-
-bool IsControlByte(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
-}
-
-bool HasControlBytes(std::string_view name) {
-    return std::any_of(name.begin(), name.end(), IsControlByte);
-}
-
-// The name as the console may show it: each control byte as "?".
-std::string WithoutControlBytes(std::string_view name) {
-    std::string shown(name);
-    std::replace_if(shown.begin(), shown.end(), IsControlByte, '?');
-    return shown;
 }
 
 struct SecretLevel {
@@ -251,8 +236,8 @@ bool Packer::PackArgument(const std::string& argument, long levelNumber) {
 Packer::Packed Packer::PackLevel(const FoundFile& found, const std::string& directory) {
     // The name goes into the mission file as a line of its own: a CR or LF in it would list
     // levels that are not there, and no control byte belongs in a DOS name.
-    if (HasControlBytes(found.dosName)) {
-        out_ << "Name of level " << directory << WithoutControlBytes(found.dosName)
+    if (doslayer::HasControlBytes(found.dosName)) {
+        out_ << "Name of level " << directory << doslayer::WithoutControlBytes(found.dosName)
              << " holds control characters, skipped.\n";
         return Packed::Skipped;
     }

@@ -1,5 +1,7 @@
 #include "editor/tools/SampleArt.h"
 
+#include "formats/bmp/Dib.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,9 +11,6 @@ namespace quorvel::tools {
 namespace {
 
 constexpr int SampleRate = 11025;
-constexpr std::uint8_t RunCode = 0xE0;
-constexpr int LongestRun = 31;
-constexpr std::size_t LongestCodedRow = 255;
 
 // An index of the 6 x 6 x 6 cube of the bundled palette; components 0 to 5.
 std::uint8_t Cube(int red, int green, int blue) {
@@ -28,46 +27,23 @@ std::uint8_t Tinted(int hue, int brightness) {
     return Cube(w[0] ? brightness : low, w[1] ? brightness : low, w[2] ? brightness : low);
 }
 
-std::vector<std::uint8_t> CodeRow(const std::uint8_t* row, int width) {
-    std::vector<std::uint8_t> coded;
-    for (int x = 0; x < width;) {
-        int run = 1;
-        while (x + run < width && run < LongestRun && row[x + run] == row[x]) {
-            ++run;
-        }
-        // Indices from 0xE0 up can only be stored as runs.
-        if (run > 1 || row[x] >= RunCode) {
-            coded.push_back(static_cast<std::uint8_t>(RunCode | run));
-            coded.push_back(row[x]);
-        } else {
-            coded.push_back(row[x]);
-        }
-        x += run;
-    }
-    coded.push_back(RunCode);
-    return coded;
-}
-
 } // namespace
 
 std::optional<std::vector<std::uint8_t>> CompressedBody(const Picture& picture) {
-    std::vector<std::uint8_t> rowTable;
-    std::vector<std::uint8_t> rows;
+    Dib dib;
+    FillDIBHeader(dib.Header, picture.Width, picture.Height, 8);
+    dib.Pixels.assign(dib.Header.SizeImage, 0);
+    const auto width = static_cast<std::size_t>(picture.Width);
     for (int y = 0; y < picture.Height; ++y) {
-        const auto coded = CodeRow(&picture.Pixels[std::size_t(y * picture.Width)], picture.Width);
-        if (coded.size() > LongestCodedRow) {
-            return std::nullopt;
-        }
-        rowTable.push_back(static_cast<std::uint8_t>(coded.size()));
-        rows.insert(rows.end(), coded.begin(), coded.end());
+        std::copy_n(
+            picture.Pixels.begin() + static_cast<std::ptrdiff_t>(std::size_t(y) * width), width,
+            dib.Pixels.begin() + static_cast<std::ptrdiff_t>(DIBPixelOffset(dib.Header, 0, y)));
     }
-    const auto size = static_cast<std::uint32_t>(4 + rowTable.size() + rows.size());
-    std::vector<std::uint8_t> body = {
-        static_cast<std::uint8_t>(size), static_cast<std::uint8_t>(size >> 8),
-        static_cast<std::uint8_t>(size >> 16), static_cast<std::uint8_t>(size >> 24)};
-    body.insert(body.end(), rowTable.begin(), rowTable.end());
-    body.insert(body.end(), rows.begin(), rows.end());
-    return body;
+    EncodedTexture encoded = EncodeTextureBody(dib);
+    if (!encoded.Compressed) {
+        return std::nullopt;
+    }
+    return std::move(encoded.Body);
 }
 
 Picture MakePattern(Pattern pattern, int size, int hue) {

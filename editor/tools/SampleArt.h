@@ -1,17 +1,14 @@
 #pragma once
-// Pictures and sounds of our own for the bundled sample resource file, and the run-length coding
-// of the compressed bitmap body: a byte below 0xE0 is one pixel; 0xE0 | n followed by an index is
-// a run of n (0 to 31) pixels; every row ends with 0xE0. The body is the size word, one length
-// byte per row, then the coded rows.
+// Pictures and sounds of our own for the bundled sample resource file, and their compressed
+// bitmap bodies.
+
+#include "formats/pig/TextureBody.h"
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace quorvel::tools {
-
-inline constexpr std::uint8_t TransparentIndex = 255;
-inline constexpr std::uint8_t SeeThroughIndex = 254;
 
 // Rows top down, Width x Height indices.
 struct Picture {
@@ -20,8 +17,9 @@ struct Picture {
     std::vector<std::uint8_t> Pixels;
 };
 
-// The compressed body of a picture; nothing when a coded row would exceed the 255 bytes its
-// row-table byte can count.
+// The compressed body of a picture, coded by the resource file's encoder; nothing when that keeps
+// the plain body (a coded row would pass the 255 bytes its row-table byte can count, or the
+// compressed body would be no smaller).
 std::optional<std::vector<std::uint8_t>> CompressedBody(const Picture& picture);
 
 enum class Pattern {

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace quorvel {
 namespace {
@@ -19,6 +21,8 @@ using testing::WriteFile;
 TEST(BinaryFile, ErrorsCarryThePathAndTheSystemError) {
     const TempDir dir;
     WriteFile(dir.File("short.pig"), {1, 2, 3});
+    ASSERT_EQ(::mkfifo(dir.File("pipe.pig").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", dir.File("device.pig"));
     const struct Case {
         std::string path;
         std::function<void(const std::string&)> call;
@@ -29,6 +33,11 @@ TEST(BinaryFile, ErrorsCarryThePathAndTheSystemError) {
          "File not found", ENOENT},
         {dir.Path().string(), [](const std::string& p) { BinaryFile::OpenRead(p); },
          "File access denied", EISDIR},
+        // Neither waits for a writer nor reads the device.
+        {dir.File("pipe.pig"), [](const std::string& p) { BinaryFile::OpenRead(p); },
+         "File access denied", EACCES},
+        {dir.File("device.pig"), [](const std::string& p) { BinaryFile::OpenRead(p); },
+         "File access denied", EACCES},
         {dir.File("short.pig"), [](const std::string& p) { BinaryFile::CreateNew(p, 0644); },
          "I/O error 17", EEXIST},
         // The file is shorter than the program was told: the file system's answer, no errno.

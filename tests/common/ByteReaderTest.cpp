@@ -14,14 +14,13 @@ using quorvel::DataError;
 
 TEST(ByteWriter, WritesLittleEndianFieldsThatTheReaderReadsBack) {
     ByteWriter writer;
-    writer.U32(0); // patched below
+    writer.U32(0x04030201);
     writer.Tag("RIFF");
     writer.U8(0xFE);
     writer.U16(0xBEEF);
     writer.U32(0xDEADBEEF);
     writer.I32(-2);
     writer.Zeros(2);
-    writer.PatchU32(0, 0x04030201);
     const std::vector<std::uint8_t> bytes = writer.Release();
     const std::vector<std::uint8_t> expected = {1,    2,    3,    4,    'R',  'I',  'F',
                                                 'F',  0xFE, 0xEF, 0xBE, 0xEF, 0xBE, 0xAD,

@@ -24,11 +24,8 @@ TEST(TextRoutines, PiecesOfText) {
     EXPECT_EQ(RightText("abc", 5), "abc");
     EXPECT_EQ(RightText("abc", 0), "");
     EXPECT_EQ(LongMax(-3, 2), 2);
-    EXPECT_EQ(LongMin(-3, 2), -3);
     EXPECT_EQ(DirectoryPart("/games/descent/descent.pig"), "/games/descent/");
     EXPECT_EQ(DirectoryPart("descent.pig"), "");
-    EXPECT_EQ(ShowMsgText("Problem"), "<Problem>");
-    EXPECT_EQ(ShowMsgText(std::string(600, 'x')), "<" + std::string(511, 'x'));
     EXPECT_EQ(NamePart("/games/descent/descent.pig"), "descent.pig");
 }
 

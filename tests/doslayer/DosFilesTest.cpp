@@ -4,7 +4,7 @@
 #include "doslayer/ErrorCode.h"
 #include "doslayer/TranscriptScreen.h"
 #include "testkit/FileSizeLimit.h"
-#include "testkit/ScratchDirectory.h"
+#include "testkit/TempDir.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,49 +25,9 @@ namespace doslayer = quorvel::doslayer;
 
 using doslayer::DosFiles;
 using doslayer::ReadStatus;
-using quorvel::testing::ReadFile;
+using quorvel::testing::ReadText;
+using quorvel::testing::TempDir;
 using quorvel::testing::WriteFile;
-
-std::vector<std::string> LinesOf(const std::string& content, std::size_t capacity) {
-    WriteFile("lines.txt", content);
-    DosFiles files;
-    const auto handle = files.OpenDosFile("lines.txt", doslayer::OpenReadDenyNone);
-    EXPECT_TRUE(handle);
-    std::vector<std::string> lines;
-    for (;;) {
-        const auto line = files.ReadTextLine(*handle, capacity);
-        if (line.status != ReadStatus::Data) {
-            EXPECT_EQ(line.status, ReadStatus::EndOfFile);
-            return lines;
-        }
-        lines.push_back(line.line);
-    }
-}
-
-TEST(ReadTextLine, TakesCapacityBytesWhenNoLineEndComes) {
-    quorvel::testing::ScratchDirectory scratch;
-    EXPECT_EQ(LinesOf(std::string(200, 'x'), 129),
-              (std::vector<std::string>{std::string(129, 'x'), std::string(71, 'x')}));
-}
-
-TEST(ReadTextLine, MovesBackToJustAfterTheLineEnd) {
-    quorvel::testing::ScratchDirectory scratch;
-    EXPECT_EQ(LinesOf("ab\r\ncd\nef\rgh", 129), (std::vector<std::string>{"ab", "cd", "ef", "gh"}));
-    EXPECT_EQ(LinesOf("\r\n\n\r", 129), (std::vector<std::string>{"", "", ""}));
-    // A CR as the last byte read: its LF comes as an empty line of its own.
-    EXPECT_EQ(LinesOf(std::string(4, 'x') + "\r\nyy", 5),
-              (std::vector<std::string>{"xxxx", "", "yy"}));
-}
-
-TEST(ReadTextLine, CapacityZeroGivesAnEmptyLine) {
-    quorvel::testing::ScratchDirectory scratch;
-    WriteFile("f", "abc");
-    DosFiles files;
-    const auto handle = files.OpenDosFile("f", doslayer::OpenReadDenyNone);
-    const auto line = files.ReadTextLine(*handle, 0);
-    EXPECT_EQ(line.status, ReadStatus::Data);
-    EXPECT_EQ(line.line, "");
-}
 
 TEST(DosErrorFromErrno, MapsOntoDosNumbers) {
     const std::pair<int, int> table[] = {{ENOENT, 2},  {ENOTDIR, 3},   {EMFILE, 4},  {EACCES, 5},
@@ -90,7 +50,7 @@ std::string ErrorCodeText(const DosFiles& files) {
 }
 
 TEST(OpenDosFile, FailuresGiveDosErrors) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     std::filesystem::create_directory("dir");
     DosFiles files;
     EXPECT_FALSE(files.OpenDosFile("missing.msn", doslayer::OpenReadDenyNone));
@@ -104,7 +64,7 @@ TEST(OpenDosFile, FailuresGiveDosErrors) {
 }
 
 TEST(OpenDosFile, MatchesEachPathElementWithoutCase) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     std::filesystem::create_directories("Levels/Sub");
     WriteFile("Levels/Sub/Level01.rdl", "data");
     DosFiles files;
@@ -144,7 +104,7 @@ TEST(DosFiles, CreatingMatchesAnExistingNameWithoutCase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        quorvel::testing::ScratchDirectory scratch;
+        const TempDir scratch(TempDir::Current);
         std::filesystem::create_directory("sub");
         WriteFile("sub/a.rdl", "old");
         DosFiles files;
@@ -152,7 +112,7 @@ TEST(DosFiles, CreatingMatchesAnExistingNameWithoutCase) {
         ASSERT_TRUE(handle);
         EXPECT_TRUE(files.WriteBlock(*handle, "new").complete);
         files.CloseFile(*handle);
-        EXPECT_EQ(ReadFile("sub/a.rdl"), "new");
+        EXPECT_EQ(ReadText("sub/a.rdl"), "new");
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator("sub")) {
             names.push_back(entry.path().filename().string());
@@ -164,7 +124,7 @@ TEST(DosFiles, CreatingMatchesAnExistingNameWithoutCase) {
 // The directory's names are read once and kept while the directory is unchanged: the files the
 // run creates are in them at once, and a file another program adds later is seen.
 TEST(DosFiles, NamesOfADirectoryStayCurrent) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     std::filesystem::create_directory("sub");
     DosFiles files;
     for (const char* name : {"SUB\\ONE.RDL", "sub\\one.rdl"}) {
@@ -185,14 +145,14 @@ TEST(DosFiles, NamesOfADirectoryStayCurrent) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"ONE.RDL", "two.rdl"}));
-    EXPECT_EQ(ReadFile("sub/two.rdl"), "");
+    EXPECT_EQ(ReadText("sub/two.rdl"), "");
 }
 
 // A name the kept listing does not hold is created as a new file; an entry of that name that
 // appeared without moving the directory's time (within one clock tick) is found all the same: a
 // file is emptied, a link is refused and its target keeps its bytes.
 TEST(DosFiles, ANameThatAppearsUnseenIsStillAnExistingOne) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     WriteFile("target", "target's bytes");
     DosFiles files;
     auto handle = files.CreateOrTruncateFile("FIRST.RDL", doslayer::StayBelowCurrentDirectory);
@@ -211,14 +171,14 @@ TEST(DosFiles, ANameThatAppearsUnseenIsStillAnExistingOne) {
     ASSERT_TRUE(handle);
     EXPECT_TRUE(files.WriteBlock(*handle, "new").complete);
     files.CloseFile(*handle);
-    EXPECT_EQ(ReadFile("FILE.RDL"), "new");
+    EXPECT_EQ(ReadText("FILE.RDL"), "new");
     EXPECT_FALSE(files.CreateOrTruncateFile("LINK.RDL", doslayer::StayBelowCurrentDirectory));
     EXPECT_EQ(files.LastDosError(), 5);
-    EXPECT_EQ(ReadFile("target"), "target's bytes");
+    EXPECT_EQ(ReadText("target"), "target's bytes");
 }
 
 TEST(OpenOrCreateFile, FollowsItsFlags) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     DosFiles files;
     EXPECT_FALSE(files.OpenOrCreateFile("a.hog", 0, 0x12));
     EXPECT_EQ(files.LastDosError(), 2);
@@ -247,19 +207,19 @@ TEST(OpenOrCreateFile, FollowsItsFlags) {
 }
 
 TEST(CreateOrTruncateFile, EmptiesOrRefusesAnExistingFile) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     WriteFile("a.log", "old");
     DosFiles files;
     EXPECT_FALSE(files.CreateOrTruncateFile("a.log", doslayer::FailIfExisting));
     EXPECT_EQ(files.LastDosError(), 0x50);
-    EXPECT_EQ(ReadFile("a.log"), "old");
+    EXPECT_EQ(ReadText("a.log"), "old");
     const auto handle = files.CreateOrTruncateFile("a.log", 0);
     ASSERT_TRUE(handle);
-    EXPECT_EQ(ReadFile("a.log"), "");
+    EXPECT_EQ(ReadText("a.log"), "");
 }
 
 TEST(CreateOrTruncateFile, LinkFlagsRefuseWhatAPlainCreateWritesThrough) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     WriteFile("target", "old");
     std::filesystem::create_symlink("target", "soft");
     std::filesystem::create_hard_link("target", "hard");
@@ -268,15 +228,15 @@ TEST(CreateOrTruncateFile, LinkFlagsRefuseWhatAPlainCreateWritesThrough) {
         for (const char* name : {"soft", "hard"}) {
             EXPECT_FALSE(files.CreateOrTruncateFile(name, flags)) << name;
             EXPECT_EQ(files.LastDosError(), 5) << name;
-            EXPECT_EQ(ReadFile("target"), "old") << name;
+            EXPECT_EQ(ReadText("target"), "old") << name;
         }
     }
     EXPECT_TRUE(files.CreateOrTruncateFile("soft", 0));
-    EXPECT_EQ(ReadFile("target"), "");
+    EXPECT_EQ(ReadText("target"), "");
 }
 
 TEST(CreateOrTruncateFile, BelowTheCurrentDirectoryKeepsTheDosErrors) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     std::filesystem::create_directories("Dir/Sub");
     WriteFile("file", "");
     const std::pair<const char*, int> refused[] = {
@@ -294,7 +254,7 @@ TEST(CreateOrTruncateFile, BelowTheCurrentDirectoryKeepsTheDosErrors) {
 }
 
 TEST(DosFiles, AFileThisRunWritesCannotBeOpenedAgain) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     WriteFile("a.hog", "DHF");
     DosFiles files;
     const auto reading = files.OpenDosFile("a.hog", doslayer::OpenReadDenyNone);
@@ -302,7 +262,7 @@ TEST(DosFiles, AFileThisRunWritesCannotBeOpenedAgain) {
     EXPECT_TRUE(files.OpenDosFile("A.HOG", doslayer::OpenReadDenyNone)); // two readers
     EXPECT_FALSE(files.CreateOrTruncateFile("a.hog", 0));
     EXPECT_EQ(files.LastDosError(), 32);
-    EXPECT_EQ(ReadFile("a.hog"), "DHF");
+    EXPECT_EQ(ReadText("a.hog"), "DHF");
     files.CloseFile(*reading);
     // A file this run created anew, too.
     const auto made = files.CreateOrTruncateFile("NEW.RDL", doslayer::StayBelowCurrentDirectory);
@@ -312,7 +272,7 @@ TEST(DosFiles, AFileThisRunWritesCannotBeOpenedAgain) {
 }
 
 TEST(WriteBlock, AFullDiskIsAFailedWriteWithError39) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     DosFiles files;
     const auto handle = files.CreateOrTruncateFile("full.hog", 0);
     ASSERT_TRUE(handle);
@@ -331,7 +291,7 @@ TEST(WriteBlock, AFullDiskIsAFailedWriteWithError39) {
 }
 
 TEST(ReadBlock, ReportsDataEndAndFailure) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     WriteFile("f", "abcde");
     DosFiles files;
     const auto handle = files.OpenDosFile("f", doslayer::OpenReadDenyNone);

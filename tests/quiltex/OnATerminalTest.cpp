@@ -1,7 +1,8 @@
 // Both console programs on a pseudo-terminal: the keys a terminal sends, and job control.
 
+#include "testkit/HogBuilder.h"
 #include "testkit/PseudoTerminal.h"
-#include "testkit/ScratchDirectory.h"
+#include "testkit/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -9,7 +10,8 @@
 namespace {
 
 using quorvel::testing::PseudoTerminalProgram;
-using quorvel::testing::ReadFile;
+using quorvel::testing::ReadText;
+using quorvel::testing::TempDir;
 using quorvel::testing::WriteFile;
 
 constexpr tcflag_t LineModes = ICANON | ECHO;
@@ -18,9 +20,7 @@ constexpr tcflag_t LineModes = ICANON | ECHO;
 void WriteInputs() {
     WriteFile("M.MSN", "name = M\r\ntype = normal\r\nnum_levels = 1\r\nLEVEL01.RDL\r\n");
     WriteFile("LEVEL01.RDL", "level");
-    std::string hog = "DHF";
-    hog += std::string("A.RDL") + std::string(8, '\0') + std::string("\x01\0\0\0", 4) + "a";
-    WriteFile("X.HOG", hog);
+    WriteFile("X.HOG", quorvel::testing::HogBuilder().Entry("A.RDL", "a").Text());
 }
 
 struct ProgramCase {
@@ -40,7 +40,7 @@ const ProgramCase Programs[] = {
 TEST(OnATerminal, AStopRestoresTheTerminalAndAContinueRedrawsTheScreen) {
     for (const ProgramCase& c : Programs) {
         SCOPED_TRACE(c.program);
-        quorvel::testing::ScratchDirectory scratch;
+        const TempDir scratch(TempDir::Current);
         WriteInputs();
         PseudoTerminalProgram run({c.program, c.argument});
         ASSERT_TRUE(run.WaitFor(c.banner)) << run.Drawn();
@@ -77,7 +77,7 @@ TEST(OnATerminal, AnEscFollowedByAKeyIsEscAtTheBanner) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.typed)));
-        quorvel::testing::ScratchDirectory scratch;
+        const TempDir scratch(TempDir::Current);
         WriteInputs();
         PseudoTerminalProgram run({QUILTEX_PROGRAM, "M.MSN"});
         ASSERT_TRUE(run.WaitFor(Programs[0].banner)) << run.Drawn();

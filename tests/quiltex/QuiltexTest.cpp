@@ -7,7 +7,8 @@
 #include "quiltex/MissionReader.h"
 #include "testkit/ChildProcess.h"
 #include "testkit/FileSizeLimit.h"
-#include "testkit/ScratchDirectory.h"
+#include "testkit/HogBuilder.h"
+#include "testkit/TempDir.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +24,9 @@ namespace formats = quorvel::formats;
 namespace doslayer = quorvel::doslayer;
 namespace quiltex = quorvel::quiltex;
 
-using quorvel::testing::ReadFile;
+using quorvel::testing::HogBuilder;
+using quorvel::testing::ReadText;
+using quorvel::testing::TempDir;
 using quorvel::testing::WriteFile;
 
 const std::string Banner = "QUILTEX.EXE   ver 1.0\n"
@@ -46,21 +49,6 @@ Outcome RunQuiltexWith(const std::vector<std::string>& arguments, const std::str
     return {status, out.str()};
 }
 
-// The expected archive, written out byte by byte: zero-filled name fields, little-endian sizes.
-struct ExpectedHog {
-    std::string bytes = "DHF";
-    ExpectedHog& Entry(const std::string& name, const std::string& data) {
-        std::string field = name;
-        field.resize(13, '\0');
-        bytes += field;
-        for (int i = 0; i < 4; ++i) {
-            bytes += static_cast<char>((data.size() >> (8 * i)) & 0xFF);
-        }
-        bytes += data;
-        return *this;
-    }
-};
-
 // A mission file as the level packer writes it: CR LF after every line.
 std::string PackerMission() {
     std::string text;
@@ -81,12 +69,13 @@ void WriteLevels() {
     WriteFile("SECRET1.RDL", "secret");
 }
 
-const std::string ExpectedArchive = ExpectedHog{}
+// The expected archive: zero-filled name fields, little-endian sizes.
+const std::string ExpectedArchive = HogBuilder()
                                         .Entry("LEVEL01.RDL", "level one")
                                         .Entry("LEVEL02.RDL", "")
                                         .Entry("ABCDEFGHI.RDL", std::string(70000, 'z'))
                                         .Entry("SECRET1.RDL", "secret")
-                                        .bytes;
+                                        .Text();
 
 const std::string ExpectedProgress = "Creating MYGAME.HOG\n"
                                      "Working with LEVEL01.RDL\n"
@@ -95,46 +84,51 @@ const std::string ExpectedProgress = "Creating MYGAME.HOG\n"
                                      "Working with SECRET1.RDL\n";
 
 // The mission file is read in blocks, once; its lines are cut exactly as the DOS text-line reader
-// cuts them from its reads of 129 bytes, across block ends too.
+// cuts them from its reads of 129 bytes: the bytes before the first CR or LF among them (all of
+// them when there is none), a CR LF within them one line end, across block ends too.
 TEST(MissionLines, CutsTheLinesAsTheTextLineReaderDoes) {
-    const std::string contents[] = {
-        "ab\r\ncd\nef\rgh",
-        "\r\n\n\r",
-        std::string(128, 'x') + "\r\nyy",
-        std::string(300, 'x') + "\n" + std::string(129, 'y'),
-        [] {
-            std::string many;
-            for (int i = 0; i < 9000; ++i) {
-                many += "LEVEL" + std::to_string(i) + ".RDL\r\n";
-            }
-            return many;
-        }(),
+    const auto repeated = [](char c, std::size_t n) { return std::string(n, c); };
+    std::string many;
+    std::vector<std::string> manyLines;
+    for (int i = 0; i < 9000; ++i) {
+        manyLines.push_back("LEVEL" + std::to_string(i) + ".RDL");
+        many += manyLines.back() + "\r\n";
+    }
+    const struct Case {
+        std::string content;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"ab\r\ncd\nef\rgh", {"ab", "cd", "ef", "gh"}},
+        {"\r\n\n\r", {"", "", ""}},
+        {repeated('x', 200), {repeated('x', 129), repeated('x', 71)}},
+        // A CR as the last byte read: its LF comes as an empty line of its own.
+        {repeated('x', 128) + "\r\nyy", {repeated('x', 128), "", "yy"}},
+        {repeated('x', 300) + "\n" + repeated('y', 129),
+         {repeated('x', 129), repeated('x', 129), repeated('x', 42), repeated('y', 129)}},
+        {many, manyLines},
     };
-    for (const std::string& content : contents) {
-        SCOPED_TRACE(content.substr(0, 20));
-        quorvel::testing::ScratchDirectory scratch;
-        WriteFile("M.MSN", content);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content.substr(0, 20));
+        const TempDir scratch(TempDir::Current);
+        WriteFile("M.MSN", c.content);
         doslayer::DosFiles files;
-        const auto byBlocks = files.OpenDosFile("M.MSN", doslayer::OpenReadDenyNone);
-        const auto byLines = files.OpenDosFile("M.MSN", doslayer::OpenReadDenyNone);
-        ASSERT_TRUE(byBlocks && byLines);
-        quiltex::MissionLines lines(files, *byBlocks);
-        for (;;) {
-            const auto expected = files.ReadTextLine(*byLines, quiltex::MissionLineCapacity);
-            const auto line = lines.Next();
-            ASSERT_EQ(line.status, expected.status);
-            ASSERT_EQ(line.line, expected.line);
-            if (line.status != doslayer::ReadStatus::Data) {
-                break;
-            }
+        const auto mission = files.OpenDosFile("M.MSN", doslayer::OpenReadDenyNone);
+        ASSERT_TRUE(mission);
+        quiltex::MissionLines lines(files, *mission);
+        std::vector<std::string> read;
+        quiltex::TextLineResult line = lines.Next();
+        for (; line.status == doslayer::ReadStatus::Data; line = lines.Next()) {
+            read.push_back(line.line);
         }
+        EXPECT_EQ(line.status, doslayer::ReadStatus::EndOfFile);
+        EXPECT_EQ(read, c.lines);
     }
 }
 
 class LineEnds : public testing::TestWithParam<std::string> {};
 
 TEST_P(LineEnds, BuildsTheArchiveInLineOrder) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     std::string mission = PackerMission();
     std::string converted;
     for (std::size_t i = 0; i < mission.size(); ++i) {
@@ -151,14 +145,14 @@ TEST_P(LineEnds, BuildsTheArchiveInLineOrder) {
     const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.transcript, Banner + ExpectedProgress);
-    EXPECT_EQ(ReadFile("MYGAME.HOG"), ExpectedArchive);
-    EXPECT_EQ(ReadFile("MYGAME.MSN"), converted);
+    EXPECT_EQ(ReadText("MYGAME.HOG"), ExpectedArchive);
+    EXPECT_EQ(ReadText("MYGAME.MSN"), converted);
 }
 
 INSTANTIATE_TEST_SUITE_P(CrLfLfAndCr, LineEnds, testing::Values("\r\n", "\n", "\r"));
 
 TEST(Quiltex, EscAtTheBannerCreatesNothing) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     WriteFile("MYGAME.MSN", PackerMission());
     WriteLevels();
     const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"}, "\x1b");
@@ -168,14 +162,14 @@ TEST(Quiltex, EscAtTheBannerCreatesNothing) {
 }
 
 TEST(Quiltex, EndOfInputIsAKeyThatBegins) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     WriteFile("MYGAME.MSN", "name = no levels\r\n");
     EXPECT_EQ(RunQuiltexWith({"MYGAME.MSN"}, "").status, 0);
-    EXPECT_EQ(ReadFile("MYGAME.HOG"), "DHF");
+    EXPECT_EQ(ReadText("MYGAME.HOG"), "DHF");
 }
 
 TEST(Quiltex, WithoutArgumentSaysWhatToGive) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     const Outcome outcome = RunQuiltexWith({});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript,
@@ -195,11 +189,11 @@ TEST(Quiltex, ErrorsEndTheRunWithTheArchiveClosed) {
         {"missing level file", "LEVEL01.RDL\r\nMISSING.RDL\r\nSECRET1.RDL\r\n",
          "Creating MYGAME.HOG\nWorking with LEVEL01.RDL\nWorking with MISSING.RDL\n"
          "Error opening RDL file: MISSING.RDL\nError code: 2\n",
-         ExpectedHog{}.Entry("LEVEL01.RDL", "level one").bytes},
+         HogBuilder().Entry("LEVEL01.RDL", "level one").Text()},
         {"level name longer than 13 characters", "LEVEL01.RDL\r\nLEVEL01.RDLXXX\r\n",
          "Creating MYGAME.HOG\nWorking with LEVEL01.RDL\nWorking with LEVEL01.RDLXXX\n"
          "Level file name longer than 13 characters: LEVEL01.RDLXXX\n",
-         ExpectedHog{}.Entry("LEVEL01.RDL", "level one").bytes},
+         HogBuilder().Entry("LEVEL01.RDL", "level one").Text()},
         {"the archive itself as a level file", "MYGAME.HOG\r\n",
          "Creating MYGAME.HOG\nWorking with MYGAME.HOG\n"
          "Error opening RDL file: MYGAME.HOG\nError code: 32\n",
@@ -209,29 +203,29 @@ TEST(Quiltex, ErrorsEndTheRunWithTheArchiveClosed) {
          "DHF"},
     };
     for (const FailureCase& c : cases) {
-        quorvel::testing::ScratchDirectory scratch;
+        const TempDir scratch(TempDir::Current);
         WriteFile("MYGAME.MSN", c.mission);
         WriteLevels();
         const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
         EXPECT_EQ(outcome.status, 1) << c.what;
         EXPECT_EQ(outcome.transcript, Banner + c.tail) << c.what;
-        EXPECT_EQ(ReadFile("MYGAME.HOG"), c.archive) << c.what;
+        EXPECT_EQ(ReadText("MYGAME.HOG"), c.archive) << c.what;
     }
 }
 
 TEST(Quiltex, SkipsLinesWithoutAnEarlyDot) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     std::filesystem::create_directory("levels");
     WriteFile("levels/LEVEL01.RDL", "in a directory");
     WriteFile("MYGAME.MSN", "levels\\LEVEL01.RDL\r\n\r\nnum_secrets = 3\r\nSECRET1.RDL,1\r\n");
     WriteLevels();
     const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(ReadFile("MYGAME.HOG"), ExpectedHog{}.Entry("SECRET1.RDL", "secret").bytes);
+    EXPECT_EQ(ReadText("MYGAME.HOG"), HogBuilder().Entry("SECRET1.RDL", "secret").Text());
 }
 
 TEST(Quiltex, LevelPathsCountFromTheCurrentDirectory) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     std::filesystem::create_directories("m.d/lv");
     std::filesystem::create_directory("lv");
     WriteFile("lv/A.RDL", "from the current directory");
@@ -241,20 +235,20 @@ TEST(Quiltex, LevelPathsCountFromTheCurrentDirectory) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.transcript, Banner + "Creating m.d/MISSION.HOG\nWorking with lv\\a.rdl\n");
     // The name as the line gives it; the file found without regard to case.
-    EXPECT_EQ(ReadFile("m.d/MISSION.HOG"),
-              ExpectedHog{}.Entry("lv\\a.rdl", "from the current directory").bytes);
+    EXPECT_EQ(ReadText("m.d/MISSION.HOG"),
+              HogBuilder().Entry("lv\\a.rdl", "from the current directory").Text());
 }
 
 TEST(Quiltex, NeverOverwritesTheMissionFile) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     WriteLevels();
     // No dot: the archive gets one of its own.
     WriteFile("mygame", "LEVEL01.RDL\r\n");
     Outcome outcome = RunQuiltexWith({"mygame"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.transcript, Banner + "Creating MYGAME.HOG\nWorking with LEVEL01.RDL\n");
-    EXPECT_EQ(ReadFile("mygame"), "LEVEL01.RDL\r\n");
-    EXPECT_EQ(ReadFile("MYGAME.HOG"), ExpectedHog{}.Entry("LEVEL01.RDL", "level one").bytes);
+    EXPECT_EQ(ReadText("mygame"), "LEVEL01.RDL\r\n");
+    EXPECT_EQ(ReadText("MYGAME.HOG"), HogBuilder().Entry("LEVEL01.RDL", "level one").Text());
 
     // A mission file that is the archive's name.
     WriteFile("OTHER.HOG", "LEVEL01.RDL\r\n");
@@ -262,11 +256,11 @@ TEST(Quiltex, NeverOverwritesTheMissionFile) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript,
               Banner + "Creating OTHER.HOG\nError creating new .HOG file.\nError code: 32\n");
-    EXPECT_EQ(ReadFile("OTHER.HOG"), "LEVEL01.RDL\r\n");
+    EXPECT_EQ(ReadText("OTHER.HOG"), "LEVEL01.RDL\r\n");
 }
 
 TEST(Quiltex, MissingMissionFile) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     const Outcome outcome = RunQuiltexWith({"NONE.MSN"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript, Banner + "Failure opening .MSN file.\nError code: 2\n");
@@ -274,7 +268,7 @@ TEST(Quiltex, MissingMissionFile) {
 }
 
 TEST(Quiltex, FullDiskIsAFailedWrite) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     WriteFile("MYGAME.MSN", PackerMission());
     WriteLevels();
     quorvel::testing::FileSizeLimit full(0);
@@ -285,7 +279,7 @@ TEST(Quiltex, FullDiskIsAFailedWrite) {
 }
 
 TEST(Quiltex, TheSizeInAHeaderIsTheSizeCopied) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     WriteLevels();
     // A file whose length says 0 while reading it gives bytes: nothing beyond the length is
     // copied, so the next entry's header stands where the archive says.
@@ -293,8 +287,8 @@ TEST(Quiltex, TheSizeInAHeaderIsTheSizeCopied) {
     WriteFile("MYGAME.MSN", "ENV.RDL\r\nLEVEL01.RDL\r\n");
     Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(ReadFile("MYGAME.HOG"),
-              ExpectedHog{}.Entry("ENV.RDL", "").Entry("LEVEL01.RDL", "level one").bytes);
+    EXPECT_EQ(ReadText("MYGAME.HOG"),
+              HogBuilder().Entry("ENV.RDL", "").Entry("LEVEL01.RDL", "level one").Text());
 
     // A file whose length says more than reading it gives: a failed read (end of file).
     const std::filesystem::path shorter = "/sys/devices/system/cpu/online";
@@ -312,13 +306,13 @@ TEST(Quiltex, TheSizeInAHeaderIsTheSizeCopied) {
 using quorvel::testing::RunProgram;
 
 TEST(QuiltexProgram, RunsInAPipe) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     WriteFile("MYGAME.MSN", PackerMission());
     WriteLevels();
     const auto run = RunProgram({QUILTEX_PROGRAM, "MYGAME.MSN"}, {.input = "x"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, Banner + ExpectedProgress);
-    EXPECT_EQ(ReadFile("MYGAME.HOG"), ExpectedArchive);
+    EXPECT_EQ(ReadText("MYGAME.HOG"), ExpectedArchive);
 
     const auto esc = RunProgram({QUILTEX_PROGRAM, "X.MSN"}, {.input = "\033"});
     EXPECT_EQ(esc.status, 2);
@@ -334,13 +328,13 @@ TEST(QuiltexProgram, RunsInAPipe) {
 TEST(Quiltex, AnExistingArchiveOfAnotherCaseIsRewritten) {
     for (const char* existing : {"mygame.hog", "MyGame.Hog", "MYGAME.HOG"}) {
         SCOPED_TRACE(existing);
-        quorvel::testing::ScratchDirectory scratch;
+        const TempDir scratch(TempDir::Current);
         WriteFile("mygame.msn", PackerMission());
         WriteLevels();
         WriteFile(existing, "old archive");
         const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
         EXPECT_EQ(outcome.status, 0) << outcome.transcript;
-        EXPECT_EQ(ReadFile(existing), ExpectedArchive);
+        EXPECT_EQ(ReadText(existing), ExpectedArchive);
         int archives = 0;
         for (const auto& entry : std::filesystem::directory_iterator(".")) {
             const std::string name = entry.path().filename().string();
@@ -354,7 +348,7 @@ TEST(Quiltex, AnExistingArchiveOfAnotherCaseIsRewritten) {
 // The documented workflow: tamble packs the levels and writes the mission file, quiltex then
 // builds the archive that mission file describes. It ends with one archive and one mission file.
 TEST(QuiltexProgram, TheTambleThenQuiltexWorkflowLeavesOneArchiveAndOneMissionFile) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     std::filesystem::create_directory("work");
     WriteFile("work/level01.rdl", "level one");
     WriteFile("work/level02.rdl", "two");
@@ -363,8 +357,8 @@ TEST(QuiltexProgram, TheTambleThenQuiltexWorkflowLeavesOneArchiveAndOneMissionFi
     ASSERT_EQ(packed.status, 0) << packed.out;
     const auto built = RunProgram({QUILTEX_PROGRAM, "../M.msn"}, {.input = "x", .folder = "work"});
     EXPECT_EQ(built.status, 0) << built.out;
-    EXPECT_EQ(ReadFile("M.hog"),
-              ExpectedHog{}.Entry("LEVEL01.RDL", "level one").Entry("LEVEL02.RDL", "two").bytes);
+    EXPECT_EQ(ReadText("M.hog"),
+              HogBuilder().Entry("LEVEL01.RDL", "level one").Entry("LEVEL02.RDL", "two").Text());
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
         names.push_back(entry.path().filename().string());
@@ -400,7 +394,7 @@ TEST(QuiltexProgram, RefusesFifosAndDevices) {
          "MYGAME.MSN", archiveRefused},
     };
     for (const NotRegularCase& c : cases) {
-        quorvel::testing::ScratchDirectory scratch;
+        const TempDir scratch(TempDir::Current);
         WriteFile("MYGAME.MSN", "LEVEL01.RDL\r\n");
         c.setUp();
         // A fault would wait for a FIFO's other end, or copy zeros for ever: the time limit and

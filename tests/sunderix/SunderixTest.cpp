@@ -4,7 +4,8 @@
 #include "doslayer/TranscriptScreen.h"
 #include "testkit/ChildProcess.h"
 #include "testkit/FileSizeLimit.h"
-#include "testkit/ScratchDirectory.h"
+#include "testkit/HogBuilder.h"
+#include "testkit/TempDir.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +21,9 @@ namespace {
 namespace doslayer = quorvel::doslayer;
 namespace sunderix = quorvel::sunderix;
 
-using quorvel::testing::ReadFile;
+using quorvel::testing::HogBuilder;
+using quorvel::testing::ReadText;
+using quorvel::testing::TempDir;
 using quorvel::testing::WriteFile;
 
 const std::string Banner = "SUNDERIX.EXE  1.1\n"
@@ -66,35 +69,20 @@ Outcome Split(const std::vector<std::string>& arguments, const std::string& keys
     return Split(arguments, keyboard);
 }
 
-// An archive written out byte by byte; the name field is given as it stands.
-struct Hog {
-    std::string bytes = "DHF";
-    Hog& Entry(const std::string& nameField, const std::string& data) {
-        std::string field = nameField;
-        field.resize(13, '\0');
-        bytes += field;
-        for (int i = 0; i < 4; ++i) {
-            bytes += static_cast<char>((data.size() >> (8 * i)) & 0xFF);
-        }
-        bytes += data;
-        return *this;
-    }
-};
-
 std::string LogHead(const std::string& archive) {
     return "\r\nModules of file " + archive + ":\r\n(file name, size in bytes)\r\n\n";
 }
 
 TEST(Sunderix, WritesEveryMemberAndTheLog) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     WriteFile("LEVEL01.RDL", "an old file, replaced");
     // A 13-character name has no terminator; bytes after a terminator are the tail of an
     // earlier name and mean nothing.
-    WriteFile("MYGAME.HOG", Hog{}
+    WriteFile("MYGAME.HOG", HogBuilder()
                                 .Entry("LEVEL01.RDL", "level one")
                                 .Entry("ABCDEFGHI.RDL", std::string(70000, 'z'))
                                 .Entry(std::string("E.RDL\0FGHI.RDL", 13), "")
-                                .bytes);
+                                .Text());
     const Outcome outcome = Split({"MYGAME.HOG"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.transcript, Banner + "LEVEL01.RDL      9\n"
@@ -102,10 +90,10 @@ TEST(Sunderix, WritesEveryMemberAndTheLog) {
                                            "E.RDL      0\n"
                                            "\n"
                                            "Results logged to file MYGAME.LOG\n");
-    EXPECT_EQ(ReadFile("LEVEL01.RDL"), "level one");
-    EXPECT_EQ(ReadFile("ABCDEFGHI.RDL"), std::string(70000, 'z'));
-    EXPECT_EQ(ReadFile("E.RDL"), "");
-    EXPECT_EQ(ReadFile("MYGAME.LOG"), LogHead("MYGAME.HOG") + "LEVEL01.RDL      9\r\n"
+    EXPECT_EQ(ReadText("LEVEL01.RDL"), "level one");
+    EXPECT_EQ(ReadText("ABCDEFGHI.RDL"), std::string(70000, 'z'));
+    EXPECT_EQ(ReadText("E.RDL"), "");
+    EXPECT_EQ(ReadText("MYGAME.LOG"), LogHead("MYGAME.HOG") + "LEVEL01.RDL      9\r\n"
                                                               "ABCDEFGHI.RDL    70000\r\n"
                                                               "E.RDL            0\r\n");
 }
@@ -113,7 +101,7 @@ TEST(Sunderix, WritesEveryMemberAndTheLog) {
 // Members larger than the block read with a header: each one's bytes, and the headers after them,
 // whether read alone or with the next member's first bytes.
 TEST(Sunderix, LargeMembersComeWhole) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     std::vector<std::string> data;
     for (const std::size_t size : {200000u, 150000u, 3u, 70000u, 0u}) {
         std::string bytes(size, '\0');
@@ -122,35 +110,36 @@ TEST(Sunderix, LargeMembersComeWhole) {
         }
         data.push_back(bytes);
     }
-    Hog archive;
+    HogBuilder archive;
     std::string screen = Banner;
     for (std::size_t i = 0; i < data.size(); ++i) {
         archive.Entry("M" + std::to_string(i) + ".RDL", data[i]);
         screen += "M" + std::to_string(i) + ".RDL      " + std::to_string(data[i].size()) + "\n";
     }
-    WriteFile("L.HOG", archive.bytes);
+    WriteFile("L.HOG", archive.Text());
     const Outcome outcome = Split({"L.HOG"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.transcript, screen + "\nResults logged to file L.LOG\n");
     for (std::size_t i = 0; i < data.size(); ++i) {
-        EXPECT_EQ(ReadFile("M" + std::to_string(i) + ".RDL"), data[i]) << i;
+        EXPECT_EQ(ReadText("M" + std::to_string(i) + ".RDL"), data[i]) << i;
     }
 }
 
 // A member whose name matches an existing file without regard to case replaces that file, which
 // keeps its name; the log beside an archive of another case is the existing log.
 TEST(Sunderix, MembersAndTheLogReplaceFilesOfAnotherCase) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     std::filesystem::create_directory("maps");
     WriteFile("a.rdl", "old");
     WriteFile("maps/Deep.Rdl", "old");
     WriteFile("mygame.log", "old log");
-    WriteFile("mygame.hog", Hog{}.Entry("A.RDL", "new").Entry("MAPS\\DEEP.RDL", "deep").bytes);
+    WriteFile("mygame.hog",
+              HogBuilder().Entry("A.RDL", "new").Entry("MAPS\\DEEP.RDL", "deep").Text());
     const Outcome outcome = Split({"MYGAME.HOG"});
     EXPECT_EQ(outcome.status, 0) << outcome.transcript;
-    EXPECT_EQ(ReadFile("a.rdl"), "new");
-    EXPECT_EQ(ReadFile("maps/Deep.Rdl"), "deep");
-    EXPECT_EQ(ReadFile("mygame.log"), LogHead("MYGAME.HOG") + "A.RDL            3\r\n"
+    EXPECT_EQ(ReadText("a.rdl"), "new");
+    EXPECT_EQ(ReadText("maps/Deep.Rdl"), "deep");
+    EXPECT_EQ(ReadText("mygame.log"), LogHead("MYGAME.HOG") + "A.RDL            3\r\n"
                                                               "MAPS\\DEEP.RDL    4\r\n");
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
@@ -162,46 +151,46 @@ TEST(Sunderix, MembersAndTheLogReplaceFilesOfAnotherCase) {
 }
 
 TEST(Sunderix, DefaultsToDescentHogAndSplitsAnySignature) {
-    quorvel::testing::ScratchDirectory scratch;
-    std::string archive = Hog{}.Entry("A.RDL", "a").bytes;
+    const TempDir scratch(TempDir::Current);
+    std::string archive = HogBuilder().Entry("A.RDL", "a").Text();
     archive.replace(0, 3, "XYZ");
     WriteFile("DESCENT.HOG", archive);
     const Outcome outcome = Split({});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(ReadFile("A.RDL"), "a");
-    EXPECT_EQ(ReadFile("DESCENT.LOG"), LogHead("DESCENT.HOG") + "A.RDL            1\r\n");
+    EXPECT_EQ(ReadText("A.RDL"), "a");
+    EXPECT_EQ(ReadText("DESCENT.LOG"), LogHead("DESCENT.HOG") + "A.RDL            1\r\n");
 }
 
 TEST(Sunderix, SignatureOnlyGivesTheLogHead) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     std::filesystem::create_directory("sub.d");
     WriteFile("sub.d/empty", "DHF");
     // No dot in the last element: the log gets one, beside the archive.
     const Outcome outcome = Split({"sub.d/empty"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.transcript, Banner + "\nResults logged to file sub.d/empty.LOG\n");
-    EXPECT_EQ(ReadFile("sub.d/empty.LOG"), LogHead("sub.d/empty"));
-    EXPECT_EQ(ReadFile("sub.d/empty"), "DHF");
+    EXPECT_EQ(ReadText("sub.d/empty.LOG"), LogHead("sub.d/empty"));
+    EXPECT_EQ(ReadText("sub.d/empty"), "DHF");
 }
 
 TEST(Sunderix, EscBetweenMembersInterrupts) {
-    quorvel::testing::ScratchDirectory scratch;
-    WriteFile("MYGAME.HOG", Hog{}.Entry("A.RDL", "a").Entry("B.RDL", "b").bytes);
+    const TempDir scratch(TempDir::Current);
+    WriteFile("MYGAME.HOG", HogBuilder().Entry("A.RDL", "a").Entry("B.RDL", "b").Text());
     ScriptedKeyboard keyboard(doslayer::EscKey, 2);
     const Outcome outcome = Split({"MYGAME.HOG"}, keyboard);
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.transcript, Banner + "A.RDL      1\n"
                                            "\n*** Processing interrupted by user ***\n"
                                            "\nResults logged to file MYGAME.LOG\n");
-    EXPECT_EQ(ReadFile("A.RDL"), "a");
+    EXPECT_EQ(ReadText("A.RDL"), "a");
     EXPECT_FALSE(std::filesystem::exists("B.RDL"));
-    EXPECT_EQ(ReadFile("MYGAME.LOG"), LogHead("MYGAME.HOG") + "A.RDL            1\r\n");
+    EXPECT_EQ(ReadText("MYGAME.LOG"), LogHead("MYGAME.HOG") + "A.RDL            1\r\n");
 
     // ESC at the banner only starts the run; another key waiting is not taken.
     EXPECT_EQ(Split({"MYGAME.HOG"}, "\x1b").status, 0);
     ScriptedKeyboard other('a', 1);
     EXPECT_EQ(Split({"MYGAME.HOG"}, other).status, 0);
-    EXPECT_EQ(ReadFile("B.RDL"), "b");
+    EXPECT_EQ(ReadText("B.RDL"), "b");
 }
 
 TEST(Sunderix, TruncatedArchiveEndsQuietly) {
@@ -211,13 +200,13 @@ TEST(Sunderix, TruncatedArchiveEndsQuietly) {
         std::string screen;
         std::string member; // what A.RDL holds
     };
-    const std::string full = Hog{}.Entry("A.RDL", "abcdef").bytes;
+    const std::string full = HogBuilder().Entry("A.RDL", "abcdef").Text();
     // Larger than the block read with its header: the rest is copied straight from the archive.
     std::string bigData(200000, '\0');
     for (std::size_t i = 0; i < bigData.size(); ++i) {
         bigData[i] = static_cast<char>(i * 7 % 251);
     }
-    const std::string big = Hog{}.Entry("A.RDL", bigData).bytes;
+    const std::string big = HogBuilder().Entry("A.RDL", bigData).Text();
     const Case cases[] = {
         {"inside the data", full.substr(0, full.size() - 2), "A.RDL      6\n", "abcd"},
         {"inside a large member's data", big.substr(0, big.size() - 50000), "A.RDL      200000\n",
@@ -226,16 +215,16 @@ TEST(Sunderix, TruncatedArchiveEndsQuietly) {
         {"inside the size field", full.substr(0, 3 + 15), "A.RDL      ", ""},
     };
     for (const Case& c : cases) {
-        quorvel::testing::ScratchDirectory scratch;
+        const TempDir scratch(TempDir::Current);
         WriteFile("T.HOG", c.archive);
         const Outcome outcome = Split({"T.HOG"});
         EXPECT_EQ(outcome.status, 1) << c.what;
         EXPECT_EQ(outcome.transcript, Banner + c.screen + "\nResults logged to file T.LOG\n")
             << c.what;
-        EXPECT_EQ(ReadFile("A.RDL"), c.member) << c.what;
+        EXPECT_EQ(ReadText("A.RDL"), c.member) << c.what;
     }
     // Inside a name field: no member file under a partial name.
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     WriteFile("T.HOG", full + "B.R");
     const Outcome outcome = Split({"T.HOG"});
     EXPECT_EQ(outcome.status, 1);
@@ -244,12 +233,12 @@ TEST(Sunderix, TruncatedArchiveEndsQuietly) {
 }
 
 TEST(Sunderix, NeverWritesOutsideTheCurrentDirectory) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     std::filesystem::create_directory("work");
     std::filesystem::current_path("work");
     ASSERT_FALSE(std::filesystem::exists("/tmp/evil"));
     for (const std::string name : {"../evil", "..\\evil", "/tmp/evil", "a/../../evil"}) {
-        WriteFile("E.HOG", Hog{}.Entry(name, "payload").bytes);
+        WriteFile("E.HOG", HogBuilder().Entry(name, "payload").Text());
         const Outcome outcome = Split({"E.HOG"});
         EXPECT_EQ(outcome.status, 1) << name;
         EXPECT_EQ(outcome.transcript, Banner + "Error creating " + name +
@@ -261,12 +250,12 @@ TEST(Sunderix, NeverWritesOutsideTheCurrentDirectory) {
 }
 
 TEST(Sunderix, BackslashSeparatesDirectories) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     std::filesystem::create_directory("levels");
-    WriteFile("D.HOG", Hog{}.Entry("levels\\A.RDL", "a").Entry("nodir\\B.RDL", "b").bytes);
+    WriteFile("D.HOG", HogBuilder().Entry("levels\\A.RDL", "a").Entry("nodir\\B.RDL", "b").Text());
     const Outcome outcome = Split({"D.HOG"});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(ReadFile("levels/A.RDL"), "a");
+    EXPECT_EQ(ReadText("levels/A.RDL"), "a");
     EXPECT_EQ(outcome.transcript, Banner + "levels\\A.RDL      1\n"
                                            "Error creating nodir\\B.RDL\nError code: 3\n"
                                            "Results logged to file D.LOG\n");
@@ -280,7 +269,7 @@ std::map<std::string, std::string> Contents(const std::filesystem::path& root) {
         if (entry.is_symlink()) {
             contents[name] = "link to " + std::filesystem::read_symlink(entry.path()).string();
         } else if (entry.is_regular_file()) {
-            contents[name] = ReadFile(entry.path());
+            contents[name] = ReadText(entry.path());
         } else {
             contents[name] = "directory";
         }
@@ -330,13 +319,13 @@ TEST(Sunderix, NoLinkLeadsAWriteOutOfTheCurrentDirectory) {
          "A.RDL", logRefused},
     };
     for (const LinkCase& c : cases) {
-        quorvel::testing::ScratchDirectory scratch;
+        const TempDir scratch(TempDir::Current);
         fs::create_directory("outside");
         WriteFile("outside/target", "outside bytes");
         fs::create_directory("work");
         fs::current_path("work");
         c.setUp();
-        WriteFile("E.HOG", Hog{}.Entry(c.member, "payload").bytes);
+        WriteFile("E.HOG", HogBuilder().Entry(c.member, "payload").Text());
         const auto outside = Contents("../outside");
         const Outcome outcome = Split({"E.HOG"});
         EXPECT_EQ(outcome.status, 1) << c.what;
@@ -346,24 +335,24 @@ TEST(Sunderix, NoLinkLeadsAWriteOutOfTheCurrentDirectory) {
 }
 
 TEST(Sunderix, DirectoriesMatchWithoutCaseAndTheLogLiesBesideTheArchive) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     std::filesystem::create_directories("outside/arch");
     std::filesystem::create_directories("work/Lv/Sub");
-    WriteFile("outside/arch/E.HOG", Hog{}.Entry("LV\\sub\\A.RDL", "a").bytes);
+    WriteFile("outside/arch/E.HOG", HogBuilder().Entry("LV\\sub\\A.RDL", "a").Text());
     std::filesystem::current_path("work");
     // The archive's own path may pass through a link: only the log's last element is checked.
     std::filesystem::create_symlink("../outside/arch", "in");
     const Outcome outcome = Split({"in/E.HOG"});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(ReadFile("Lv/Sub/A.RDL"), "a");
-    EXPECT_EQ(ReadFile("../outside/arch/E.LOG"), LogHead("in/E.HOG") + "LV\\sub\\A.RDL     1\r\n");
+    EXPECT_EQ(ReadText("Lv/Sub/A.RDL"), "a");
+    EXPECT_EQ(ReadText("../outside/arch/E.LOG"), LogHead("in/E.HOG") + "LV\\sub\\A.RDL     1\r\n");
 }
 
 TEST(Sunderix, RefusesAFifoAsMemberOrLog) {
     // Opened for reading and writing, a FIFO never waits for its other end: no fault can hang
     // this test.
-    quorvel::testing::ScratchDirectory scratch;
-    WriteFile("E.HOG", Hog{}.Entry("A.RDL", "a").bytes);
+    const TempDir scratch(TempDir::Current);
+    WriteFile("E.HOG", HogBuilder().Entry("A.RDL", "a").Text());
     ASSERT_EQ(mkfifo("A.RDL", 0666), 0);
     Outcome outcome = Split({"E.HOG"});
     EXPECT_EQ(outcome.status, 1);
@@ -382,18 +371,19 @@ TEST(Sunderix, RefusesAFifoAsMemberOrLog) {
 }
 
 TEST(Sunderix, ControlBytesOfNamesShowAsQuestionMarks) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     const std::string escape = "A\x1b[2J.RDL";
     const std::string tabAndDelete = "B\t\x7f.RDL";
     const std::string lineEnd = "C\r\n.RDL";
-    WriteFile("N.HOG", Hog{}.Entry(escape, "a").Entry(tabAndDelete, "b").Entry(lineEnd, "c").bytes);
+    WriteFile("N.HOG",
+              HogBuilder().Entry(escape, "a").Entry(tabAndDelete, "b").Entry(lineEnd, "c").Text());
     const Outcome outcome = Split({"N.HOG"});
     EXPECT_EQ(outcome.status, 0);
     // The member files keep the names' bytes.
-    EXPECT_EQ(ReadFile(escape), "a");
-    EXPECT_EQ(ReadFile(tabAndDelete), "b");
-    EXPECT_EQ(ReadFile(lineEnd), "c");
-    EXPECT_EQ(ReadFile("N.LOG"), LogHead("N.HOG") + "A?[2J.RDL        1\r\n"
+    EXPECT_EQ(ReadText(escape), "a");
+    EXPECT_EQ(ReadText(tabAndDelete), "b");
+    EXPECT_EQ(ReadText(lineEnd), "c");
+    EXPECT_EQ(ReadText("N.LOG"), LogHead("N.HOG") + "A?[2J.RDL        1\r\n"
                                                     "B??.RDL          1\r\n"
                                                     "C??.RDL          1\r\n");
     // On the screen a CR and an LF act as in any text; the other control bytes show as "?".
@@ -405,32 +395,32 @@ TEST(Sunderix, ControlBytesOfNamesShowAsQuestionMarks) {
 }
 
 TEST(Sunderix, RefusesToReplaceTheArchiveOrTheLog) {
-    quorvel::testing::ScratchDirectory scratch;
-    const std::string archive = Hog{}.Entry("S.HOG", "x").bytes;
+    const TempDir scratch(TempDir::Current);
+    const std::string archive = HogBuilder().Entry("S.HOG", "x").Text();
     WriteFile("S.HOG", archive);
     Outcome outcome = Split({"S.HOG"});
     EXPECT_EQ(outcome.transcript,
               Banner + "Error creating S.HOG\nError code: 32\nResults logged to file S.LOG\n");
-    EXPECT_EQ(ReadFile("S.HOG"), archive);
+    EXPECT_EQ(ReadText("S.HOG"), archive);
 
-    WriteFile("L.HOG", Hog{}.Entry("L.LOG", "x").bytes);
+    WriteFile("L.HOG", HogBuilder().Entry("L.LOG", "x").Text());
     outcome = Split({"L.HOG"});
     EXPECT_EQ(outcome.transcript,
               Banner + "Error creating L.LOG\nError code: 32\nResults logged to file L.LOG\n");
-    EXPECT_EQ(ReadFile("L.LOG"), LogHead("L.HOG"));
+    EXPECT_EQ(ReadText("L.LOG"), LogHead("L.HOG"));
 
     // An archive named like its log.
     WriteFile("A.LOG", archive);
     outcome = Split({"A.LOG"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript, Banner + "Error creating log results file.Error code: 32\n");
-    EXPECT_EQ(ReadFile("A.LOG"), archive);
+    EXPECT_EQ(ReadText("A.LOG"), archive);
 }
 
 TEST(Sunderix, FullDiskIsAFailedWrite) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     const std::string data(100000, 'a');
-    WriteFile("F.HOG", Hog{}.Entry("A.RDL", data).Entry("B.RDL", "b").bytes);
+    WriteFile("F.HOG", HogBuilder().Entry("A.RDL", data).Entry("B.RDL", "b").Text());
     Outcome outcome;
     {
         quorvel::testing::FileSizeLimit full(1000); // room for the log, not for the member
@@ -439,8 +429,8 @@ TEST(Sunderix, FullDiskIsAFailedWrite) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript, Banner + "A.RDL      100000\nError writing to new file.\n"
                                            "Error code: 39\nResults logged to file F.LOG\n");
-    EXPECT_EQ(ReadFile("F.LOG"), LogHead("F.HOG") + "A.RDL            100000\r\n");
-    EXPECT_EQ(ReadFile("A.RDL"), data.substr(0, 1000));
+    EXPECT_EQ(ReadText("F.LOG"), LogHead("F.HOG") + "A.RDL            100000\r\n");
+    EXPECT_EQ(ReadText("A.RDL"), data.substr(0, 1000));
     EXPECT_FALSE(std::filesystem::exists("B.RDL"));
 
     {
@@ -456,15 +446,15 @@ TEST(Sunderix, FullDiskIsAFailedWrite) {
 // every member begun, and a log that cannot grow fails at the line that meets the limit, the
 // members after it not begun.
 TEST(Sunderix, TheLogListsEveryMemberWhateverEndsTheRun) {
-    quorvel::testing::ScratchDirectory scratch;
-    Hog archive;
+    const TempDir scratch(TempDir::Current);
+    HogBuilder archive;
     std::string fullLog = LogHead("F.HOG");
     for (int i = 1; i <= 60; ++i) {
         const std::string name = "M" + std::to_string(i) + ".RDL";
         archive.Entry(name, "x");
         fullLog += name + std::string(17 - name.size(), ' ') + "1\r\n";
     }
-    WriteFile("F.HOG", archive.bytes);
+    WriteFile("F.HOG", archive.Text());
     std::filesystem::create_directory("bad");
     std::filesystem::current_path("bad");
     std::filesystem::create_directory("M3.RDL"); // no file can be created under that name
@@ -474,7 +464,7 @@ TEST(Sunderix, TheLogListsEveryMemberWhateverEndsTheRun) {
                                            "Error code: 5\nResults logged to file ../F.LOG\n");
     const std::string headAndTwo =
         LogHead("../F.HOG") + "M1.RDL           1\r\nM2.RDL           1\r\n";
-    EXPECT_EQ(ReadFile("../F.LOG"), headAndTwo);
+    EXPECT_EQ(ReadText("../F.LOG"), headAndTwo);
     std::filesystem::current_path("..");
 
     constexpr std::size_t limit = 1000;
@@ -491,14 +481,14 @@ TEST(Sunderix, TheLogListsEveryMemberWhateverEndsTheRun) {
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript, screen + "Error writing to log file.\nError code: 39\n"
                                            "Results logged to file F.LOG\n");
-    EXPECT_EQ(ReadFile("F.LOG"), fullLog.substr(0, limit));
-    EXPECT_EQ(ReadFile("M" + std::to_string(members - 1) + ".RDL"), "x");
-    EXPECT_EQ(ReadFile("M" + std::to_string(members) + ".RDL"), ""); // begun, not copied
+    EXPECT_EQ(ReadText("F.LOG"), fullLog.substr(0, limit));
+    EXPECT_EQ(ReadText("M" + std::to_string(members - 1) + ".RDL"), "x");
+    EXPECT_EQ(ReadText("M" + std::to_string(members) + ".RDL"), ""); // begun, not copied
     EXPECT_FALSE(std::filesystem::exists("M" + std::to_string(members + 1) + ".RDL"));
 }
 
 TEST(Sunderix, MissingArchive) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     const Outcome outcome = Split({"NONE.HOG"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.transcript, Banner + "Can't open .HOG file.\n");
@@ -508,12 +498,12 @@ TEST(Sunderix, MissingArchive) {
 using quorvel::testing::RunProgram;
 
 TEST(SunderixProgram, RunsInAPipe) {
-    quorvel::testing::ScratchDirectory scratch;
-    WriteFile("MYGAME.HOG", Hog{}.Entry("A.RDL", "a").bytes);
+    const TempDir scratch(TempDir::Current);
+    WriteFile("MYGAME.HOG", HogBuilder().Entry("A.RDL", "a").Text());
     auto run = RunProgram({SUNDERIX_PROGRAM, "MYGAME.HOG"}, {.input = "x"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, Banner + "A.RDL      1\n\nResults logged to file MYGAME.LOG\n");
-    EXPECT_EQ(ReadFile("A.RDL"), "a");
+    EXPECT_EQ(ReadText("A.RDL"), "a");
 
     // Input that is all there at once: the ESC after the starting key is seen before the first
     // member.
@@ -531,15 +521,15 @@ TEST(SunderixProgram, RunsInAPipe) {
 // log before the program ends, so that it lists every member file made, the one being split
 // perhaps excepted.
 TEST(SunderixProgram, AnInterruptStillWritesTheHeldLines) {
-    quorvel::testing::ScratchDirectory scratch;
-    Hog archive;
+    const TempDir scratch(TempDir::Current);
+    HogBuilder archive;
     std::string fullLog = LogHead("BIG.HOG");
     for (int i = 0; i < 5000; ++i) {
         const std::string name = "M" + std::to_string(i) + ".RDL";
         archive.Entry(name, "x");
         fullLog += name + std::string(17 - name.size(), ' ') + "1\r\n";
     }
-    WriteFile("BIG.HOG", archive.bytes);
+    WriteFile("BIG.HOG", archive.Text());
     for (const int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
         auto child =
@@ -557,7 +547,7 @@ TEST(SunderixProgram, AnInterruptStillWritesTheHeldLines) {
             ++made;
         }
         ASSERT_LT(made, 5000) << "the run ended before the signal";
-        const std::string log = ReadFile("BIG.LOG");
+        const std::string log = ReadText("BIG.LOG");
         const std::string upToMade =
             fullLog.substr(0, fullLog.find("M" + std::to_string(made) + ".RDL"));
         const std::string upToLast =
@@ -570,18 +560,18 @@ TEST(SunderixProgram, AnInterruptStillWritesTheHeldLines) {
 // control bytes show as "?", its bytes from 0x80 up as the DOS code page's characters. The member
 // file keeps the bytes; the log keeps them too but for the control bytes.
 TEST(SunderixProgram, NamesInThePipeShowAsTheScreenShowsThem) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     const std::string name = "\x1b[2J\x82T\xe1.RDL";
-    WriteFile("X.HOG", Hog{}.Entry(name, "data").bytes);
+    WriteFile("X.HOG", HogBuilder().Entry(name, "data").Text());
     const auto run = RunProgram({SUNDERIX_PROGRAM, "X.HOG"}, {.input = "x"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, Banner + "?[2JéTß.RDL      4\n\nResults logged to file X.LOG\n");
-    EXPECT_EQ(ReadFile(name), "data");
-    EXPECT_EQ(ReadFile("X.LOG"), LogHead("X.HOG") + "?[2J\x82T\xe1.RDL      4\r\n");
+    EXPECT_EQ(ReadText(name), "data");
+    EXPECT_EQ(ReadText("X.LOG"), LogHead("X.HOG") + "?[2J\x82T\xe1.RDL      4\r\n");
 }
 
 TEST(SunderixProgram, RefusesAnArchiveThatIsNoRegularFile) {
-    quorvel::testing::ScratchDirectory scratch;
+    const TempDir scratch(TempDir::Current);
     ASSERT_EQ(mkfifo("fifo.hog", 0666), 0);
     std::filesystem::create_symlink("/dev/zero", "zero.hog");
     for (const std::string archive : {"fifo.hog", "zero.hog"}) {

@@ -1,12 +1,12 @@
 #include "tamble/Tamble.h"
 
 #include "testkit/ChildProcess.h"
+#include "testkit/HogBuilder.h"
 #include "testkit/TempDir.h"
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
@@ -22,25 +22,9 @@ namespace tamble = quorvel::tamble;
 using quorvel::ExitStatus;
 namespace fs = std::filesystem;
 using Args = std::vector<std::string>;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Entry(const std::string& nameField, const std::string& data) {
-    std::string entry = nameField;
-    entry.resize(13, '\0');
-    const auto size = static_cast<std::uint32_t>(data.size());
-    for (int i = 0; i < 4; ++i) {
-        entry.push_back(static_cast<char>(size >> (8 * i)));
-    }
-    return entry + data;
-}
+using quorvel::testing::HogBuilder;
+using quorvel::testing::ReadText;
+using quorvel::testing::WriteFile;
 
 // Each test runs in a fresh folder "work" with its "levels" folder; the archive and the mission
 // file go to the folder above it, as the built-in directories say.
@@ -132,10 +116,13 @@ TEST_F(TambleRun, PacksLevelsAndSecretLevelAndWritesTheMissionFile) {
                        "3. LEVEL10.RDL\n"
                        "If you don't like this order changed it with a text editor\n"
                        "in the msn-file.\n");
-    EXPECT_EQ(ReadFile(root_ / "MISSION.hog"),
-              "DHF" + Entry("LEVEL01.RDL", "one") + Entry("LEVEL02.RDL", "two!") +
-                  Entry("LEVEL10.RDL", "ten") + Entry("SECRET1.RDL", "secret"));
-    EXPECT_EQ(ReadFile(root_ / "MISSION.msn"), "name = My Mission\r\n"
+    EXPECT_EQ(ReadText(root_ / "MISSION.hog"), HogBuilder()
+                                                   .Entry("LEVEL01.RDL", "one")
+                                                   .Entry("LEVEL02.RDL", "two!")
+                                                   .Entry("LEVEL10.RDL", "ten")
+                                                   .Entry("SECRET1.RDL", "secret")
+                                                   .Text());
+    EXPECT_EQ(ReadText(root_ / "MISSION.msn"), "name = My Mission\r\n"
                                                "type = normal\r\n"
                                                "num_levels = 3\r\n"
                                                "LEVEL01.RDL\r\n"
@@ -156,11 +143,14 @@ TEST_F(TambleRun, HeaderReuseEmptyLevelsSortingAndAnswers) {
               ExitStatus::Success);
     // The name field keeps the tail of the longer names before it; sizes of 0 are entries too.
     using namespace std::string_literals;
-    EXPECT_EQ(ReadFile(root_ / "work" / "M.hog"),
-              "DHF" + Entry("LONGNAME.RDL", "long") + Entry("A.RDL\0ME.RDL"s, "") +
-                  Entry("LEVEL10.RDL"s, "10") + Entry("LEVEL2.RDL"s, "2") +
-                  Entry("A.RDL\0.RDL"s, ""));
-    EXPECT_EQ(ReadFile(root_ / "work" / "M.msn"), "name = Big. Mission\r\n"
+    EXPECT_EQ(ReadText(root_ / "work" / "M.hog"), HogBuilder()
+                                                      .Entry("LONGNAME.RDL", "long")
+                                                      .Entry("A.RDL\0ME.RDL"s, "")
+                                                      .Entry("LEVEL10.RDL"s, "10")
+                                                      .Entry("LEVEL2.RDL"s, "2")
+                                                      .Entry("A.RDL\0.RDL"s, "")
+                                                      .Text());
+    EXPECT_EQ(ReadText(root_ / "work" / "M.msn"), "name = Big. Mission\r\n"
                                                   "type = anarchy\r\n"
                                                   "num_levels = 5\r\n"
                                                   "LONGNAME.RDL\r\n"
@@ -201,11 +191,11 @@ TEST_F(TambleRun, ExistingArchiveIsKeptUnlessTheAnswerIsY) {
     EXPECT_EQ(Run({"M", "LEVEL*"}, "Y\n"), ExitStatus::Failure);
     EXPECT_EQ(output_, "Tamble\nOpening file ../M.hog...\n"
                        "File ../M.hog exists. Overwrite (y/n)?HOG-file creating aborted.\n");
-    EXPECT_EQ(ReadFile(root_ / "M.hog"), "old archive");
+    EXPECT_EQ(ReadText(root_ / "M.hog"), "old archive");
     EXPECT_FALSE(fs::exists(root_ / "M.msn"));
 
     EXPECT_EQ(Run({"M", "LEVEL*"}, "y\nname\nn"), ExitStatus::Success);
-    EXPECT_EQ(ReadFile(root_ / "M.hog"), "DHF" + Entry("LEVEL01.RDL", "new"));
+    EXPECT_EQ(ReadText(root_ / "M.hog"), HogBuilder().Entry("LEVEL01.RDL", "new").Text());
 }
 
 TEST_F(TambleRun, SkippedFilesAndIllegalSecretNumbersAreReported) {
@@ -244,10 +234,10 @@ TEST_F(TambleRun, SkippedFilesAndIllegalSecretNumbersAreReported) {
         output_.find("Illegal number 9 for secret level.\nOrder of levels.\n1. LEVEL01.RDL\n"),
         std::string::npos);
     // The illegal secret level is packed and counted, but not listed.
-    EXPECT_EQ(ReadFile(root_ / "M.hog"),
-              "DHF" + Entry("LEVEL01.RDL", "one") + Entry("SECRET1.RDL", "s"));
+    EXPECT_EQ(ReadText(root_ / "M.hog"),
+              HogBuilder().Entry("LEVEL01.RDL", "one").Entry("SECRET1.RDL", "s").Text());
     EXPECT_EQ(
-        ReadFile(root_ / "M.msn"),
+        ReadText(root_ / "M.msn"),
         "name = Name\r\ntype = normal\r\nnum_levels = 1\r\nLEVEL01.RDL\r\nnum_secrets = 1\r\n");
 }
 
@@ -256,11 +246,11 @@ TEST_F(TambleRun, EndOfInputAtAQuestionStopsWithWhatWasWritten) {
     EXPECT_EQ(Run({"M", "LEVEL*"}, "  \n"), ExitStatus::Failure);
     EXPECT_EQ(output_,
               "Tamble\nOpening file ../M.hog...\nName of mission:\nNo mission name given.\n");
-    EXPECT_EQ(ReadFile(root_ / "M.hog"), "DHF");
+    EXPECT_EQ(ReadText(root_ / "M.hog"), "DHF");
 
     EXPECT_EQ(Run({"M", "LEVEL*"}, "y\nName\nxqz"), ExitStatus::Failure);
     EXPECT_NE(output_.find("(y/n)\nNo answer given.\n"), std::string::npos);
-    EXPECT_EQ(ReadFile(root_ / "M.msn"), "name = Name\r\n");
+    EXPECT_EQ(ReadText(root_ / "M.msn"), "name = Name\r\n");
 }
 
 TEST_F(TambleRun, WriteFailuresStopTheRunAndKeepWhatWasWritten) {
@@ -278,11 +268,11 @@ TEST_F(TambleRun, WriteFailuresStopTheRunAndKeepWhatWasWritten) {
         {30,
          {"1", "2"},
          "Opening level levels/LEVEL02.RDL...Reading level...Can't write levelhead.\n",
-         "DHF" + Entry("LEVEL01.RDL", "1") + "LEVEL02.R"},
+         HogBuilder().Entry("LEVEL01.RDL", "1").Text() + "LEVEL02.R"},
         {30,
          {std::string(20, 'x')},
          "Opening level levels/LEVEL01.RDL...Reading level...Can't write level.\n",
-         ("DHF" + Entry("LEVEL01.RDL", std::string(20, 'x'))).substr(0, 30)},
+         HogBuilder().Entry("LEVEL01.RDL", std::string(20, 'x')).Text().substr(0, 30)},
     };
     for (const Case& c : cases) {
         fs::remove(root_ / "M.hog");
@@ -295,7 +285,7 @@ TEST_F(TambleRun, WriteFailuresStopTheRunAndKeepWhatWasWritten) {
         const ChildRun run = RunInChild({"M", "LEVEL*"}, "Name\nn\n", c.fileSizeLimit);
         EXPECT_EQ(run.status, ExitStatus::Failure) << c.outputEnd;
         EXPECT_TRUE(run.output.ends_with(c.outputEnd)) << run.output;
-        EXPECT_EQ(ReadFile(root_ / "M.hog"), c.archive);
+        EXPECT_EQ(ReadText(root_ / "M.hog"), c.archive);
     }
 }
 
@@ -310,8 +300,8 @@ TEST_F(TambleRun, FifosAndDevicesAreRefusedWithoutWaitingOnThem) {
                               "Opening level levels/LEVEL03.RDL...Can't open level-file.\n"),
               std::string::npos)
         << run.output;
-    EXPECT_EQ(ReadFile(root_ / "M.hog"), "DHF" + Entry("LEVEL01.RDL", "one"));
-    EXPECT_EQ(ReadFile(root_ / "M.msn"),
+    EXPECT_EQ(ReadText(root_ / "M.hog"), HogBuilder().Entry("LEVEL01.RDL", "one").Text());
+    EXPECT_EQ(ReadText(root_ / "M.msn"),
               "name = Name\r\ntype = normal\r\nnum_levels = 1\r\nLEVEL01.RDL\r\n");
 
     // An archive or mission file name taken by a FIFO or a device is not written to, nor replaced.
@@ -363,8 +353,8 @@ TEST_F(TambleRun, LevelNamesWithControlBytesAreSkipped) {
                   std::string::npos)
             << output_;
     }
-    EXPECT_EQ(ReadFile(root_ / "M.hog"), "DHF" + Entry("LEVEL01.RDL", "one"));
-    EXPECT_EQ(ReadFile(root_ / "M.msn"),
+    EXPECT_EQ(ReadText(root_ / "M.hog"), HogBuilder().Entry("LEVEL01.RDL", "one").Text());
+    EXPECT_EQ(ReadText(root_ / "M.msn"),
               "name = Name\r\ntype = normal\r\nnum_levels = 1\r\nLEVEL01.RDL\r\n");
 }
 
@@ -375,7 +365,7 @@ TEST_F(TambleRun, RunsAsAProgramInAPipe) {
     EXPECT_EQ(run.status, ExitStatus::Success);
     EXPECT_NE(run.out.find("Reading level...OK\nOrder of levels.\n1. LEVEL01.RDL\n"),
               std::string::npos);
-    EXPECT_EQ(ReadFile(root_ / "MISSION.hog"), "DHF" + Entry("LEVEL01.RDL", "one"));
+    EXPECT_EQ(ReadText(root_ / "MISSION.hog"), HogBuilder().Entry("LEVEL01.RDL", "one").Text());
 }
 
 } // namespace
@@ -398,7 +388,8 @@ TEST_F(TambleRun, BackslashesInTheDirectoryOptionsSeparateDirectories) {
         fs::create_directories((root_ / "work" / c.archive).parent_path());
         WriteFile(root_ / "work" / c.levelFolder / "level01.rdl", "one");
         EXPECT_EQ(Run(c.args, "N\nn\n"), ExitStatus::Success) << output_;
-        EXPECT_EQ(ReadFile(root_ / "work" / c.archive), "DHF" + Entry("LEVEL01.RDL", "one"));
+        EXPECT_EQ(ReadText(root_ / "work" / c.archive),
+                  HogBuilder().Entry("LEVEL01.RDL", "one").Text());
         fs::path mission = root_ / "work" / c.archive;
         EXPECT_TRUE(fs::exists(mission.replace_extension(".msn")));
         for (const auto& entry : fs::recursive_directory_iterator(root_)) {
@@ -419,7 +410,7 @@ TEST_F(TambleRun, ExistingFilesAndFoldersMatchWithoutRegardToCase) {
         int status;
         std::string archiveBytes; // afterwards
     };
-    const std::string packed = "DHF" + Entry("LEVEL01.RDL", "one");
+    const std::string packed = HogBuilder().Entry("LEVEL01.RDL", "one").Text();
     const Case cases[] = {
         {"M.HOG", "M.MSN", "levels", "y\nN\nn\n", ExitStatus::Success, packed},
         {"m.Hog", "m.msn", "LEVELS", "y\nN\nn\n", ExitStatus::Success, packed},
@@ -434,7 +425,7 @@ TEST_F(TambleRun, ExistingFilesAndFoldersMatchWithoutRegardToCase) {
         WriteFile(root_ / c.mission, "old");
         EXPECT_EQ(Run({"M", "LEVEL*"}, c.input), c.status) << output_;
         EXPECT_NE(output_.find("File ../M.hog exists. Overwrite (y/n)?"), std::string::npos);
-        EXPECT_EQ(ReadFile(root_ / c.archive), c.archiveBytes);
+        EXPECT_EQ(ReadText(root_ / c.archive), c.archiveBytes);
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(root_)) {
             names.push_back(entry.path().filename().string());
@@ -487,8 +478,8 @@ TEST_F(TambleRun, NamesTheMissionFileCannotCarryAreSkipped) {
         if (!c.message.empty()) {
             EXPECT_NE(output_.find(c.message), std::string::npos) << output_;
         }
-        EXPECT_EQ(ReadFile(root_ / "M.msn"), "name = N\r\ntype = normal\r\n" + c.levelLines);
-        const std::string archive = ReadFile(root_ / "M.hog");
+        EXPECT_EQ(ReadText(root_ / "M.msn"), "name = N\r\ntype = normal\r\n" + c.levelLines);
+        const std::string archive = ReadText(root_ / "M.hog");
         const std::size_t entries = (archive.size() - 3) / 18;
         EXPECT_EQ(entries, c.levelLines.find(".RDL") == std::string::npos ? 0u : 1u);
     }
@@ -498,7 +489,7 @@ TEST_F(TambleRun, TheOverwriteAnswerTakesItsWholeLine) {
     Level("level01.rdl", "one");
     WriteFile(root_ / "M.hog", "old");
     EXPECT_EQ(Run({"M", "LEVEL*"}, "yes\nMy name\nn\n"), ExitStatus::Success) << output_;
-    EXPECT_EQ(ReadFile(root_ / "M.msn"),
+    EXPECT_EQ(ReadText(root_ / "M.msn"),
               "name = My name\r\ntype = normal\r\nnum_levels = 1\r\nLEVEL01.RDL\r\n");
 }
 
@@ -531,8 +522,8 @@ TEST_F(TambleRun, AReportReaderThatGoesAwayDoesNotStopThePacking) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), ExitStatus::Success);
-    EXPECT_EQ(ReadFile(root_ / "M.hog").size(), 3u + 9u * (17u + 1000u));
-    const std::string mission = ReadFile(root_ / "M.msn");
+    EXPECT_EQ(ReadText(root_ / "M.hog").size(), 3u + 9u * (17u + 1000u));
+    const std::string mission = ReadText(root_ / "M.msn");
     EXPECT_NE(mission.find("num_levels = 9\r\n"), std::string::npos) << mission;
     EXPECT_TRUE(mission.ends_with("LEVEL09.RDL\r\n")) << mission;
 }

@@ -3,8 +3,8 @@
 #include "editor/core/ProgramData.h"
 #include "editor/tools/DescriptionSource.h"
 #include "editor/tools/PaletteSource.h"
-#include "formats/hog/Hog.h"
 #include "testkit/ChildProcess.h"
+#include "testkit/HogBuilder.h"
 #include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 namespace quorvel::tools {
 namespace {
 
+using quorvel::testing::HogBuilder;
 using quorvel::testing::ReadFile;
 using quorvel::testing::TempDir;
 using quorvel::testing::WriteFile;
@@ -172,27 +173,15 @@ std::vector<std::uint8_t> GamePaletteBytes(std::size_t extra) {
     return bytes;
 }
 
-std::vector<std::uint8_t>
-Hog(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& members) {
-    std::vector<std::uint8_t> out(formats::HogSignature.begin(), formats::HogSignature.end());
-    for (const auto& [name, data] : members) {
-        formats::HogEntryHeader header;
-        header.PutNameZeroFilled(name);
-        header.size = static_cast<std::uint32_t>(data.size());
-        const auto bytes = header.Encode();
-        out.insert(out.end(), bytes.begin(), bytes.end());
-        out.insert(out.end(), data.begin(), data.end());
-    }
-    return out;
-}
-
 TEST(DataCompiler, TakesTheGamePaletteFromAFileOrAHog) {
     TempDir dir;
     WriteFile(dir.File("src.txt"), Bytes(SmallSource));
     // A palette file may carry more data behind its 768 bytes.
     WriteFile(dir.File("game.256"), GamePaletteBytes(34 * 256));
-    WriteFile(dir.File("game.hog"),
-              Hog({{"level01.rdl", {1, 2, 3}}, {"PALETTE.256", GamePaletteBytes(0)}}));
+    WriteFile(dir.File("game.hog"), HogBuilder()
+                                        .Entry("level01.rdl", std::vector<std::uint8_t>{1, 2, 3})
+                                        .Entry("PALETTE.256", GamePaletteBytes(0))
+                                        .Bytes());
     for (const auto& option : {std::vector<std::string>{"--palette", dir.File("game.256")},
                                std::vector<std::string>{"--hog", dir.File("game.hog")}}) {
         std::vector<std::string> args = option;
@@ -214,7 +203,8 @@ TEST(DataCompiler, RefusesBrokenInputsAndKeepsTheOldOutput) {
     eightBit[5] = 200;
     WriteFile(dir.File("8bit.256"), eightBit);
     WriteFile(dir.File("short.256"), std::vector<std::uint8_t>(700, 1));
-    WriteFile(dir.File("nopal.hog"), Hog({{"level01.rdl", {1}}}));
+    WriteFile(dir.File("nopal.hog"),
+              HogBuilder().Entry("level01.rdl", std::vector<std::uint8_t>{1}).Bytes());
     WriteFile(dir.File("out.dat"), {'o', 'l', 'd'});
     const std::string src = dir.File("src.txt");
     struct Case {

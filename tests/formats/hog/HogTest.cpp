@@ -1,5 +1,7 @@
 #include "formats/hog/Hog.h"
 
+#include "testkit/HogBuilder.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -10,22 +12,7 @@ namespace formats = quorvel::formats;
 
 using Bytes = std::vector<std::uint8_t>;
 
-// Builds an archive entry by entry, with the name field given byte for byte.
-struct HogBuilder {
-    Bytes bytes{'D', 'H', 'F'};
-
-    HogBuilder& Entry(const std::string& nameField, const std::string& data) {
-        Bytes field(formats::HogNameFieldSize, 0);
-        std::copy(nameField.begin(), nameField.end(), field.begin());
-        bytes.insert(bytes.end(), field.begin(), field.end());
-        const auto size = static_cast<std::uint32_t>(data.size());
-        for (int i = 0; i < 4; ++i) {
-            bytes.push_back(static_cast<std::uint8_t>(size >> (8 * i)));
-        }
-        bytes.insert(bytes.end(), data.begin(), data.end());
-        return *this;
-    }
-};
+using quorvel::testing::HogBuilder;
 
 TEST(HogEntryHeader, EncodesNameFieldAndLittleEndianSize) {
     formats::HogEntryHeader header;
@@ -59,17 +46,17 @@ TEST(HogEntryHeader, ThirteenCharacterNameHasNoTerminator) {
 }
 
 TEST(WalkHog, SignatureOnlyIsAnEmptyArchive) {
-    const auto walk = formats::WalkHog(HogBuilder{}.bytes);
+    const auto walk = formats::WalkHog(HogBuilder().Bytes());
     EXPECT_EQ(walk.end, formats::HogWalkEnd::Complete);
     EXPECT_TRUE(walk.members.empty());
 }
 
 TEST(WalkHog, ReadsEntriesIncludingEmptyAndFullWidthNames) {
-    const auto archive = HogBuilder{}
+    const auto archive = HogBuilder()
                              .Entry("A.RDL\0TAIL", "xyz")
                              .Entry("EMPTY.RDL", "")
                              .Entry("ABCDEFGHI.RDL", "12")
-                             .bytes;
+                             .Bytes();
     const auto walk = formats::WalkHog(archive);
     ASSERT_EQ(walk.end, formats::HogWalkEnd::Complete);
     ASSERT_EQ(walk.members.size(), 3u);
@@ -84,7 +71,7 @@ TEST(WalkHog, ReadsEntriesIncludingEmptyAndFullWidthNames) {
 }
 
 TEST(WalkHog, ReportsWhereAnArchiveIsCut) {
-    const auto whole = HogBuilder{}.Entry("A.RDL", "xyz").Entry("B.RDL", "data").bytes;
+    const auto whole = HogBuilder().Entry("A.RDL", "xyz").Entry("B.RDL", "data").Bytes();
     struct Case {
         std::size_t length;
         formats::HogWalkEnd end;
@@ -110,7 +97,7 @@ TEST(WalkHog, ReportsWhereAnArchiveIsCut) {
 }
 
 TEST(WalkHog, HugeSizeFieldIsTruncationNotOverflow) {
-    auto archive = HogBuilder{}.Entry("A.RDL", "").bytes;
+    auto archive = HogBuilder().Entry("A.RDL", "").Bytes();
     archive[16] = archive[17] = archive[18] = archive[19] = 0xFF;
     EXPECT_EQ(formats::WalkHog(archive).end, formats::HogWalkEnd::TruncatedData);
 }

@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-namespace quorvel::doslayer {
+namespace quorvel {
 
 template <typename Call> auto RetryOnSignal(Call call) {
     for (;;) {
@@ -14,4 +14,4 @@ template <typename Call> auto RetryOnSignal(Call call) {
     }
 }
 
-} // namespace quorvel::doslayer
+} // namespace quorvel

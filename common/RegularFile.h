@@ -5,13 +5,12 @@
 // in between. The open itself never blocks, and the file is switched back to blocking I/O once it
 // is known to be a regular file.
 
-#include "doslayer/DosError.h"
-#include "doslayer/UniqueFd.h"
+#include "common/UniqueFd.h"
 
 #include <string>
 #include <sys/stat.h>
 
-namespace quorvel::doslayer {
+namespace quorvel {
 
 enum class LinkRule {
     Follow, // a symbolic link is opened as the file it points to
@@ -21,9 +20,11 @@ enum class LinkRule {
 };
 
 struct RegularFileOpen {
-    UniqueFd fd;          // open when neither of the two below is set
-    struct stat info {};  // of the open file
-    DosError refusal = 0; // not a regular file, or a link that the rule refuses: access denied
+    UniqueFd fd; // open when neither of the two below is set
+    // Of the open file; of the refused one when its status refused it (a directory, say), zero
+    // when what took the name's place during the open refused it.
+    struct stat info {};
+    bool refused = false; // not a regular file, or a link that the rule refuses
     int errnoValue = 0;   // the system's reason when the open failed
 };
 
@@ -32,4 +33,4 @@ struct RegularFileOpen {
 // keeps its bytes.
 RegularFileOpen OpenRegularFile(int directory, const std::string& name, int flags, LinkRule links);
 
-} // namespace quorvel::doslayer
+} // namespace quorvel

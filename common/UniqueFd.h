@@ -4,7 +4,7 @@
 #include <unistd.h>
 #include <utility>
 
-namespace quorvel::doslayer {
+namespace quorvel {
 
 class UniqueFd {
 public:
@@ -36,4 +36,4 @@ private:
     int fd_ = -1;
 };
 
-} // namespace quorvel::doslayer
+} // namespace quorvel

@@ -1,0 +1,63 @@
+#pragma once
+// HOG archives built in memory for the fixtures: the signature, then each entry's 17-byte header,
+// encoded by the format's own header type, and its data.
+
+#include "formats/hog/Hog.h"
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quorvel::testing {
+
+// How the entries' 13-byte name fields are filled.
+enum class HogNameFields {
+    // Each field holds the bytes given, then zeros: the archive builder writes these.
+    ZeroFilled,
+    // One header for every entry, as the level packer writes: after a shorter name's terminator
+    // the field keeps the tail of a longer name before it.
+    OneHeaderReused,
+};
+
+class HogBuilder {
+public:
+    explicit HogBuilder(HogNameFields fields = HogNameFields::ZeroFilled) : fields_(fields) {}
+
+    // An entry whose name field starts with `nameField` as it stands: it may hold zero bytes of
+    // its own ("A.RDL\0ME.RDL"), and the 13 bytes of a full field have no terminator.
+    HogBuilder& Entry(std::string_view nameField, std::span<const std::uint8_t> data) {
+        if (nameField.size() > formats::HogNameFieldSize) {
+            throw std::invalid_argument("HogBuilder: name field of more than 13 bytes");
+        }
+        if (fields_ == HogNameFields::ZeroFilled) {
+            header_.PutNameZeroFilled(nameField);
+        } else {
+            header_.PutName(nameField);
+        }
+        header_.size = static_cast<std::uint32_t>(data.size());
+        const auto encoded = header_.Encode();
+        bytes_.insert(bytes_.end(), encoded.begin(), encoded.end());
+        bytes_.insert(bytes_.end(), data.begin(), data.end());
+        return *this;
+    }
+    HogBuilder& Entry(std::string_view nameField, std::string_view data) {
+        return Entry(nameField,
+                     std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
+    }
+
+    const std::vector<std::uint8_t>& Bytes() const& { return bytes_; }
+    std::vector<std::uint8_t> Bytes() && { return std::move(bytes_); }
+    // The bytes as text, for the tests that hold files as strings.
+    std::string Text() const { return std::string(bytes_.begin(), bytes_.end()); }
+
+private:
+    HogNameFields fields_;
+    formats::HogEntryHeader header_;
+    std::vector<std::uint8_t> bytes_{formats::HogSignature.begin(), formats::HogSignature.end()};
+};
+
+} // namespace quorvel::testing
