@@ -133,6 +133,33 @@ void BinaryFile::Read(std::span<std::uint8_t> into) {
     }
 }
 
+void BinaryFile::ReadAt(std::int64_t position, std::span<std::uint8_t> into) const {
+    if (position < 0) {
+        Fail(EINVAL);
+    }
+    std::size_t done = 0;
+    while (done < into.size()) {
+        const ssize_t got = ::pread(descriptor_, into.data() + done, into.size() - done,
+                                    static_cast<off_t>(position + std::int64_t(done)));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            Fail(errno);
+        }
+        if (got == 0) {
+            ThrowReadBeyondEnd(path_);
+        }
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+std::vector<std::uint8_t> BinaryFile::ReadAt(std::int64_t position, std::size_t count) const {
+    std::vector<std::uint8_t> bytes(count);
+    ReadAt(position, std::span(bytes));
+    return bytes;
+}
+
 std::vector<std::uint8_t> BinaryFile::Read(std::size_t count) {
     std::vector<std::uint8_t> bytes(count);
     Read(std::span(bytes));
@@ -198,6 +225,14 @@ void BinaryFile::Close() {
     if (descriptor >= 0 && ::close(descriptor) != 0 && errno != EINTR) {
         Fail(errno);
     }
+}
+
+BinaryFile BinaryFile::Duplicate() const {
+    const int descriptor = ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
+    if (descriptor < 0) {
+        Fail(errno);
+    }
+    return BinaryFile(descriptor, path_);
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::int64_t maxSize) {

@@ -39,6 +39,10 @@ public:
     void Read(std::span<std::uint8_t> into);
     std::vector<std::uint8_t> Read(std::size_t count);
     std::int32_t ReadInt32();
+    // Reads at `position` without using or moving the file's position (pread), so that readers
+    // sharing one open file never disturb each other.
+    void ReadAt(std::int64_t position, std::span<std::uint8_t> into) const;
+    std::vector<std::uint8_t> ReadAt(std::int64_t position, std::size_t count) const;
 
     void Write(std::span<const std::uint8_t> bytes);
     // Copies up to `size` bytes of `source`, from `position`, to this file's position inside the
@@ -53,6 +57,9 @@ public:
     void SetMode(unsigned mode);
     // Closes now and reports a failing close (buffered write errors show up there).
     void Close();
+    // A second descriptor of the same open file, with the same path for its errors: it stays
+    // open, and goes on reaching the file, when this one is closed or its name is replaced.
+    BinaryFile Duplicate() const;
 
 private:
     BinaryFile(int descriptor, std::string path)
