@@ -8,11 +8,11 @@
 #include "editor/core/images/TextureRecord.h"
 #include "editor/ui/images/QtPictures.h"
 #include "formats/bmp/RgbPicture.h"
-#include "tests/editor/ui/QtScriptedDialogs.h"
-#include "tests/editor/ui/WhenModal.h"
 #include "testkit/ManagerFixtures.h"
 #include "testkit/PigBuilder.h"
 #include "testkit/TempDir.h"
+#include "tests/editor/ui/QtScriptedDialogs.h"
+#include "tests/editor/ui/WhenModal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -122,7 +122,7 @@ struct ManagerWorld {
 
     // What the window shows for a texture.
     QImage Decoded(const TTexture& texture) {
-        return Rgb(DibToImage(BuildTextureDIB(resources.MainPIG, resources.DataAreaStart, texture,
+        return Rgb(DibToImage(BuildTextureDIB(resources.PigFile(), resources.DataAreaStart, texture,
                                               data.GameColorTable, {})));
     }
 
