@@ -28,6 +28,26 @@ int OpenOrThrow(const std::string& path, int flags, unsigned mode) {
     return descriptor;
 }
 
+// Fills `into` by calls of `readSome(to, count, done)`, which reads up to `count` bytes to `to`
+// behind the `done` bytes already there; the file's end before that is "Read beyond end of file".
+template <typename ReadSome>
+void ReadAll(std::span<std::uint8_t> into, const std::string& path, ReadSome&& readSome) {
+    std::size_t done = 0;
+    while (done < into.size()) {
+        const ssize_t got = readSome(into.data() + done, into.size() - done, done);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowIoError(errno, path);
+        }
+        if (got == 0) {
+            ThrowReadBeyondEnd(path);
+        }
+        done += static_cast<std::size_t>(got);
+    }
+}
+
 } // namespace
 
 BinaryFile BinaryFile::OpenRead(const std::string& path) {
@@ -117,41 +137,18 @@ std::int64_t BinaryFile::Position() const {
 }
 
 void BinaryFile::Read(std::span<std::uint8_t> into) {
-    std::size_t done = 0;
-    while (done < into.size()) {
-        const ssize_t got = ::read(descriptor_, into.data() + done, into.size() - done);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            Fail(errno);
-        }
-        if (got == 0) {
-            ThrowReadBeyondEnd(path_);
-        }
-        done += static_cast<std::size_t>(got);
-    }
+    ReadAll(into, path_, [&](std::uint8_t* to, std::size_t count, std::size_t) {
+        return ::read(descriptor_, to, count);
+    });
 }
 
 void BinaryFile::ReadAt(std::int64_t position, std::span<std::uint8_t> into) const {
     if (position < 0) {
         Fail(EINVAL);
     }
-    std::size_t done = 0;
-    while (done < into.size()) {
-        const ssize_t got = ::pread(descriptor_, into.data() + done, into.size() - done,
-                                    static_cast<off_t>(position + std::int64_t(done)));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            Fail(errno);
-        }
-        if (got == 0) {
-            ThrowReadBeyondEnd(path_);
-        }
-        done += static_cast<std::size_t>(got);
-    }
+    ReadAll(into, path_, [&](std::uint8_t* to, std::size_t count, std::size_t done) {
+        return ::pread(descriptor_, to, count, static_cast<off_t>(position + std::int64_t(done)));
+    });
 }
 
 std::vector<std::uint8_t> BinaryFile::ReadAt(std::int64_t position, std::size_t count) const {
