@@ -5,7 +5,9 @@
 // (int32), BitmapCount 17-byte bitmap headers, SoundCount 20-byte sound headers. The data area
 // follows the last sound header and runs to the end of the file; every Offset counts from its
 // start. Real files have their bodies back to back in directory order, but nothing here relies
-// on that: a header may point anywhere.
+// on that: a header may point anywhere. Another layout of the same family (the later game's
+// headers are laid out differently) gets a reader and an encoder of its own beside these, chosen
+// by the identity's kind.
 
 #include "formats/pig/PigFormat.h"
 #include "formats/pig/PigIdentity.h"
