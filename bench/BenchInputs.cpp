@@ -1,7 +1,7 @@
 #include "bench/BenchInputs.h"
 
 #include "common/ByteWriter.h"
-#include "formats/pig/PigFormat.h"
+#include "formats/pig/PigLayout.h"
 #include "formats/pig/TextureBody.h"
 #include "testkit/HogBuilder.h"
 
@@ -90,10 +90,7 @@ Dib TexturePicture(std::int32_t width, std::int32_t height, std::uint32_t seed) 
 }
 
 std::vector<std::uint8_t> ResourceFile(int bitmaps, int sounds) {
-    std::vector<BitmapHeader> bitmapHeaders;
-    std::vector<SoundHeader> soundHeaders;
-    std::vector<std::vector<std::uint8_t>> bodies;
-    std::int32_t offset = 0;
+    PigFileContents contents;
     for (int i = 0; i < bitmaps; ++i) {
         Dib picture = TexturePicture(64, 64, static_cast<std::uint32_t>(i));
         // Long runs in every other picture, so that its compressed body is the smaller one; noise
@@ -109,10 +106,8 @@ std::vector<std::uint8_t> ResourceFile(int bitmaps, int sounds) {
         header.WidthByte = 64;
         header.HeightByte = 64;
         header.Flags = encoded.Compressed ? FlagCompressed : 0;
-        header.Offset = offset;
-        offset += static_cast<std::int32_t>(encoded.Body.size());
-        bitmapHeaders.push_back(header);
-        bodies.push_back(std::move(encoded.Body));
+        contents.Bitmaps.push_back(header);
+        contents.BitmapBodies.push_back(std::move(encoded.Body));
     }
     std::mt19937 random(99);
     for (int i = 0; i < sounds; ++i) {
@@ -125,24 +120,10 @@ std::vector<std::uint8_t> ResourceFile(int bitmaps, int sounds) {
         SoundHeader header;
         header.Name = NameFieldOf(NumberedName('s', i));
         header.Length = header.DataLength = static_cast<std::int32_t>(samples.size());
-        header.Offset = offset;
-        offset += header.Length;
-        soundHeaders.push_back(header);
-        bodies.push_back(std::move(samples));
+        contents.Sounds.push_back(header);
+        contents.SoundBodies.push_back(std::move(samples));
     }
-    ByteWriter file;
-    file.I32(bitmaps);
-    file.I32(sounds);
-    for (const BitmapHeader& header : bitmapHeaders) {
-        file.Put(header.Encode());
-    }
-    for (const SoundHeader& header : soundHeaders) {
-        file.Put(header.Encode());
-    }
-    for (const auto& body : bodies) {
-        file.Put(body);
-    }
-    return file.Release();
+    return EncodePigFile(contents);
 }
 
 std::vector<std::uint8_t> LevelFile(int number, std::uint32_t size) {

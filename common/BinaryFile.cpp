@@ -108,13 +108,29 @@ std::int64_t BinaryFile::Position() const {
 }
 
 void BinaryFile::Read(std::span<std::uint8_t> into) {
-    const Transfer read = ReadFully(descriptor_, std::as_writable_bytes(into));
+    TakeRead(ReadFully(descriptor_, std::as_writable_bytes(into)), into.size());
+}
+
+void BinaryFile::ReadAt(std::int64_t position, std::span<std::uint8_t> into) const {
+    if (position < 0) {
+        Fail(EINVAL);
+    }
+    TakeRead(ReadFullyAt(descriptor_, std::as_writable_bytes(into), position), into.size());
+}
+
+void BinaryFile::TakeRead(const Transfer& read, std::size_t wanted) const {
     if (read.errnoValue != 0) {
         Fail(read.errnoValue);
     }
-    if (read.done < into.size()) {
+    if (read.done < wanted) {
         ThrowReadBeyondEnd(path_);
     }
+}
+
+std::vector<std::uint8_t> BinaryFile::ReadAt(std::int64_t position, std::size_t count) const {
+    std::vector<std::uint8_t> bytes(count);
+    ReadAt(position, std::span(bytes));
+    return bytes;
 }
 
 std::vector<std::uint8_t> BinaryFile::Read(std::size_t count) {
@@ -171,6 +187,14 @@ void BinaryFile::Close() {
     if (descriptor >= 0 && ::close(descriptor) != 0 && errno != EINTR) {
         Fail(errno);
     }
+}
+
+BinaryFile BinaryFile::Duplicate() const {
+    const int descriptor = ::fcntl(descriptor_, F_DUPFD_CLOEXEC, 0);
+    if (descriptor < 0) {
+        Fail(errno);
+    }
+    return BinaryFile(descriptor, path_);
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path, std::int64_t maxSize) {

@@ -3,6 +3,8 @@
 // with the errno value, its text ("File not found", "Disk full", ...) and the path the file was
 // opened by; a read that gets fewer bytes than asked is "Read beyond end of file".
 
+#include "common/FullTransfer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -39,6 +41,10 @@ public:
     void Read(std::span<std::uint8_t> into);
     std::vector<std::uint8_t> Read(std::size_t count);
     std::int32_t ReadInt32();
+    // Reads at `position` without using or moving the file's position (pread), so that readers
+    // sharing one open file never disturb each other.
+    void ReadAt(std::int64_t position, std::span<std::uint8_t> into) const;
+    std::vector<std::uint8_t> ReadAt(std::int64_t position, std::size_t count) const;
 
     void Write(std::span<const std::uint8_t> bytes);
     // Copies up to `size` bytes of `source`, from `position`, to this file's position inside the
@@ -53,11 +59,16 @@ public:
     void SetMode(unsigned mode);
     // Closes now and reports a failing close (buffered write errors show up there).
     void Close();
+    // A second descriptor of the same open file, with the same path for its errors: it stays
+    // open, and goes on reaching the file, when this one is closed or its name is replaced.
+    BinaryFile Duplicate() const;
 
 private:
     BinaryFile(int descriptor, std::string path)
         : descriptor_(descriptor), path_(std::move(path)) {}
     [[noreturn]] void Fail(int errnoValue) const;
+    // A read that did not fill its `wanted` bytes: the system's error, else the file's end.
+    void TakeRead(const Transfer& read, std::size_t wanted) const;
 
     int descriptor_ = -1;
     std::string path_;

@@ -4,6 +4,7 @@
 // that may be made in a signal handler are made.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace quorvel {
@@ -16,6 +17,8 @@ struct Transfer {
 };
 
 Transfer ReadFully(int fd, std::span<std::byte> into);
+// From `position` on, leaving the descriptor's own position where it was.
+Transfer ReadFullyAt(int fd, std::span<std::byte> into, std::int64_t position);
 Transfer WriteFully(int fd, std::span<const std::byte> bytes);
 
 } // namespace quorvel

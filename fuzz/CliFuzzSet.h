@@ -15,11 +15,11 @@ inline quorvel::ResourceSet CliFuzzSet() {
         quorvel::BitmapHeader header;
         header.Name = quorvel::NameFieldOf(names[i]);
         header.Frame = frames[i];
-        set.TextureList.push_back(quorvel::TTexture::CreateFromPIG(header.Encode()));
+        set.TextureList.push_back(quorvel::TTexture::CreateFromPIG(header));
     }
     quorvel::SoundHeader sound;
     sound.Name = quorvel::NameFieldOf("door");
-    set.SoundList.push_back(quorvel::TSound::CreateFromPIG(sound.Encode()));
+    set.SoundList.push_back(quorvel::TSound::CreateFromPIG(sound));
     return set;
 }
 

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!quorvel::LoadPIG(set, input)) {
             return 0;
         }
-        quorvel::BinaryFile file = quorvel::BinaryFile::OpenRead(input);
+        const quorvel::BinaryFile& file = set.PigFile();
         for (const quorvel::TTexture& texture : set.TextureList) {
             try {
                 quorvel::TextureBody(file, set.DataAreaStart, texture);

@@ -132,8 +132,7 @@ int RunExport(const ParsedArgs& args, CliStreams& io) {
     if (SameFile(out, set.MainPIG)) {
         throw CliFailure(out, WouldOverwriteResourceFileText);
     }
-    BinaryFile resFile = OpenForExport(set);
-    const ExportImage image = BuildExport(set, pos, data, resFile);
+    const ExportImage image = BuildExport(set, pos, data);
     WriteExport(image, out);
     return ReportFaults(io, set, pos, image) ? Failure : Success;
 }
@@ -155,16 +154,15 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     RefuseExisting(dir, targets, existing, args.Has("--force"), set.MainPIG);
 
     // Thousands of small files: each is flushed with the others in one step at the end, not on
-    // its own, and the resource file is opened once.
+    // its own.
     RemoveStaleSaveLeftovers(dir);
-    BinaryFile resFile = OpenForExport(set);
     bool faulty = false;
     std::vector<ManifestRow> manifest;
     {
         ProgressLine progress(io, "Exporting", static_cast<long>(files.size()));
         for (std::size_t i = 0; i < files.size(); ++i) {
             progress.Show(static_cast<long>(i));
-            const ExportImage image = BuildExport(set, files[i].pos, data, resFile);
+            const ExportImage image = BuildExport(set, files[i].pos, data);
             const std::string path = JoinPath(dir, files[i].name);
             WriteExportIn(path, existing.contains(files[i].name),
                           [&] { return image.FileBytes(path); });

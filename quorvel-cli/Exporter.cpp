@@ -1,6 +1,5 @@
 #include "quorvel-cli/Exporter.h"
 
-#include "common/BinaryFile.h"
 #include "editor/core/BodyAccess.h"
 #include "editor/core/images/TextureRecord.h"
 #include "editor/core/sounds/SoundRecord.h"
@@ -13,19 +12,14 @@ std::vector<std::uint8_t> ExportImage::FileBytes(const std::string& path) const 
     return picture ? PictureFileBytes(path, *picture) : soundImage;
 }
 
-BinaryFile OpenForExport(const ResourceSet& set) {
-    return OnFile(set.MainPIG, [&] { return BinaryFile::OpenRead(set.MainPIG); });
-}
-
-ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data,
-                        BinaryFile& resFile) {
+ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data) {
     ExportImage image;
     if (pos.kind == EntryKind::Bitmap) {
         const ColorTable& colors = data.Colors();
         const TTexture& texture = set.TextureList[pos.index];
         image.picture = OnFile(set.MainPIG, [&] {
-            return BuildTextureDIB(TextureBody(resFile, set.DataAreaStart, texture), texture.Width,
-                                   texture.Height, texture.Compressed(), colors,
+            return BuildTextureDIB(TextureBody(set.PigFile(), set.DataAreaStart, texture),
+                                   texture.Width, texture.Height, texture.Compressed(), colors,
                                    [&](const std::string& text) { image.faults.push_back(text); });
         });
     } else {
@@ -33,8 +27,8 @@ ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& d
         if (sound.Packed()) {
             throw CliFailure(set.MainPIG, PrintableText(PackedSoundText(sound)));
         }
-        image.soundImage =
-            OnFile(set.MainPIG, [&] { return BuildSoundWAV(resFile, set.DataAreaStart, sound); });
+        image.soundImage = OnFile(
+            set.MainPIG, [&] { return BuildSoundWAV(set.PigFile(), set.DataAreaStart, sound); });
     }
     return image;
 }

@@ -4,7 +4,6 @@
 // (the Image Manager's Save...), a sound as its WAV image (the Sound Manager's Save...).
 
 #include "common/AtomicFile.h"
-#include "common/BinaryFile.h"
 #include "formats/bmp/Dib.h"
 #include "quorvel-cli/CliSupport.h"
 #include "quorvel-cli/EntryRef.h"
@@ -26,15 +25,10 @@ struct ExportImage {
     std::vector<std::uint8_t> FileBytes(const std::string& path) const;
 };
 
-// The resource file opened for BuildExport, once for all the entries exported. Its errors are
-// CliFailures on the resource file.
-BinaryFile OpenForExport(const ResourceSet& set);
-
-// Reads and decodes the entry from its replacement or `resFile`, the set's resource file. File
+// Reads and decodes the entry from its replacement or the resource file the set holds open. File
 // errors, and a sound stored packed (which cannot be converted), are CliFailures on the resource
 // file.
-ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data,
-                        BinaryFile& resFile);
+ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data);
 
 // Writes the image to `path` as the editor's export writers do: the file there is replaced only
 // once the new one is complete and flushed to the disk. File errors are CliFailures on `path`.

@@ -86,14 +86,13 @@ int RunImportAll(const ParsedArgs& args, CliStreams& io) {
 
     // Every row is checked and every changed file converted before anything is written.
     std::vector<std::string> replaced;
-    BinaryFile resFile = OpenForExport(set);
     {
         ProgressLine progress(io, "Comparing", static_cast<long>(rows.size()));
         for (std::size_t i = 0; i < rows.size(); ++i) {
             progress.Show(static_cast<long>(i));
             const EntryPos pos = ManifestEntry(set, rows[i], manifestPath);
             const std::string path = JoinPath(dir, rows[i].file);
-            if (!Changed(path, BuildExport(set, pos, data, resFile).FileBytes(path))) {
+            if (!Changed(path, BuildExport(set, pos, data).FileBytes(path))) {
                 continue;
             }
             ReplaceFromFile(set, pos, path, FitOptions{}, data);

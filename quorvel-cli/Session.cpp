@@ -8,13 +8,13 @@ namespace quorvel::cli {
 
 ResourceSet OpenResourceFile(const std::string& path) {
     return OnFile(path, [&] {
-        // The acceptance test says only "no"; opening first names why a file cannot be read.
-        BinaryFile::OpenRead(path).Close();
-        std::optional<ResourceSet> set = ReadPIG(path);
-        if (!set) {
-            throw CliFailure("", PigRefusalText(path));
+        // Opened here, and not by the editor's acceptance test, which says only "no" for a file
+        // that cannot be opened: the failure names why.
+        PigCandidate candidate = IdentifyPIG(BinaryFile::OpenRead(path));
+        if (!candidate.Accepted()) {
+            throw CliFailure("", PigRefusalText(candidate));
         }
-        return std::move(*set);
+        return ReadPIG(std::move(candidate));
     });
 }
 

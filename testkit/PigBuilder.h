@@ -1,10 +1,12 @@
 #pragma once
 // Builds PIG file images for the tests: headers from fields, bodies packed in directory order
-// (bitmaps, then sounds) unless a test gives an entry its own offset.
+// (bitmaps, then sounds) by the product's writer unless a test gives an entry its own offset.
 
 #include "common/ByteWriter.h"
 #include "formats/pig/PigFormat.h"
+#include "formats/pig/PigLayout.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -121,16 +123,34 @@ struct PigBuilder {
     std::vector<PigSound> sounds;
     std::vector<std::uint8_t> trailer; // behind the last body
 
+    // The product's writer lays the file out; a test that gives an entry its own offset gets the
+    // writer's directory with that offset, and the bodies where the headers point.
     std::vector<std::uint8_t> Build() const {
-        std::vector<std::uint8_t> out = leading;
-        if (!out.empty()) {
-            const auto word = I32Bytes(static_cast<std::int32_t>(out.size()));
-            std::copy(word.begin(), word.end(), out.begin());
+        const PigFileContents contents = Contents();
+        std::vector<std::uint8_t> out;
+        if (HasOwnOffsets()) {
+            PigDirectory directory = LayOutPigFile(contents);
+            for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+                directory.Bitmaps[i].Offset =
+                    bitmaps[i].offset.value_or(directory.Bitmaps[i].Offset);
+            }
+            for (std::size_t i = 0; i < sounds.size(); ++i) {
+                directory.Sounds[i].Offset = sounds[i].offset.value_or(directory.Sounds[i].Offset);
+            }
+            out = EncodePigFileStart(contents.Leading, directory);
+            const std::vector<std::uint8_t> data = PlacedBodies(directory);
+            out.insert(out.end(), data.begin(), data.end());
+        } else {
+            out = EncodePigFile(contents);
         }
-        Put(out, static_cast<std::int32_t>(bitmaps.size()));
-        Put(out, static_cast<std::int32_t>(sounds.size()));
-        std::vector<std::uint8_t> data;
-        std::int32_t packed = 0;
+        out.insert(out.end(), trailer.begin(), trailer.end());
+        return out;
+    }
+
+private:
+    PigFileContents Contents() const {
+        PigFileContents contents;
+        contents.Leading = leading;
         for (const PigBitmap& b : bitmaps) {
             BitmapHeader header;
             header.Name = NameFieldOf(b.name);
@@ -139,33 +159,40 @@ struct PigBuilder {
             header.HeightByte = b.height;
             header.Flags = b.flags;
             header.AverageColor = b.averageColor;
-            header.Offset = b.offset.value_or(packed);
-            packed += static_cast<std::int32_t>(b.body.size());
-            const auto bytes = header.Encode();
-            out.insert(out.end(), bytes.begin(), bytes.end());
-            Place(data, header.Offset, b.body);
+            contents.Bitmaps.push_back(header);
+            contents.BitmapBodies.push_back(b.body);
         }
         for (const PigSound& s : sounds) {
             SoundHeader header;
             header.Name = NameFieldOf(s.name);
             header.DataLength = static_cast<std::int32_t>(s.body.size());
             header.Length = s.length.value_or(header.DataLength);
-            header.Offset = s.offset.value_or(packed);
-            packed += header.DataLength;
-            const auto bytes = header.Encode();
-            out.insert(out.end(), bytes.begin(), bytes.end());
-            Place(data, header.Offset, s.body);
+            contents.Sounds.push_back(header);
+            contents.SoundBodies.push_back(s.body);
         }
-        out.insert(out.end(), data.begin(), data.end());
-        out.insert(out.end(), trailer.begin(), trailer.end());
-        return out;
+        return contents;
     }
 
-private:
-    static void Put(std::vector<std::uint8_t>& out, std::int32_t value) {
-        const auto word = I32Bytes(value);
-        out.insert(out.end(), word.begin(), word.end());
+    bool HasOwnOffsets() const {
+        return std::any_of(bitmaps.begin(), bitmaps.end(),
+                           [](const PigBitmap& b) { return b.offset.has_value(); }) ||
+               std::any_of(sounds.begin(), sounds.end(),
+                           [](const PigSound& s) { return s.offset.has_value(); });
     }
+
+    // Every body at its header's offset, in list order (a later one overwrites an earlier one
+    // where they share bytes); the bytes no body covers are 0xEE.
+    std::vector<std::uint8_t> PlacedBodies(const PigDirectory& directory) const {
+        std::vector<std::uint8_t> data;
+        for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+            Place(data, directory.Bitmaps[i].Offset, bitmaps[i].body);
+        }
+        for (std::size_t i = 0; i < sounds.size(); ++i) {
+            Place(data, directory.Sounds[i].Offset, sounds[i].body);
+        }
+        return data;
+    }
+
     static void Place(std::vector<std::uint8_t>& data, std::int32_t offset,
                       const std::vector<std::uint8_t>& body) {
         const std::size_t end = std::size_t(offset) + body.size();

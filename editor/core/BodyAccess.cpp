@@ -1,10 +1,12 @@
 #include "editor/core/BodyAccess.h"
 
-#include "common/ByteReader.h"
 #include "common/DataError.h"
 #include "common/IoError.h"
+#include "formats/pig/PigBodySize.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace quorvel {
 
@@ -39,20 +41,43 @@ void CheckInsideFile(const BodySource& source, std::int64_t position, std::int64
 // reading it ahead of a large body costs little.
 constexpr std::int64_t SizeWordBlock = 64 * 1024;
 
-std::vector<std::uint8_t> ReadFromFile(BinaryFile& file, std::int64_t position, std::int32_t size) {
-    file.Seek(position);
-    return file.Read(static_cast<std::size_t>(size));
-}
-
 std::vector<std::uint8_t> LeadingBytes(const std::vector<std::uint8_t>& data, std::int32_t size) {
     return std::vector<std::uint8_t>(data.begin(), data.begin() + size);
 }
 
+// A compressed body in the file: its size word and the size it gives, checked, the word and then
+// the whole body inside the file.
+struct FileSizeWord {
+    std::array<std::uint8_t, CompressedSizeWordSize> bytes{};
+    std::int32_t size = 0;
+};
+
+FileSizeWord ReadSizeWord(BodySource& source, std::int64_t position, const TTexture& texture) {
+    FileSizeWord word;
+    word.bytes = ReadOfEntry(texture, [&] {
+        CheckInsideFile(source, position, CompressedSizeWordSize);
+        return source.SizeWordAt(position);
+    });
+    const std::optional<std::int32_t> size = CompressedBodySize(word.bytes, texture.Height);
+    if (!size) {
+        ThrowBadCompressedSize(texture);
+    }
+    word.size = *size;
+    ReadOfEntry(texture, [&] { CheckInsideFile(source, position, word.size); });
+    return word;
+}
+
 } // namespace
 
-BodySource::BodySource(BinaryFile& file) : file_(file), size_(file.Size()) {}
+BodySource::BodySource(const BinaryFile& file, SizeWordReads reads)
+    : file_(file), size_(file.Size()), reads_(reads) {}
 
-std::int32_t BodySource::Int32At(std::int64_t position) {
+std::array<std::uint8_t, CompressedSizeWordSize> BodySource::SizeWordAt(std::int64_t position) {
+    std::array<std::uint8_t, CompressedSizeWordSize> word{};
+    if (reads_ == SizeWordReads::One) {
+        file_.ReadAt(position, word);
+        return word;
+    }
     const auto wordSize = static_cast<std::int64_t>(CompressedSizeWordSize);
     if (position < blockStart_ || position + wordSize > blockStart_ + blockLength_) {
         blockLength_ = 0; // a read that fails leaves no block behind
@@ -63,20 +88,18 @@ std::int32_t BodySource::Int32At(std::int64_t position) {
             block_.resize(length);
         }
         blockStart_ = position;
-        file_.Seek(position);
-        file_.Read(std::span(block_).first(length));
+        file_.ReadAt(position, std::span(block_).first(length));
         blockLength_ = static_cast<std::int64_t>(length);
     }
-    return ByteReader(std::span(block_).subspan(static_cast<std::size_t>(position - blockStart_),
-                                                CompressedSizeWordSize))
-        .I32();
+    std::copy_n(block_.begin() + (position - blockStart_), word.size(), word.begin());
+    return word;
 }
 
 std::int32_t TextureBodySize(BodySource& source, std::int64_t dataAreaStart,
                              const TTexture& texture) {
     const std::int64_t position = dataAreaStart + texture.Header.Offset;
     if (!texture.Compressed()) {
-        const std::int32_t size = std::int32_t{texture.Width} * texture.Height;
+        const std::int32_t size = PlainBodySize(texture.Width, texture.Height);
         if (!texture.ReplacementData) {
             ReadOfEntry(texture, [&] { CheckInsideFile(source, position, size); });
         } else if (texture.ReplacementData->size() < std::size_t(size)) {
@@ -84,39 +107,39 @@ std::int32_t TextureBodySize(BodySource& source, std::int64_t dataAreaStart,
         }
         return size;
     }
-    const std::int64_t smallest = std::int64_t{CompressedSizeWordSize} + texture.Height;
-    std::int32_t size;
-    if (texture.ReplacementData) {
-        const auto& data = *texture.ReplacementData;
-        if (data.size() < CompressedSizeWordSize) {
-            ThrowBadCompressedSize(texture);
-        }
-        size = ByteReader(data).I32();
-        if (size < smallest || std::size_t(size) > data.size()) {
-            ThrowBadCompressedSize(texture);
-        }
-        return size;
+    if (!texture.ReplacementData) {
+        return ReadSizeWord(source, position, texture).size;
     }
-    size = ReadOfEntry(texture, [&] {
-        CheckInsideFile(source, position, CompressedSizeWordSize);
-        return source.Int32At(position);
-    });
-    if (size < smallest) {
+    const auto& data = *texture.ReplacementData;
+    const std::optional<std::int32_t> size = CompressedBodySize(data, texture.Height);
+    if (!size || std::size_t(*size) > data.size()) {
         ThrowBadCompressedSize(texture);
     }
-    ReadOfEntry(texture, [&] { CheckInsideFile(source, position, size); });
-    return size;
+    return *size;
 }
 
-std::vector<std::uint8_t> TextureBody(BinaryFile& file, std::int64_t dataAreaStart,
+std::vector<std::uint8_t> TextureBody(const BinaryFile& file, std::int64_t dataAreaStart,
                                       const TTexture& texture) {
     BodySource source(file);
-    const std::int32_t size = TextureBodySize(source, dataAreaStart, texture);
     if (texture.ReplacementData) {
-        return LeadingBytes(*texture.ReplacementData, size);
+        return LeadingBytes(*texture.ReplacementData,
+                            TextureBodySize(source, dataAreaStart, texture));
     }
-    return ReadOfEntry(
-        texture, [&] { return ReadFromFile(file, dataAreaStart + texture.Header.Offset, size); });
+    const std::int64_t position = dataAreaStart + texture.Header.Offset;
+    if (!texture.Compressed()) {
+        const std::int32_t size = TextureBodySize(source, dataAreaStart, texture);
+        return ReadOfEntry(texture,
+                           [&] { return file.ReadAt(position, static_cast<std::size_t>(size)); });
+    }
+    // The size word is read once, and the rest of the body behind it.
+    const FileSizeWord word = ReadSizeWord(source, position, texture);
+    std::vector<std::uint8_t> body(static_cast<std::size_t>(word.size));
+    std::copy(word.bytes.begin(), word.bytes.end(), body.begin());
+    ReadOfEntry(texture, [&] {
+        file.ReadAt(position + std::int64_t{CompressedSizeWordSize},
+                    std::span(body).subspan(CompressedSizeWordSize));
+    });
+    return body;
 }
 
 std::int32_t SoundBodySize(const BodySource& source, std::int64_t dataAreaStart,
@@ -134,14 +157,15 @@ std::int32_t SoundBodySize(const BodySource& source, std::int64_t dataAreaStart,
     return size;
 }
 
-std::vector<std::uint8_t> SoundBody(BinaryFile& file, std::int64_t dataAreaStart,
+std::vector<std::uint8_t> SoundBody(const BinaryFile& file, std::int64_t dataAreaStart,
                                     const TSound& sound) {
     const std::int32_t size = SoundBodySize(BodySource(file), dataAreaStart, sound);
     if (sound.ReplacementData) {
         return LeadingBytes(*sound.ReplacementData, size);
     }
-    return ReadOfEntry(
-        sound, [&] { return ReadFromFile(file, dataAreaStart + sound.Header.Offset, size); });
+    return ReadOfEntry(sound, [&] {
+        return file.ReadAt(dataAreaStart + sound.Header.Offset, static_cast<std::size_t>(size));
+    });
 }
 
 } // namespace quorvel

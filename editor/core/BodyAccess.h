@@ -1,33 +1,44 @@
 #pragma once
 // Where a record's body comes from: its ReplacementData when it holds one, else the loaded file at
-// DataAreaStart + Offset. Every size is checked against what is there before anything is read.
+// DataAreaStart + Offset. Every size is checked against what is there before anything is read, and
+// a body in the file is read once: a plain one whole, a compressed one as its size word and then
+// the rest. Reads take the position they need (BinaryFile::ReadAt), so readers sharing the set's
+// open file never disturb each other.
 
 #include "common/BinaryFile.h"
 #include "editor/core/ResourceSet.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 namespace quorvel {
 
+// Whether the size words of many compressed bodies are wanted one after the other.
+enum class SizeWordReads {
+    One,         // a body's own: its four bytes, then the rest of the body
+    ReadingAhead // every body's (a save): blocks that hold the words of many neighbours
+};
+
 // The loaded file as the bodies' sizes are checked against it: its size taken once, and the size
-// words at the start of compressed bodies served from blocks read ahead of them. Bodies lie in
-// directory order, so one block holds the words of many neighbours.
+// words at the start of compressed bodies. Bodies lie in directory order, so one block read ahead
+// holds the words of many neighbours; a single body's read takes its word alone.
 class BodySource {
 public:
-    explicit BodySource(BinaryFile& file);
+    explicit BodySource(const BinaryFile& file, SizeWordReads reads = SizeWordReads::One);
 
-    BinaryFile& File() const { return file_; }
+    const BinaryFile& File() const { return file_; }
     const std::string& Path() const { return file_.Path(); }
     std::int64_t Size() const { return size_; }
 
-    // The little-endian word at `position`, which lies inside the file as Size() saw it; a file
-    // cut short since throws IoError. Moves the file's position.
-    std::int32_t Int32At(std::int64_t position);
+    // The four bytes at `position`, which lie inside the file as Size() saw it; a file cut short
+    // since throws IoError.
+    std::array<std::uint8_t, CompressedSizeWordSize> SizeWordAt(std::int64_t position);
 
 private:
-    BinaryFile& file_;
+    const BinaryFile& file_;
     std::int64_t size_;
+    SizeWordReads reads_;
     std::int64_t blockStart_ = 0;
     std::int64_t blockLength_ = 0; // the bytes of block_ that hold the file from blockStart_
     std::vector<std::uint8_t> block_;
@@ -47,11 +58,11 @@ std::int32_t SoundBodySize(const BodySource& source, std::int64_t dataAreaStart,
                            const TSound& sound);
 
 // The whole body, TextureBodySize bytes.
-std::vector<std::uint8_t> TextureBody(BinaryFile& file, std::int64_t dataAreaStart,
+std::vector<std::uint8_t> TextureBody(const BinaryFile& file, std::int64_t dataAreaStart,
                                       const TTexture& texture);
 
 // SoundBodySize bytes: the stored body, packed or plain.
-std::vector<std::uint8_t> SoundBody(BinaryFile& file, std::int64_t dataAreaStart,
+std::vector<std::uint8_t> SoundBody(const BinaryFile& file, std::int64_t dataAreaStart,
                                     const TSound& sound);
 
 } // namespace quorvel

@@ -15,8 +15,8 @@ MessageRequest Note(const std::string& text) {
     return {text, MsgType::Information, {MsgButton::OK}, 0};
 }
 
-MessageRequest Refusal(const std::string& path) {
-    return {PigRefusalText(path), MsgType::Error, {MsgButton::OK}, 0};
+MessageRequest Refusal(const PigCandidate& candidate) {
+    return {PigRefusalText(candidate), MsgType::Error, {MsgButton::OK}, 0};
 }
 
 MessageRequest Question(const std::string& text) {
@@ -90,20 +90,25 @@ void EditorSession::StartUp(const StartUpSources& sources) {
 
 bool EditorSession::LoadFirstResourceFile(const std::string& commandLinePIG) {
     if (!commandLinePIG.empty()) {
-        if (IsPIGFile(commandLinePIG)) {
-            LoadPIG(commandLinePIG);
-            return resourceSetLoaded_;
+        PigCandidate named = OpenPIG(commandLinePIG);
+        if (named.Accepted()) {
+            Install(std::move(named));
+            return true;
         }
         // The user named this file: say why it is not used before trying the others.
-        dialogs_.MessageDlg(Refusal(commandLinePIG));
+        dialogs_.MessageDlg(Refusal(named));
     }
-    if (!resources_.MainPIG.empty() && IsPIGFile(resources_.MainPIG)) {
-        LoadPIG(resources_.MainPIG);
-        return resourceSetLoaded_;
+    if (!resources_.MainPIG.empty()) {
+        if (PigCandidate last = OpenPIG(resources_.MainPIG); last.Accepted()) {
+            Install(std::move(last));
+            return true;
+        }
     }
-    if (const auto chosen = dialogs_.RunFileDialog(OpenPIGDialog()); chosen && IsPIGFile(*chosen)) {
-        LoadPIG(*chosen);
-        return resourceSetLoaded_;
+    if (const auto chosen = dialogs_.RunFileDialog(OpenPIGDialog())) {
+        if (PigCandidate picked = OpenPIG(*chosen); picked.Accepted()) {
+            Install(std::move(picked));
+            return true;
+        }
     }
     return false;
 }
@@ -114,14 +119,24 @@ void EditorSession::OpenResourceFile() {
         if (!chosen) {
             return;
         }
-        if (!IsPIGFile(*chosen)) {
-            dialogs_.MessageDlg(Refusal(*chosen));
+        PigCandidate candidate = OpenPIG(*chosen);
+        if (!candidate.Accepted()) {
+            dialogs_.MessageDlg(Refusal(candidate));
             return;
         }
+        const bool changed = resources_.ResourcesChanged;
         if (!PendingChangesSettled("Resources have changed.\rSave current resource file?")) {
             return;
         }
-        window_.RunBusy([&] { LoadPIG(*chosen); });
+        // The changes were saved, perhaps over the chosen file: what is loaded is the file that
+        // now has its name, not the one opened before the question.
+        if (changed && !resources_.ResourcesChanged) {
+            candidate = OpenPIG(*chosen);
+            if (!candidate.Accepted()) {
+                return;
+            }
+        }
+        window_.RunBusy([&] { Install(std::move(candidate)); });
     });
 }
 
@@ -166,9 +181,13 @@ bool EditorSession::PendingChangesSettled(const std::string& question) {
 }
 
 void EditorSession::LoadPIG(const std::string& path) {
-    if (!quorvel::LoadPIG(resources_, path)) {
-        return;
+    if (PigCandidate candidate = OpenPIG(path); candidate.Accepted()) {
+        Install(std::move(candidate));
     }
+}
+
+void EditorSession::Install(PigCandidate candidate) {
+    resources_ = ReadPIG(std::move(candidate));
     resourceSetLoaded_ = true;
     history_.Reset();
     window_.ShowHoldings();

@@ -108,6 +108,8 @@ private:
     ReplacementHistory history_;
 
     bool LoadFirstResourceFile(const std::string& commandLinePIG);
+    // Reads the accepted file's directory from its open file and makes it the resource set.
+    void Install(PigCandidate candidate);
     // With replacements pending, asks the question: true when they were saved (Yes, and the save
     // went through) or are to be dropped (No).
     bool PendingChangesSettled(const std::string& question);

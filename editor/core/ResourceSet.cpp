@@ -1,124 +1,145 @@
 #include "editor/core/ResourceSet.h"
 
-#include "common/BinaryFile.h"
 #include "common/DataError.h"
 #include "common/IoError.h"
 #include "common/TextRoutines.h"
-#include "formats/pig/BodyLayout.h"
+#include "formats/pig/PigBodySize.h"
+#include "formats/pig/PigDirectory.h"
 
 #include <algorithm>
-#include <array>
+#include <cerrno>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace quorvel {
 
-TTexture TTexture::CreateFromPIG(std::span<const std::uint8_t, BitmapHeaderSize> header) {
+TTexture TTexture::CreateFromPIG(const BitmapHeader& header) {
     TTexture texture;
-    texture.Header = BitmapHeader::Decode(header);
-    texture.EntryName = EntryNameOf(texture.Header.Name);
-    texture.Width = texture.Header.Width();
-    texture.Height = texture.Header.HeightByte;
+    texture.Header = header;
+    texture.EntryName = EntryNameOf(header.Name);
+    texture.Width = header.Width();
+    texture.Height = header.HeightByte;
     return texture;
 }
 
-TSound TSound::CreateFromPIG(std::span<const std::uint8_t, SoundHeaderSize> header) {
+TSound TSound::CreateFromPIG(const SoundHeader& header) {
     TSound sound;
-    sound.Header = SoundHeader::Decode(header);
-    sound.EntryName = EntryNameOf(sound.Header.Name);
+    sound.Header = header;
+    sound.EntryName = EntryNameOf(header.Name);
     return sound;
+}
+
+const BinaryFile& ResourceSet::PigFile() const {
+    if (!OpenFile) {
+        ThrowIoError(ENOENT, MainPIG);
+    }
+    return *OpenFile;
+}
+
+BinaryFile& ResourceSet::PigFile() {
+    return const_cast<BinaryFile&>(std::as_const(*this).PigFile());
 }
 
 namespace {
 
-// A negative count cannot give a list its room; this is the text users see for it.
-[[noreturn]] void ThrowListIndexOutOfBounds(const std::string& path) {
-    throw DataError("List index out of bounds", path);
+// The bytes the file holds from `position` on, at most `count`.
+std::vector<std::uint8_t> ReadUpTo(const BinaryFile& file, std::int64_t fileSize,
+                                   std::int64_t position, std::size_t count) {
+    if (position >= fileSize) {
+        return {};
+    }
+    return file.ReadAt(position, static_cast<std::size_t>(std::min<std::int64_t>(
+                                     fileSize - position, std::int64_t(count))));
 }
 
-// A compressed 640-wide body may have the wide row table of a picture 256 rows taller than its
-// height byte; only its first bytes tell. Every other picture is as tall as its height byte, and
-// so is one whose body cannot be read here (the body's reader reports that when it is used).
-std::uint16_t TrueHeight(BinaryFile& file, std::int64_t dataAreaStart, const TTexture& texture) {
-    const std::uint8_t heightByte = texture.Header.HeightByte;
-    if (!texture.HighResolution() || !texture.Compressed()) {
-        return heightByte;
+// Only a compressed 640-wide body's first bytes tell how tall its picture is (PigBodySize.h);
+// every other picture is as tall as its height byte, and so is one whose body cannot be read here
+// (the body's reader reports that when it is used).
+std::uint16_t TrueHeight(const BinaryFile& file, std::int64_t fileSize, std::int64_t dataAreaStart,
+                         const BitmapHeader& header) {
+    const std::size_t probe = RowProbeSize(header);
+    if (probe == 0 || header.Offset < 0) {
+        return header.HeightByte;
     }
-    const std::int64_t start = dataAreaStart + texture.Header.Offset;
-    const std::int64_t fileSize = file.Size();
-    if (texture.Header.Offset < 0 || start >= fileSize) {
-        return heightByte;
-    }
-    file.Seek(start);
-    const std::vector<std::uint8_t> bodyStart = file.Read(static_cast<std::size_t>(
-        std::min<std::int64_t>(fileSize - start, std::int64_t(RowProbeBytes(heightByte)))));
-    return static_cast<std::uint16_t>(CompressedPictureRows(bodyStart, heightByte));
+    return static_cast<std::uint16_t>(
+        PictureRows(header, ReadUpTo(file, fileSize, dataAreaStart + header.Offset, probe)));
 }
 
 } // namespace
 
-bool IsPIGFile(const std::string& path) {
+PigCandidate IdentifyPIG(BinaryFile file) {
+    PigCandidate candidate;
+    candidate.Path = file.Path();
     try {
-        BinaryFile file = BinaryFile::OpenRead(path);
         const std::int64_t size = file.Size();
-        if (size < MinPigFileSize) {
-            return false;
-        }
-        const std::int32_t directoryOffset = DirectoryOffsetFor(file.ReadInt32());
-        if (std::int64_t{directoryOffset} + std::int64_t{DirectoryCountsSize} > size) {
-            return false;
-        }
-        file.Seek(directoryOffset);
-        const std::int32_t bitmapCount = file.ReadInt32();
-        const std::int32_t soundCount = file.ReadInt32();
-        return bitmapCount <= MaxBitmapCount && soundCount <= MaxSoundCount;
+        const std::vector<std::uint8_t> leading = ReadUpTo(file, size, 0, PigProbeSize);
+        const std::int32_t countsAt = DirectoryOffsetOf(leading);
+        const std::vector<std::uint8_t> counts =
+            countsAt == 0 ? leading : ReadUpTo(file, size, countsAt, PigProbeSize);
+        candidate.Identity = IdentifyPig(leading, counts, size);
     } catch (const IoError&) {
-        return false;
-    } catch (const DataError&) {
-        return false;
+        // Unreadable: not accepted.
+    }
+    candidate.File.emplace(std::move(file));
+    return candidate;
+}
+
+PigCandidate OpenPIG(const std::string& path) {
+    try {
+        return IdentifyPIG(BinaryFile::OpenRead(path));
+    } catch (const IoError&) {
+        PigCandidate refused;
+        refused.Path = path;
+        return refused;
     }
 }
 
-std::optional<ResourceSet> ReadPIG(const std::string& path) {
-    if (!IsPIGFile(path)) {
-        return std::nullopt;
+ResourceSet ReadPIG(PigCandidate candidate) {
+    if (!candidate.Accepted() || !candidate.File) {
+        throw std::invalid_argument("ReadPIG: " + candidate.Path + " was not accepted");
     }
-    BinaryFile file = BinaryFile::OpenRead(path);
-    const std::int32_t firstWord = file.ReadInt32();
+    const BinaryFile& file = *candidate.File;
+    const PigIdentity& identity = candidate.Identity;
+    std::size_t headersSize;
+    try {
+        headersSize = DirectoryHeadersSize(identity);
+    } catch (const DataError& error) {
+        throw DataError(error.what(), candidate.Path);
+    }
+    const PigDirectory directory =
+        ReadPigDirectory(identity, file.ReadAt(std::int64_t{identity.DirectoryOffset} +
+                                                   std::int64_t{DirectoryCountsSize},
+                                               headersSize));
 
     ResourceSet set;
-    set.DirectoryOffset = DirectoryOffsetFor(firstWord);
-    set.ResVersion = firstWord < Version14Threshold ? 1.0 : 1.4;
-    file.Seek(set.DirectoryOffset);
-    const std::int32_t bitmapCount = file.ReadInt32();
-    const std::int32_t soundCount = file.ReadInt32();
-    if (bitmapCount < 0 || soundCount < 0) {
-        ThrowListIndexOutOfBounds(path);
+    set.DirectoryOffset = directory.DirectoryOffset;
+    set.ResVersion = identity.Kind == PigKind::Version14 ? 1.4 : 1.0;
+    set.DataAreaStart = directory.DataAreaStart();
+    const std::int64_t fileSize = file.Size();
+    set.TextureList.reserve(directory.Bitmaps.size());
+    for (const BitmapHeader& header : directory.Bitmaps) {
+        TTexture texture = TTexture::CreateFromPIG(header);
+        texture.Height = TrueHeight(file, fileSize, set.DataAreaStart, header);
+        set.TextureList.push_back(std::move(texture));
     }
-    // IsPIGFile has bounded both counts, so the directory is small: it is read in one block.
-    const auto bitmaps = static_cast<std::size_t>(bitmapCount);
-    const auto sounds = static_cast<std::size_t>(soundCount);
-    const std::vector<std::uint8_t> directory =
-        file.Read(bitmaps * BitmapHeaderSize + sounds * SoundHeaderSize);
-    const std::uint8_t* header = directory.data();
-    set.TextureList.reserve(bitmaps);
-    for (std::size_t i = 0; i < bitmaps; ++i, header += BitmapHeaderSize) {
-        set.TextureList.push_back(TTexture::CreateFromPIG(
-            std::span<const std::uint8_t, BitmapHeaderSize>(header, BitmapHeaderSize)));
+    set.SoundList.reserve(directory.Sounds.size());
+    for (const SoundHeader& header : directory.Sounds) {
+        set.SoundList.push_back(TSound::CreateFromPIG(header));
     }
-    set.SoundList.reserve(sounds);
-    for (std::size_t i = 0; i < sounds; ++i, header += SoundHeaderSize) {
-        set.SoundList.push_back(TSound::CreateFromPIG(
-            std::span<const std::uint8_t, SoundHeaderSize>(header, SoundHeaderSize)));
-    }
-    set.DataAreaStart = file.Position();
-    for (TTexture& texture : set.TextureList) {
-        texture.Height = TrueHeight(file, set.DataAreaStart, texture);
-    }
-    set.MainPIG = path;
-    set.ResFileDir = DirectoryPart(path);
+    set.MainPIG = candidate.Path;
+    set.ResFileDir = DirectoryPart(candidate.Path);
     set.ResourcesChanged = false;
+    set.OpenFile = std::move(candidate.File);
     return set;
+}
+
+std::optional<ResourceSet> ReadPIG(const std::string& path) {
+    PigCandidate candidate = OpenPIG(path);
+    if (!candidate.Accepted()) {
+        return std::nullopt;
+    }
+    return ReadPIG(std::move(candidate));
 }
 
 bool LoadPIG(ResourceSet& set, const std::string& path) {
@@ -139,20 +160,12 @@ std::string NotAPigFileText(const std::string& path) {
     return path + " is not a Descent PIG file";
 }
 
-std::string PigRefusalText(const std::string& path) {
-    static constexpr std::array<std::uint8_t, 4> LaterGameSignature{'P', 'P', 'I', 'G'};
-    try {
-        BinaryFile file = BinaryFile::OpenRead(path);
-        if (file.Size() >= 4 &&
-            file.Read(4) ==
-                std::vector<std::uint8_t>(LaterGameSignature.begin(), LaterGameSignature.end())) {
-            return path + " is a resource file of a later version of the game, which this " +
-                   "version does not read";
-        }
-    } catch (const IoError&) {
-        // Unreadable: nothing more to say than the usual refusal.
+std::string PigRefusalText(const PigCandidate& candidate) {
+    if (candidate.Identity.Kind == PigKind::LaterGame) {
+        return candidate.Path + " is a resource file of a later version of the game, which this " +
+               "version does not read";
     }
-    return NotAPigFileText(path);
+    return NotAPigFileText(candidate.Path);
 }
 
 std::string EntryTitle(const TTexture& texture) {

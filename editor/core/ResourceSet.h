@@ -1,9 +1,12 @@
 #pragma once
 // The resource set: the directory of one PIG file held in memory, one record per header in file
-// order. Bodies stay in the file and are read on demand (BodyAccess.h); a replacement body lives
-// in its record until the next successful save or load.
+// order, and the file itself, held open. Bodies stay in the file and are read on demand from
+// that open file (BodyAccess.h); a replacement body lives in its record until the next successful
+// save or load.
 
+#include "common/BinaryFile.h"
 #include "formats/pig/PigFormat.h"
+#include "formats/pig/PigIdentity.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,7 +31,7 @@ public:
     // HeightByte from Width and Height.
     std::optional<std::vector<std::uint8_t>> ReplacementData;
 
-    static TTexture CreateFromPIG(std::span<const std::uint8_t, BitmapHeaderSize> header);
+    static TTexture CreateFromPIG(const BitmapHeader& header);
 
     bool Compressed() const { return (Header.Flags & FlagCompressed) != 0; }
     bool Transparent() const { return (Header.Flags & FlagTransparent) != 0; }
@@ -55,7 +58,7 @@ public:
     // A replacement body of Header.Length bytes (the import sets Length and DataLength with it).
     std::optional<std::vector<std::uint8_t>> ReplacementData;
 
-    static TSound CreateFromPIG(std::span<const std::uint8_t, SoundHeaderSize> header);
+    static TSound CreateFromPIG(const SoundHeader& header);
 
     // Stored packed in the file, 4 bits a sample: kept as it is, never played or converted. A
     // replacement is plain.
@@ -76,18 +79,39 @@ struct ResourceSet {
     // Some record holds a replacement: a save would change the file. ReplacementHistory keeps it
     // so through replacements, reverts and undos; a load and a successful save clear it.
     bool ResourcesChanged = false;
+    // The file the records point into, open from its load or its last save on: its bodies are
+    // read from it whatever has become of MainPIG's name since (renamed, removed, replaced).
+    std::optional<BinaryFile> OpenFile;
+
+    // OpenFile; IoError "File not found" for MainPIG when the set holds none.
+    const BinaryFile& PigFile() const;
+    BinaryFile& PigFile();
 };
 
-// The acceptance test of every open: the file exists, is at least 25 bytes long, its directory's
-// two counts lie inside it, and they are at most 4000 bitmaps and 400 sounds (signed: a negative
-// count passes here and fails the load). It does not check that headers or bodies fit. A file
-// that cannot be opened or read is simply not accepted.
-bool IsPIGFile(const std::string& path);
+// A file opened to be loaded as a resource file: the open file and what its first bytes say it
+// is. Its directory is read from the same open file.
+struct PigCandidate {
+    std::optional<BinaryFile> File; // none when the file could not be opened
+    std::string Path;
+    PigIdentity Identity;
 
-// Reads the directory of a PIG file into a new set. Returns nothing when IsPIGFile refuses the
-// file; throws IoError when the file cannot be read ("Read beyond end of file" for a file shorter
-// than its directory) and DataError, with the path, for a negative count ("List index out of
-// bounds").
+    bool Accepted() const { return Identity.Accepted(); }
+};
+
+// Identifies the open file. A read that fails while doing so refuses the file (NotAResourceFile).
+PigCandidate IdentifyPIG(BinaryFile file);
+
+// The acceptance test of every open (PigIdentity.h), on `path` opened once. A file that cannot be
+// opened or read is simply not accepted; one that is no regular file (a directory, a pipe, which
+// is not waited for) cannot be opened.
+PigCandidate OpenPIG(const std::string& path);
+
+// Reads the directory of an accepted candidate into a new set that keeps its open file. Throws
+// IoError when the file cannot be read ("Read beyond end of file" for a file shorter than its
+// directory) and DataError, with the path, for a negative count ("List index out of bounds").
+ResourceSet ReadPIG(PigCandidate candidate);
+
+// OpenPIG, then ReadPIG when the file is accepted; nothing when it is refused.
 std::optional<ResourceSet> ReadPIG(const std::string& path);
 
 // ReadPIG, then installs the new set in place of `set`, all at once. Returns false, changing
@@ -101,9 +125,9 @@ inline constexpr const char* NotLoadedResourceFileLine = "Current resource file:
 // "<path> is not a Descent PIG file": the open command's error text.
 std::string NotAPigFileText(const std::string& path);
 
-// Why a file that IsPIGFile refuses cannot be opened: for a resource file of the later game
+// Why a candidate that is not accepted cannot be opened: for a resource file of the later game
 // (signature "PPIG") "<path> is a resource file of a later version of the game, which this
 // version does not read", else NotAPigFileText.
-std::string PigRefusalText(const std::string& path);
+std::string PigRefusalText(const PigCandidate& candidate);
 
 } // namespace quorvel

@@ -2,14 +2,13 @@
 
 #include "common/AtomicFile.h"
 #include "common/BinaryFile.h"
-#include "common/ByteWriter.h"
 #include "common/DataError.h"
 #include "common/IoError.h"
 #include "common/TextRoutines.h"
 #include "editor/core/BodyAccess.h"
+#include "formats/pig/PigLayout.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace quorvel {
@@ -29,10 +28,11 @@ struct BodyPlan {
     std::int32_t size = 0;
 };
 
+// The new file's directory, its Offsets those of the bodies laid back to back in list order, and
+// where each body comes from.
 struct SavePlan {
-    std::vector<BitmapHeader> bitmapHeaders;
+    PigDirectory directory;
     std::vector<BodyPlan> bitmapBodies;
-    std::vector<SoundHeader> soundHeaders;
     std::vector<BodyPlan> soundBodies;
 };
 
@@ -60,7 +60,7 @@ std::string NamedText(const std::string& entry, const std::exception& error) {
 // A read carries the source's path already; a data fault found without the file at hand (a size
 // word that is too small) gets it here.
 template <typename Step>
-auto OnSource(const ResourceSet& set, const std::string& entry, Step&& step) {
+decltype(auto) OnSource(const ResourceSet& set, const std::string& entry, Step&& step) {
     try {
         return step();
     } catch (const IoError& error) {
@@ -84,28 +84,19 @@ std::int32_t BodySize(const ResourceSet& set, const Record& record, SizeOf&& siz
     return OnSource(set, "", sizeOf);
 }
 
-// The next body's Offset, which must fit the header's int32.
-std::int32_t TakeOffset(std::int64_t& runningOffset, std::int32_t size) {
-    if (runningOffset > std::numeric_limits<std::int32_t>::max()) {
-        throw DataError("The resource file would grow beyond 2 GB");
-    }
-    const auto offset = static_cast<std::int32_t>(runningOffset);
-    runningOffset += size;
-    return offset;
-}
-
 // Every size and every source range is checked here, before anything is written.
-SavePlan PlanSave(const ResourceSet& set, BinaryFile& file) {
+SavePlan PlanSave(const ResourceSet& set, const BinaryFile& file) {
     SavePlan plan;
-    BodySource source(file);
-    std::int64_t runningOffset = 0;
+    plan.directory.DirectoryOffset = set.DirectoryOffset;
+    BodySource source(file, SizeWordReads::ReadingAhead);
+    PackedOffsets offsets;
     for (const TTexture& texture : set.TextureList) {
         BitmapHeader header = HeaderToWrite(texture);
         const BodyPlan body{set.DataAreaStart + texture.Header.Offset, BodySize(set, texture, [&] {
                                 return TextureBodySize(source, set.DataAreaStart, texture);
                             })};
-        header.Offset = TakeOffset(runningOffset, body.size);
-        plan.bitmapHeaders.push_back(header);
+        header.Offset = offsets.Next(body.size);
+        plan.directory.Bitmaps.push_back(header);
         plan.bitmapBodies.push_back(body);
     }
     for (const TSound& sound : set.SoundList) {
@@ -113,8 +104,8 @@ SavePlan PlanSave(const ResourceSet& set, BinaryFile& file) {
         const BodyPlan body{set.DataAreaStart + sound.Header.Offset, BodySize(set, sound, [&] {
                                 return SoundBodySize(source, set.DataAreaStart, sound);
                             })};
-        header.Offset = TakeOffset(runningOffset, body.size);
-        plan.soundHeaders.push_back(header);
+        header.Offset = offsets.Next(body.size);
+        plan.directory.Sounds.push_back(header);
         plan.soundBodies.push_back(body);
     }
     return plan;
@@ -128,7 +119,7 @@ SavePlan PlanSave(const ResourceSet& set, BinaryFile& file) {
 // body, each reported once its body is written.
 class BodyWriter {
 public:
-    BodyWriter(const ResourceSet& set, const SavePlan& plan, BinaryFile& source,
+    BodyWriter(const ResourceSet& set, const SavePlan& plan, const BinaryFile& source,
                BinaryFile& destination, const SaveProgress& progress)
         : set_(set), plan_(plan), source_(source), destination_(destination), progress_(progress),
           buffer_(TransferPiece) {}
@@ -142,10 +133,7 @@ public:
             return false;
         }
         const auto held = std::span(buffer_.data(), bytes.size());
-        OnSource(set_, "", [&] {
-            source_.Seek(position);
-            source_.Read(held);
-        });
+        OnSource(set_, "", [&] { source_.ReadAt(position, held); });
         return std::equal(held.begin(), held.end(), bytes.begin());
     }
 
@@ -258,10 +246,8 @@ private:
             }
             const auto piece =
                 std::span(buffer_.data(), static_cast<std::size_t>(pieceEnd - position));
-            OnSource(set_, entry ? Title(*entry) : std::string(), [&] {
-                source_.Seek(position);
-                source_.Read(piece);
-            });
+            OnSource(set_, entry ? Title(*entry) : std::string(),
+                     [&] { source_.ReadAt(position, piece); });
             destination_.Write(piece);
             position = pieceEnd;
         }
@@ -269,35 +255,20 @@ private:
 
     const ResourceSet& set_;
     const SavePlan& plan_;
-    BinaryFile& source_;
+    const BinaryFile& source_;
     BinaryFile& destination_;
     const SaveProgress& progress_;
     std::vector<std::uint8_t> buffer_;
 };
 
-// The counts and every header, for one write.
-std::vector<std::uint8_t> DirectoryBytes(const SavePlan& plan) {
-    ByteWriter directory(DirectoryCountsSize + plan.bitmapHeaders.size() * BitmapHeaderSize +
-                         plan.soundHeaders.size() * SoundHeaderSize);
-    directory.I32(static_cast<std::int32_t>(plan.bitmapHeaders.size()));
-    directory.I32(static_cast<std::int32_t>(plan.soundHeaders.size()));
-    for (const BitmapHeader& header : plan.bitmapHeaders) {
-        directory.Put(header.Encode());
-    }
-    for (const SoundHeader& header : plan.soundHeaders) {
-        directory.Put(header.Encode());
-    }
-    return directory.Release();
-}
-
-void WriteNewFile(const ResourceSet& set, const SavePlan& plan, BinaryFile& source,
+void WriteNewFile(const ResourceSet& set, const SavePlan& plan, const BinaryFile& source,
                   BinaryFile& destination, const SaveProgress& progress) {
     BodyWriter writer(set, plan, source, destination, progress);
-    const std::vector<std::uint8_t> directory = DirectoryBytes(plan);
+    const std::vector<std::uint8_t> directory = EncodePigDirectory(plan.directory);
     // A save that leaves the directory as it was (nothing replaced, every body where it lay: a
     // file saved by this program) copies the file from its start in one run with the bodies,
     // which the kernel does faster than a written directory and a copy behind it.
-    const std::int64_t bodiesStart = set.DirectoryOffset + std::int64_t(directory.size());
+    const std::int64_t bodiesStart = plan.directory.DataAreaStart();
     const bool bitmapFirst = !set.TextureList.empty();
     if (bitmapFirst || !set.SoundList.empty()) {
         const BodyPlan& first = bitmapFirst ? plan.bitmapBodies.front() : plan.soundBodies.front();
@@ -317,20 +288,21 @@ void WriteNewFile(const ResourceSet& set, const SavePlan& plan, BinaryFile& sour
     writer.WriteBodies();
 }
 
-void Commit(ResourceSet& set, const SavePlan& plan, const std::string& path) {
+void Commit(ResourceSet& set, const SavePlan& plan, const std::string& path, BinaryFile saved) {
     for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
         TTexture& texture = set.TextureList[i];
-        texture.Header = plan.bitmapHeaders[i];
+        texture.Header = plan.directory.Bitmaps[i];
         texture.DataSize = plan.bitmapBodies[i].size;
         texture.ReplacementData.reset();
     }
     for (std::size_t i = 0; i < set.SoundList.size(); ++i) {
         TSound& sound = set.SoundList[i];
-        sound.Header = plan.soundHeaders[i];
+        sound.Header = plan.directory.Sounds[i];
         sound.ReplacementData.reset();
     }
     set.MainPIG = path;
     set.ResourcesChanged = false;
+    set.OpenFile = std::move(saved);
 }
 
 } // namespace
@@ -340,14 +312,17 @@ std::int32_t SaveMeterMaximum(const ResourceSet& set) {
 }
 
 void SavePIG(ResourceSet& set, const std::string& path, const SaveProgress& progress) {
-    BinaryFile source = OnSource(set, "", [&] { return BinaryFile::OpenRead(set.MainPIG); });
+    const BinaryFile& source =
+        OnSource(set, "", [&]() -> const BinaryFile& { return std::as_const(set).PigFile(); });
     const SavePlan plan = PlanSave(set, source);
 
     AtomicFile destination(path);
     WriteNewFile(set, plan, source, destination.File(), progress);
-    OnSource(set, "", [&] { source.Close(); });
+    // The set goes on reading the file it wrote, through a descriptor of its own: the name may
+    // be replaced or removed any time after the rename.
+    BinaryFile saved = destination.File().Duplicate();
     destination.Commit();
-    Commit(set, plan, path);
+    Commit(set, plan, path, std::move(saved));
 }
 
 } // namespace quorvel

@@ -1,7 +1,8 @@
 #pragma once
-// Writes the resource set as a complete new PIG file: the leading bytes of a version 1.4 file as
-// they were, the directory, then every bitmap body and every sound body in list order without
-// gaps, each from its replacement or from the loaded file.
+// Writes the resource set as a complete new PIG file in the layout of a file written anew
+// (PigLayout.h): the leading bytes of a version 1.4 file as they were, the directory, then every
+// bitmap body and every sound body in list order without gaps, each from its replacement or from
+// the loaded file, which the set holds open.
 //
 // Every entry that was not replaced keeps its header exactly as read (only its Offset follows its
 // body's new place) and its body byte for byte: a plain body at its true width, a compressed one
@@ -15,8 +16,8 @@
 // to disk and renamed over the chosen file in one step. Until then nothing in the set changes: on
 // an exception (IoError: "Disk full", "File access denied", ...; DataError) the chosen file, every
 // record and the set are as they were, and no temporary file is left. After a successful save the
-// records point into the new file, hold no replacements, MainPIG is `path` and ResourcesChanged is
-// false. Saving over MainPIG itself works.
+// records point into the new file, which the set holds open in place of the old one, hold no
+// replacements, MainPIG is `path` and ResourcesChanged is false. Saving over MainPIG itself works.
 
 #include "editor/core/ResourceSet.h"
 

@@ -1,50 +1,37 @@
 #include "editor/tools/SamplePig.h"
 
 #include "common/AtomicFile.h"
-#include "common/ByteWriter.h"
 #include "common/IoError.h"
 #include "editor/tools/SampleArt.h"
-#include "formats/pig/PigFormat.h"
+#include "formats/pig/PigLayout.h"
 
 namespace quorvel::tools {
 
 namespace {
-
-struct SampleBitmap {
-    BitmapHeader header;
-    std::vector<std::uint8_t> body;
-};
-
-struct SampleSound {
-    SoundHeader header;
-    std::vector<std::uint8_t> body;
-};
 
 class SampleBuilder {
 public:
     // A single picture (frame 0) or one frame of an animation (frame byte 64 on).
     void AddBitmap(const std::string& name, const Picture& picture, bool compress,
                    std::uint8_t frame = 0, std::uint8_t flags = 0) {
-        SampleBitmap bitmap;
-        bitmap.header.Name = NameFieldOf(name);
-        bitmap.header.Frame = frame;
+        BitmapHeader header;
+        header.Name = NameFieldOf(name);
+        header.Frame = frame;
         if (picture.Width == WideWidth) {
-            bitmap.header.Frame = FrameWide;
-            bitmap.header.WidthByte = WideWidthByte;
+            header.Frame = FrameWide;
+            header.WidthByte = WideWidthByte;
         } else {
-            bitmap.header.WidthByte = static_cast<std::uint8_t>(picture.Width);
+            header.WidthByte = static_cast<std::uint8_t>(picture.Width);
         }
-        bitmap.header.HeightByte = static_cast<std::uint8_t>(picture.Height);
-        bitmap.header.Flags = flags;
-        bitmap.header.AverageColor = picture.Pixels[picture.Pixels.size() / 2];
+        header.HeightByte = static_cast<std::uint8_t>(picture.Height);
+        header.Flags = flags;
+        header.AverageColor = picture.Pixels[picture.Pixels.size() / 2];
         auto coded = compress ? CompressedBody(picture) : std::nullopt;
         if (coded) {
-            bitmap.header.Flags |= FlagCompressed;
-            bitmap.body = std::move(*coded);
-        } else {
-            bitmap.body = picture.Pixels;
+            header.Flags |= FlagCompressed;
         }
-        bitmaps_.push_back(std::move(bitmap));
+        contents_.Bitmaps.push_back(header);
+        contents_.BitmapBodies.push_back(coded ? std::move(*coded) : picture.Pixels);
     }
 
     void AddAnimation(const std::string& name, int frames, int size, int hue, bool compress) {
@@ -55,43 +42,17 @@ public:
     }
 
     void AddSound(const std::string& name, std::vector<std::uint8_t> samples) {
-        SampleSound sound;
-        sound.header.Name = NameFieldOf(name);
-        sound.header.Length = sound.header.DataLength = static_cast<std::int32_t>(samples.size());
-        sound.body = std::move(samples);
-        sounds_.push_back(std::move(sound));
+        SoundHeader header;
+        header.Name = NameFieldOf(name);
+        header.Length = header.DataLength = static_cast<std::int32_t>(samples.size());
+        contents_.Sounds.push_back(header);
+        contents_.SoundBodies.push_back(std::move(samples));
     }
 
-    std::vector<std::uint8_t> Build() {
-        std::vector<std::uint8_t> out;
-        const auto put = [&out](const auto& bytes) {
-            out.insert(out.end(), bytes.begin(), bytes.end());
-        };
-        put(I32Bytes(static_cast<std::int32_t>(bitmaps_.size())));
-        put(I32Bytes(static_cast<std::int32_t>(sounds_.size())));
-        std::int32_t offset = 0;
-        for (SampleBitmap& bitmap : bitmaps_) {
-            bitmap.header.Offset = offset;
-            offset += static_cast<std::int32_t>(bitmap.body.size());
-            put(bitmap.header.Encode());
-        }
-        for (SampleSound& sound : sounds_) {
-            sound.header.Offset = offset;
-            offset += sound.header.Length;
-            put(sound.header.Encode());
-        }
-        for (const SampleBitmap& bitmap : bitmaps_) {
-            put(bitmap.body);
-        }
-        for (const SampleSound& sound : sounds_) {
-            put(sound.body);
-        }
-        return out;
-    }
+    std::vector<std::uint8_t> Build() const { return EncodePigFile(contents_); }
 
 private:
-    std::vector<SampleBitmap> bitmaps_;
-    std::vector<SampleSound> sounds_;
+    PigFileContents contents_;
 };
 
 } // namespace

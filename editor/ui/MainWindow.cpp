@@ -24,7 +24,6 @@
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
 #include <memory>
-#include <optional>
 
 namespace quorvel {
 
@@ -385,20 +384,19 @@ void MainWindow::OpenImageManager() {
     });
 }
 
-// The resource file stays open for the life of the Sound Manager, which reads sounds from it.
+// The Sound Manager reads sounds from the resource file the set holds open.
 void MainWindow::OpenSoundManager() {
     if (!session_.ResourceSetLoaded() || !session_.Data()) {
         return;
     }
     RunCommand([this] {
-        std::optional<BinaryFile> resFile;
         std::unique_ptr<SoundManager> form;
         {
             const ScopedHourglass hourglass;
-            resFile.emplace(BinaryFile::OpenRead(session_.Resources().MainPIG));
             form = std::make_unique<SoundManager>(
-                SoundManagerContext{session_.Resources(), *resFile, *session_.Data(), *dialogs_,
-                                    *soundOutput_, &session_.History()},
+                SoundManagerContext{session_.Resources(), session_.Resources().PigFile(),
+                                    *session_.Data(), *dialogs_, *soundOutput_,
+                                    &session_.History()},
                 this);
         }
         form->exec();

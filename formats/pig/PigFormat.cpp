@@ -117,15 +117,4 @@ SoundHeader SoundHeader::Decode(std::span<const std::uint8_t, SoundHeaderSize> b
     return header;
 }
 
-std::int32_t DirectoryOffsetFor(std::int32_t firstWord) {
-    return firstWord < Version14Threshold ? 0 : firstWord;
-}
-
-std::int64_t DataAreaStartFor(std::int32_t directoryOffset, std::int32_t bitmapCount,
-                              std::int32_t soundCount) {
-    return std::int64_t{directoryOffset} + std::int64_t{DirectoryCountsSize} +
-           std::int64_t{BitmapHeaderSize} * bitmapCount +
-           std::int64_t{SoundHeaderSize} * soundCount;
-}
-
 } // namespace quorvel

@@ -1,12 +1,8 @@
 #pragma once
-// The PIG resource file: one file with every bitmap and sound of the game.
+// The PIG resource file's entries: one file with every bitmap and sound of the game.
 //
-// Two layouts, told apart by the first little-endian int32 X of the file:
-//   X < 10000 (signed): version 1.0, the directory starts at offset 0 and X is its BitmapCount;
-//   X >= 10000:         version 1.4, X is the directory offset; bytes 4..X-1 are carried unread.
-// Directory: BitmapCount (int32), SoundCount (int32), BitmapCount 17-byte bitmap headers,
-// SoundCount 20-byte sound headers. The data area follows the last sound header and runs to the
-// end of the file; every header's Offset counts from the data-area start.
+// The directory (PigDirectory.h) holds BitmapCount 17-byte bitmap headers and SoundCount 20-byte
+// sound headers; every header's Offset counts from the start of the data area behind it.
 //
 // A bitmap body is plain (Width x Height palette indices, rows top down) unless Flags has
 // FlagCompressed set; a compressed body starts with an int32 that is the body's whole size, those
@@ -27,15 +23,11 @@
 
 namespace quorvel {
 
-inline constexpr std::int32_t Version14Threshold = 10000;
-inline constexpr std::int32_t MaxBitmapCount = 4000;
-inline constexpr std::int32_t MaxSoundCount = 400;
 inline constexpr std::size_t NameFieldSize = 8;
 inline constexpr std::size_t BitmapHeaderSize = 17;
 inline constexpr std::size_t SoundHeaderSize = 20;
+// The directory's two counts in front of its headers.
 inline constexpr std::size_t DirectoryCountsSize = 8;
-// Smallest file that the acceptance test of an open (IsPIGFile) takes.
-inline constexpr std::int64_t MinPigFileSize = 25;
 
 // Frame byte values.
 inline constexpr std::uint8_t FrameWide = 0x80;       // exactly this: 320 wide, WidthByte ignored
@@ -123,12 +115,5 @@ struct SoundHeader {
 
     friend bool operator==(const SoundHeader&, const SoundHeader&) = default;
 };
-
-// 0 for a version 1.0 file, else X itself.
-std::int32_t DirectoryOffsetFor(std::int32_t firstWord);
-
-// DirectoryOffset + 8 + 17 x bitmaps + 20 x sounds, in 64 bits.
-std::int64_t DataAreaStartFor(std::int32_t directoryOffset, std::int32_t bitmapCount,
-                              std::int32_t soundCount);
 
 } // namespace quorvel

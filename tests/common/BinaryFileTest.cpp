@@ -43,6 +43,8 @@ TEST(BinaryFile, ErrorsCarryThePathAndTheSystemError) {
         // The file is shorter than the program was told: the file system's answer, no errno.
         {dir.File("short.pig"), [](const std::string& p) { BinaryFile::OpenRead(p).Read(4); },
          "Read beyond end of file", 0},
+        {dir.File("short.pig"), [](const std::string& p) { BinaryFile::OpenRead(p).ReadAt(2, 2); },
+         "Read beyond end of file", 0},
         {dir.File("short.pig"), [](const std::string& p) { ReadWholeFile(p, 2); },
          "File too large: " + dir.File("short.pig"), 0},
     };

@@ -21,7 +21,7 @@ std::vector<std::uint8_t> EditorBitmapExport(const std::string& pig, std::size_t
                                              const TempDir& dir) {
     const ResourceSet set = *ReadPIG(pig);
     const std::string path = dir.File("editor.bmp");
-    SaveTextureBMP(set.MainPIG, set.DataAreaStart, path, set.TextureList[index], TestColors(),
+    SaveTextureBMP(set.PigFile(), set.DataAreaStart, path, set.TextureList[index], TestColors(),
                    [](const std::string&) {});
     return ReadFile(path);
 }

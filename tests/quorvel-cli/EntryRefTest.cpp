@@ -89,7 +89,7 @@ TEST(EntryRef, UnprintableBytesAreShownAndReadAsEscapes) {
     ResourceSet set;
     BitmapHeader header;
     header.Name = NameFieldOf(std::string("t\x01\xff", 3));
-    set.TextureList.push_back(TTexture::CreateFromPIG(header.Encode()));
+    set.TextureList.push_back(TTexture::CreateFromPIG(header));
     EXPECT_EQ(EntryLabel(set, {EntryKind::Bitmap, 0}), "t\\x01\\xFF");
     EXPECT_EQ(ResolveEntry(set, "t\\x01\\xff", "x").index, 0u);
 }
@@ -99,7 +99,7 @@ TEST(EntryRef, KindOnlyBreaksTiesBetweenKinds) {
     for (int i = 0; i < 2; ++i) {
         BitmapHeader header;
         header.Name = NameFieldOf("door");
-        set.TextureList.push_back(TTexture::CreateFromPIG(header.Encode()));
+        set.TextureList.push_back(TTexture::CreateFromPIG(header));
     }
     try {
         ResolveEntry(set, "door", "x", EntryKind::Sound);

@@ -17,14 +17,14 @@ ResourceSet SetOf(const std::vector<std::pair<std::string, std::uint8_t>>& bitma
         BitmapHeader header;
         header.Name = NameFieldOf(name);
         header.Frame = frame;
-        set.TextureList.push_back(TTexture::CreateFromPIG(header.Encode()));
+        set.TextureList.push_back(TTexture::CreateFromPIG(header));
     }
     for (const auto& [name, packed] : sounds) {
         SoundHeader header;
         header.Name = NameFieldOf(name);
         header.Length = 9;
         header.DataLength = packed ? 5 : 9;
-        set.SoundList.push_back(TSound::CreateFromPIG(header.Encode()));
+        set.SoundList.push_back(TSound::CreateFromPIG(header));
     }
     return set;
 }

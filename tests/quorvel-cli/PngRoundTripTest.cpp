@@ -88,7 +88,7 @@ std::vector<std::vector<std::uint8_t>> BitmapPixels(const std::string& pig) {
     const ResourceSet set = *ReadPIG(pig);
     std::vector<std::vector<std::uint8_t>> pixels;
     for (const TTexture& texture : set.TextureList) {
-        pixels.push_back(BuildTextureDIB(pig, set.DataAreaStart, texture, TestColors(),
+        pixels.push_back(BuildTextureDIB(set.PigFile(), set.DataAreaStart, texture, TestColors(),
                                          [](const std::string& text) { ADD_FAILURE() << text; })
                              .Pixels);
     }

@@ -43,7 +43,7 @@ std::vector<std::vector<std::uint8_t>> EditorExports(const std::string& pig,
     const std::string path = scratch.File("saved");
     std::vector<std::vector<std::uint8_t>> exports;
     for (const TTexture& texture : set.TextureList) {
-        SaveTextureBMP(set.MainPIG, set.DataAreaStart, path, texture, colors,
+        SaveTextureBMP(set.PigFile(), set.DataAreaStart, path, texture, colors,
                        [](const std::string&) {});
         exports.push_back(ReadFile(path));
     }

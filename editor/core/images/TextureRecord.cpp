@@ -18,17 +18,14 @@ std::uint8_t WithFlag(std::uint8_t flags, std::uint8_t flag, bool set) {
 
 } // namespace
 
-Dib BuildTextureDIB(const std::string& resFilePath, std::int64_t dataAreaStart,
-                    const TTexture& texture, const ColorTable& colors, const ShowMsgHook& showMsg) {
+Dib BuildTextureDIB(const BinaryFile& resFile, std::int64_t dataAreaStart, const TTexture& texture,
+                    const ColorTable& colors, const ShowMsgHook& showMsg) {
     if (texture.ReplacementData) {
         return BuildTextureDIB(*texture.ReplacementData, texture.Width, texture.Height,
                                texture.Compressed(), colors, showMsg);
     }
-    BinaryFile file = BinaryFile::OpenRead(resFilePath);
-    const std::vector<std::uint8_t> body = TextureBody(file, dataAreaStart, texture);
-    file.Close();
-    return BuildTextureDIB(body, texture.Width, texture.Height, texture.Compressed(), colors,
-                           showMsg);
+    return BuildTextureDIB(TextureBody(resFile, dataAreaStart, texture), texture.Width,
+                           texture.Height, texture.Compressed(), colors, showMsg);
 }
 
 void SaveTextureBMP(const std::string& path, const Dib& dib) {
@@ -37,10 +34,10 @@ void SaveTextureBMP(const std::string& path, const Dib& dib) {
     file.Commit();
 }
 
-void SaveTextureBMP(const std::string& resFilePath, std::int64_t dataAreaStart,
+void SaveTextureBMP(const BinaryFile& resFile, std::int64_t dataAreaStart,
                     const std::string& bmpPath, const TTexture& texture, const ColorTable& colors,
                     const ShowMsgHook& showMsg) {
-    SaveTextureBMP(bmpPath, BuildTextureDIB(resFilePath, dataAreaStart, texture, colors, showMsg));
+    SaveTextureBMP(bmpPath, BuildTextureDIB(resFile, dataAreaStart, texture, colors, showMsg));
 }
 
 void ReplaceTexture(TTexture& texture, const Dib& picture) {

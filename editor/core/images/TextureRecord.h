@@ -11,18 +11,18 @@
 
 namespace quorvel {
 
-// The DIB of a texture, decoded from its ReplacementData when it has one, else from the resource
-// file at `resFilePath` (opened for this decode alone) at dataAreaStart + Offset. File errors
-// throw IoError; decoding faults go to `showMsg` and leave the rest of the picture at index 255.
-Dib BuildTextureDIB(const std::string& resFilePath, std::int64_t dataAreaStart,
-                    const TTexture& texture, const ColorTable& colors, const ShowMsgHook& showMsg);
+// The DIB of a texture, decoded from its ReplacementData when it has one, else from `resFile`, the
+// set's open resource file (ResourceSet::PigFile), at dataAreaStart + Offset. File errors throw
+// IoError; decoding faults go to `showMsg` and leave the rest of the picture at index 255.
+Dib BuildTextureDIB(const BinaryFile& resFile, std::int64_t dataAreaStart, const TTexture& texture,
+                    const ColorTable& colors, const ShowMsgHook& showMsg);
 
 // PictureFileBytes of `dib` written to `path` (a PNG file for a path ending in .png, else a
 // BMP file); a file there is replaced only once the new one is complete.
 void SaveTextureBMP(const std::string& path, const Dib& dib);
 
 // The picture file of BuildTextureDIB written to `bmpPath`, as the overload above writes it.
-void SaveTextureBMP(const std::string& resFilePath, std::int64_t dataAreaStart,
+void SaveTextureBMP(const BinaryFile& resFile, std::int64_t dataAreaStart,
                     const std::string& bmpPath, const TTexture& texture, const ColorTable& colors,
                     const ShowMsgHook& showMsg);
 

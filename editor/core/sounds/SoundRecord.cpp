@@ -8,7 +8,7 @@
 
 namespace quorvel {
 
-std::vector<std::uint8_t> BuildSoundWAV(BinaryFile& resFile, std::int64_t dataAreaStart,
+std::vector<std::uint8_t> BuildSoundWAV(const BinaryFile& resFile, std::int64_t dataAreaStart,
                                         const TSound& sound) {
     if (sound.Packed()) {
         throw std::logic_error("BuildSoundWAV: " + PackedSoundText(sound));

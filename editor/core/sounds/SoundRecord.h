@@ -15,7 +15,7 @@ namespace quorvel {
 // The image of a sound: all Header.Length bytes of it, from its ReplacementData when it has one,
 // else read from `resFile` at dataAreaStart + Offset. Read errors throw IoError. A packed sound
 // has no image: callers refuse it first with PackedSoundText.
-std::vector<std::uint8_t> BuildSoundWAV(BinaryFile& resFile, std::int64_t dataAreaStart,
+std::vector<std::uint8_t> BuildSoundWAV(const BinaryFile& resFile, std::int64_t dataAreaStart,
                                         const TSound& sound);
 
 // Writes an image to `path` (replacing the file only once it is complete).

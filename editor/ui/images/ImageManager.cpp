@@ -415,7 +415,7 @@ void ImageManager::BtnSaveClick() {
         RunCommand([this, texture] {
             const auto path = setup_.dialogs->RunFileDialog(SaveBMPDlg(*texture));
             if (path) {
-                SaveTextureBMP(setup_.resources->MainPIG, setup_.resources->DataAreaStart,
+                SaveTextureBMP(setup_.resources->PigFile(), setup_.resources->DataAreaStart,
                                WithBitmapExtension(*path), *texture, setup_.data->GameColorTable,
                                ShowMsgTo(*setup_.dialogs));
             }
@@ -559,7 +559,7 @@ bool ImageManager::RunCommand(const std::function<void()>& command) {
 }
 
 Dib ImageManager::DecodeTexture(const TTexture& texture) {
-    return BuildTextureDIB(setup_.resources->MainPIG, setup_.resources->DataAreaStart, texture,
+    return BuildTextureDIB(setup_.resources->PigFile(), setup_.resources->DataAreaStart, texture,
                            setup_.data->GameColorTable, ShowMsgTo(*setup_.dialogs));
 }
 

@@ -3,6 +3,7 @@
 
 #include "editor/core/EditorSession.h"
 
+#include "editor/core/BodyAccess.h"
 #include "editor/core/SavePIG.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/PigBuilder.h"
@@ -282,6 +283,24 @@ TEST(SessionPendingChanges, EachAnswerOfOpenAndClose) {
             EXPECT_TRUE(s.dialogs.files.empty()) << "every dialog scripted was shown";
         }
     }
+}
+
+// The changes saved over the very file chosen to open: what is loaded is the file just saved, not
+// the one the Open command found before its question.
+TEST(SessionPendingChanges, ASaveOverTheFileToOpenLoadsWhatWasSaved) {
+    const Files f;
+    Session s(f);
+    s.StartChanged();
+    s.dialogs.answers = {MsgButton::Yes};
+    s.dialogs.files = {f.pig14, f.pig14};
+    s.session.OpenResourceFile();
+
+    const ResourceSet& set = s.session.Resources();
+    EXPECT_EQ(set.MainPIG, f.pig14);
+    EXPECT_FALSE(set.ResourcesChanged);
+    EXPECT_EQ(set.ResVersion, 1.0) << "the version 1.4 file opened first is gone";
+    EXPECT_EQ(TextureBody(set.PigFile(), set.DataAreaStart, set.TextureList.at(0)),
+              std::vector<std::uint8_t>(8, 0x42));
 }
 
 TEST(SessionPendingChanges, NothingChangedMeansNoQuestion) {

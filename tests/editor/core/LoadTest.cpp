@@ -27,7 +27,11 @@ std::vector<std::uint8_t> Words(std::initializer_list<std::int32_t> words, std::
     return bytes;
 }
 
-TEST(IsPIGFile, AcceptanceSteps) {
+bool Accepted(const std::string& path) {
+    return OpenPIG(path).Accepted();
+}
+
+TEST(OpenPIG, AcceptanceSteps) {
     TempDir dir;
     struct Case {
         const char* what;
@@ -47,12 +51,12 @@ TEST(IsPIGFile, AcceptanceSteps) {
     for (const Case& c : cases) {
         const std::string path = dir.File("case.pig");
         WriteFile(path, c.bytes);
-        EXPECT_EQ(IsPIGFile(path), c.accepted) << c.what;
+        EXPECT_EQ(Accepted(path), c.accepted) << c.what;
     }
-    EXPECT_FALSE(IsPIGFile(dir.File("missing.pig")));
-    EXPECT_FALSE(IsPIGFile(dir.Path().string()));
+    EXPECT_FALSE(Accepted(dir.File("missing.pig")));
+    EXPECT_FALSE(Accepted(dir.Path().string()));
     ASSERT_EQ(::mkfifo(dir.File("pipe.pig").c_str(), 0600), 0);
-    EXPECT_FALSE(IsPIGFile(dir.File("pipe.pig"))); // and does not wait for a writer
+    EXPECT_FALSE(Accepted(dir.File("pipe.pig"))); // and does not wait for a writer
 }
 
 PigBuilder TwoBitmapsOneSound() {

@@ -1,7 +1,6 @@
 #include "common/DataError.h"
 #include "editor/core/BodyAccess.h"
 #include "editor/core/SavePIG.h"
-#include "formats/pig/BodyLayout.h"
 #include "testkit/RealPigs.h"
 #include "testkit/TempDir.h"
 
@@ -117,23 +116,6 @@ TEST(RealFiles, AReplacementChangesThatEntryOnly) {
     EXPECT_EQ(after[3].header[12], 0x99);
     after[3] = before[3];
     EXPECT_EQ(after, before);
-}
-
-TEST(RealFiles, RowTablesAreToldApartByTheBody) {
-    const std::vector<std::uint8_t> wide =
-        testing::WideCompressedBody(640, 480, testing::HighResPixel);
-    EXPECT_EQ(CompressedPictureRows(wide, 224), 480u);
-    EXPECT_EQ(RowTableOf(wide, 480), RowTable::Wide);
-    // A narrow body: 4 + 2 rows of 3 bytes each.
-    const std::vector<std::uint8_t> narrow{12, 0, 0, 0, 3, 3, 0xE2, 5, 0xE0, 0xE2, 6, 0xE0};
-    EXPECT_EQ(CompressedPictureRows(narrow, 2), 2u);
-    EXPECT_EQ(RowTableOf(narrow, 2), RowTable::Narrow);
-    // A wide body cut short, or one whose size word does not match its table, is taken by its
-    // height byte.
-    EXPECT_EQ(CompressedPictureRows(std::span(wide).first(900), 224), 224u);
-    std::vector<std::uint8_t> lying = wide;
-    lying[0] ^= 1;
-    EXPECT_EQ(CompressedPictureRows(lying, 224), 224u);
 }
 
 TEST(RealFiles, ABodyCutShortIsNamedAndNothingIsWritten) {

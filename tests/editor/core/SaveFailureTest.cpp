@@ -182,8 +182,14 @@ TEST(SavePIGFailure, RecordsThatCannotBeWritten) {
         f.ExpectFailure(f.chosen, "Sound snd has an invalid length");
     }
     {
+        // Cut short after the load, where the set holds it open: the source's fault.
         Fixture f;
-        std::filesystem::remove(f.set.MainPIG);
+        std::filesystem::resize_file(f.set.MainPIG, std::uintmax_t(f.set.DataAreaStart + 256 + 10));
+        f.ExpectFailure(f.chosen, "Bitmap packed: Read beyond end of file", true);
+    }
+    {
+        Fixture f;
+        f.set.OpenFile.reset();
         f.ExpectFailure(f.chosen, "File not found", true);
     }
     {

@@ -54,7 +54,7 @@ bool CompressedBodyIsSound(const std::vector<std::uint8_t>& body, int width, int
 
 TEST(SamplePig, BuiltFileIsACompletePigInEveryCategory) {
     const std::string path = std::string(QUORVEL_BIN_DIR) + "/sample.pig";
-    ASSERT_TRUE(IsPIGFile(path));
+    ASSERT_TRUE(OpenPIG(path).Accepted());
     ResourceSet set;
     ASSERT_TRUE(LoadPIG(set, path));
     EXPECT_EQ(ReadFile(path), BuildSamplePig()); // the build ran the generator as it is now
@@ -102,7 +102,7 @@ TEST(SamplePig, GeneratorWritesWhereItIsTold) {
     TempDir dir;
     std::ostringstream out, err;
     EXPECT_EQ(RunSampleGenerator({dir.File("s.pig")}, out, err), 0);
-    EXPECT_TRUE(IsPIGFile(dir.File("s.pig")));
+    EXPECT_TRUE(OpenPIG(dir.File("s.pig")).Accepted());
     EXPECT_EQ(RunSampleGenerator({dir.File("missing/s.pig")}, out, err), 1);
     EXPECT_EQ(err.str(), "quorvel-mksample: " + dir.File("missing/s.pig") + ": File not found\n");
     EXPECT_EQ(RunSampleGenerator({}, out, err), 2);

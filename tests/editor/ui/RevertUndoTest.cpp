@@ -9,11 +9,11 @@
 #include "editor/ui/images/ImageManager.h"
 #include "editor/ui/images/ImportDialog.h"
 #include "editor/ui/sounds/SoundManager.h"
+#include "testkit/ImageFixtures.h"
+#include "testkit/WavFixtures.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 #include "tests/editor/ui/sounds/SoundWindow.h"
-#include "testkit/ImageFixtures.h"
-#include "testkit/WavFixtures.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -90,7 +90,7 @@ struct MainWorld : ManagerWorld {
     }
     QImage DecodedNow(const std::string& name, std::uint8_t frame = 0) {
         return Rgb(
-            DibToImage(BuildTextureDIB(main->Resources().MainPIG, main->Resources().DataAreaStart,
+            DibToImage(BuildTextureDIB(main->Resources().PigFile(), main->Resources().DataAreaStart,
                                        Loaded(name, frame), data.GameColorTable, {})));
     }
 };

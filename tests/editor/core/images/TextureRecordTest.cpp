@@ -31,6 +31,7 @@ protected:
         const std::string bytes = std::string(10, 'x') + "pad" + std::string("\x01\x02\x03\x04", 4);
         out.write(bytes.data(), std::streamsize(bytes.size()));
     }
+    BinaryFile File() const { return BinaryFile::OpenRead(path_); }
     TTexture Texture() const {
         TTexture texture;
         texture.EntryName = "wall";
@@ -45,15 +46,15 @@ protected:
 };
 
 TEST_F(TextureRecordDecode, ReadsTheBodyFromTheFileAtItsOffset) {
-    const Dib dib = BuildTextureDIB(path_, 10, Texture(), testing::DistinctPalette(), nullptr);
+    const Dib dib = BuildTextureDIB(File(), 10, Texture(), testing::DistinctPalette(), nullptr);
     EXPECT_EQ(dib.PixelAt(0, 0), 1);
     EXPECT_EQ(dib.PixelAt(1, 1), 4);
 }
 
 TEST_F(TextureRecordDecode, ExportWritesTheBMPOfTheDecodedTexture) {
     const std::string bmpPath = path_ + ".bmp";
-    SaveTextureBMP(path_, 10, bmpPath, Texture(), testing::DistinctPalette(), nullptr);
-    const Dib dib = BuildTextureDIB(path_, 10, Texture(), testing::DistinctPalette(), nullptr);
+    SaveTextureBMP(File(), 10, bmpPath, Texture(), testing::DistinctPalette(), nullptr);
+    const Dib dib = BuildTextureDIB(File(), 10, Texture(), testing::DistinctPalette(), nullptr);
     EXPECT_EQ(ReadWholeFile(bmpPath, 1 << 20), DIBFileBytes(dib));
 }
 
@@ -62,8 +63,8 @@ TEST_F(TextureRecordDecode, ReplacementDataWinsOverTheFile) {
     texture.Header.Flags = FlagCompressed;
     texture.ReplacementData = CompressedBody({2, 2}, {0xE2, 9, 0xE0, 0xE2, 8, 0xE0});
     std::vector<std::string> messages;
-    // The file is not even needed.
-    const Dib dib = BuildTextureDIB(path_ + ".missing", 10, texture, testing::DistinctPalette(),
+    // Whatever the file holds there.
+    const Dib dib = BuildTextureDIB(File(), 10, texture, testing::DistinctPalette(),
                                     [&](const std::string& text) { messages.push_back(text); });
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(dib.PixelAt(1, 0), 9);
@@ -74,7 +75,7 @@ TEST_F(TextureRecordDecode, BodyBeyondTheFileIsAReadError) {
     TTexture texture = Texture();
     texture.Header.Offset = 4;
     try {
-        BuildTextureDIB(path_, 10, texture, testing::DistinctPalette(), nullptr);
+        BuildTextureDIB(File(), 10, texture, testing::DistinctPalette(), nullptr);
         FAIL() << "no error";
     } catch (const DataError& error) {
         EXPECT_STREQ(error.what(), "Bitmap wall: Read beyond end of file");
@@ -91,7 +92,7 @@ TEST(HighResolutionPictures, DecodeAndExportAtTheirTrueSize) {
 
     const TTexture& wide = set.TextureList[1]; // 640 x 480 in the wide row table
     const Dib dib =
-        BuildTextureDIB(set.MainPIG, set.DataAreaStart, wide, testing::DistinctPalette(), report);
+        BuildTextureDIB(set.PigFile(), set.DataAreaStart, wide, testing::DistinctPalette(), report);
     ASSERT_EQ(dib.Header.Width, 640);
     ASSERT_EQ(dib.Header.Height, 480);
     bool same = true;
@@ -104,11 +105,12 @@ TEST(HighResolutionPictures, DecodeAndExportAtTheirTrueSize) {
 
     const TTexture& plain = set.TextureList[0]; // 640 x 112, plain
     const std::string bmp = dir.File("title.bmp");
-    SaveTextureBMP(set.MainPIG, set.DataAreaStart, bmp, plain, testing::DistinctPalette(), report);
+    SaveTextureBMP(set.PigFile(), set.DataAreaStart, bmp, plain, testing::DistinctPalette(),
+                   report);
     const std::vector<std::uint8_t> file = ReadWholeFile(bmp, 1 << 20);
     EXPECT_EQ(file.size(), 1078u + 640 * 112);
-    const Dib title =
-        BuildTextureDIB(set.MainPIG, set.DataAreaStart, plain, testing::DistinctPalette(), report);
+    const Dib title = BuildTextureDIB(set.PigFile(), set.DataAreaStart, plain,
+                                      testing::DistinctPalette(), report);
     EXPECT_EQ(title.PixelAt(639, 111), testing::PatternBody(640 * 112, 7).back());
     EXPECT_TRUE(messages.empty());
 }

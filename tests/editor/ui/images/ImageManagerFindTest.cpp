@@ -147,8 +147,8 @@ private slots:
         Child<QPushButton>(&w.form, "BtnSave")->click();
         QCOMPARE(world.dialogs.fileDialogs.back().fileName, std::string("wall.bmp"));
         const std::string byCore = world.dir.File("core.bmp");
-        SaveTextureBMP(world.pig, world.resources.DataAreaStart, byCore, world.Named("wall"),
-                       world.data.GameColorTable, {});
+        SaveTextureBMP(world.resources.PigFile(), world.resources.DataAreaStart, byCore,
+                       world.Named("wall"), world.data.GameColorTable, {});
         QCOMPARE(testing::ReadFile(chosen), testing::ReadFile(byCore));
 
         // An animation in a narrowed list: its frames open below it and close again.
@@ -164,7 +164,7 @@ private slots:
         const std::string frame = world.dir.File("frame.bmp");
         world.dialogs.files.push_back(frame);
         Child<QPushButton>(&w.form, "BtnSave")->click();
-        SaveTextureBMP(world.pig, world.resources.DataAreaStart, byCore, third,
+        SaveTextureBMP(world.resources.PigFile(), world.resources.DataAreaStart, byCore, third,
                        world.data.GameColorTable, {});
         QCOMPARE(testing::ReadFile(frame), testing::ReadFile(byCore));
         w.List()->setCurrentRow(1);

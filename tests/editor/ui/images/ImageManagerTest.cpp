@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(request.fileName, std::string("door.bmp"));
         QVERIFY(request.overwritePrompt && request.pathMustExist);
         const std::string byCore = world.dir.File("core.bmp");
-        SaveTextureBMP(world.pig, world.resources.DataAreaStart, byCore, third,
+        SaveTextureBMP(world.resources.PigFile(), world.resources.DataAreaStart, byCore, third,
                        world.data.GameColorTable, {});
         QCOMPARE(testing::ReadFile(chosen + ".bmp"), testing::ReadFile(byCore));
     }
@@ -185,7 +185,7 @@ private slots:
         ManagerWorld world;
         Form f(world);
         const QImage first = f.Shown();
-        std::filesystem::remove(world.pig);
+        world.resources.OpenFile.reset(); // the set holds no file to read from
         QListWidget* list = f.List();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(0)).center());
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(quorvel::ByteReader(std::span(bmp).subspan(18, 4)).I32(), 640);
         QCOMPARE(quorvel::ByteReader(std::span(bmp).subspan(22, 4)).I32(), 112);
         const std::string byCore = world.dir.File("core.bmp");
-        SaveTextureBMP(world.pig, world.resources.DataAreaStart, byCore, wide,
+        SaveTextureBMP(world.resources.PigFile(), world.resources.DataAreaStart, byCore, wide,
                        world.data.GameColorTable, {});
         QCOMPARE(bmp, testing::ReadFile(byCore));
 

@@ -472,8 +472,9 @@ private slots:
         QVERIFY(!key.ReplacementData);
         QCOMPARE(key.Width, std::uint16_t(40));
         QCOMPARE(key.Height, std::uint16_t(30));
-        const Dib reread = BuildTextureDIB(saved, main.Resources().DataAreaStart, key,
-                                           world.data.GameColorTable, {});
+        const Dib reread =
+            BuildTextureDIB(main.Resources().PigFile(), main.Resources().DataAreaStart, key,
+                            world.data.GameColorTable, {});
         QCOMPARE(reread.Pixels, produced->Pixels);
     }
 };

@@ -122,7 +122,7 @@ struct ManagerWorld {
 
     // What the window shows for a texture.
     QImage Decoded(const TTexture& texture) {
-        return Rgb(DibToImage(BuildTextureDIB(resources.MainPIG, resources.DataAreaStart, texture,
+        return Rgb(DibToImage(BuildTextureDIB(resources.PigFile(), resources.DataAreaStart, texture,
                                               data.GameColorTable, {})));
     }
 

@@ -103,7 +103,7 @@ QImage Zoomed(const QImage& image, int zoom) {
 }
 
 int IndexAt(ManagerWorld& world, const TTexture& texture, int x, int y) {
-    return DibToImage(BuildTextureDIB(world.resources.MainPIG, world.resources.DataAreaStart,
+    return DibToImage(BuildTextureDIB(world.resources.PigFile(), world.resources.DataAreaStart,
                                       texture, world.data.GameColorTable, {}))
         .pixelIndex(x, y);
 }

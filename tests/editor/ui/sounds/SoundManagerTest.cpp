@@ -498,7 +498,7 @@ private slots:
         setup.programDataPath = data;
         setup.commandLinePIG = pig;
         MainWindow main(setup);
-        std::filesystem::remove(pig);
+        main.Resources().OpenFile.reset(); // the set holds no file to read from
 
         // Closes the window should one open; ends with the test.
         bool shown = false;
