@@ -61,9 +61,15 @@ std::vector<std::uint8_t> EncodePigFileStart(std::span<const std::uint8_t> leadi
         throw std::invalid_argument("EncodePigFileStart: the directory follows the leading bytes");
     }
     ByteWriter bytes(static_cast<std::size_t>(directory.DataAreaStart()));
-    bytes.Put(leading);
+    // A version 1.4 file's first word is its directory offset; the rest of the leading bytes are
+    // carried as they are.
     if (!leading.empty()) {
-        bytes.PatchU32(0, static_cast<std::uint32_t>(directory.DirectoryOffset));
+        constexpr std::size_t FirstWordSize = 4;
+        if (leading.size() < FirstWordSize) {
+            throw std::invalid_argument("EncodePigFileStart: leading bytes without a first word");
+        }
+        bytes.I32(directory.DirectoryOffset);
+        bytes.Put(leading.subspan(FirstWordSize));
     }
     bytes.Put(EncodePigDirectory(directory));
     return bytes.Release();
