@@ -6,7 +6,6 @@
 #include "editor/core/ResourceSet.h"
 #include "editor/core/SavePIG.h"
 #include "formats/bmp/BmpExport.h"
-#include "formats/bmp/BmpReader.h"
 #include "formats/pig/TextureBody.h"
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavImport.h"
@@ -59,26 +58,22 @@ void BM_EncodeTexture(benchmark::State& state) {
     CountPixels(state, 320 * 200);
 }
 
-// The nearest-colour search alone, one plain search per pixel: the mapping before the matcher.
-void BM_MapPhotoPlainSearch(benchmark::State& state) {
-    const std::vector<std::uint8_t> file = PhotoBmp(320, 200, 2);
-    const ColorTable palette = RampPalette();
-    const BmpRows rows = std::get<BmpRows>(BmpRows::Open(file, BmpTableRule::FullTableThenRows));
-    for (auto _ : state) {
-        for (std::int32_t y = 0; y < 200; ++y) {
-            for (std::int32_t x = 0; x < 320; ++x) {
-                const RgbQuad color = RowColor24(rows.Row(y), x);
-                benchmark::DoNotOptimize(
-                    NearestPaletteIndex(color.red, color.green, color.blue, palette));
-            }
-        }
-    }
-    CountPixels(state, 320 * 200);
-}
-
 // The photo as the Image Manager's Replace... reads it, once.
 RgbPicture PhotoPicture() {
     return *ReadImportPicture(PhotoBmp(320, 200, 2), nullptr);
+}
+
+// The nearest-colour search alone, one plain search per pixel: the mapping before the matcher.
+void BM_MapPhotoPlainSearch(benchmark::State& state) {
+    const RgbPicture photo = PhotoPicture();
+    const ColorTable palette = RampPalette();
+    for (auto _ : state) {
+        for (const RgbQuad& color : photo.Pixels) {
+            benchmark::DoNotOptimize(
+                NearestPaletteIndex(color.red, color.green, color.blue, palette));
+        }
+    }
+    CountPixels(state, 320 * 200);
 }
 
 // The mapping of a replacement: the photo fitted to 320 x 200 and mapped to the palette.

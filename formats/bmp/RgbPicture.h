@@ -43,7 +43,4 @@ std::optional<RgbPicture> PictureOrReport(std::variant<RgbPicture, std::string> 
 std::optional<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file,
                                          const BitmapMessageHook& report);
 
-// An uncompressed 24-bit BMP file of the picture (bottom-up rows).
-std::vector<std::uint8_t> RgbPictureBMPBytes(const RgbPicture& picture);
-
 } // namespace quorvel

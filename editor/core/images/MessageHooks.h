@@ -7,8 +7,7 @@
 
 namespace quorvel {
 
-// A plain message box of its own title with the exclamation icon and OK ("Bitmap error",
-// "Problem").
+// A plain message box of its own title ("Bitmap error") with the exclamation icon and OK.
 BitmapMessageHook BitmapMessagesTo(Dialogs& dialogs);
 
 // The ShowMsg box, for faults inside picture decoding.
