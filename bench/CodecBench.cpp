@@ -37,7 +37,7 @@ void DecodeTexture(benchmark::State& state, bool compressed) {
     }
     std::vector<std::uint8_t> pixels(picture.Header.SizeImage);
     for (auto _ : state) {
-        DecodeTextureBody(body, 320, 200, compressed, pixels, nullptr);
+        benchmark::DoNotOptimize(DecodeTextureBody(body, 320, 200, compressed, pixels));
         benchmark::DoNotOptimize(pixels.data());
     }
     CountPixels(state, 320 * 200);
@@ -60,7 +60,7 @@ void BM_EncodeTexture(benchmark::State& state) {
 
 // The photo as the Image Manager's Replace... reads it, once.
 RgbPicture PhotoPicture() {
-    return *ReadImportPicture(PhotoBmp(320, 200, 2), nullptr);
+    return *ReadImportPicture(PhotoBmp(320, 200, 2));
 }
 
 // The nearest-colour search alone, one plain search per pixel: the mapping before the matcher.
@@ -101,7 +101,7 @@ void BM_ReplacePhoto(benchmark::State& state) {
     const std::vector<std::uint8_t> file = PhotoBmp(320, 200, 2);
     const ColorTable palette = RampPalette();
     for (auto _ : state) {
-        const std::optional<RgbPicture> photo = ReadImportPicture(file, nullptr);
+        const Parsed<RgbPicture> photo = ReadImportPicture(file);
         benchmark::DoNotOptimize(
             EncodeTextureBody(FitImportedPicture(*photo, FitChoice{320, 200}, palette).Stored));
     }
@@ -133,7 +133,7 @@ void BM_BmpImport8(benchmark::State& state) {
     const std::vector<std::uint8_t> file = DIBFileBytes(TexturePicture(320, 200, 3));
     const ColorTable palette = RampPalette();
     for (auto _ : state) {
-        const std::optional<RgbPicture> picture = ReadImportPicture(file, nullptr);
+        const Parsed<RgbPicture> picture = ReadImportPicture(file);
         benchmark::DoNotOptimize(FitImportedPicture(*picture, FitChoice{320, 200}, palette).Stored);
     }
     CountPixels(state, 320 * 200);
@@ -143,7 +143,7 @@ void BM_WavExportImport(benchmark::State& state) {
     const std::vector<std::uint8_t> samples(22050, 128);
     for (auto _ : state) {
         const std::vector<std::uint8_t> wav = BuildSoundWAV(samples);
-        benchmark::DoNotOptimize(ConvertWave(wav, nullptr));
+        benchmark::DoNotOptimize(ConvertWave(wav));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 22050);
 }

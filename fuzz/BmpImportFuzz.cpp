@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       static_cast<std::uint8_t>(i * 7), 0};
     }
     try {
-        if (const auto picture = quorvel::ReadImportPicture(file, nullptr)) {
+        if (const auto picture = quorvel::ReadImportPicture(file)) {
             quorvel::FitChoice choice;
             choice.Width = 1 + static_cast<std::int32_t>(size % 320);
             choice.Height = 1 + static_cast<std::int32_t>(size % 200);

@@ -2,13 +2,12 @@
 // Reads the pixel rows of an uncompressed BMP file held in memory (1, 4, 8 or 24 bits per pixel,
 // rows bottom-up, or top-down when the height is negative), every size checked against the file.
 
+#include "formats/InputFault.h"
 #include "formats/bmp/ColorTable.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
-#include <variant>
 #include <vector>
 
 namespace quorvel {
@@ -22,11 +21,11 @@ class BmpRows {
 public:
     // The layout of `file` as its header declares it (a colour table of colours-used entries when
     // that field is set, else 2, 16 or 256 by the bit count; the rows at the pixel offset), or
-    // the text of why it cannot be read: StrangeBitmapText for a bit count other than 1, 4, 8 or
+    // the fault that it cannot be read: StrangeBitmapText for a bit count other than 1, 4, 8 or
     // 24, EmptyBitmapText, NegativeWidthBitmapText, HugeBitmapText (an 8-bit copy of it would
     // pass 2 GB). A file that ends before its colour table or its rows throws DataError "Read
     // beyond end of file".
-    static std::variant<BmpRows, std::string> Open(std::span<const std::uint8_t> file);
+    static Parsed<BmpRows> Open(std::span<const std::uint8_t> file);
 
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return height_; } // always positive

@@ -23,30 +23,15 @@ bool IsClassicBmp(std::span<const std::uint8_t> file) {
 
 } // namespace
 
-std::optional<RgbPicture> PictureOrReport(std::variant<RgbPicture, std::string> answer,
-                                          const BitmapMessageHook& report) {
-    if (auto* picture = std::get_if<RgbPicture>(&answer)) {
-        return std::move(*picture);
-    }
-    if (report) {
-        report(BitmapErrorTitle, std::get<std::string>(answer));
-    }
-    return std::nullopt;
-}
-
-std::optional<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file,
-                                         const BitmapMessageHook& report) {
+Parsed<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file) {
     if (!IsClassicBmp(file)) {
-        return PictureOrReport(DecodeBmpPicture(file), report);
+        return DecodeBmpPicture(file);
     }
-    auto opened = BmpRows::Open(file);
-    if (const auto* fault = std::get_if<std::string>(&opened)) {
-        if (report) {
-            report(BitmapErrorTitle, *fault);
-        }
-        return std::nullopt;
+    const Parsed<BmpRows> opened = BmpRows::Open(file);
+    if (const InputFault* fault = opened.Fault()) {
+        return *fault;
     }
-    const BmpRows& rows = std::get<BmpRows>(opened);
+    const BmpRows& rows = *opened;
     const std::span<const RgbQuad> colors = rows.Colors();
     RgbPicture picture;
     picture.Width = rows.Width();

@@ -8,6 +8,7 @@
 #include "picture/ColorMatch.h"
 #include "picture/FitPicture.h"
 #include "picture/PictureFile.h"
+#include "testkit/FaultTexts.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/TempDir.h"
 
@@ -20,26 +21,25 @@ namespace {
 using testing::BmpFile;
 using testing::DistinctPalette;
 
-struct Message {
-    std::string title;
-    std::string text;
-    friend bool operator==(const Message&, const Message&) = default;
-};
-
+// Keeps the texts of the faults it sees, as a window would show them one after the other.
 struct Recorder {
-    std::vector<Message> messages;
-    BitmapMessageHook Hook() {
-        return [this](const std::string& title, const std::string& text) {
-            messages.push_back({title, text});
-        };
+    std::vector<std::string> messages;
+
+    template <typename Answer> Answer Record(Answer answer) {
+        for (std::string& text : testing::FaultTexts(answer)) {
+            messages.push_back(std::move(text));
+        }
+        return answer;
     }
 };
 
 // The game-palette bitmap a picked file becomes on the import's path: read, fitted at its own
 // size, mapped. Nothing when the file is refused.
 std::optional<Dib> Imported(std::span<const std::uint8_t> file, const ColorTable& palette,
-                            const BitmapMessageHook& report) {
-    const std::optional<RgbPicture> picture = ReadImportPicture(file, report);
+                            Recorder* recorder = nullptr) {
+    Recorder ignored;
+    const Parsed<RgbPicture> picture =
+        (recorder != nullptr ? *recorder : ignored).Record(ReadImportPicture(file));
     if (!picture) {
         return std::nullopt;
     }
@@ -101,19 +101,19 @@ TEST(IsWindowsBMP, RefusalsAndTheirMessages) {
     };
     for (const auto& [file, text] : cases) {
         Recorder recorder;
-        EXPECT_FALSE(IsWindowsBMP(file, recorder.Hook()));
-        EXPECT_EQ(recorder.messages, (std::vector<Message>{{"Bitmap error", text}}));
+        EXPECT_FALSE(recorder.Record(IsWindowsBMP(file)));
+        EXPECT_EQ(recorder.messages, std::vector<std::string>{text});
     }
 
     Recorder recorder;
-    EXPECT_TRUE(IsWindowsBMP(good.Bytes(), recorder.Hook()));
+    EXPECT_TRUE(recorder.Record(IsWindowsBMP(good.Bytes())));
     // A size field of half the length passes.
     std::vector<std::uint8_t> doubled = good.Bytes();
     doubled.resize(doubled.size() * 2, 0);
-    EXPECT_TRUE(IsWindowsBMP(doubled, recorder.Hook()));
+    EXPECT_TRUE(recorder.Record(IsWindowsBMP(doubled)));
     // Below 54 bytes: no, silently.
     const std::vector<std::uint8_t> goodBytes = good.Bytes();
-    EXPECT_FALSE(IsWindowsBMP(std::span(goodBytes).first(53), recorder.Hook()));
+    EXPECT_FALSE(recorder.Record(IsWindowsBMP(std::span(goodBytes).first(53))));
     EXPECT_TRUE(recorder.messages.empty());
 }
 
@@ -124,13 +124,13 @@ TEST(ReadImportFile, ThePickedBitmapIsCheckedAndConvertedFromItsBytes) {
         BinaryFile file = BinaryFile::CreateNew(path, 0600);
         file.Write(BmpFile{.width = 3, .height = 1, .bits = 24}.Bytes());
     }
-    EXPECT_TRUE(IsWindowsBMP(ReadImportFile(path), nullptr));
-    const std::optional<Dib> dib = Imported(ReadImportFile(path), DistinctPalette(), nullptr);
+    EXPECT_TRUE(IsWindowsBMP(ReadImportFile(path)));
+    const std::optional<Dib> dib = Imported(ReadImportFile(path), DistinctPalette());
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib->Header.Width, 3);
     std::remove(path.c_str());
-    EXPECT_THROW(IsWindowsBMP(ReadImportFile(path), nullptr), IoError);
-    EXPECT_THROW(Imported(ReadImportFile(path), DistinctPalette(), nullptr), IoError);
+    EXPECT_THROW(static_cast<void>(IsWindowsBMP(ReadImportFile(path))), IoError);
+    EXPECT_THROW(Imported(ReadImportFile(path), DistinctPalette()), IoError);
 }
 
 // Every bit depth, both row orders: pixel (x, y) maps to what its colour is nearest to.
@@ -157,7 +157,7 @@ TEST(BmpImport, MapsEveryDepthInBothRowOrders) {
                 return bits == 24 ? rgb(i) : i;
             };
             Recorder recorder;
-            const std::optional<Dib> dib = Imported(bmp.Bytes(), palette, recorder.Hook());
+            const std::optional<Dib> dib = Imported(bmp.Bytes(), palette, &recorder);
             ASSERT_TRUE(dib);
             EXPECT_TRUE(recorder.messages.empty());
             EXPECT_EQ(dib->Header.Width, 13);
@@ -180,9 +180,10 @@ TEST(BmpImport, ExportedTextureComesBackWithTheSameIndices) {
         for (std::size_t i = 0; i < body.size(); ++i) {
             body[i] = static_cast<std::uint8_t>(i * 7 + i / 3);
         }
-        const Dib texture = BuildTextureDIB(body, std::uint16_t(width), std::uint16_t(height),
-                                            false, palette, nullptr);
-        const std::optional<Dib> imported = Imported(DIBFileBytes(texture), palette, nullptr);
+        const Dib texture =
+            BuildTextureDIB(body, std::uint16_t(width), std::uint16_t(height), false, palette)
+                .Value;
+        const std::optional<Dib> imported = Imported(DIBFileBytes(texture), palette);
         ASSERT_TRUE(imported);
         EXPECT_EQ(imported->Header, texture.Header);
         for (std::int32_t y = 0; y < height; ++y) {
@@ -216,8 +217,8 @@ TEST(BmpImport, RefusesWhatItCannotRead) {
     };
     for (const auto& [file, text] : cases) {
         Recorder recorder;
-        EXPECT_FALSE(Imported(file, palette, recorder.Hook()));
-        EXPECT_EQ(recorder.messages, (std::vector<Message>{{"Bitmap error", text}}));
+        EXPECT_FALSE(Imported(file, palette, &recorder));
+        EXPECT_EQ(recorder.messages, std::vector<std::string>{text});
     }
 
     // Cut inside its rows, with a file-size field of half the length, which the check lets pass.
@@ -225,7 +226,7 @@ TEST(BmpImport, RefusesWhatItCannotRead) {
     cut.resize(100);
     cut[2] = 50;
     try {
-        Imported(cut, palette, nullptr);
+        Imported(cut, palette);
         FAIL() << "no error";
     } catch (const DataError& error) {
         EXPECT_STREQ(error.what(), "Read beyond end of file");

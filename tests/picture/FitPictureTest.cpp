@@ -108,8 +108,7 @@ TEST(FitImportedPicture, MapsAPictureWithoutAlphaAsTheBmpConversionDoes) {
           FitChoice{.Width = 64, .Height = 48, .Stretched = false, .XOffset = 50, .YOffset = 30}}) {
         const Dib mapped = FitImportedPicture(photo, choice, palette).Stored;
         const RgbPicture fitted = FitPicture(photo, choice);
-        const std::optional<RgbPicture> file =
-            ReadImportPicture(testing::RgbPictureBmp(fitted), nullptr);
+        const Parsed<RgbPicture> file = ReadImportPicture(testing::RgbPictureBmp(fitted));
         ASSERT_TRUE(file);
         const Dib converted =
             FitImportedPicture(*file, FitChoice{.Width = file->Width, .Height = file->Height},
@@ -138,7 +137,7 @@ TEST(ReadBmpPicture, ReadsTheColoursAFileDeclares) {
                 .colorsUsed = 3,
                 .extraGap = 6};
     bmp.pixel = [](auto x, auto y) { return std::uint32_t(y == 1 && x == 2 ? 200 : x); };
-    const std::optional<RgbPicture> picture = ReadBmpPicture(bmp.Bytes(), nullptr);
+    const Parsed<RgbPicture> picture = ReadBmpPicture(bmp.Bytes());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width, 3);
     EXPECT_EQ(picture->Height, 2);
@@ -149,8 +148,7 @@ TEST(ReadBmpPicture, ReadsTheColoursAFileDeclares) {
     EXPECT_EQ(picture->At(2, 1), (RgbQuad{0, 0, 0, 0}));
 
     const RgbPicture gradient = Gradient(5, 3);
-    const std::optional<RgbPicture> again =
-        ReadBmpPicture(testing::RgbPictureBmp(gradient), nullptr);
+    const Parsed<RgbPicture> again = ReadBmpPicture(testing::RgbPictureBmp(gradient));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->Pixels, gradient.Pixels);
 }

@@ -21,7 +21,7 @@ std::vector<std::uint8_t> PaletteColourBmp(const ColorTable& colors, int width, 
 }
 
 RgbPicture ImportPictureOf(const std::string& path) {
-    return ReadImportPicture(ReadFile(path), {}).value();
+    return *ReadImportPicture(ReadFile(path));
 }
 
 namespace {
