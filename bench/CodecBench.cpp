@@ -6,7 +6,6 @@
 #include "editor/core/ResourceSet.h"
 #include "editor/core/SavePIG.h"
 #include "formats/bmp/BmpExport.h"
-#include "formats/bmp/BmpReader.h"
 #include "formats/pig/TextureBody.h"
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavImport.h"
@@ -38,7 +37,7 @@ void DecodeTexture(benchmark::State& state, bool compressed) {
     }
     std::vector<std::uint8_t> pixels(picture.Header.SizeImage);
     for (auto _ : state) {
-        DecodeTextureBody(body, 320, 200, compressed, pixels, nullptr);
+        benchmark::DoNotOptimize(DecodeTextureBody(body, 320, 200, compressed, pixels));
         benchmark::DoNotOptimize(pixels.data());
     }
     CountPixels(state, 320 * 200);
@@ -59,26 +58,22 @@ void BM_EncodeTexture(benchmark::State& state) {
     CountPixels(state, 320 * 200);
 }
 
+// The photo as the Image Manager's Replace... reads it, once.
+RgbPicture PhotoPicture() {
+    return *ReadImportPicture(PhotoBmp(320, 200, 2));
+}
+
 // The nearest-colour search alone, one plain search per pixel: the mapping before the matcher.
 void BM_MapPhotoPlainSearch(benchmark::State& state) {
-    const std::vector<std::uint8_t> file = PhotoBmp(320, 200, 2);
+    const RgbPicture photo = PhotoPicture();
     const ColorTable palette = RampPalette();
-    const BmpRows rows = std::get<BmpRows>(BmpRows::Open(file, BmpTableRule::FullTableThenRows));
     for (auto _ : state) {
-        for (std::int32_t y = 0; y < 200; ++y) {
-            for (std::int32_t x = 0; x < 320; ++x) {
-                const RgbQuad color = RowColor24(rows.Row(y), x);
-                benchmark::DoNotOptimize(
-                    NearestPaletteIndex(color.red, color.green, color.blue, palette));
-            }
+        for (const RgbQuad& color : photo.Pixels) {
+            benchmark::DoNotOptimize(
+                NearestPaletteIndex(color.red, color.green, color.blue, palette));
         }
     }
     CountPixels(state, 320 * 200);
-}
-
-// The photo as the Image Manager's Replace... reads it, once.
-RgbPicture PhotoPicture() {
-    return *ReadImportPicture(PhotoBmp(320, 200, 2), nullptr);
 }
 
 // The mapping of a replacement: the photo fitted to 320 x 200 and mapped to the palette.
@@ -106,7 +101,7 @@ void BM_ReplacePhoto(benchmark::State& state) {
     const std::vector<std::uint8_t> file = PhotoBmp(320, 200, 2);
     const ColorTable palette = RampPalette();
     for (auto _ : state) {
-        const std::optional<RgbPicture> photo = ReadImportPicture(file, nullptr);
+        const Parsed<RgbPicture> photo = ReadImportPicture(file);
         benchmark::DoNotOptimize(
             EncodeTextureBody(FitImportedPicture(*photo, FitChoice{320, 200}, palette).Stored));
     }
@@ -138,7 +133,7 @@ void BM_BmpImport8(benchmark::State& state) {
     const std::vector<std::uint8_t> file = DIBFileBytes(TexturePicture(320, 200, 3));
     const ColorTable palette = RampPalette();
     for (auto _ : state) {
-        const std::optional<RgbPicture> picture = ReadImportPicture(file, nullptr);
+        const Parsed<RgbPicture> picture = ReadImportPicture(file);
         benchmark::DoNotOptimize(FitImportedPicture(*picture, FitChoice{320, 200}, palette).Stored);
     }
     CountPixels(state, 320 * 200);
@@ -148,7 +143,7 @@ void BM_WavExportImport(benchmark::State& state) {
     const std::vector<std::uint8_t> samples(22050, 128);
     for (auto _ : state) {
         const std::vector<std::uint8_t> wav = BuildSoundWAV(samples);
-        benchmark::DoNotOptimize(ConvertWave(wav, nullptr));
+        benchmark::DoNotOptimize(ConvertWave(wav));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * 22050);
 }

@@ -1,6 +1,5 @@
 #include "common/DataError.h"
 #include "common/IoError.h"
-#include "picture/BmpImport.h"
 #include "picture/FitPicture.h"
 #include "picture/ImportPreview.h"
 #include "picture/PictureFile.h"
@@ -11,9 +10,9 @@
 #include <span>
 #include <vector>
 
-// The import's road for a file the user picks: the check and the reading into a picture, a fit
-// with its preview, and the conversion of the file itself. The type and file-size fields are set
-// to pass the check, so that the fuzzer spends its time on the headers and rows behind them.
+// The import's road for a file the user picks: the check and the reading into a picture, then a
+// fit with its mapping and its preview. The type and file-size fields are set to pass the check,
+// so that the fuzzer spends its time on the headers and rows behind them.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> bytes(data, data + size);
     if (bytes.size() >= 6) {
@@ -30,16 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       static_cast<std::uint8_t>(i * 7), 0};
     }
     try {
-        if (const auto dib = quorvel::DescDIBFromFile(file, palette, nullptr)) {
-            if (dib->Pixels.size() != dib->Header.SizeImage || dib->Header.Height <= 0) {
-                std::abort();
-            }
-        }
-    } catch (const quorvel::IoError&) {
-    } catch (const quorvel::DataError&) {
-    }
-    try {
-        if (const auto picture = quorvel::ReadImportPicture(file, nullptr)) {
+        if (const auto picture = quorvel::ReadImportPicture(file)) {
             quorvel::FitChoice choice;
             choice.Width = 1 + static_cast<std::int32_t>(size % 320);
             choice.Height = 1 + static_cast<std::int32_t>(size % 200);
@@ -48,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const quorvel::FittedImport fitted =
                 quorvel::FitImportedPicture(*picture, choice, palette);
             if (fitted.Stored.Header.Width != choice.Width ||
+                fitted.Stored.Pixels.size() != fitted.Stored.Header.SizeImage ||
                 quorvel::ImportPreview(fitted).Pixels.size() != 320 * 200) {
                 std::abort();
             }

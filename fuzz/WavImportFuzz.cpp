@@ -21,10 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::span<const std::uint8_t> file(bytes);
     try {
-        if (!quorvel::IsPCMWave(file, nullptr)) {
+        if (!quorvel::IsPCMWave(file)) {
             return 0;
         }
-        if (const auto samples = quorvel::ConvertSoundFile(file, nullptr)) {
+        if (const auto samples = quorvel::ConvertSoundFile(file)) {
             if (samples->size() > std::size_t{quorvel::MaxImportedSamples}) {
                 std::abort();
             }

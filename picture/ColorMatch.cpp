@@ -118,17 +118,4 @@ std::uint8_t PaletteMatcher::Nearest(std::uint8_t red, std::uint8_t green, std::
     return answers_[key];
 }
 
-ColorMap MapSourceColors(std::span<const RgbQuad> fileColors, const ColorTable& palette) {
-    ColorMap map{};
-    for (std::size_t i = 0; i < map.size(); ++i) {
-        map[i] = static_cast<std::uint8_t>(i);
-    }
-    PaletteMatcher matcher(palette);
-    for (std::size_t i = 0; i < fileColors.size() && i < map.size(); ++i) {
-        const RgbQuad& color = fileColors[i];
-        map[i] = matcher.Nearest(color.red, color.green, color.blue);
-    }
-    return map;
-}
-
 } // namespace quorvel

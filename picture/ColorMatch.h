@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
 
 namespace quorvel {
 
@@ -51,12 +50,5 @@ private:
     std::unique_ptr<std::uint8_t[], FreeMemory> answers_;
     std::unique_ptr<std::uint64_t[], FreeMemory> known_;
 };
-
-// Game palette index for each colour index of a file.
-using ColorMap = std::array<std::uint8_t, 256>;
-
-// Entry i of `fileColors` mapped to its nearest palette colour, the rest of the map the identity
-// (which is the whole map for a file without a colour table).
-ColorMap MapSourceColors(std::span<const RgbQuad> fileColors, const ColorTable& palette);
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #include "picture/PictureFile.h"
 
+#include "formats/bmp/BmpCheck.h"
 #include "formats/bmp/BmpExport.h"
 #include "formats/png/Png.h"
 
@@ -20,15 +21,14 @@ std::vector<std::uint8_t> PictureFileBytes(const std::string& path, const Dib& d
     return IsPngPath(path) ? DibPngBytes(dib) : DIBFileBytes(dib);
 }
 
-std::optional<RgbPicture> ReadImportPicture(std::span<const std::uint8_t> file,
-                                            const BitmapMessageHook& report) {
+Parsed<RgbPicture> ReadImportPicture(std::span<const std::uint8_t> file) {
     if (IsPngFile(file)) {
-        return PictureOrReport(ReadPngPicture(file), report);
+        return ReadPngPicture(file);
     }
-    if (!IsWindowsBMP(file, report)) {
-        return std::nullopt;
+    if (const Checked bmp = IsWindowsBMP(file); !bmp) {
+        return *bmp.Fault();
     }
-    return ReadBmpPicture(file, report);
+    return ReadBmpPicture(file);
 }
 
 } // namespace quorvel

@@ -17,11 +17,14 @@ ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& d
     if (pos.kind == EntryKind::Bitmap) {
         const ColorTable& colors = data.Colors();
         const TTexture& texture = set.TextureList[pos.index];
-        image.picture = OnFile(set.MainPIG, [&] {
+        Decoded<Dib> decoded = OnFile(set.MainPIG, [&] {
             return BuildTextureDIB(TextureBody(set.PigFile(), set.DataAreaStart, texture),
-                                   texture.Width, texture.Height, texture.Compressed(), colors,
-                                   [&](const std::string& text) { image.faults.push_back(text); });
+                                   texture.Width, texture.Height, texture.Compressed(), colors);
         });
+        if (decoded.Fault) {
+            image.faults.push_back(decoded.Fault->Text);
+        }
+        image.picture = std::move(decoded.Value);
     } else {
         const TSound& sound = set.SoundList[pos.index];
         if (sound.Packed()) {

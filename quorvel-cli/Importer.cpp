@@ -3,7 +3,6 @@
 #include "common/ImportFile.h"
 #include "editor/core/images/TextureRecord.h"
 #include "editor/core/sounds/SoundRecord.h"
-#include "formats/bmp/BmpCheck.h"
 #include "formats/wav/SoundImport.h"
 #include "formats/wav/WavCheck.h"
 #include "picture/FitPicture.h"
@@ -38,22 +37,10 @@ void CheckRange(std::int32_t value, std::int32_t low, std::int32_t high, const s
     }
 }
 
-// The message a check or conversion gave, or `silent` when it refused without one.
-class Messages {
-public:
-    BitmapMessageHook BitmapHook() {
-        return [this](const std::string&, const std::string& text) { texts_.push_back(text); };
-    }
-    WaveMessageHook WaveHook() {
-        return [this](const std::string& text) { texts_.push_back(text); };
-    }
-    [[noreturn]] void Fail(const std::string& path, const char* silent) const {
-        throw CliFailure(path, texts_.empty() ? silent : texts_.front());
-    }
-
-private:
-    std::vector<std::string> texts_;
-};
+// The refusal of the file at `path`: the fault's text, or `silent` for a fault without one.
+[[noreturn]] void Refuse(const std::string& path, const InputFault& fault, const char* silent) {
+    throw CliFailure(path, fault.Silent() ? silent : fault.Text);
+}
 
 // The dialog's starting size: the entry's, kept in the dialog's ranges.
 FitChoice ChoiceFor(const TTexture& texture, const FitOptions& fit) {
@@ -87,33 +74,31 @@ void ReplaceBitmap(ResourceSet& set, const EntryPos& pos, const std::string& pat
     const FitChoice choice = ChoiceFor(texture, fit);
     CheckStorable(set, pos, choice);
     const ColorTable& colors = data.Colors();
-    Messages messages;
-    const std::optional<Dib> fitted = OnFile(path, [&]() -> std::optional<Dib> {
+    const Parsed<Dib> fitted = OnFile(path, [&]() -> Parsed<Dib> {
         const std::vector<std::uint8_t> file = ReadImportFile(path);
-        const std::optional<RgbPicture> picture = ReadImportPicture(file, messages.BitmapHook());
-        if (!picture) {
-            return std::nullopt;
+        const Parsed<RgbPicture> picture = ReadImportPicture(file);
+        if (const InputFault* fault = picture.Fault()) {
+            return *fault;
         }
         return FitImportedPicture(*picture, choice, colors).Stored;
     });
-    if (!fitted) {
-        messages.Fail(path, ShortBitmapFileText);
+    if (const InputFault* fault = fitted.Fault()) {
+        Refuse(path, *fault, ShortBitmapFileText);
     }
     ReplaceTexture(set.TextureList[pos.index], *fitted);
 }
 
 void ReplaceSoundFrom(ResourceSet& set, const EntryPos& pos, const std::string& path) {
-    Messages messages;
-    std::optional<std::vector<std::uint8_t>> samples =
-        OnFile(path, [&]() -> std::optional<std::vector<std::uint8_t>> {
+    Parsed<std::vector<std::uint8_t>> samples =
+        OnFile(path, [&]() -> Parsed<std::vector<std::uint8_t>> {
             const std::vector<std::uint8_t> file = ReadImportFile(path);
-            if (!IsPCMWave(file, messages.WaveHook())) {
-                return std::nullopt;
+            if (const Checked wave = IsPCMWave(file); !wave) {
+                return *wave.Fault();
             }
-            return ConvertSoundFile(file, messages.WaveHook());
+            return ConvertSoundFile(file);
         });
-    if (!samples) {
-        messages.Fail(path, NotRiffWaveText);
+    if (const InputFault* fault = samples.Fault()) {
+        Refuse(path, *fault, NotRiffWaveText);
     }
     ReplaceSound(set.SoundList[pos.index], std::move(*samples));
 }

@@ -2,6 +2,7 @@
 // Builders for the image tests: a game palette, 8-bit DIBs, BMP files and compressed bodies.
 
 #include "formats/bmp/Dib.h"
+#include "formats/bmp/RgbPicture.h"
 #include "testkit/AppendBytes.h"
 
 #include <cstdint>
@@ -107,6 +108,17 @@ struct BmpFile {
         return out;
     }
 };
+
+// The uncompressed 24-bit BMP file of a picture of plain colours, rows bottom-up, as a picture
+// editor saves one.
+inline std::vector<std::uint8_t> RgbPictureBmp(const RgbPicture& picture) {
+    BmpFile bmp{.width = picture.Width, .height = picture.Height, .bits = 24};
+    bmp.pixel = [&picture](std::int32_t x, std::int32_t y) {
+        const RgbQuad& c = picture.At(x, y);
+        return std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue;
+    };
+    return bmp.Bytes();
+}
 
 // A compressed body: the size word, a row table of the given lengths, then the coded bytes.
 inline std::vector<std::uint8_t> CompressedBody(const std::vector<std::uint8_t>& rowTable,

@@ -8,7 +8,7 @@ namespace quorvel {
 
 namespace {
 
-// The first failing test's message, or nothing; `headers` holds the first 54 bytes.
+// The text of the first failing test, or nothing; `headers` holds the first 54 bytes.
 const char* BmpHeaderFault(std::span<const std::uint8_t> headers, std::int64_t fileLength) {
     ByteReader in(headers);
     const std::uint8_t type[2] = {in.U8(), in.U8()}; // braced: read in this order
@@ -44,22 +44,17 @@ const char* BmpHeaderFault(std::span<const std::uint8_t> headers, std::int64_t f
     return fits ? nullptr : BitmapBppErrorText;
 }
 
-bool Accept(std::span<const std::uint8_t> headers, std::int64_t fileLength,
-            const BitmapMessageHook& report) {
-    const char* fault = BmpHeaderFault(headers, fileLength);
-    if (fault != nullptr && report) {
-        report(BitmapErrorTitle, fault);
-    }
-    return fault == nullptr;
-}
-
 } // namespace
 
-bool IsWindowsBMP(std::span<const std::uint8_t> file, const BitmapMessageHook& report) {
+Checked IsWindowsBMP(std::span<const std::uint8_t> file) {
     if (file.size() < BMPHeadersSize) {
-        return false;
+        return InputFault{};
     }
-    return Accept(file.first(BMPHeadersSize), static_cast<std::int64_t>(file.size()), report);
+    if (const char* fault =
+            BmpHeaderFault(file.first(BMPHeadersSize), static_cast<std::int64_t>(file.size()))) {
+        return InputFault{fault};
+    }
+    return Passed{};
 }
 
 } // namespace quorvel

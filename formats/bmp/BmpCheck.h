@@ -3,17 +3,13 @@
 // an info header of 40, 52, 56, 108 or 124 bytes; 1, 4, 8, 16, 24 or 32 bits per pixel,
 // uncompressed, RLE8 (8 bits), RLE4 (4 bits) or with bit fields (16 and 32 bits).
 
+#include "formats/InputFault.h"
+
 #include <cstdint>
-#include <functional>
 #include <span>
-#include <string>
 
 namespace quorvel {
 
-// Receives a message box's title and text; the window shows it with an exclamation icon and OK.
-using BitmapMessageHook = std::function<void(const std::string& title, const std::string& text)>;
-
-inline constexpr const char* BitmapErrorTitle = "Bitmap error";
 inline constexpr const char* BitmapTypeSizeErrorText =
     "This file is not a Windows bitmap (type/size error)";
 inline constexpr const char* BitmapOs2ErrorText =
@@ -29,10 +25,11 @@ inline constexpr const char* BitmapBppErrorText =
     "This bitmap's bits per pixel do not fit its compression; accepted are 1, 4, 8 or 24 bits "
     "uncompressed, 16 or 32 bits uncompressed or with bit fields, 8 bits RLE8 and 4 bits RLE4";
 
-// The test on a whole file in memory: false, silently, for a file shorter than 54 bytes; false
-// after one message when the type is not "BM" or the file-size field is neither the length nor
-// half of it, the info header is an OS/2 one (12 or 64 bytes) or of another unknown size, the
-// compression is none of the accepted, or the bit count does not fit the compression.
-bool IsWindowsBMP(std::span<const std::uint8_t> file, const BitmapMessageHook& report);
+// The test on a whole file in memory. A file shorter than 54 bytes is refused with a silent
+// fault; the first failing test gives its text: the type is not "BM" or the file-size field is
+// neither the length nor half of it (BitmapTypeSizeErrorText), the info header is an OS/2 one (12
+// or 64 bytes) or of another unknown size, the compression is none of the accepted, or the bit
+// count does not fit the compression.
+Checked IsWindowsBMP(std::span<const std::uint8_t> file);
 
 } // namespace quorvel

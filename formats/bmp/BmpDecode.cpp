@@ -193,24 +193,24 @@ void DecodeRle(ByteReader& in, const Header& h, Canvas& canvas) {
 
 } // namespace
 
-std::variant<RgbPicture, std::string> DecodeBmpPicture(std::span<const std::uint8_t> file) {
+Parsed<RgbPicture> DecodeBmpPicture(std::span<const std::uint8_t> file) {
     ByteReader in(file);
     const Header h = ReadHeader(in);
     const bool rle = h.compression == BmpRle8 || h.compression == BmpRle4;
     const bool knownBits =
         h.bits == 1 || h.bits == 4 || h.bits == 8 || h.bits == 16 || h.bits == 24 || h.bits == 32;
     if (!knownBits) {
-        return StrangeBitmapText;
+        return InputFault{StrangeBitmapText};
     }
     if (h.width == 0 || h.height == 0) {
-        return EmptyBitmapText;
+        return InputFault{EmptyBitmapText};
     }
     if (h.width < 0) {
-        return NegativeWidthBitmapText;
+        return InputFault{NegativeWidthBitmapText};
     }
     const std::int64_t rows = h.height < 0 ? -h.height : h.height;
     if ((h.width + 3) / 4 * 4 * rows > std::numeric_limits<std::int32_t>::max()) {
-        return HugeBitmapText;
+        return InputFault{HugeBitmapText};
     }
     const std::vector<RgbQuad> colors = ReadTable(in, h);
     if (h.pixelOffset > in.Position()) {

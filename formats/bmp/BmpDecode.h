@@ -7,8 +7,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
-#include <variant>
 
 namespace quorvel {
 
@@ -19,10 +17,10 @@ inline constexpr std::uint32_t BmpRle4 = 2;
 inline constexpr std::uint32_t BmpBitFields = 3;
 inline constexpr std::uint32_t BmpAlphaBitFields = 6;
 
-// The picture of a file that passed IsWindowsBMP, or the text of why it cannot be read (the
-// texts of BmpRows::Open). A 32-bit file has alpha only when it declares an alpha mask; pixels
-// an RLE file skips take colour 0 of its table. A file that ends before its colour table or rows
-// throws DataError "Read beyond end of file".
-std::variant<RgbPicture, std::string> DecodeBmpPicture(std::span<const std::uint8_t> file);
+// The picture of a file that passed IsWindowsBMP, or the fault that it cannot be read (the texts
+// of BmpRows::Open). A 32-bit file has alpha only when it declares an alpha mask; pixels an RLE
+// file skips take colour 0 of its table. A file that ends before its colour table or rows throws
+// DataError "Read beyond end of file".
+Parsed<RgbPicture> DecodeBmpPicture(std::span<const std::uint8_t> file);
 
 } // namespace quorvel

@@ -25,8 +25,7 @@ std::uint32_t DeclaredTableEntries(std::uint16_t bits, std::uint32_t colorsUsed)
 
 } // namespace
 
-std::variant<BmpRows, std::string> BmpRows::Open(std::span<const std::uint8_t> file,
-                                                 BmpTableRule rule) {
+Parsed<BmpRows> BmpRows::Open(std::span<const std::uint8_t> file) {
     ByteReader in(file);
     in.Skip(10);
     const std::uint32_t pixelOffset = in.U32();
@@ -40,29 +39,26 @@ std::variant<BmpRows, std::string> BmpRows::Open(std::span<const std::uint8_t> f
     const std::uint32_t colorsUsed = in.U32();
     in.Skip(4);
     if (rows.bits_ != 1 && rows.bits_ != 4 && rows.bits_ != 8 && rows.bits_ != 24) {
-        return StrangeBitmapText;
+        return InputFault{StrangeBitmapText};
     }
     if (width == 0 || height == 0) {
-        return EmptyBitmapText;
+        return InputFault{EmptyBitmapText};
     }
     if (width < 0) {
-        return NegativeWidthBitmapText;
+        return InputFault{NegativeWidthBitmapText};
     }
     const std::int64_t rowCount = height < 0 ? -height : height;
     if (RowBytesFor(width, 8) * rowCount > std::numeric_limits<std::int32_t>::max()) {
-        return HugeBitmapText;
+        return InputFault{HugeBitmapText};
     }
-    const std::uint32_t entries = rule == BmpTableRule::FullTableThenRows
-                                      ? FullTableEntries(rows.bits_)
-                                      : DeclaredTableEntries(rows.bits_, colorsUsed);
-    const auto table = in.Take(std::size_t{4} * entries);
+    const auto table = in.Take(std::size_t{4} * DeclaredTableEntries(rows.bits_, colorsUsed));
     // Entries are blue, green, red, reserved, as RgbQuad lays them out.
     static_assert(sizeof(RgbQuad) == 4);
     rows.colors_.resize(table.size() / 4);
     if (!table.empty()) {
         std::memcpy(rows.colors_.data(), table.data(), table.size());
     }
-    if (rule == BmpTableRule::AsDeclared && pixelOffset > in.Position()) {
+    if (pixelOffset > in.Position()) {
         in.Seek(pixelOffset);
     }
     const std::int64_t rowBytes = RowBytesFor(width, rows.bits_);

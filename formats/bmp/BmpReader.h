@@ -2,26 +2,15 @@
 // Reads the pixel rows of an uncompressed BMP file held in memory (1, 4, 8 or 24 bits per pixel,
 // rows bottom-up, or top-down when the height is negative), every size checked against the file.
 
+#include "formats/InputFault.h"
 #include "formats/bmp/ColorTable.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
-#include <variant>
 #include <vector>
 
 namespace quorvel {
-
-// Where the colour table ends and the rows begin.
-enum class BmpTableRule {
-    // 2, 16 or 256 entries by the bit count, the rows right behind them: the pixel-offset and
-    // colours-used fields are not read.
-    FullTableThenRows,
-    // As the header declares it: colours-used entries when that is set, the rows at the pixel
-    // offset.
-    AsDeclared,
-};
 
 inline constexpr const char* StrangeBitmapText = "Strange bitmap format";
 inline constexpr const char* EmptyBitmapText = "Bitmap has no pixels";
@@ -30,12 +19,13 @@ inline constexpr const char* HugeBitmapText = "Bitmap too large";
 
 class BmpRows {
 public:
-    // The layout of `file`, or the text of why it cannot be read: StrangeBitmapText for a bit
-    // count other than 1, 4, 8 or 24, EmptyBitmapText, NegativeWidthBitmapText, HugeBitmapText (an
-    // 8-bit copy of it would pass 2 GB). A file that ends before its colour table or its rows
-    // throws DataError "Read beyond end of file".
-    static std::variant<BmpRows, std::string> Open(std::span<const std::uint8_t> file,
-                                                   BmpTableRule rule);
+    // The layout of `file` as its header declares it (a colour table of colours-used entries when
+    // that field is set, else 2, 16 or 256 by the bit count; the rows at the pixel offset), or
+    // the fault that it cannot be read: StrangeBitmapText for a bit count other than 1, 4, 8 or
+    // 24, EmptyBitmapText, NegativeWidthBitmapText, HugeBitmapText (an 8-bit copy of it would
+    // pass 2 GB). A file that ends before its colour table or its rows throws DataError "Read
+    // beyond end of file".
+    static Parsed<BmpRows> Open(std::span<const std::uint8_t> file);
 
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return height_; } // always positive

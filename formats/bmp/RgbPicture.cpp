@@ -1,9 +1,7 @@
 #include "formats/bmp/RgbPicture.h"
 
 #include "common/ByteReader.h"
-#include "common/ByteWriter.h"
 #include "formats/bmp/BmpDecode.h"
-#include "formats/bmp/BmpExport.h"
 #include "formats/bmp/BmpReader.h"
 #include "formats/bmp/Dib.h"
 
@@ -25,30 +23,15 @@ bool IsClassicBmp(std::span<const std::uint8_t> file) {
 
 } // namespace
 
-std::optional<RgbPicture> PictureOrReport(std::variant<RgbPicture, std::string> answer,
-                                          const BitmapMessageHook& report) {
-    if (auto* picture = std::get_if<RgbPicture>(&answer)) {
-        return std::move(*picture);
-    }
-    if (report) {
-        report(BitmapErrorTitle, std::get<std::string>(answer));
-    }
-    return std::nullopt;
-}
-
-std::optional<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file,
-                                         const BitmapMessageHook& report) {
+Parsed<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file) {
     if (!IsClassicBmp(file)) {
-        return PictureOrReport(DecodeBmpPicture(file), report);
+        return DecodeBmpPicture(file);
     }
-    auto opened = BmpRows::Open(file, BmpTableRule::AsDeclared);
-    if (const auto* fault = std::get_if<std::string>(&opened)) {
-        if (report) {
-            report(BitmapErrorTitle, *fault);
-        }
-        return std::nullopt;
+    const Parsed<BmpRows> opened = BmpRows::Open(file);
+    if (const InputFault* fault = opened.Fault()) {
+        return *fault;
     }
-    const BmpRows& rows = std::get<BmpRows>(opened);
+    const BmpRows& rows = *opened;
     const std::span<const RgbQuad> colors = rows.Colors();
     RgbPicture picture;
     picture.Width = rows.Width();
@@ -70,28 +53,6 @@ std::optional<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file,
         pixel.reserved = 0;
     }
     return picture;
-}
-
-std::vector<std::uint8_t> RgbPictureBMPBytes(const RgbPicture& picture) {
-    DibHeader header;
-    FillDIBHeader(header, picture.Width, picture.Height, 24);
-    const std::size_t rowBytes = DIBRowBytes(static_cast<std::uint32_t>(picture.Width) * 24);
-    ByteWriter out(BMPHeadersSize + header.SizeImage);
-    out.U8('B');
-    out.U8('M');
-    out.U32(static_cast<std::uint32_t>(BMPHeadersSize) + header.SizeImage);
-    out.U32(0);
-    out.U32(static_cast<std::uint32_t>(BMPHeadersSize));
-    out.Put(header.Encode());
-    for (std::int32_t y = picture.Height - 1; y >= 0; --y) {
-        const std::size_t rowStart = out.Size();
-        for (std::int32_t x = 0; x < picture.Width; ++x) {
-            const RgbQuad& pixel = picture.At(x, y);
-            out.Put(std::array{pixel.blue, pixel.green, pixel.red});
-        }
-        out.Zeros(rowStart + rowBytes - out.Size());
-    }
-    return out.Release();
 }
 
 } // namespace quorvel

@@ -2,14 +2,11 @@
 // A picture of plain colours, as the import dialog shows the BMP file the user picked: the
 // platform's reading of that file, and the fitted picture handed on to the colour mapping.
 
-#include "formats/bmp/BmpCheck.h"
+#include "formats/InputFault.h"
 #include "formats/bmp/ColorTable.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
-#include <variant>
 #include <vector>
 
 namespace quorvel {
@@ -30,20 +27,11 @@ struct RgbPicture {
     }
 };
 
-// The picture of a reader's answer, or nothing once the refusal it holds instead has been reported
-// (title "Bitmap error").
-std::optional<RgbPicture> PictureOrReport(std::variant<RgbPicture, std::string> answer,
-                                          const BitmapMessageHook& report);
-
 // Reads a BMP file that passed IsWindowsBMP the way a picture viewer does: the colours-used
 // field and the pixel offset are honoured, either row order is read, a colour index beyond the
 // colour table is black. Files beyond the uncompressed 1/4/8/24-bit ones with a 40-byte header
-// are read by DecodeBmpPicture. A file that cannot be read is reported (title "Bitmap error") and
-// gives nothing; one that ends before its rows throws DataError "Read beyond end of file".
-std::optional<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file,
-                                         const BitmapMessageHook& report);
-
-// An uncompressed 24-bit BMP file of the picture (bottom-up rows).
-std::vector<std::uint8_t> RgbPictureBMPBytes(const RgbPicture& picture);
+// are read by DecodeBmpPicture. A file that cannot be read gives the fault of BmpRows::Open or
+// DecodeBmpPicture; one that ends before its rows throws DataError "Read beyond end of file".
+Parsed<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file);
 
 } // namespace quorvel

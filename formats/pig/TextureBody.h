@@ -10,12 +10,11 @@
 // Indices 0xE0 and above can only be written as runs, and a coded row that the encoder writes is
 // at most 255 bytes long (a wide table's rows may be longer).
 
+#include "formats/InputFault.h"
 #include "formats/bmp/Dib.h"
 
 #include <cstdint>
-#include <functional>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace quorvel {
@@ -30,9 +29,6 @@ inline constexpr std::uint8_t SeeThroughIndex = 254;
 // What a pixel that the body does not set shows.
 inline constexpr std::uint8_t UnsetPixelIndex = 255;
 
-// Receives a decoding fault's text; the window shows it with ShowMsg.
-using ShowMsgHook = std::function<void(const std::string& text)>;
-
 inline constexpr const char* CompressedBitmapErrorText = "Error reading compressed bitmap!";
 inline constexpr const char* ShortBitmapErrorText = "Error reading bitmap!";
 
@@ -40,16 +36,17 @@ inline constexpr const char* ShortBitmapErrorText = "Error reading bitmap!";
 // DIBRowBytes(width * 8) * height bytes; the caller fills it with UnsetPixelIndex first).
 // Nothing outside `body` is read, whatever its size word and codes say. A run past the right edge
 // of its row, codes that end before the picture does, or a size word that does not fit the body
-// are reported once as CompressedBitmapErrorText, a plain body shorter than the picture as
-// ShortBitmapErrorText; the pixels decoded until then stay. Returns false after such a report.
-bool DecodeTextureBody(std::span<const std::uint8_t> body, std::uint16_t width,
-                       std::uint16_t height, bool compressed, std::span<std::uint8_t> dibPixels,
-                       const ShowMsgHook& showMsg);
+// give the fault CompressedBitmapErrorText, a plain body shorter than the picture
+// ShortBitmapErrorText; the pixels decoded until then stay. Passes when the body was decoded
+// whole. std::invalid_argument for a pixel array too small for the picture.
+Checked DecodeTextureBody(std::span<const std::uint8_t> body, std::uint16_t width,
+                          std::uint16_t height, bool compressed, std::span<std::uint8_t> dibPixels);
 
 // The 8-bit DIB of a body: the header of FillDIBHeader(width, height, 8), `colors`, and the
-// pixels decoded into an array filled with UnsetPixelIndex.
-Dib BuildTextureDIB(std::span<const std::uint8_t> body, std::uint16_t width, std::uint16_t height,
-                    bool compressed, const ColorTable& colors, const ShowMsgHook& showMsg);
+// pixels decoded into an array filled with UnsetPixelIndex, with DecodeTextureBody's fault when
+// the body stopped short (the picture then holds what was decoded until the fault).
+Decoded<Dib> BuildTextureDIB(std::span<const std::uint8_t> body, std::uint16_t width,
+                             std::uint16_t height, bool compressed, const ColorTable& colors);
 
 // A body made by EncodeTextureBody and what it says about the picture.
 struct EncodedTexture {

@@ -108,32 +108,36 @@ bool DecodePlain(std::span<const std::uint8_t> body, std::uint16_t width, std::u
 
 } // namespace
 
-bool DecodeTextureBody(std::span<const std::uint8_t> body, std::uint16_t width,
-                       std::uint16_t height, bool compressed, std::span<std::uint8_t> dibPixels,
-                       const ShowMsgHook& showMsg) {
+Checked DecodeTextureBody(std::span<const std::uint8_t> body, std::uint16_t width,
+                          std::uint16_t height, bool compressed,
+                          std::span<std::uint8_t> dibPixels) {
     const std::size_t stride = DIBRowBytes(std::uint32_t{width} * 8);
     if (dibPixels.size() < stride * height) {
         throw std::invalid_argument("DecodeTextureBody: pixel array too small");
     }
     if (width == 0 || height == 0) {
-        return true;
+        return Passed{};
     }
     const bool complete = compressed ? DecodeCompressed(body, width, height, stride, dibPixels)
                                      : DecodePlain(body, width, height, stride, dibPixels);
-    if (!complete && showMsg) {
-        showMsg(compressed ? CompressedBitmapErrorText : ShortBitmapErrorText);
+    if (!complete) {
+        return InputFault{compressed ? CompressedBitmapErrorText : ShortBitmapErrorText};
     }
-    return complete;
+    return Passed{};
 }
 
-Dib BuildTextureDIB(std::span<const std::uint8_t> body, std::uint16_t width, std::uint16_t height,
-                    bool compressed, const ColorTable& colors, const ShowMsgHook& showMsg) {
-    Dib dib;
+Decoded<Dib> BuildTextureDIB(std::span<const std::uint8_t> body, std::uint16_t width,
+                             std::uint16_t height, bool compressed, const ColorTable& colors) {
+    Decoded<Dib> decoded;
+    Dib& dib = decoded.Value;
     FillDIBHeader(dib.Header, width, height, 8);
     dib.Colors = colors;
     dib.Pixels.assign(dib.Header.SizeImage, UnsetPixelIndex);
-    DecodeTextureBody(body, width, height, compressed, dib.Pixels, showMsg);
-    return dib;
+    const Checked complete = DecodeTextureBody(body, width, height, compressed, dib.Pixels);
+    if (const InputFault* fault = complete.Fault()) {
+        decoded.Fault = *fault;
+    }
+    return decoded;
 }
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #include "formats/png/Png.h"
 
+#include "formats/bmp/BmpReader.h"
+
 #include <algorithm>
 #include <array>
 #include <csetjmp>
@@ -50,6 +52,10 @@ void WriteToVector(png_structp png, png_bytep data, png_size_t count) {
 }
 
 void NoFlush(png_structp) {}
+
+InputFault Unreadable(const ErrorText& error) {
+    return InputFault{std::string("This PNG file cannot be read: ") + error.text};
+}
 
 // The reader's state across the two steps of a read: the header, then the rows.
 struct Reader {
@@ -161,7 +167,7 @@ std::vector<std::uint8_t> DibPngBytes(const Dib& dib) {
     return out;
 }
 
-std::variant<RgbPicture, std::string> ReadPngPicture(std::span<const std::uint8_t> file) {
+Parsed<RgbPicture> ReadPngPicture(std::span<const std::uint8_t> file) {
     Reader r;
     r.input = MemoryInput{file.data(), file.size(), 0};
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r.error, OnError, OnWarning);
@@ -171,10 +177,10 @@ std::variant<RgbPicture, std::string> ReadPngPicture(std::span<const std::uint8_
     }
     png_set_user_limits(r.png, 0x7FFFFFFF, 0x7FFFFFFF);
     if (!ReadHeader(r)) {
-        return std::string("This PNG file cannot be read: ") + r.error.text;
+        return Unreadable(r.error);
     }
     if (std::uint64_t{r.width} * r.height > MaxPixels) {
-        return std::string("Bitmap too large");
+        return InputFault{HugeBitmapText};
     }
     std::vector<std::uint8_t> data(r.rowBytes * r.height);
     std::vector<png_bytep> rows;
@@ -182,7 +188,7 @@ std::variant<RgbPicture, std::string> ReadPngPicture(std::span<const std::uint8_
         rows.push_back(data.data() + r.rowBytes * y);
     }
     if (!ReadRows(r, rows.data())) {
-        return std::string("This PNG file cannot be read: ") + r.error.text;
+        return Unreadable(r.error);
     }
     RgbPicture picture;
     picture.Width = static_cast<std::int32_t>(r.width);

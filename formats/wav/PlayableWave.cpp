@@ -3,6 +3,7 @@
 #include "common/ByteReader.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quorvel {
 
@@ -31,9 +32,9 @@ std::int64_t PlayableWave::DurationMicroseconds() const {
     return frames * 1'000'000 / sampleRate;
 }
 
-std::optional<PlayableWave> ParsePlayableWave(std::span<const std::uint8_t> image) {
+Parsed<PlayableWave> ParsePlayableWave(std::span<const std::uint8_t> image) {
     if (image.size() < 12 || !TagAt(image, 0, "RIFF") || !TagAt(image, 8, "WAVE")) {
-        return std::nullopt;
+        return InputFault{NotRiffWaveImageText};
     }
     std::optional<PlayableWave> wave;
     std::size_t at = 12;
@@ -45,7 +46,7 @@ std::optional<PlayableWave> ParsePlayableWave(std::span<const std::uint8_t> imag
         const std::size_t available = image.size() - body;
         if (TagAt(image, at, "fmt ")) {
             if (size < PcmFormatSize || available < PcmFormatSize || in.U16() != 1) {
-                return std::nullopt;
+                return InputFault{UnplayableFormatText};
             }
             PlayableWave format;
             format.channels = in.U16();
@@ -55,18 +56,18 @@ std::optional<PlayableWave> ParsePlayableWave(std::span<const std::uint8_t> imag
             if (format.channels < 1 || format.channels > MaxChannels || format.sampleRate < 1 ||
                 format.sampleRate > MaxSampleRate ||
                 (format.bitsPerSample != 8 && format.bitsPerSample != 16)) {
-                return std::nullopt;
+                return InputFault{UnplayableFormatText};
             }
             wave = format;
         } else if (TagAt(image, at, "data")) {
             if (!wave) {
-                return std::nullopt;
+                return InputFault{NoSoundDataText};
             }
             const std::size_t frameBytes = std::size_t{wave->channels} * (wave->bitsPerSample / 8);
             std::size_t length = std::min(size, available);
             length -= length % frameBytes;
             wave->samples = image.subspan(body, length);
-            return wave;
+            return *wave;
         }
         if (size > available) {
             break;
@@ -76,7 +77,7 @@ std::optional<PlayableWave> ParsePlayableWave(std::span<const std::uint8_t> imag
             break;
         }
     }
-    return std::nullopt;
+    return InputFault{NoSoundDataText};
 }
 
 } // namespace quorvel

@@ -1,8 +1,9 @@
 #pragma once
 // The parts of a WAV image that a sound output needs: the PCM format and where the samples are.
 
+#include "formats/InputFault.h"
+
 #include <cstdint>
-#include <optional>
 #include <span>
 
 namespace quorvel {
@@ -17,10 +18,16 @@ struct PlayableWave {
     std::int64_t DurationMicroseconds() const;
 };
 
-// Nothing unless the image is "RIFF" ... "WAVE" with a "fmt " chunk of PCM format (1 to 8
-// channels, 8 or 16 bits, a rate of 1 to 192,000) before a "data" chunk. Chunks are walked by
-// their sizes (odd sizes padded to even); a data chunk that claims more than the image holds is
-// cut to what is there, and to whole frames.
-std::optional<PlayableWave> ParsePlayableWave(std::span<const std::uint8_t> image);
+inline constexpr const char* NotRiffWaveImageText = "The sound is not a RIFF WAVE image";
+inline constexpr const char* UnplayableFormatText =
+    "The sound's format is not PCM of 1 to 8 channels, 8 or 16 bits, at 1 to 192,000 samples per "
+    "second";
+inline constexpr const char* NoSoundDataText = "The sound has no data chunk behind its format";
+
+// The sound of an image that is "RIFF" ... "WAVE" with a "fmt " chunk of PCM format (1 to 8
+// channels, 8 or 16 bits, a rate of 1 to 192,000) before a "data" chunk; else the fault of the
+// first of these that fails. Chunks are walked by their sizes (odd sizes padded to even); a data
+// chunk that claims more than the image holds is cut to what is there, and to whole frames.
+Parsed<PlayableWave> ParsePlayableWave(std::span<const std::uint8_t> image);
 
 } // namespace quorvel

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <memory>
 #include <sndfile.h>
+#include <string>
 
 namespace quorvel {
 
@@ -111,18 +112,18 @@ std::string LastReason() {
     return reason;
 }
 
-std::variant<Opened, std::string> Open(MemoryFile& file) {
+Parsed<Opened> Open(MemoryFile& file) {
     if (!Library().failure.empty()) {
-        return Library().failure;
+        return InputFault{Library().failure};
     }
     SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
     Opened opened;
     opened.handle.reset(Library().openVirtual(&io, SFM_READ, &opened.info, &file));
     if (!opened.handle) {
-        return LastReason();
+        return InputFault{LastReason()};
     }
     if (opened.info.channels < 1 || opened.info.samplerate < 1) {
-        return std::string("the file has no channels or no sample rate");
+        return InputFault{"the file has no channels or no sample rate"};
     }
     return opened;
 }
@@ -142,17 +143,17 @@ std::uint8_t EightBitUnsigned(double sample) {
 
 bool IsReadableSoundFile(std::span<const std::uint8_t> file) {
     MemoryFile memory{file};
-    return std::holds_alternative<Opened>(Open(memory));
+    return static_cast<bool>(Open(memory));
 }
 
-std::variant<FirstChannel, std::string> DecodeFirstChannel(std::span<const std::uint8_t> file,
-                                                           const FramesNeeded& framesNeeded) {
+Parsed<FirstChannel> DecodeFirstChannel(std::span<const std::uint8_t> file,
+                                        const FramesNeeded& framesNeeded) {
     MemoryFile memory{file};
-    auto opened = Open(memory);
-    if (auto* reason = std::get_if<std::string>(&opened)) {
-        return std::move(*reason);
+    Parsed<Opened> opened = Open(memory);
+    if (const InputFault* reason = opened.Fault()) {
+        return *reason;
     }
-    Opened& sound = std::get<Opened>(opened);
+    Opened& sound = *opened;
     constexpr sf_count_t BlockFrames = 1024; // up to 1,024 channels a frame
     const auto channels = static_cast<std::size_t>(sound.info.channels);
     std::vector<double> block(static_cast<std::size_t>(BlockFrames) * channels);

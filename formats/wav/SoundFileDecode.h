@@ -3,11 +3,11 @@
 // integer, 32/64-bit float, extensible headers, chunks in any order) and what else the library
 // reads (AIFF, FLAC, Ogg Vorbis).
 
+#include "formats/InputFault.h"
+
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
-#include <variant>
 #include <vector>
 
 namespace quorvel {
@@ -25,9 +25,10 @@ bool IsReadableSoundFile(std::span<const std::uint8_t> file);
 // How many frames the caller takes at a sample rate.
 using FramesNeeded = std::function<std::int64_t(std::int32_t rate)>;
 
-// The first channel, decoded no further than the caller needs; or the library's reason for
-// refusing the file. Floating-point samples beyond full scale are clipped, not wrapped.
-std::variant<FirstChannel, std::string> DecodeFirstChannel(std::span<const std::uint8_t> file,
-                                                           const FramesNeeded& framesNeeded);
+// The first channel, decoded no further than the caller needs; or a fault whose text is the
+// library's reason for refusing the file, without a closing full stop (or why the library cannot
+// be used). Floating-point samples beyond full scale are clipped, not wrapped.
+Parsed<FirstChannel> DecodeFirstChannel(std::span<const std::uint8_t> file,
+                                        const FramesNeeded& framesNeeded);
 
 } // namespace quorvel

@@ -34,7 +34,7 @@ std::uint16_t U16At(std::span<const std::uint8_t> file, std::size_t at) {
     return in.U16();
 }
 
-// True for the files ConvertWave reads correctly, and for those whose faults it reports (a
+// True for the files ConvertWave reads correctly, and for those whose faults it names (a
 // header or chunk cut short): 8- or 16-bit PCM whose data chunk lies behind the format chunk or
 // behind one other chunk. ConvertWave does not compare the identifier behind that one chunk, so a
 // second chunk there (as "fact" then "LIST") goes to the library instead.
@@ -69,27 +69,19 @@ std::string UnreadableSoundText(const std::string& reason) {
     return "This sound file cannot be read (" + reason + ") and cannot be imported.";
 }
 
-std::optional<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file,
-                                                          const WaveMessageHook& report) {
+Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file) {
     if (ConvertWaveReadsIt(file)) {
-        return ConvertWave(file, report);
+        return ConvertWave(file);
     }
-    const auto refuse = [&report](const std::string& text) {
-        if (report) {
-            report(text);
-        }
-        return std::nullopt;
-    };
-    auto decoded = DecodeFirstChannel(file, FramesForLongestSound);
-    if (const auto* reason = std::get_if<std::string>(&decoded)) {
-        return refuse(UnreadableSoundText(*reason));
+    const Parsed<FirstChannel> decoded = DecodeFirstChannel(file, FramesForLongestSound);
+    if (const InputFault* reason = decoded.Fault()) {
+        return InputFault{UnreadableSoundText(reason->Text)};
     }
-    const FirstChannel& channel = std::get<FirstChannel>(decoded);
     // The data size of the image below is a 32-bit field.
-    if (FramesForLongestSound(channel.rate) > std::numeric_limits<std::int32_t>::max()) {
-        return refuse(BadSampleRateText);
+    if (FramesForLongestSound(decoded->rate) > std::numeric_limits<std::int32_t>::max()) {
+        return InputFault{BadSampleRateText};
     }
-    return ConvertWave(BuildEightBitMonoWAV(channel.samples, channel.rate), report);
+    return ConvertWave(BuildEightBitMonoWAV(decoded->samples, decoded->rate));
 }
 
 } // namespace quorvel

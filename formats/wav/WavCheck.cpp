@@ -9,31 +9,24 @@ namespace {
 
 constexpr std::size_t ShortestWave = 44;
 
-bool Accept(std::span<const std::uint8_t> file, const WaveMessageHook& report) {
+} // namespace
+
+Checked IsPCMWave(std::span<const std::uint8_t> file) {
+    if (file.size() < ShortestWave) {
+        return InputFault{};
+    }
     ByteReader in(file);
     const bool riff = in.Tag("RIFF");
     in.Skip(4);
     const bool wave = in.Tag("WAVE");
     if (!riff || !wave || !in.Tag("fmt ")) {
-        return IsReadableSoundFile(file);
+        return IsReadableSoundFile(file) ? Checked(Passed{}) : Checked(InputFault{});
     }
     in.Skip(4);
     if (in.U16() != 1 && !IsReadableSoundFile(file)) {
-        if (report) {
-            report(NotPCMWaveText);
-        }
-        return false;
+        return InputFault{NotPCMWaveText};
     }
-    return true;
-}
-
-} // namespace
-
-bool IsPCMWave(std::span<const std::uint8_t> file, const WaveMessageHook& report) {
-    if (file.size() < ShortestWave) {
-        return false;
-    }
-    return Accept(file, report);
+    return Passed{};
 }
 
 } // namespace quorvel

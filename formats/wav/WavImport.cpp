@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace quorvel {
 
@@ -115,24 +116,17 @@ void Resample(SampleWindows& windows, const WaveFormat& format, std::vector<std:
     }
 }
 
-std::optional<std::vector<std::uint8_t>> Convert(ByteReader& source,
-                                                 const WaveMessageHook& report) {
-    const auto refuse = [&report](const char* text) {
-        if (report) {
-            report(text);
-        }
-        return std::nullopt;
-    };
+Parsed<std::vector<std::uint8_t>> Convert(ByteReader& source) {
     const WaveFormat format = ReadFormat(source);
     if (format.blockAlign == 0) {
-        return refuse(ZeroBlockAlignText);
+        return InputFault{ZeroBlockAlignText};
     }
     if (format.rate <= 0) {
-        return refuse(BadSampleRateText);
+        return InputFault{BadSampleRateText};
     }
     const std::int32_t dataSize = SkipToData(source, format);
     if (dataSize < 0) {
-        return refuse(NegativeDataSizeText);
+        return InputFault{NegativeDataSizeText};
     }
     SampleWindows windows(source, dataSize, format.blockAlign);
     const std::int32_t frames = dataSize / format.blockAlign;
@@ -151,10 +145,9 @@ std::optional<std::vector<std::uint8_t>> Convert(ByteReader& source,
 
 } // namespace
 
-std::optional<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file,
-                                                     const WaveMessageHook& report) {
+Parsed<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file) {
     ByteReader source(file);
-    return Convert(source, report);
+    return Convert(source);
 }
 
 } // namespace quorvel

@@ -10,12 +10,10 @@
 // data is taken in windows of 64,000 bytes, and no further than the output needs: a data size
 // beyond the end of the file fails only when the samples the output takes are missing.
 
-#include "formats/wav/WavCheck.h"
+#include "formats/InputFault.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace quorvel {
@@ -30,10 +28,9 @@ inline constexpr const char* BadSampleRateText =
 inline constexpr const char* NegativeDataSizeText =
     "This WAV file has an invalid data size and cannot be imported.";
 
-// The samples, or nothing after one of the three messages above (a block alignment of 0, a
-// sample rate of 0 or below, a data size below 0). A file that ends before the header or the
-// data it needs throws DataError "Read beyond end of file".
-std::optional<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file,
-                                                     const WaveMessageHook& report);
+// The samples, or one of the three faults above (a block alignment of 0, a sample rate of 0 or
+// below, a data size below 0). A file that ends before the header or the data it needs throws
+// DataError "Read beyond end of file".
+Parsed<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file);
 
 } // namespace quorvel

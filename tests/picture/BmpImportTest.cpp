@@ -1,5 +1,3 @@
-#include "picture/BmpImport.h"
-
 #include "common/BinaryFile.h"
 #include "common/DataError.h"
 #include "common/ImportFile.h"
@@ -7,6 +5,10 @@
 #include "formats/bmp/BmpCheck.h"
 #include "formats/bmp/BmpExport.h"
 #include "formats/pig/TextureBody.h"
+#include "picture/ColorMatch.h"
+#include "picture/FitPicture.h"
+#include "picture/PictureFile.h"
+#include "testkit/FaultTexts.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/TempDir.h"
 
@@ -19,20 +21,31 @@ namespace {
 using testing::BmpFile;
 using testing::DistinctPalette;
 
-struct Message {
-    std::string title;
-    std::string text;
-    friend bool operator==(const Message&, const Message&) = default;
-};
-
+// Keeps the texts of the faults it sees, as a window would show them one after the other.
 struct Recorder {
-    std::vector<Message> messages;
-    BitmapMessageHook Hook() {
-        return [this](const std::string& title, const std::string& text) {
-            messages.push_back({title, text});
-        };
+    std::vector<std::string> messages;
+
+    template <typename Answer> Answer Record(Answer answer) {
+        for (std::string& text : testing::FaultTexts(answer)) {
+            messages.push_back(std::move(text));
+        }
+        return answer;
     }
 };
+
+// The game-palette bitmap a picked file becomes on the import's path: read, fitted at its own
+// size, mapped. Nothing when the file is refused.
+std::optional<Dib> Imported(std::span<const std::uint8_t> file, const ColorTable& palette,
+                            Recorder* recorder = nullptr) {
+    Recorder ignored;
+    const Parsed<RgbPicture> picture =
+        (recorder != nullptr ? *recorder : ignored).Record(ReadImportPicture(file));
+    if (!picture) {
+        return std::nullopt;
+    }
+    const FitChoice ownSize{.Width = picture->Width, .Height = picture->Height};
+    return FitImportedPicture(*picture, ownSize, palette).Stored;
+}
 
 std::vector<RgbQuad> TableOf(const ColorTable& palette, std::initializer_list<int> indices) {
     std::vector<RgbQuad> table;
@@ -88,19 +101,19 @@ TEST(IsWindowsBMP, RefusalsAndTheirMessages) {
     };
     for (const auto& [file, text] : cases) {
         Recorder recorder;
-        EXPECT_FALSE(IsWindowsBMP(file, recorder.Hook()));
-        EXPECT_EQ(recorder.messages, (std::vector<Message>{{"Bitmap error", text}}));
+        EXPECT_FALSE(recorder.Record(IsWindowsBMP(file)));
+        EXPECT_EQ(recorder.messages, std::vector<std::string>{text});
     }
 
     Recorder recorder;
-    EXPECT_TRUE(IsWindowsBMP(good.Bytes(), recorder.Hook()));
+    EXPECT_TRUE(recorder.Record(IsWindowsBMP(good.Bytes())));
     // A size field of half the length passes.
     std::vector<std::uint8_t> doubled = good.Bytes();
     doubled.resize(doubled.size() * 2, 0);
-    EXPECT_TRUE(IsWindowsBMP(doubled, recorder.Hook()));
+    EXPECT_TRUE(recorder.Record(IsWindowsBMP(doubled)));
     // Below 54 bytes: no, silently.
     const std::vector<std::uint8_t> goodBytes = good.Bytes();
-    EXPECT_FALSE(IsWindowsBMP(std::span(goodBytes).first(53), recorder.Hook()));
+    EXPECT_FALSE(recorder.Record(IsWindowsBMP(std::span(goodBytes).first(53))));
     EXPECT_TRUE(recorder.messages.empty());
 }
 
@@ -111,18 +124,17 @@ TEST(ReadImportFile, ThePickedBitmapIsCheckedAndConvertedFromItsBytes) {
         BinaryFile file = BinaryFile::CreateNew(path, 0600);
         file.Write(BmpFile{.width = 3, .height = 1, .bits = 24}.Bytes());
     }
-    EXPECT_TRUE(IsWindowsBMP(ReadImportFile(path), nullptr));
-    const std::optional<Dib> dib =
-        DescDIBFromFile(ReadImportFile(path), DistinctPalette(), nullptr);
+    EXPECT_TRUE(IsWindowsBMP(ReadImportFile(path)));
+    const std::optional<Dib> dib = Imported(ReadImportFile(path), DistinctPalette());
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib->Header.Width, 3);
     std::remove(path.c_str());
-    EXPECT_THROW(IsWindowsBMP(ReadImportFile(path), nullptr), IoError);
-    EXPECT_THROW(DescDIBFromFile(ReadImportFile(path), DistinctPalette(), nullptr), IoError);
+    EXPECT_THROW(static_cast<void>(IsWindowsBMP(ReadImportFile(path))), IoError);
+    EXPECT_THROW(Imported(ReadImportFile(path), DistinctPalette()), IoError);
 }
 
 // Every bit depth, both row orders: pixel (x, y) maps to what its colour is nearest to.
-TEST(DescDIBFromFile, MapsEveryDepthInBothRowOrders) {
+TEST(BmpImport, MapsEveryDepthInBothRowOrders) {
     const ColorTable palette = DistinctPalette();
     const auto index = [](std::int32_t x, std::int32_t y) { return std::uint32_t(x * 3 + y * 5); };
     for (const std::uint16_t bits :
@@ -145,7 +157,7 @@ TEST(DescDIBFromFile, MapsEveryDepthInBothRowOrders) {
                 return bits == 24 ? rgb(i) : i;
             };
             Recorder recorder;
-            const std::optional<Dib> dib = DescDIBFromFile(bmp.Bytes(), palette, recorder.Hook());
+            const std::optional<Dib> dib = Imported(bmp.Bytes(), palette, &recorder);
             ASSERT_TRUE(dib);
             EXPECT_TRUE(recorder.messages.empty());
             EXPECT_EQ(dib->Header.Width, 13);
@@ -161,17 +173,17 @@ TEST(DescDIBFromFile, MapsEveryDepthInBothRowOrders) {
     }
 }
 
-TEST(DescDIBFromFile, ExportedTextureComesBackWithTheSameIndices) {
+TEST(BmpImport, ExportedTextureComesBackWithTheSameIndices) {
     const ColorTable palette = DistinctPalette();
     for (const auto& [width, height] : {std::pair{1, 1}, {7, 3}, {33, 17}, {320, 200}}) {
         std::vector<std::uint8_t> body(std::size_t(width * height));
         for (std::size_t i = 0; i < body.size(); ++i) {
             body[i] = static_cast<std::uint8_t>(i * 7 + i / 3);
         }
-        const Dib texture = BuildTextureDIB(body, std::uint16_t(width), std::uint16_t(height),
-                                            false, palette, nullptr);
-        const std::optional<Dib> imported =
-            DescDIBFromFile(DIBFileBytes(texture), palette, nullptr);
+        const Dib texture =
+            BuildTextureDIB(body, std::uint16_t(width), std::uint16_t(height), false, palette)
+                .Value;
+        const std::optional<Dib> imported = Imported(DIBFileBytes(texture), palette);
         ASSERT_TRUE(imported);
         EXPECT_EQ(imported->Header, texture.Header);
         for (std::int32_t y = 0; y < height; ++y) {
@@ -182,7 +194,7 @@ TEST(DescDIBFromFile, ExportedTextureComesBackWithTheSameIndices) {
     }
 }
 
-TEST(DescDIBFromFile, RefusesWhatItCannotConvert) {
+TEST(BmpImport, RefusesWhatItCannotRead) {
     const ColorTable palette = DistinctPalette();
     const auto bmp = [](std::int32_t width, std::int32_t height, std::uint16_t bits) {
         return BmpFile{.width = width, .height = height, .bits = bits}.Bytes();
@@ -194,43 +206,31 @@ TEST(DescDIBFromFile, RefusesWhatItCannotConvert) {
     std::vector<std::uint8_t> negativeWidth = bmp(2, 2, 24);
     negativeWidth[18] = 0xFE; // -2
     std::fill_n(negativeWidth.begin() + 19, 3, 0xFF);
+    // The check compares only the low byte of the bit count: 0x118 passes it as 24.
     const std::pair<std::vector<std::uint8_t>, const char*> cases[] = {
-        {bmp(2, 2, 16), "Strange bitmap format (DescDIBFromFile)"},
-        {bmp(0, 2, 24), "Bitmap has no pixels (DescDIBFromFile)"},
-        {bmp(2, 0, 24), "Bitmap has no pixels (DescDIBFromFile)"},
-        {negativeWidth, "Bitmap has a negative width (DescDIBFromFile)"},
-        {huge, "Bitmap too large (DescDIBFromFile)"},
+        {bmp(2, 2, 0x118), "Strange bitmap format"},
+        {bmp(0, 2, 24), "Bitmap has no pixels"},
+        {bmp(2, 0, 24), "Bitmap has no pixels"},
+        {bmp(0, 2, 16), "Bitmap has no pixels"}, // read by the decoder of today's files
+        {negativeWidth, "Bitmap has a negative width"},
+        {huge, "Bitmap too large"},
     };
     for (const auto& [file, text] : cases) {
         Recorder recorder;
-        EXPECT_FALSE(DescDIBFromFile(file, palette, recorder.Hook()));
-        EXPECT_EQ(recorder.messages, (std::vector<Message>{{"Problem", text}}));
+        EXPECT_FALSE(Imported(file, palette, &recorder));
+        EXPECT_EQ(recorder.messages, std::vector<std::string>{text});
     }
 
+    // Cut inside its rows, with a file-size field of half the length, which the check lets pass.
     std::vector<std::uint8_t> cut = bmp(5, 4, 24);
-    cut.pop_back();
-    for (const auto& shortFile : {cut, std::vector<std::uint8_t>(cut.begin(), cut.begin() + 30)}) {
-        try {
-            DescDIBFromFile(shortFile, palette, nullptr);
-            FAIL() << "no error";
-        } catch (const DataError& error) {
-            EXPECT_STREQ(error.what(), "Read beyond end of file");
-        }
+    cut.resize(100);
+    cut[2] = 50;
+    try {
+        Imported(cut, palette);
+        FAIL() << "no error";
+    } catch (const DataError& error) {
+        EXPECT_STREQ(error.what(), "Read beyond end of file");
     }
-}
-
-TEST(DescDIBFromFile, TakesTheRowsRightBehindAFullColourTable) {
-    // The rows are taken to follow 16 colour entries, whatever the pixel offset says.
-    const ColorTable palette = DistinctPalette();
-    BmpFile bmp{.width = 2, .height = 1, .bits = 4, .table = TableOf(palette, {0, 1, 2, 3})};
-    bmp.table.resize(16, palette[0]);
-    bmp.pixel = [](auto x, auto) { return std::uint32_t(x + 2); };
-    std::vector<std::uint8_t> file = bmp.Bytes();
-    file[10] = 0; // pixel offset
-    const std::optional<Dib> dib = DescDIBFromFile(file, palette, nullptr);
-    ASSERT_TRUE(dib);
-    EXPECT_EQ(dib->PixelAt(0, 0), 2);
-    EXPECT_EQ(dib->PixelAt(1, 0), 3);
 }
 
 } // namespace

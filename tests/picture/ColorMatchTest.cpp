@@ -80,19 +80,5 @@ TEST(PaletteMatcher, EntriesBeyondTheCandidatesNeverWin) {
     EXPECT_NE(matcher.Nearest(255, 255, 255), 255);
 }
 
-TEST(MapSourceColors, FileColoursMappedTheRestIdentity) {
-    ColorTable palette = RandomPalette(5);
-    const std::vector<RgbQuad> fileColors = {palette[40], palette[200], RgbQuad{1, 2, 3, 0}};
-    const ColorMap map = MapSourceColors(fileColors, palette);
-    EXPECT_EQ(map[0],
-              NearestPaletteIndex(palette[40].red, palette[40].green, palette[40].blue, palette));
-    EXPECT_EQ(map[1], NearestPaletteIndex(palette[200].red, palette[200].green, palette[200].blue,
-                                          palette));
-    EXPECT_EQ(map[2], NearestPaletteIndex(3, 2, 1, palette));
-    for (std::size_t i = 3; i < map.size(); ++i) {
-        EXPECT_EQ(map[i], i);
-    }
-}
-
 } // namespace
 } // namespace quorvel

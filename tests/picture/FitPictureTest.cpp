@@ -1,8 +1,8 @@
 #include "picture/FitPicture.h"
 
 #include "formats/bmp/RgbPicture.h"
-#include "picture/BmpImport.h"
 #include "picture/ColorMatch.h"
+#include "picture/PictureFile.h"
 #include "testkit/ImageFixtures.h"
 
 #include <gtest/gtest.h>
@@ -86,9 +86,9 @@ TEST(FitImportedPicture, GivesTheGamePaletteDibOfTheFittedPicture) {
     EXPECT_EQ(dib.PixelAt(1, 1), 8);
 }
 
-// A picture without alpha is mapped as the conversion of a 24-bit BMP file of the fitted picture
-// maps it, index for index, also where the cut-out lies past the picture's edge; a palette with
-// entries of one halved colour shows that the first of them wins.
+// A picture without alpha is mapped as a 24-bit BMP file of the fitted picture is, index for
+// index, also where the cut-out lies past the picture's edge: each pixel to the nearest of all
+// 256 entries. A palette with entries of one halved colour shows that the first of them wins.
 TEST(FitImportedPicture, MapsAPictureWithoutAlphaAsTheBmpConversionDoes) {
     ColorTable palette = DistinctPalette();
     palette[200] = palette[100];
@@ -107,12 +107,24 @@ TEST(FitImportedPicture, MapsAPictureWithoutAlphaAsTheBmpConversionDoes) {
          {FitChoice{.Width = 320, .Height = 200},
           FitChoice{.Width = 64, .Height = 48, .Stretched = false, .XOffset = 50, .YOffset = 30}}) {
         const Dib mapped = FitImportedPicture(photo, choice, palette).Stored;
-        const std::optional<Dib> converted =
-            DescDIBFromFile(RgbPictureBMPBytes(FitPicture(photo, choice)), palette, nullptr);
-        ASSERT_TRUE(converted);
-        EXPECT_EQ(mapped.Header, converted->Header);
-        EXPECT_EQ(mapped.Colors, converted->Colors);
-        EXPECT_EQ(mapped.Pixels, converted->Pixels) << choice.Width;
+        const RgbPicture fitted = FitPicture(photo, choice);
+        const Parsed<RgbPicture> file = ReadImportPicture(testing::RgbPictureBmp(fitted));
+        ASSERT_TRUE(file);
+        const Dib converted =
+            FitImportedPicture(*file, FitChoice{.Width = file->Width, .Height = file->Height},
+                               palette)
+                .Stored;
+        EXPECT_EQ(mapped.Header, converted.Header);
+        EXPECT_EQ(mapped.Colors, converted.Colors);
+        EXPECT_EQ(mapped.Pixels, converted.Pixels) << choice.Width;
+        for (std::int32_t y = 0; y < fitted.Height; ++y) {
+            for (std::int32_t x = 0; x < fitted.Width; ++x) {
+                const RgbQuad& c = fitted.At(x, y);
+                ASSERT_EQ(mapped.PixelAt(x, y),
+                          NearestPaletteIndex(c.red, c.green, c.blue, palette))
+                    << x << "," << y;
+            }
+        }
     }
 }
 
@@ -125,7 +137,7 @@ TEST(ReadBmpPicture, ReadsTheColoursAFileDeclares) {
                 .colorsUsed = 3,
                 .extraGap = 6};
     bmp.pixel = [](auto x, auto y) { return std::uint32_t(y == 1 && x == 2 ? 200 : x); };
-    const std::optional<RgbPicture> picture = ReadBmpPicture(bmp.Bytes(), nullptr);
+    const Parsed<RgbPicture> picture = ReadBmpPicture(bmp.Bytes());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->Width, 3);
     EXPECT_EQ(picture->Height, 2);
@@ -136,7 +148,7 @@ TEST(ReadBmpPicture, ReadsTheColoursAFileDeclares) {
     EXPECT_EQ(picture->At(2, 1), (RgbQuad{0, 0, 0, 0}));
 
     const RgbPicture gradient = Gradient(5, 3);
-    const std::optional<RgbPicture> again = ReadBmpPicture(RgbPictureBMPBytes(gradient), nullptr);
+    const Parsed<RgbPicture> again = ReadBmpPicture(testing::RgbPictureBmp(gradient));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->Pixels, gradient.Pixels);
 }

@@ -33,7 +33,7 @@ std::vector<std::uint8_t> WritePng(std::uint32_t width, std::uint32_t height, st
 }
 
 Dib Imported(const std::vector<std::uint8_t>& file, std::int32_t width, std::int32_t height) {
-    const std::optional<RgbPicture> picture = ReadImportPicture(file, nullptr);
+    const Parsed<RgbPicture> picture = ReadImportPicture(file);
     EXPECT_TRUE(picture);
     return FitImportedPicture(*picture, FitChoice{width, height, true, 0, 0}, DistinctPalette())
         .Stored;
@@ -96,9 +96,9 @@ TEST(PngPicture, BrokenPngIsRefusedWithTheLibrarysReason) {
     std::vector<std::uint8_t> png =
         PictureFileBytes("x.png", MakeDib(2, 2, [](auto, auto) { return std::uint8_t{1}; }));
     png.resize(40);
-    std::string text;
-    EXPECT_FALSE(
-        ReadImportPicture(png, [&](const std::string&, const std::string& t) { text = t; }));
+    const Parsed<RgbPicture> picture = ReadImportPicture(png);
+    EXPECT_FALSE(picture);
+    const std::string text = picture ? std::string() : picture.Fault()->Text;
     EXPECT_EQ(text.rfind("This PNG file cannot be read: ", 0), 0u) << text;
 }
 
@@ -141,11 +141,9 @@ std::vector<std::uint8_t> Bmp(std::uint32_t headerSize, std::int32_t width, std:
 }
 
 RgbPicture Read(const std::vector<std::uint8_t>& file) {
-    std::string message;
-    const std::optional<RgbPicture> picture =
-        ReadImportPicture(file, [&](const std::string&, const std::string& t) { message = t; });
-    EXPECT_TRUE(picture) << message;
-    return picture.value_or(RgbPicture{});
+    const Parsed<RgbPicture> picture = ReadImportPicture(file);
+    EXPECT_TRUE(picture) << (picture ? std::string() : picture.Fault()->Text);
+    return picture ? *picture : RgbPicture{};
 }
 
 constexpr RgbQuad Red{0, 0, 255, 0};

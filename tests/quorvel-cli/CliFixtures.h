@@ -161,8 +161,7 @@ inline std::vector<std::uint8_t> GradientBmp(std::int32_t width, std::int32_t he
 
 // The picture that the import dialog's OK makes of `bmp` with `choice`.
 inline Dib FittedPicture(const std::vector<std::uint8_t>& bmp, const FitChoice& choice) {
-    const auto ignore = [](const std::string&, const std::string&) {};
-    const std::optional<RgbPicture> picture = ReadBmpPicture(std::span(bmp), ignore);
+    const Parsed<RgbPicture> picture = ReadBmpPicture(std::span(bmp));
     return FitImportedPicture(*picture, choice, TestColors()).Stored;
 }
 
@@ -171,9 +170,9 @@ inline Dib FittedPicture(const std::vector<std::uint8_t>& bmp, const FitChoice& 
 inline std::vector<std::uint8_t> ReplacedBitmapExport(const Dib& fitted) {
     TTexture texture;
     ReplaceTexture(texture, fitted);
-    const Dib decoded =
-        BuildTextureDIB(*texture.ReplacementData, texture.Width, texture.Height,
-                        texture.Compressed(), fitted.Colors, [](const std::string&) {});
+    const Dib decoded = BuildTextureDIB(*texture.ReplacementData, texture.Width, texture.Height,
+                                        texture.Compressed(), fitted.Colors)
+                            .Value;
     for (std::int32_t y = 0; y < fitted.Header.Height; ++y) {
         for (std::int32_t x = 0; x < fitted.Header.Width; ++x) {
             if (decoded.PixelAt(x, y) != fitted.PixelAt(x, y)) {

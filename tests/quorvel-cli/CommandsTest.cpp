@@ -210,8 +210,7 @@ TEST(CliReplace, SoundFromWavExportsExactlyTheConvertedSamples) {
     ASSERT_EQ(run.status, 0) << run.err;
 
     const std::vector<std::uint8_t> bytes = wav.Bytes();
-    const std::vector<std::uint8_t> samples =
-        *ConvertWave(std::span(bytes), [](const std::string&) {});
+    const std::vector<std::uint8_t> samples = *ConvertWave(std::span(bytes));
     ASSERT_EQ(samples.size(), 1500u); // every second frame of 3001, rounded half to even
     for (const char* entry : {"@5", "@6"}) {
         ASSERT_EQ(ws.Run({"export", ws.pig, entry, ws.dir.File("back.wav")}).status, 0);

@@ -71,7 +71,7 @@ TEST(CliPngRoundTrip, UnchangedFilesWriteNothingAndOneChangedPngReplacesOneEntry
     EXPECT_EQ(Snapshot(ws.dir.Path()), before);
 
     const auto read = ReadPngPicture(ReadFile(out + "/wall.png"));
-    const RgbPicture& wall = std::get<RgbPicture>(read);
+    const RgbPicture& wall = *read;
     const std::uint8_t changed = static_cast<std::uint8_t>(wall.Indices[0] ^ 0x40);
     WriteFile(out + "/wall.png", WithFirstPixel(wall, changed));
     const CliRun run = ws.Run({"import-all", ws.pig, out, "-o", newPig});

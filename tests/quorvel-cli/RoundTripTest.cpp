@@ -112,8 +112,7 @@ TEST(CliRoundTrip, ChangedFilesAreReplacedAndTheRestStays) {
 
     const std::vector<std::vector<std::uint8_t>> now = EditorExports(ws.pig, ws.data);
     const std::vector<std::uint8_t> wavBytes = wav.Bytes();
-    const std::vector<std::uint8_t> samples =
-        *ConvertWave(std::span(wavBytes), [](const std::string&) {});
+    const std::vector<std::uint8_t> samples = *ConvertWave(std::span(wavBytes));
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (i == 2) {
             EXPECT_EQ(now[i],

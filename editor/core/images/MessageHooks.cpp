@@ -2,10 +2,10 @@
 
 namespace quorvel {
 
-BitmapMessageHook BitmapMessagesTo(Dialogs& dialogs) {
-    return [&dialogs](const std::string& title, const std::string& text) {
-        dialogs.MessageBox(BoxRequest{title, text, BoxIcon::Warning, false});
-    };
+void ShowBitmapFault(Dialogs& dialogs, const InputFault& fault) {
+    if (!fault.Silent()) {
+        dialogs.MessageBox(BoxRequest{BitmapErrorTitle, fault.Text, BoxIcon::Warning, false});
+    }
 }
 
 ShowMsgHook ShowMsgTo(Dialogs& dialogs) {

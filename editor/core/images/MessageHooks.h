@@ -1,15 +1,18 @@
 #pragma once
-// The image core reports through hooks; the windows route them to the Dialogs layer.
+// How the Image Manager shows what the picture code refuses: a picture file's fault in the bitmap
+// error box, a fault inside picture decoding through ShowMsg.
 
 #include "editor/core/Dialogs.h"
-#include "formats/bmp/BmpCheck.h"
-#include "formats/pig/TextureBody.h"
+#include "editor/core/images/TextureRecord.h"
+#include "formats/InputFault.h"
 
 namespace quorvel {
 
-// A plain message box of its own title with the exclamation icon and OK ("Bitmap error",
-// "Problem").
-BitmapMessageHook BitmapMessagesTo(Dialogs& dialogs);
+inline constexpr const char* BitmapErrorTitle = "Bitmap error";
+
+// A plain message box titled "Bitmap error" with the exclamation icon and OK, holding the fault's
+// text; a silent fault shows nothing.
+void ShowBitmapFault(Dialogs& dialogs, const InputFault& fault);
 
 // The ShowMsg box, for faults inside picture decoding.
 ShowMsgHook ShowMsgTo(Dialogs& dialogs);

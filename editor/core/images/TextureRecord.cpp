@@ -16,16 +16,26 @@ std::uint8_t WithFlag(std::uint8_t flags, std::uint8_t flag, bool set) {
     return static_cast<std::uint8_t>(set ? flags | flag : flags & ~flag);
 }
 
+// The picture as far as it was decoded, its fault reported.
+Dib Reported(Decoded<Dib> decoded, const ShowMsgHook& showMsg) {
+    if (decoded.Fault && showMsg) {
+        showMsg(decoded.Fault->Text);
+    }
+    return std::move(decoded.Value);
+}
+
 } // namespace
 
 Dib BuildTextureDIB(const BinaryFile& resFile, std::int64_t dataAreaStart, const TTexture& texture,
                     const ColorTable& colors, const ShowMsgHook& showMsg) {
     if (texture.ReplacementData) {
-        return BuildTextureDIB(*texture.ReplacementData, texture.Width, texture.Height,
-                               texture.Compressed(), colors, showMsg);
+        return Reported(BuildTextureDIB(*texture.ReplacementData, texture.Width, texture.Height,
+                                        texture.Compressed(), colors),
+                        showMsg);
     }
-    return BuildTextureDIB(TextureBody(resFile, dataAreaStart, texture), texture.Width,
-                           texture.Height, texture.Compressed(), colors, showMsg);
+    return Reported(BuildTextureDIB(TextureBody(resFile, dataAreaStart, texture), texture.Width,
+                                    texture.Height, texture.Compressed(), colors),
+                    showMsg);
 }
 
 void SaveTextureBMP(const std::string& path, const Dib& dib) {

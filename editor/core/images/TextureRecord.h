@@ -7,9 +7,14 @@
 #include "formats/pig/TextureBody.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace quorvel {
+
+// Receives the text of a fault inside picture decoding; the windows show it with ShowMsg
+// (ShowMsgTo).
+using ShowMsgHook = std::function<void(const std::string& text)>;
 
 // The DIB of a texture, decoded from its ReplacementData when it has one, else from `resFile`, the
 // set's open resource file (ResourceSet::PigFile), at dataAreaStart + Offset. File errors throw

@@ -443,9 +443,9 @@ void ImageManager::BtnReplaceClick() {
             return;
         }
         // The file is read and decoded once; the dialog fits and maps that picture.
-        std::optional<RgbPicture> picture =
-            ReadImportPicture(ReadImportFile(*path), BitmapMessagesTo(*setup_.dialogs));
-        if (!picture) {
+        Parsed<RgbPicture> picture = ReadImportPicture(ReadImportFile(*path));
+        if (const InputFault* fault = picture.Fault()) {
+            ShowBitmapFault(*setup_.dialogs, *fault);
             return;
         }
         ImportDialog dialog(std::move(*picture), *texture, setup_.data->GameColorTable,

@@ -34,7 +34,7 @@ QAudioFormat FormatOf(const PlayableWave& wave) {
 } // namespace
 
 void QtSoundOutput::Play(std::span<const std::uint8_t> wavImage) {
-    const std::optional<PlayableWave> wave = ParsePlayableWave(wavImage);
+    const Parsed<PlayableWave> wave = ParsePlayableWave(wavImage);
     if (!wave || wave->samples.empty()) {
         return;
     }

@@ -346,9 +346,11 @@ bool SoundManager::RefusedConversion(const TSound& sound) {
     return refusal.has_value();
 }
 
-void SoundManager::ShowWaveMessage(const std::string& text) {
-    context_.dialogs.MessageDlg(
-        {text, MsgType::Information, {MsgButton::OK, MsgButton::Help}, HelpWavFormat});
+void SoundManager::ShowWaveMessage(const InputFault& fault) {
+    if (!fault.Silent()) {
+        context_.dialogs.MessageDlg(
+            {fault.Text, MsgType::Information, {MsgButton::OK, MsgButton::Help}, HelpWavFormat});
+    }
 }
 
 void SoundManager::BtnReplaceClick() {
@@ -359,25 +361,21 @@ void SoundManager::BtnReplaceClick() {
         const int row = soundList_->currentRow();
         TSound& sound = *SelectedSound();
         const std::optional<std::string> path = context_.dialogs.RunFileDialog(OpenWAVDlg());
-        const WaveMessageHook report = [this](const std::string& text) { ShowWaveMessage(text); };
         if (!path) {
             return;
         }
         const std::vector<std::uint8_t> file = ReadImportFile(*path);
-        if (!IsPCMWave(file, report)) {
+        if (const Checked wave = IsPCMWave(file); !wave) {
+            ShowWaveMessage(*wave.Fault());
             return;
         }
-        // A message of the conversion waits until the hourglass is gone.
-        std::optional<std::string> message;
-        std::optional<std::vector<std::uint8_t>> samples;
-        {
+        // A fault of the conversion is shown once the hourglass is gone.
+        Parsed<std::vector<std::uint8_t>> samples = [&file] {
             const ScopedHourglass hourglass;
-            samples = ConvertSoundFile(file, [&](const std::string& text) { message = text; });
-        }
-        if (!samples) {
-            if (message) {
-                ShowWaveMessage(*message);
-            }
+            return ConvertSoundFile(file);
+        }();
+        if (const InputFault* fault = samples.Fault()) {
+            ShowWaveMessage(*fault);
             return;
         }
         history_->ReplaceSound(context_.resources, *SelectedIndex(), std::move(*samples));

@@ -10,6 +10,7 @@
 #include "editor/core/ResourceSet.h"
 #include "editor/core/sounds/SoundOutput.h"
 #include "editor/ui/TabbedListBox.h"
+#include "formats/InputFault.h"
 
 #include <QDialog>
 #include <functional>
@@ -91,7 +92,9 @@ private:
     void RunCommand(const std::function<void()>& command);
     // Says why Play or Save... cannot convert the sound, when they cannot; true then.
     bool RefusedConversion(const TSound& sound);
-    void ShowWaveMessage(const std::string& text);
+    // A fault of the picked sound file in the information box with OK and Help; a silent one
+    // shows nothing.
+    void ShowWaveMessage(const InputFault& fault);
 };
 
 } // namespace quorvel

@@ -52,14 +52,16 @@ TEST(TextureBMP, FileSizesFollowThePaddedRows) {
     for (const auto& [side, size] : {std::pair{64, 5174u}, {10, 1198u}}) {
         const Dib dib = BuildTextureDIB(std::vector<std::uint8_t>(std::size_t(side * side), 3),
                                         std::uint16_t(side), std::uint16_t(side), false,
-                                        testing::DistinctPalette(), nullptr);
+                                        testing::DistinctPalette())
+                            .Value;
         EXPECT_EQ(DIBFileBytes(dib).size(), size) << side;
     }
 }
 
 TEST(TextureBMP, BytesOfTheFile) {
     const Dib dib = BuildTextureDIB(std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}, 3, 2, false,
-                                    testing::DistinctPalette(), nullptr);
+                                    testing::DistinctPalette())
+                        .Value;
     const std::vector<std::uint8_t> file = DIBFileBytes(dib);
     ASSERT_EQ(file.size(), 1078u + 8u);
     EXPECT_EQ(file[0], 'B');

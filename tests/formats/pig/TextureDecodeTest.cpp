@@ -1,4 +1,5 @@
 #include "formats/pig/TextureBody.h"
+#include "testkit/FaultTexts.h"
 #include "testkit/ImageFixtures.h"
 
 #include <cstdio>
@@ -12,7 +13,7 @@ namespace {
 
 using testing::CompressedBody;
 
-struct Decoded {
+struct Outcome {
     Dib dib;
     std::vector<std::string> messages;
 
@@ -26,18 +27,17 @@ struct Decoded {
     }
 };
 
-Decoded Decode(const std::vector<std::uint8_t>& body, std::uint16_t width, std::uint16_t height,
+Outcome Decode(const std::vector<std::uint8_t>& body, std::uint16_t width, std::uint16_t height,
                bool compressed) {
-    Decoded result;
-    result.dib = BuildTextureDIB(body, width, height, compressed, testing::DistinctPalette(),
-                                 [&](const std::string& text) { result.messages.push_back(text); });
-    return result;
+    Decoded<Dib> decoded =
+        BuildTextureDIB(body, width, height, compressed, testing::DistinctPalette());
+    return {std::move(decoded.Value), testing::FaultTexts(decoded.Fault)};
 }
 
 TEST(DecodeTextureBody, TwoPixelCompressedPicture) {
     const auto body = CompressedBody({4}, {0x05, 0xE1, 0xF0, 0xE0});
     ASSERT_EQ(body.size(), 9u);
-    const Decoded decoded = Decode(body, 2, 1, true);
+    const Outcome decoded = Decode(body, 2, 1, true);
     EXPECT_TRUE(decoded.messages.empty());
     EXPECT_EQ(decoded.Row(0), (std::vector<std::uint8_t>{5, 0xF0}));
     EXPECT_EQ(decoded.dib.Header.SizeImage, 4u);
@@ -49,7 +49,7 @@ TEST(DecodeTextureBody, RunsOfThirtyOneFollowEachOther) {
     // row's last pixel is skipped whatever it holds (0x05 here, not the end code).
     const auto body = CompressedBody(
         {7, 8}, {0xFF, 9, 0xFF, 9, 0xE2, 9, 0x05, 0x33, 0xFF, 1, 0xFF, 1, 0xE1, 1, 0x77});
-    const Decoded decoded = Decode(body, 64, 2, true);
+    const Outcome decoded = Decode(body, 64, 2, true);
     EXPECT_TRUE(decoded.messages.empty());
     EXPECT_EQ(decoded.Row(0), std::vector<std::uint8_t>(64, 9));
     std::vector<std::uint8_t> second(64, 1);
@@ -60,7 +60,7 @@ TEST(DecodeTextureBody, RunsOfThirtyOneFollowEachOther) {
 TEST(DecodeTextureBody, RowWithTooManyPixelsStopsAndKeepsWhatWasDecoded) {
     // Row 0: 3 literals, then a run of 2 in a 4-pixel row.
     const auto body = CompressedBody({6, 2}, {1, 2, 3, 0xE2, 7, 0xE0, 0xE4, 8});
-    const Decoded decoded = Decode(body, 4, 2, true);
+    const Outcome decoded = Decode(body, 4, 2, true);
     EXPECT_EQ(decoded.messages, std::vector<std::string>{"Error reading compressed bitmap!"});
     EXPECT_EQ(decoded.Row(0), (std::vector<std::uint8_t>{1, 2, 3, 7}));
     EXPECT_EQ(decoded.Row(1), std::vector<std::uint8_t>(4, 255));
@@ -68,7 +68,7 @@ TEST(DecodeTextureBody, RowWithTooManyPixelsStopsAndKeepsWhatWasDecoded) {
 
 TEST(DecodeTextureBody, ZeroRunInsideARowWritesNothing) {
     const auto body = CompressedBody({5}, {0xE0, 42, 1, 2, 0xE0});
-    const Decoded decoded = Decode(body, 2, 1, true);
+    const Outcome decoded = Decode(body, 2, 1, true);
     EXPECT_TRUE(decoded.messages.empty());
     EXPECT_EQ(decoded.Row(0), (std::vector<std::uint8_t>{1, 2}));
 }
@@ -96,19 +96,19 @@ TEST(DecodeTextureBody, ShortOrLyingBodiesAreReportedNotOverrun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Decoded decoded = Decode(c.body, 3, 2, true);
+        const Outcome decoded = Decode(c.body, 3, 2, true);
         EXPECT_EQ(decoded.messages, std::vector<std::string>{"Error reading compressed bitmap!"});
         EXPECT_EQ(decoded.Row(0), c.firstRow);
     }
 }
 
 TEST(DecodeTextureBody, PlainBodyFillsPaddedBottomUpRows) {
-    const Decoded decoded = Decode({1, 2, 3, 4, 5, 6}, 3, 2, false);
+    const Outcome decoded = Decode({1, 2, 3, 4, 5, 6}, 3, 2, false);
     EXPECT_TRUE(decoded.messages.empty());
     // Bottom row first, rows padded to 4 bytes with the fill value.
     EXPECT_EQ(decoded.dib.Pixels, (std::vector<std::uint8_t>{4, 5, 6, 255, 1, 2, 3, 255}));
 
-    const Decoded shortBody = Decode({1, 2, 3, 4}, 3, 2, false);
+    const Outcome shortBody = Decode({1, 2, 3, 4}, 3, 2, false);
     EXPECT_EQ(shortBody.messages, std::vector<std::string>{"Error reading bitmap!"});
     EXPECT_EQ(shortBody.Row(1), (std::vector<std::uint8_t>{4, 255, 255}));
 }
@@ -118,7 +118,7 @@ TEST(DecodeTextureBody, PixelArraysBeyond64KiBAreDecodedWhole) {
     for (std::size_t i = 0; i < body.size(); ++i) {
         body[i] = static_cast<std::uint8_t>(i / 320);
     }
-    const Decoded decoded = Decode(body, 320, 255, false);
+    const Outcome decoded = Decode(body, 320, 255, false);
     EXPECT_TRUE(decoded.messages.empty());
     EXPECT_EQ(decoded.dib.Pixels.size(), 320u * 255u);
     EXPECT_EQ(decoded.Row(254), std::vector<std::uint8_t>(320, 254));

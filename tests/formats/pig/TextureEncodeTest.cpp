@@ -86,11 +86,10 @@ TEST(EncodeTextureBody, DecodingGivesBackEveryPicture) {
                 }
             });
             const EncodedTexture encoded = EncodeTextureBody(dib);
-            std::vector<std::string> messages;
-            const Dib decoded = BuildTextureDIB(
-                encoded.Body, std::uint16_t(width), std::uint16_t(height), encoded.Compressed,
-                dib.Colors, [&](const std::string& text) { messages.push_back(text); });
-            EXPECT_TRUE(messages.empty());
+            const auto [decoded, fault] =
+                BuildTextureDIB(encoded.Body, std::uint16_t(width), std::uint16_t(height),
+                                encoded.Compressed, dib.Colors);
+            EXPECT_EQ(fault, std::nullopt);
             EXPECT_EQ(decoded.Pixels.size(), dib.Pixels.size());
             for (int y = 0; y < height; ++y) {
                 for (int x = 0; x < width; ++x) {

@@ -1,6 +1,7 @@
 #include "formats/wav/PlayableWave.h"
 
 #include "formats/wav/SoundWav.h"
+#include "testkit/FaultTexts.h"
 #include "testkit/WavFixtures.h"
 
 #include <gtest/gtest.h>
@@ -59,29 +60,32 @@ TEST(ParsePlayableWave, RefusesWhatCannotBePlayed) {
         change(file);
         return file.Bytes();
     };
-    const std::vector<std::vector<std::uint8_t>> refused = {
-        {},
-        std::vector<std::uint8_t>(11, 0),
-        with([](testing::WavFile& f) { f.formatTag = 3; }),
-        with([](testing::WavFile& f) { f.channels = 0; }),
-        with([](testing::WavFile& f) { f.rate = 0; }),
-        with([](testing::WavFile& f) { f.bits = 24; }),
-        with([](testing::WavFile& f) { f.rate = -1; }),
-    };
-    for (std::size_t i = 0; i < refused.size(); ++i) {
-        EXPECT_FALSE(ParsePlayableWave(refused[i])) << i;
-    }
     // No "data" chunk, or one that comes before the format.
     std::vector<std::uint8_t> noData = with([](testing::WavFile&) {});
     noData.resize(12 + 8 + 16);
-    EXPECT_FALSE(ParsePlayableWave(noData));
-    std::vector<std::uint8_t> dataFirst = {'R', 'I', 'F', 'F', 0,   0, 0, 0, 'W', 'A', 'V',
-                                           'E', 'd', 'a', 't', 'a', 2, 0, 0, 0,   1,   2};
-    EXPECT_FALSE(ParsePlayableWave(dataFirst));
+    const std::vector<std::uint8_t> dataFirst = {'R', 'I', 'F', 'F', 0,   0, 0, 0, 'W', 'A', 'V',
+                                                 'E', 'd', 'a', 't', 'a', 2, 0, 0, 0,   1,   2};
     // A chunk whose size runs past the end.
-    std::vector<std::uint8_t> runaway = {'R', 'I', 'F', 'F', 0, 0, 0, 0,    'W',  'A',  'V',  'E',
-                                         'J', 'U', 'N', 'K', 0, 0, 0, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF};
-    EXPECT_FALSE(ParsePlayableWave(runaway));
+    const std::vector<std::uint8_t> runaway = {'R', 'I', 'F', 'F',  0,    0,    0,    0,
+                                               'W', 'A', 'V', 'E',  'J',  'U',  'N',  'K',
+                                               0,   0,   0,   0x7F, 0xFF, 0xFF, 0xFF, 0xFF};
+    const std::pair<std::vector<std::uint8_t>, const char*> refused[] = {
+        {{}, NotRiffWaveImageText},
+        {std::vector<std::uint8_t>(11, 0), NotRiffWaveImageText},
+        {with([](testing::WavFile& f) { f.formatTag = 3; }), UnplayableFormatText},
+        {with([](testing::WavFile& f) { f.channels = 0; }), UnplayableFormatText},
+        {with([](testing::WavFile& f) { f.rate = 0; }), UnplayableFormatText},
+        {with([](testing::WavFile& f) { f.bits = 24; }), UnplayableFormatText},
+        {with([](testing::WavFile& f) { f.rate = -1; }), UnplayableFormatText},
+        {noData, NoSoundDataText},
+        {dataFirst, NoSoundDataText},
+        {runaway, NoSoundDataText},
+    };
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        const Parsed<PlayableWave> wave = ParsePlayableWave(refused[i].first);
+        EXPECT_FALSE(wave) << i;
+        EXPECT_EQ(testing::FaultTexts(wave), std::vector<std::string>{refused[i].second}) << i;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "formats/wav/WavCheck.h"
 #include "formats/wav/WavImport.h"
+#include "testkit/FaultTexts.h"
 #include "testkit/WavFixtures.h"
 
 #include <algorithm>
@@ -25,10 +26,8 @@ struct Converted {
 };
 
 Converted Convert(const Bytes& file) {
-    Converted result;
-    result.samples =
-        ConvertSoundFile(file, [&](const std::string& text) { result.messages.push_back(text); });
-    return result;
+    const Parsed<Bytes> parsed = ConvertSoundFile(file);
+    return {testing::ValueOf(parsed), testing::FaultTexts(parsed)};
 }
 
 // `bytes` little-endian bytes of each value.
@@ -128,7 +127,7 @@ TEST(ConvertSoundFile, TheLibraryPathKeepsTheLengthAndPositionRule) {
     chunked.chunkBody = {0xE0, 0x93, 0x04, 0};
     chunked.moreChunks = {
         Chunk{"LIST", Bytes{'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 1, 0, 0, 0, 'x'}}};
-    const std::optional<Bytes> expected = ConvertWave(plain.Bytes(), nullptr);
+    const std::optional<Bytes> expected = testing::ValueOf(ConvertWave(plain.Bytes()));
     ASSERT_TRUE(expected);
     ASSERT_EQ(expected->size(), 64000u);
     const Converted converted = Convert(chunked.Bytes());
@@ -162,9 +161,9 @@ TEST(ConvertSoundFile, EightAndSixteenBitPcmGiveTodaysResults) {
         WavFile{.dataSize = -1, .data = Pattern(4)},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        std::vector<std::string> todaysMessages;
-        const auto todays = ConvertWave(
-            cases[i].Bytes(), [&](const std::string& text) { todaysMessages.push_back(text); });
+        const Parsed<Bytes> todaysAnswer = ConvertWave(cases[i].Bytes());
+        const std::optional<Bytes> todays = testing::ValueOf(todaysAnswer);
+        const std::vector<std::string> todaysMessages = testing::FaultTexts(todaysAnswer);
         const Converted converted = Convert(cases[i].Bytes());
         EXPECT_EQ(converted.samples, todays) << i;
         EXPECT_EQ(converted.messages, todaysMessages) << i;
@@ -203,7 +202,7 @@ Bytes Aiff16(std::uint16_t channels, const std::vector<std::int16_t>& samples) {
 
 TEST(ConvertSoundFile, AiffIsReadThroughTheLibrary) {
     const Bytes aiff = Aiff16(2, {0, 99, -1, 99, 32767, 99, -32768, 99, 0x1234, 99});
-    EXPECT_TRUE(IsPCMWave(aiff, nullptr));
+    EXPECT_TRUE(IsPCMWave(aiff));
     const Converted converted = Convert(aiff);
     EXPECT_TRUE(converted.messages.empty());
     EXPECT_EQ(converted.samples, (Bytes{0x80, 0x7F, 0xFF, 0x00, 0x92}));
@@ -263,7 +262,7 @@ TEST(ConvertSoundFile, FlacIsReadThroughTheLibrary) {
     }
     const Bytes flac = Flac16(22050, samples);
     ASSERT_TRUE(std::equal(flac.begin(), flac.begin() + 4, "fLaC"));
-    EXPECT_TRUE(IsPCMWave(flac, nullptr));
+    EXPECT_TRUE(IsPCMWave(flac));
     const Converted converted = Convert(flac);
     EXPECT_TRUE(converted.messages.empty());
     ASSERT_TRUE(converted.samples);
@@ -287,22 +286,27 @@ TEST(ConvertSoundFile, AFileTheLibraryCannotReadIsRefusedWithItsReason) {
 
 TEST(IsPCMWave, LetsThroughWhatTheLibraryReads) {
     std::vector<std::string> messages;
-    const auto hook = [&](const std::string& text) { messages.push_back(text); };
+    const auto check = [&](const Bytes& file) {
+        const Checked checked = IsPCMWave(file);
+        for (const std::string& text : testing::FaultTexts(checked)) {
+            messages.push_back(text);
+        }
+        return static_cast<bool>(checked);
+    };
     const Bytes floatWave =
         WavFile{.formatTag = 3, .blockAlign = 4, .bits = 32, .data = Floats({0.5f})}.Bytes();
-    EXPECT_TRUE(IsPCMWave(floatWave, hook));
-    EXPECT_TRUE(IsPCMWave(WavFile{.formatTag = 0xFFFE,
-                                  .blockAlign = 3,
-                                  .bits = 24,
-                                  .extraFormat = Extensible(24, 1),
-                                  .data = LittleEndian(Values24, 3)}
-                              .Bytes(),
-                          hook));
+    EXPECT_TRUE(check(floatWave));
+    EXPECT_TRUE(check(WavFile{.formatTag = 0xFFFE,
+                              .blockAlign = 3,
+                              .bits = 24,
+                              .extraFormat = Extensible(24, 1),
+                              .data = LittleEndian(Values24, 3)}
+                          .Bytes()));
     EXPECT_TRUE(messages.empty());
     // An unknown format tag keeps its message; a file that is no sound file at all stays silent.
-    EXPECT_FALSE(IsPCMWave(WavFile{.formatTag = 0x1234, .data = Pattern(8)}.Bytes(), hook));
+    EXPECT_FALSE(check(WavFile{.formatTag = 0x1234, .data = Pattern(8)}.Bytes()));
     EXPECT_EQ(messages, std::vector<std::string>{NotPCMWaveText});
-    EXPECT_FALSE(IsPCMWave(Pattern(200), hook));
+    EXPECT_FALSE(check(Pattern(200)));
     EXPECT_EQ(messages.size(), 1u);
 }
 

@@ -4,6 +4,7 @@
 #include "common/DataError.h"
 #include "common/IoError.h"
 #include "formats/wav/WavCheck.h"
+#include "testkit/FaultTexts.h"
 #include "testkit/WavFixtures.h"
 
 #include <cmath>
@@ -22,10 +23,8 @@ struct Converted {
 };
 
 Converted Convert(const WavFile& wav) {
-    Converted result;
-    result.samples =
-        ConvertWave(wav.Bytes(), [&](const std::string& text) { result.messages.push_back(text); });
-    return result;
+    const Parsed<std::vector<std::uint8_t>> parsed = ConvertWave(wav.Bytes());
+    return {testing::ValueOf(parsed), testing::FaultTexts(parsed)};
 }
 
 std::vector<std::uint8_t> Samples(const WavFile& wav) {
@@ -45,17 +44,23 @@ std::vector<std::uint8_t> Wide(const std::vector<std::int16_t>& values) {
 
 TEST(IsPCMWave, SilentRefusalsAndTheFormatMessage) {
     std::vector<std::string> messages;
-    const auto hook = [&](const std::string& text) { messages.push_back(text); };
+    const auto check = [&](std::span<const std::uint8_t> file) {
+        const Checked checked = IsPCMWave(file);
+        for (const std::string& text : testing::FaultTexts(checked)) {
+            messages.push_back(text);
+        }
+        return static_cast<bool>(checked);
+    };
     const std::vector<std::uint8_t> good = WavFile{.data = Pattern(8)}.Bytes();
-    EXPECT_TRUE(IsPCMWave(good, hook));
-    EXPECT_FALSE(IsPCMWave(std::span(good).first(43), hook));
+    EXPECT_TRUE(check(good));
+    EXPECT_FALSE(check(std::span(good).first(43)));
     for (const std::size_t at : {0u, 8u, 12u}) {
         std::vector<std::uint8_t> wrong = good;
         wrong[at + 1] ^= 0x20;
-        EXPECT_FALSE(IsPCMWave(wrong, hook)) << at;
+        EXPECT_FALSE(check(wrong)) << at;
     }
     EXPECT_TRUE(messages.empty());
-    EXPECT_FALSE(IsPCMWave(WavFile{.formatTag = 3, .data = Pattern(8)}.Bytes(), hook));
+    EXPECT_FALSE(check(WavFile{.formatTag = 3, .data = Pattern(8)}.Bytes()));
     EXPECT_EQ(messages, std::vector<std::string>{"WAV files must be in standard PCM format."});
 }
 
@@ -138,7 +143,7 @@ TEST(ConvertWave, ExtraFormatBytesAndOneChunkBeforeTheData) {
          std::vector<std::uint8_t>{'d', 'a', 't', 'a', 3, 0, 0, 0, 5, 6, 7}) {
         bytes.push_back(b);
     }
-    const auto misread = ConvertWave(bytes, nullptr);
+    const auto misread = ConvertWave(bytes);
     ASSERT_TRUE(misread);
     EXPECT_EQ(*misread, (std::vector<std::uint8_t>{1, 2}));
 }
@@ -160,7 +165,7 @@ TEST(ConvertWave, RefusesFormatsItCannotConvert) {
         EXPECT_EQ(converted.messages, std::vector<std::string>{text});
     }
     try {
-        ConvertWave(WavFile{.dataSize = 100, .data = Pattern(99)}.Bytes(), nullptr);
+        static_cast<void>(ConvertWave(WavFile{.dataSize = 100, .data = Pattern(99)}.Bytes()));
         FAIL() << "no error";
     } catch (const DataError& error) {
         EXPECT_STREQ(error.what(), "Read beyond end of file");

@@ -140,8 +140,9 @@ TEST(ReplaceTexture, NewBodySizeAndFlags) {
 TEST(TextureBMP, SavingReplacesAFileOnlyWhenComplete) {
     const testing::TempDir dir;
     const std::string path = dir.File("texture_bmp_save.bmp");
-    const Dib dib = BuildTextureDIB(std::vector<std::uint8_t>{7}, 1, 1, false,
-                                    testing::DistinctPalette(), nullptr);
+    const Dib dib =
+        BuildTextureDIB(std::vector<std::uint8_t>{7}, 1, 1, false, testing::DistinctPalette())
+            .Value;
     {
         BinaryFile old = BinaryFile::CreateNew(path, 0640);
         old.Write(std::vector<std::uint8_t>{1, 2, 3});

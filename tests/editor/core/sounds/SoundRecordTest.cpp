@@ -26,8 +26,8 @@ TEST(ReadImportFile, ThePickedWaveIsConvertedAndReplacesTheSound) {
         BinaryFile file = BinaryFile::CreateNew(path, 0600);
         file.Write(WavFile{.rate = 22050, .data = Pattern(7)}.Bytes());
     }
-    EXPECT_TRUE(IsPCMWave(ReadImportFile(path), nullptr));
-    std::optional<std::vector<std::uint8_t>> samples = ConvertWave(ReadImportFile(path), nullptr);
+    EXPECT_TRUE(IsPCMWave(ReadImportFile(path)));
+    Parsed<std::vector<std::uint8_t>> samples = ConvertWave(ReadImportFile(path));
     std::remove(path.c_str());
     ASSERT_TRUE(samples);
     EXPECT_EQ(samples->size(), 4u);

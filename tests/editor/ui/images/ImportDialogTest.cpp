@@ -149,7 +149,7 @@ private slots:
         testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 640, 400));
         TTexture target = Texture("pic", 0, 64, 64);
         ImportDialog dialog(ImportPictureOf(bmp), target, world.data.GameColorTable, world.dialogs);
-        const auto picture = ReadBmpPicture(testing::ReadFile(bmp), {});
+        const auto picture = ReadBmpPicture(testing::ReadFile(bmp));
 
         // Stretched: the whole 640 x 400 picture shrunk into the centred 64 x 64.
         QCOMPARE(dialog.SourceRectValue(), (PixelRect{0, 0, 640, 400}));
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(world.dialogs.fileDialogs.at(0).fileMustExist);
         QVERIFY(produced.has_value());
         // The dialog's result is the core's fitting of the same picture and choice.
-        const auto picture = ReadBmpPicture(testing::ReadFile(world.bmp), {});
+        const auto picture = ReadBmpPicture(testing::ReadFile(world.bmp));
         const Dib script = FitImportedPicture(*picture, choice, world.data.GameColorTable).Stored;
         QCOMPARE(produced->Pixels, script.Pixels);
 

@@ -1,6 +1,7 @@
 #include "tests/editor/ui/images/ManagerWorld.h"
 
 #include "picture/PictureFile.h"
+#include "testkit/ImageFixtures.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -16,11 +17,11 @@ std::vector<std::uint8_t> PaletteColourBmp(const ColorTable& colors, int width, 
             picture.Pixels.push_back(colors[std::size_t((x + 3 * y) % 250)]);
         }
     }
-    return RgbPictureBMPBytes(picture);
+    return RgbPictureBmp(picture);
 }
 
 RgbPicture ImportPictureOf(const std::string& path) {
-    return ReadImportPicture(ReadFile(path), {}).value();
+    return *ReadImportPicture(ReadFile(path));
 }
 
 namespace {

@@ -256,7 +256,7 @@ private slots:
         // The cut-out is 64 x 64 at 128, 68 of the preview; the picture covers its 50 x 50 top
         // left part.
         const QImage preview = dialog.PreviewImage();
-        const auto picture = ReadBmpPicture(testing::ReadFile(bmp), {});
+        const auto picture = ReadBmpPicture(testing::ReadFile(bmp));
         QCOMPARE(preview.copy(128, 68, 50, 50), RgbPictureToImage(*picture).copy(50, 40, 50, 50));
         int checked = 0;
         for (int y = 68; y < 132; ++y) {
@@ -300,7 +300,7 @@ private slots:
         QVERIFY(!sentence->isVisible());
         const QImage preview = dialog.PreviewImage();
         const QImage fitted = RgbPictureToImage(
-            FitPicture(*ReadBmpPicture(testing::ReadFile(bmp), {}), {64, 64, true, 0, 0}));
+            FitPicture(*ReadBmpPicture(testing::ReadFile(bmp)), {64, 64, true, 0, 0}));
         QCOMPARE(preview.copy(128, 68, 64, 64), fitted);
     }
 
