@@ -94,7 +94,7 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     if (programDataPath_.empty()) {
         programDataPath_ = LocateProgramData(ProgramDir());
     }
-    setObjectName(QStringLiteral("MainForm"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quorvel"));
     setWindowIcon(ProgramIcon());
     BuildControls();
@@ -127,7 +127,7 @@ void MainWindow::BuildControls() {
     resStatusBar_ =
         StatusLine(client, "resStatusBar", kResStatusBarHeight, kResStatusBarBorder, true);
     layout->addWidget(resStatusBar_);
-    layout->addWidget(Line(client, "Panel2"));
+    layout->addWidget(Line(client, "resStatusBarLine"));
 
     // The client area stays empty: the editor's windows are modal dialogs.
     auto* area = new QMdiArea(client);
@@ -136,7 +136,7 @@ void MainWindow::BuildControls() {
     area->setMinimumSize(0, 0);
     layout->addWidget(area, 1);
 
-    layout->addWidget(Line(client, "Panel3"));
+    layout->addWidget(Line(client, "mainStatusBarLine"));
     mainStatusBar_ =
         StatusLine(client, "mainStatusBar", kMainStatusBarHeight, kMainStatusBarBorder, false);
     layout->addWidget(mainStatusBar_);
@@ -185,36 +185,36 @@ QAction* MainWindow::AddItem(QMenu* menu, const char* name, const QString& capti
 }
 
 void MainWindow::BuildMenu() {
-    menuBar()->setObjectName(QStringLiteral("secondMenu"));
-    QMenu* file = AddMenu("File2", QStringLiteral("&File"), HelpResourceFile);
-    AddItem(file, "OpenResFile", QStringLiteral("&Open resource file..."),
+    menuBar()->setObjectName(QStringLiteral("menuBar"));
+    QMenu* file = AddMenu("fileMenu", QStringLiteral("&File"), HelpResourceFile);
+    AddItem(file, "openItem", QStringLiteral("&Open resource file..."),
             QStringLiteral("Open a Descent resource file"), HelpResourceFile,
             &MainWindow::OpenResourceFile);
-    saveAsItem_ = AddItem(file, "SaveResFileAs1", QStringLiteral("Save resource file &As..."),
+    saveAsItem_ = AddItem(file, "saveAsItem", QStringLiteral("Save resource file &As..."),
                           QStringLiteral("Save current resource file"), HelpResourceFile,
                           &MainWindow::SaveResourceFileAs);
-    file->addSeparator()->setObjectName(QStringLiteral("N7"));
-    AddItem(file, "Exit1", QStringLiteral("E&xit"), QStringLiteral("Exit application"),
+    file->addSeparator()->setObjectName(QStringLiteral("exitSeparator"));
+    AddItem(file, "exitItem", QStringLiteral("E&xit"), QStringLiteral("Exit application"),
             HelpMainWindow, &MainWindow::Exit);
 
-    QMenu* edit = AddMenu("Edit1", QStringLiteral("&Edit"), HelpMainWindow);
-    undoItem_ = AddItem(edit, "Undo1", QStringLiteral("&Undo"),
+    QMenu* edit = AddMenu("editMenu", QStringLiteral("&Edit"), HelpMainWindow);
+    undoItem_ = AddItem(edit, "undoItem", QStringLiteral("&Undo"),
                         QStringLiteral("Undo the last replacement or revert"), HelpMainWindow,
                         &MainWindow::Undo);
     undoItem_->setShortcut(QKeySequence::Undo);
 
-    QMenu* resources = AddMenu("Resources2", QStringLiteral("&Resources"), HelpMainWindow);
+    QMenu* resources = AddMenu("resourcesMenu", QStringLiteral("&Resources"), HelpMainWindow);
     imagesItem_ =
-        AddItem(resources, "Images2", QStringLiteral("&Images"), QStringLiteral("Manage images"),
+        AddItem(resources, "imagesItem", QStringLiteral("&Images"), QStringLiteral("Manage images"),
                 HelpImageManager, &MainWindow::OpenImageManager);
     soundsItem_ =
-        AddItem(resources, "Sounds2", QStringLiteral("&Sounds"), QStringLiteral("Manage sounds"),
+        AddItem(resources, "soundsItem", QStringLiteral("&Sounds"), QStringLiteral("Manage sounds"),
                 HelpSoundManager, &MainWindow::OpenSoundManager);
 
-    QMenu* help = AddMenu("Help2", QStringLiteral("&Help"), HelpMainWindow);
-    AddItem(help, "Contents1", QStringLiteral("&Contents"), QStringLiteral("Show help contents"),
+    QMenu* help = AddMenu("helpMenu", QStringLiteral("&Help"), HelpMainWindow);
+    AddItem(help, "contentsItem", QStringLiteral("&Contents"), QStringLiteral("Show help contents"),
             HelpMainWindow, &MainWindow::ShowHelpContents);
-    AddItem(help, "About1", QStringLiteral("&About..."), QStringLiteral("Show application info"),
+    AddItem(help, "aboutItem", QStringLiteral("&About..."), QStringLiteral("Show application info"),
             HelpMainWindow, &MainWindow::ShowAbout);
     ShowHoldings();
 }

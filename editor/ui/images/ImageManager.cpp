@@ -94,7 +94,7 @@ ImageManager::~ImageManager() {
 }
 
 void ImageManager::BuildControls() {
-    const FormScale scale = SetUpImageWindow(*this, QStringLiteral("TextureForm"),
+    const FormScale scale = SetUpImageWindow(*this, QStringLiteral("imageManager"),
                                              QStringLiteral("Image Manager"), HelpImageManager);
 
     grpShow_ = new QGroupBox(QStringLiteral("Show:"), this);
@@ -141,13 +141,13 @@ void ImageManager::BuildControls() {
     connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* pictureArea = new QFrame(this);
-    pictureArea->setObjectName(QStringLiteral("Panel1"));
+    pictureArea->setObjectName(QStringLiteral("pictureArea"));
     pictureArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pictureArea->setLineWidth(1);
     // The picture keeps its pixels: only its place follows the font.
     pictureArea->setGeometry(scale(248), scale(8), 324, 204);
     auto* pictureFrame = new QFrame(pictureArea);
-    pictureFrame->setObjectName(QStringLiteral("Panel2"));
+    pictureFrame->setObjectName(QStringLiteral("pictureFrame"));
     pictureFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
     pictureFrame->setLineWidth(1);
     pictureFrame->setGeometry(1, 1, 322, 202);
@@ -182,12 +182,11 @@ void ImageManager::BuildControls() {
         columnTitles_.push_back(label);
     }
 
-    textureListT_ = new TabbedListBox(this);
-    textureListT_->setObjectName(QStringLiteral("TextureListT"));
-    connect(textureListT_, &QListWidget::currentRowChanged, this, [this] { TextureListTClick(); });
-    connect(textureListT_, &QListWidget::itemClicked, this, [this] { TextureListTClick(); });
-    connect(textureListT_, &QListWidget::itemDoubleClicked, this,
-            [this] { TextureListTDblClick(); });
+    textureList_ = new TabbedListBox(this);
+    textureList_->setObjectName(QStringLiteral("textureList"));
+    connect(textureList_, &QListWidget::currentRowChanged, this, [this] { TextureListClick(); });
+    connect(textureList_, &QListWidget::itemClicked, this, [this] { TextureListClick(); });
+    connect(textureList_, &QListWidget::itemDoubleClicked, this, [this] { TextureListDblClick(); });
 
     frameTimer_ = new QTimer(this);
     frameTimer_->setObjectName(QStringLiteral("FrameTimer"));
@@ -232,13 +231,13 @@ void ImageManager::PlaceFindControls(const FormScale& scale, int allItemHeight) 
         button->move(button->x(), button->y() + growth);
     }
     filter_ = new FilterField(this);
-    filter_->SetList(textureListT_);
+    filter_->SetList(textureList_);
     const int top = btnExpand_->geometry().bottom() + 1 + scale(6);
     const int height = filter_->sizeHint().height();
     filter_->setGeometry(scale(8), top, scale(561), height);
     findRowShift_ = std::max(0, top + height + scale(5) - scale(TitlesTop));
     QWidget::setTabOrder(btnContract_, filter_->Edit());
-    QWidget::setTabOrder(filter_->Edit(), textureListT_);
+    QWidget::setTabOrder(filter_->Edit(), textureList_);
     connect(filter_, &FilterField::Changed, this, &ImageManager::FilterChanged);
 }
 
@@ -253,19 +252,19 @@ void ImageManager::PlaceColumnTitles() {
     }
     const int titlesTop = scale(TitlesTop) + findRowShift_;
     const int listTop = std::max(scale(ListTop) + findRowShift_, titlesTop + titleHeight);
-    textureListT_->setGeometry(scale(8), listTop, width() - 2 * scale(8),
-                               scale(ClientHeight - 6) + findRowShift_ - listTop);
-    filter_->resize(textureListT_->width(), filter_->height());
-    const std::vector<int> stops = textureListT_->TabStopPixels();
-    const int textLeft = textureListT_->x() + textureListT_->TextLeft();
+    textureList_->setGeometry(scale(8), listTop, width() - 2 * scale(8),
+                              scale(ClientHeight - 6) + findRowShift_ - listTop);
+    filter_->resize(textureList_->width(), filter_->height());
+    const std::vector<int> stops = textureList_->TabStopPixels();
+    const int textLeft = textureList_->x() + textureList_->TextLeft();
     for (std::size_t i = 0; i < columnTitles_.size(); ++i) {
-        const int left = i == 0 ? textureListT_->x() : textLeft + stops.at(i - 1);
+        const int left = i == 0 ? textureList_->x() : textLeft + stops.at(i - 1);
         columnTitles_[i]->move(left, titlesTop);
     }
 }
 
 void ImageManager::ShowFirstCategory() {
-    textureListT_->SetTabStops(TextureListTabStops);
+    textureList_->SetTabStops(TextureListTabStops);
     PlaceColumnTitles();
     frameTimer_->stop();
     shownFrames_.clear();
@@ -275,10 +274,10 @@ void ImageManager::ShowFirstCategory() {
 }
 
 void ImageManager::FillList() {
-    const QSignalBlocker blocker(textureListT_);
-    textureListT_->clear();
+    const QSignalBlocker blocker(textureList_);
+    textureList_->clear();
     for (const TextureRow& row : browser_.Rows()) {
-        textureListT_->addItem(QString::fromStdString(row.Text));
+        textureList_->addItem(QString::fromStdString(row.Text));
     }
 }
 
@@ -288,13 +287,13 @@ void ImageManager::GrpShowClick() {
         browser_.ShowCategory(grpShowButtons_->checkedId(), filter_->Filter());
         FillList();
     }
-    if (textureListT_->count() > 0) {
+    if (textureList_->count() > 0) {
         {
-            const QSignalBlocker blocker(textureListT_);
-            textureListT_->setCurrentRow(0);
+            const QSignalBlocker blocker(textureList_);
+            textureList_->setCurrentRow(0);
         }
-        TextureListTClick();
-        textureListT_->setFocus();
+        TextureListClick();
+        textureList_->setFocus();
         return;
     }
     ApplyButtons({});
@@ -309,12 +308,12 @@ void ImageManager::FilterChanged() {
     FillList();
     if (shown.kept) {
         // The picture and its frame cycle go on; only the frame rows have gone.
-        const QSignalBlocker blocker(textureListT_);
-        textureListT_->setCurrentRow(shown.row);
+        const QSignalBlocker blocker(textureList_);
+        textureList_->setCurrentRow(shown.row);
         ApplyButtons(browser_.Buttons());
         return;
     }
-    if (textureListT_->count() == 0) {
+    if (textureList_->count() == 0) {
         ApplyButtons({});
         frameTimer_->stop();
         shownFrames_.clear();
@@ -322,14 +321,14 @@ void ImageManager::FilterChanged() {
         return;
     }
     {
-        const QSignalBlocker blocker(textureListT_);
-        textureListT_->setCurrentRow(std::max(shown.row, 0));
+        const QSignalBlocker blocker(textureList_);
+        textureList_->setCurrentRow(std::max(shown.row, 0));
     }
-    TextureListTClick();
+    TextureListClick();
 }
 
-void ImageManager::TextureListTClick() {
-    if (!browser_.Select(textureListT_->currentRow())) {
+void ImageManager::TextureListClick() {
+    if (!browser_.Select(textureList_->currentRow())) {
         return;
     }
     frameTimer_->stop();
@@ -356,20 +355,20 @@ void ImageManager::TextureListTClick() {
     frameTimer_->start();
 }
 
-void ImageManager::TextureListTDblClick() {
-    const RowChange change = browser_.ToggleFrames(textureListT_->currentRow());
+void ImageManager::TextureListDblClick() {
+    const RowChange change = browser_.ToggleFrames(textureList_->currentRow());
     if (change.kind == RowChange::Kind::None) {
         return;
     }
-    const QSignalBlocker blocker(textureListT_);
+    const QSignalBlocker blocker(textureList_);
     if (change.kind == RowChange::Kind::Inserted) {
         for (int i = 0; i < change.count; ++i) {
             const TextureRow& row = browser_.Rows()[static_cast<std::size_t>(change.first + i)];
-            textureListT_->insertItem(change.first + i, QString::fromStdString(row.Text));
+            textureList_->insertItem(change.first + i, QString::fromStdString(row.Text));
         }
     } else {
         for (int i = 0; i < change.count; ++i) {
-            delete textureListT_->takeItem(change.first);
+            delete textureList_->takeItem(change.first);
         }
     }
     const TextureButtons buttons = browser_.Buttons();
@@ -378,13 +377,13 @@ void ImageManager::TextureListTDblClick() {
 }
 
 void ImageManager::BtnExpandClick() {
-    TextureListTDblClick();
-    textureListT_->setFocus();
+    TextureListDblClick();
+    textureList_->setFocus();
 }
 
 void ImageManager::BtnContractClick() {
-    TextureListTDblClick();
-    textureListT_->setFocus();
+    TextureListDblClick();
+    textureList_->setFocus();
 }
 
 void ImageManager::ChkAnimateClick() {
@@ -392,7 +391,7 @@ void ImageManager::ChkAnimateClick() {
     if (setup_.setAnimateOn) {
         setup_.setAnimateOn(animateOn_);
     }
-    textureListT_->setFocus();
+    textureList_->setFocus();
 }
 
 void ImageManager::CbZoomChange() {
@@ -421,7 +420,7 @@ void ImageManager::BtnSaveClick() {
             }
         });
     }
-    textureListT_->setFocus();
+    textureList_->setFocus();
 }
 
 void ImageManager::BtnReplaceClick() {
@@ -433,10 +432,10 @@ void ImageManager::BtnReplaceClick() {
         // The import dialog and the encoder make pictures of at most 320 x 200.
         setup_.dialogs->MessageDlg(
             {HighResolutionReplaceText(*texture), MsgType::Error, {MsgButton::OK}, 0});
-        textureListT_->setFocus();
+        textureList_->setFocus();
         return;
     }
-    const int row = textureListT_->currentRow();
+    const int row = textureList_->currentRow();
     RunCommand([&] {
         const auto path = setup_.dialogs->RunFileDialog(OpenBMPDlg());
         if (!path ||
@@ -454,16 +453,16 @@ void ImageManager::BtnReplaceClick() {
         history_->ReplaceTexture(*setup_.resources,
                                  browser_.Rows()[static_cast<std::size_t>(row)].Texture, *imported);
         browser_.RefreshRow(row);
-        textureListT_->item(row)->setText(
+        textureList_->item(row)->setText(
             QString::fromStdString(browser_.Rows()[static_cast<std::size_t>(row)].Text));
         browser_.ForgetSelection();
         {
-            const QSignalBlocker blocker(textureListT_);
-            textureListT_->setCurrentRow(row);
+            const QSignalBlocker blocker(textureList_);
+            textureList_->setCurrentRow(row);
         }
-        TextureListTClick();
+        TextureListClick();
     });
-    textureListT_->setFocus();
+    textureList_->setFocus();
 }
 
 void ImageManager::BtnRevertClick() {
@@ -471,7 +470,7 @@ void ImageManager::BtnRevertClick() {
         history_->RevertTextures(*setup_.resources, browser_.Frames())) {
         ShowChangedTextures();
     }
-    textureListT_->setFocus();
+    textureList_->setFocus();
 }
 
 void ImageManager::UndoKey() {
@@ -481,21 +480,21 @@ void ImageManager::UndoKey() {
     }
     history_->Undo(*setup_.resources);
     ShowChangedTextures();
-    textureListT_->setFocus();
+    textureList_->setFocus();
 }
 
 void ImageManager::ShowChangedTextures() {
-    for (int i = 0; i < textureListT_->count(); ++i) {
+    for (int i = 0; i < textureList_->count(); ++i) {
         browser_.RefreshRow(i);
-        textureListT_->item(i)->setText(
+        textureList_->item(i)->setText(
             QString::fromStdString(browser_.Rows()[static_cast<std::size_t>(i)].Text));
     }
-    const int row = textureListT_->currentRow();
+    const int row = textureList_->currentRow();
     if (row < 0) {
         return;
     }
     browser_.ForgetSelection();
-    TextureListTClick();
+    TextureListClick();
 }
 
 QPixmap ImageManager::ShownPicture() const {
@@ -586,7 +585,7 @@ FileDialogRequest ImageManager::OpenBMPDlg() const {
 }
 
 TTexture* ImageManager::SelectedTexture() {
-    const int row = textureListT_->currentRow();
+    const int row = textureList_->currentRow();
     if (row < 0 || static_cast<std::size_t>(row) >= browser_.Rows().size()) {
         return nullptr;
     }

@@ -57,8 +57,8 @@ public:
 
     // Event handlers, named after their controls.
     void GrpShowClick();
-    void TextureListTClick();
-    void TextureListTDblClick();
+    void TextureListClick();
+    void TextureListDblClick();
     void BtnExpandClick();
     void BtnContractClick();
     void ChkAnimateClick();
@@ -115,7 +115,7 @@ private:
     QLabel* lblScaled_ = nullptr; // shown while the picture is scaled down
     QPushButton* btnExpand_ = nullptr;
     QPushButton* btnContract_ = nullptr;
-    TabbedListBox* textureListT_ = nullptr;
+    TabbedListBox* textureList_ = nullptr;
     FilterField* filter_ = nullptr;
     int findRowShift_ = 0; // how far the "All" item and the find field move the list down
     std::vector<QLabel*> columnTitles_;

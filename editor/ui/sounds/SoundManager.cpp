@@ -102,7 +102,7 @@ SoundManager::SoundManager(const SoundManagerContext& context, QWidget* owner)
     : QDialog(owner), context_(context),
       ownHistory_(context.history ? nullptr : std::make_unique<ReplacementHistory>()),
       history_(context.history ? context.history : ownHistory_.get()) {
-    setObjectName(QStringLiteral("SoundForm"));
+    setObjectName(QStringLiteral("soundManager"));
     setWindowTitle(QStringLiteral("Sound Manager"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

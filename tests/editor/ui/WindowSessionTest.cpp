@@ -10,8 +10,8 @@
 #include "editor/ui/QtDialogs.h"
 #include "editor/ui/images/ImageManager.h"
 #include "editor/ui/images/ImportDialog.h"
-#include "tests/editor/ui/images/ManagerWorld.h"
 #include "testkit/XSession.h"
+#include "tests/editor/ui/images/ManagerWorld.h"
 
 #include <QApplication>
 #include <QDir>
@@ -204,7 +204,7 @@ private slots:
         auto form = world.Start();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
         QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), 5000);
-        auto* file = form->findChild<QMenu*>(QStringLiteral("File2"));
+        auto* file = form->findChild<QMenu*>(QStringLiteral("fileMenu"));
         QVERIFY(file);
         Keys("alt+f");
         QTRY_VERIFY_WITH_TIMEOUT(file->isVisible(), 5000);

@@ -30,7 +30,7 @@ struct Window {
         QVERIFY(QTest::qWaitForWindowActive(&form));
     }
 
-    TabbedListBox* List() { return Child<TabbedListBox>(&form, "TextureListT"); }
+    TabbedListBox* List() { return Child<TabbedListBox>(&form, "textureList"); }
     QLineEdit* Filter() { return Child<QLineEdit>(&form, "edFilter"); }
     QStringList Descriptions() {
         QStringList texts;
@@ -259,9 +259,9 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         Child<QRadioButton>(&form, "grpShowItem8")->click();
-        const int all = Child<TabbedListBox>(&form, "TextureListT")->count();
+        const int all = Child<TabbedListBox>(&form, "textureList")->count();
         QTest::keyClicks(Child<QLineEdit>(&form, "edFilter"), QStringLiteral("wall"));
-        const int narrowed = Child<TabbedListBox>(&form, "TextureListT")->count();
+        const int narrowed = Child<TabbedListBox>(&form, "textureList")->count();
         QVERIFY(narrowed > 0 && narrowed < all);
         QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
         QTest::qWait(50);

@@ -26,7 +26,7 @@ struct Sample {
 
 // Every title starts where its column does, and every column of every row ends inside the list.
 void CheckColumns(ImageManager& form) {
-    auto* list = Child<TabbedListBox>(&form, "TextureListT");
+    auto* list = Child<TabbedListBox>(&form, "textureList");
     const std::vector<int> stops = list->TabStopPixels();
     QCOMPARE(stops.size(), TextureListTabStops.size());
     const int textLeft = list->x() + list->TextLeft();
@@ -71,7 +71,7 @@ private slots:
         QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
         CheckColumns(form);
 
-        auto* list = Child<TabbedListBox>(&form, "TextureListT");
+        auto* list = Child<TabbedListBox>(&form, "textureList");
         for (int row = 0; row < list->count(); ++row) {
             if (list->item(row)->text().contains(QStringLiteral("\tA\t"))) {
                 list->setCurrentRow(row);

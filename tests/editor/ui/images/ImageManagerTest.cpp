@@ -28,7 +28,7 @@ struct Form {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
 
-    TabbedListBox* List() { return Child<TabbedListBox>(&form, "TextureListT"); }
+    TabbedListBox* List() { return Child<TabbedListBox>(&form, "textureList"); }
     QString Row(int i) { return List()->item(i)->text(); }
     void Select(int row) { List()->setCurrentRow(row); }
     void ShowCategory(int item) {
@@ -189,7 +189,7 @@ private slots:
         QListWidget* list = f.List();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(0)).center());
-        f.form.TextureListTClick();
+        f.form.TextureListClick();
         QVERIFY(world.dialogs.boxes.empty());
         QCOMPARE(f.Shown(), first);
         // Another row needs the file, which is gone: the command ends with the error box.

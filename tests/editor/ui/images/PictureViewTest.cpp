@@ -68,7 +68,7 @@ struct ZoomForm {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
 
-    ZoomedPicture* Picture() { return Child<ZoomedPicture>(&form, "image1"); }
+    ZoomedPicture* Picture() { return Child<ZoomedPicture>(&form, "picture"); }
     QScrollArea* Scroll() { return Child<QScrollArea>(&form, "pictureScroll"); }
     QComboBox* Zoom() { return Child<QComboBox>(&form, "cbZoom"); }
     void ChooseZoom(int zoom) {
@@ -78,7 +78,7 @@ struct ZoomForm {
     void Show(int category, int row) {
         Child<QRadioButton>(&form, QStringLiteral("grpShowItem%1").arg(category).toLatin1())
             ->click();
-        Child<TabbedListBox>(&form, "TextureListT")->setCurrentRow(row);
+        Child<TabbedListBox>(&form, "textureList")->setCurrentRow(row);
         QApplication::processEvents();
     }
     // What the picture area draws where its layout puts the picture.
@@ -128,7 +128,7 @@ private slots:
         ImageManager form(ImageManagerSetup{&world.resources, &world.data, &dialogs, true, {}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        Child<TabbedListBox>(&form, "TextureListT")->setCurrentRow(2); // Energy boost
+        Child<TabbedListBox>(&form, "textureList")->setCurrentRow(2); // Energy boost
         QCOMPARE(Buttons(&form), AnimationButtons);
 
         std::vector<std::vector<bool>> atBox;
