@@ -365,18 +365,29 @@ void MainWindow::ShowAbout() {
     box.exec();
 }
 
+std::optional<ManagerSetup> MainWindow::ManagerSession() {
+    if (!session_.ResourceSetLoaded() || !session_.Data()) {
+        return std::nullopt;
+    }
+    return ManagerSetup{&session_.Resources(), session_.Data(), dialogs_, &session_.History()};
+}
+
 void MainWindow::OpenImageManager() {
-    RunCommand([this] {
+    const std::optional<ManagerSetup> managed = ManagerSession();
+    if (!managed) {
+        return;
+    }
+    RunCommand([this, &managed] {
         std::unique_ptr<ImageManager> form;
         {
             const ScopedHourglass hourglass;
             form = std::make_unique<ImageManager>(
-                ImageManagerSetup{
-                    &session_.Resources(), session_.Data(), dialogs_, session_.AnimateOn(),
-                    [this](bool on) { session_.SetAnimateOn(on); }, session_.Zoom(),
-                    [this](std::int32_t zoom) { session_.SetZoom(zoom); },
-                    [this](const std::string& text) { ShowHintText(QString::fromStdString(text)); },
-                    &session_.History()},
+                ImageManagerSetup{*managed, session_.AnimateOn(),
+                                  [this](bool on) { session_.SetAnimateOn(on); }, session_.Zoom(),
+                                  [this](std::int32_t zoom) { session_.SetZoom(zoom); },
+                                  [this](const std::string& text) {
+                                      ShowHintText(QString::fromStdString(text));
+                                  }},
                 this);
         }
         form->exec();
@@ -387,21 +398,21 @@ void MainWindow::OpenImageManager() {
 
 // The resource file stays open for the life of the Sound Manager, which reads sounds from it.
 void MainWindow::OpenSoundManager() {
-    if (!session_.ResourceSetLoaded() || !session_.Data()) {
+    const std::optional<ManagerSetup> managed = ManagerSession();
+    if (!managed) {
         return;
     }
-    RunCommand([this] {
+    RunCommand([this, &managed] {
         std::optional<BinaryFile> resFile;
         std::unique_ptr<SoundManager> form;
         {
             const ScopedHourglass hourglass;
             resFile.emplace(BinaryFile::OpenRead(session_.Resources().MainPIG));
             form = std::make_unique<SoundManager>(
-                SoundManagerContext{session_.Resources(), *resFile, *session_.Data(), *dialogs_,
-                                    *soundOutput_, &session_.History()},
-                this);
+                SoundManagerSetup{*managed, &*resFile, soundOutput_}, this);
         }
         form->exec();
+        // The window's replacements, reverts and undos are the Edit menu's now.
         ShowHoldings();
     });
 }

@@ -24,7 +24,7 @@ struct Window {
     ImageManager form;
 
     explicit Window(ManagerWorld& w)
-        : world(w), form(ImageManagerSetup{&w.resources, &w.data, &w.dialogs, true, {}}) {
+        : world(w), form(ImageManagerSetup{{&w.resources, &w.data, &w.dialogs}}) {
         form.show();
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -254,8 +254,7 @@ private slots:
 
     void screenshotOfANarrowedList() {
         Sample sample;
-        ImageManager form(
-            ImageManagerSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
+        ImageManager form(ImageManagerSetup{{&sample.resources, &sample.data, &sample.dialogs}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         Child<QRadioButton>(&form, "grpShowItem8")->click();

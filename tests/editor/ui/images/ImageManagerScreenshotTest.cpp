@@ -63,8 +63,7 @@ class ImageManagerScreenshotTest : public QObject {
 private slots:
     void imageManagerWithAPictureAndAnAnimation() {
         Sample sample;
-        ImageManager form(
-            ImageManagerSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
+        ImageManager form(ImageManagerSetup{{&sample.resources, &sample.data, &sample.dialogs}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         SaveScreenshot(&form, QStringLiteral("image-manager-picture"));
@@ -112,8 +111,7 @@ private slots:
         builder.bitmaps = {WidePicture("wide")};
         testing::WriteFile(pig, builder.Build());
         QVERIFY(LoadPIG(sample.resources, pig));
-        ImageManager form(
-            ImageManagerSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
+        ImageManager form(ImageManagerSetup{{&sample.resources, &sample.data, &sample.dialogs}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // The name has no description of its own: record 0's, in Other.

@@ -22,8 +22,10 @@ struct Form {
     ImageManager form;
 
     explicit Form(ManagerWorld& w, bool animateOn = true)
-        : world(w), form(ImageManagerSetup{&w.resources, &w.data, &w.dialogs, animateOn,
-                                           [this](bool on) { animateSettings.push_back(on); }}) {
+        : world(w),
+          form(ImageManagerSetup{{&w.resources, &w.data, &w.dialogs}, animateOn, [this](bool on) {
+                                     animateSettings.push_back(on);
+                                 }}) {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }

@@ -64,7 +64,7 @@ std::set<fs::path> FilesIn(const fs::path& dir) {
 
 struct ReplaceWorld : ManagerWorld {
     std::string bmp = dir.File("picture.bmp");
-    ImageManager form{ImageManagerSetup{&resources, &data, &dialogs, true, {}}};
+    ImageManager form{ImageManagerSetup{{&resources, &data, &dialogs}}};
 
     ReplaceWorld() { testing::WriteFile(bmp, PaletteColourBmp(data.GameColorTable, 100, 90)); }
 

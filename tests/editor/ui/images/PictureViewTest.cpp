@@ -54,9 +54,7 @@ struct ZoomForm {
     ImageManager form;
 
     ZoomForm(ManagerWorld& w, std::int32_t zoom)
-        : world(w), form(ImageManagerSetup{&w.resources,
-                                           &w.data,
-                                           &w.dialogs,
+        : world(w), form(ImageManagerSetup{{&w.resources, &w.data, &w.dialogs},
                                            true,
                                            {},
                                            zoom,
@@ -125,7 +123,7 @@ private slots:
     void theButtonsShowTheNewRowWhileItsFaultIsReported() {
         ManagerWorld world;
         BoxWatchingDialogs dialogs;
-        ImageManager form(ImageManagerSetup{&world.resources, &world.data, &dialogs, true, {}});
+        ImageManager form(ImageManagerSetup{{&world.resources, &world.data, &dialogs}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         Child<TabbedListBox>(&form, "textureList")->setCurrentRow(2); // Energy boost
@@ -311,7 +309,7 @@ private slots:
         ResourceSet resources;
         ScriptedDialogs dialogs;
         QVERIFY(LoadPIG(resources, sampleDir + "/sample.pig"));
-        ImageManager form(ImageManagerSetup{&resources, &data, &dialogs, true, {}, 4});
+        ImageManager form(ImageManagerSetup{{&resources, &data, &dialogs}, true, {}, 4});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(!form.ShownPicture().isNull());

@@ -7,12 +7,12 @@
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/ui/Artwork.h"
 #include "editor/ui/sounds/SoundManager.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/sounds/RecordingSoundOutput.h"
 #include "tests/editor/ui/sounds/SoundWindow.h"
-#include "testkit/PigBuilder.h"
-#include "testkit/TempDir.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -192,7 +192,7 @@ private slots:
         RecordingSoundOutput output;
         ResourceSet set = *ReadPIG(pig);
         BinaryFile file = BinaryFile::OpenRead(pig);
-        SoundManager form({set, file, data, dialogs, output}, nullptr);
+        SoundManager form(SoundManagerSetup{{&set, &data, &dialogs}, &file, &output});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.findChild<QRadioButton*>(QStringLiteral("grpShowItem%1").arg(SoundCategoryAll))

@@ -527,7 +527,7 @@ private slots:
         RecordingSoundOutput output;
         ResourceSet set = *ReadPIG(pig);
         BinaryFile file = BinaryFile::OpenRead(pig);
-        SoundManager form({set, file, data, dialogs, output}, nullptr);
+        SoundManager form(SoundManagerSetup{{&set, &data, &dialogs}, &file, &output});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 

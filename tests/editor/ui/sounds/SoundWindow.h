@@ -7,9 +7,9 @@
 #include "editor/core/ResourceSet.h"
 #include "editor/ui/TabbedListBox.h"
 #include "editor/ui/sounds/SoundManager.h"
+#include "testkit/TempDir.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/sounds/RecordingSoundOutput.h"
-#include "testkit/TempDir.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -41,7 +41,7 @@ struct SoundWindow {
         set = *ReadPIG(pig);
         resFile.emplace(BinaryFile::OpenRead(pig));
         form = std::make_unique<SoundManager>(
-            SoundManagerContext{set, *resFile, data, dialogs, output, history}, nullptr);
+            SoundManagerSetup{{&set, &data, &dialogs, history}, &*resFile, &output}, nullptr);
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
