@@ -11,6 +11,7 @@
 #include "editor/ui/images/ImageManager.h"
 #include "editor/ui/images/ImportDialog.h"
 #include "testkit/XSession.h"
+#include "tests/editor/ui/PaintedPicture.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace quorvel;
 using namespace quorvel::testing;
@@ -32,9 +34,13 @@ using namespace quorvel::testing;
 namespace {
 
 constexpr int SkipStatus = 77;
+// How long a test waits for the server, the window manager or a window; a loaded machine may
+// take seconds.
+constexpr int PatienceMs = 20000;
 
 bool g_windowManager = false;
 std::string g_xdotool;
+std::string g_xwininfo;
 
 // Presses keys through the X server (XTEST): they go to the window with the X input focus.
 void Keys(const char* keys) {
@@ -106,6 +112,42 @@ bool IsActive(QWidget* window) {
     return window && QApplication::activeWindow() == window && window->isActiveWindow();
 }
 
+// Where the X server has the window's client area (xwininfo), or an empty rectangle.
+QRect ServerGeometry(const QWidget* window) {
+    QProcess query;
+    query.start(QString::fromStdString(g_xwininfo),
+                {QStringLiteral("-id"), QString::number(window->winId())});
+    if (!query.waitForFinished(PatienceMs)) {
+        return {};
+    }
+    const QString text = QString::fromLocal8Bit(query.readAllStandardOutput());
+    const auto field = [&text](const char* name) {
+        const QString key = QString::fromLatin1(name) + QLatin1Char(':');
+        const qsizetype at = text.indexOf(key);
+        return at < 0 ? -1 : text.mid(at + key.size()).section(QLatin1Char('\n'), 0, 0).toInt();
+    };
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+            field("Height")};
+}
+
+// Grabs the screen's rectangle until it shows a finished paint: drawn, and the same twice.
+QImage PaintedGrab(QScreen* screen, const QRect& frame) {
+    QImage before;
+    QImage now;
+    const bool painted = QTest::qWaitFor(
+        [&] {
+            before = std::exchange(
+                now, screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                         .toImage());
+            return PaintedAndStill(before, now);
+        },
+        PatienceMs);
+    if (!painted) {
+        QTest::qFail("the window was not painted", __FILE__, __LINE__);
+    }
+    return now;
+}
+
 } // namespace
 
 class WindowSessionTest : public QObject {
@@ -124,16 +166,19 @@ private slots:
             << QStringLiteral("[Position]\nLeft=700\nTop=500\nWidth=400\nHeight=300\n") << QRect();
     }
     void theFramedWindowFitsTheUsableScreen() {
-        if (!g_windowManager) {
-            QSKIP("needs a window manager");
+        if (!g_windowManager || g_xwininfo.empty()) {
+            QSKIP("needs a window manager and xwininfo");
         }
         QFETCH(QString, settings);
         QFETCH(QRect, kept);
         EditorWorld world;
         world.Settings(settings.toStdString());
         auto form = world.Start();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(FrameOf(form.get()) != FrameMargins{}, 5000);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get(), PatienceMs));
+        QTRY_VERIFY_WITH_TIMEOUT(FrameOf(form.get()) != FrameMargins{}, PatienceMs);
+        // Once the frame is known the editor fits the window again, once.
+        QTRY_VERIFY_WITH_TIMEOUT(!form->findChild<QObject*>(QStringLiteral("frameWatch")),
+                                 PatienceMs);
         const QRect area = form->screen()->availableGeometry();
         QTRY_VERIFY2_WITH_TIMEOUT(area.contains(form->frameGeometry()),
                                   qPrintable(QStringLiteral("frame %1,%2 %3x%4 in %5x%6")
@@ -143,9 +188,10 @@ private slots:
                                                  .arg(form->frameGeometry().height())
                                                  .arg(area.width())
                                                  .arg(area.height())),
-                                  5000);
-        // Let the window manager answer the last move before looking at the result.
-        QTest::qWait(300);
+                                  PatienceMs);
+        // The window manager has answered the last move when the server has the window where
+        // Qt has it.
+        QTRY_COMPARE_WITH_TIMEOUT(ServerGeometry(form.get()), form->geometry(), PatienceMs);
         QVERIFY(area.contains(form->frameGeometry()));
         if (settings.isEmpty()) {
             QCOMPARE(form->frameGeometry(), area);
@@ -174,7 +220,6 @@ private slots:
                             return box && IsActive(box) && FrameOf(box) != FrameMargins{};
                         },
                         [&] {
-                            QTest::qWait(300); // painted, title bar included
                             auto* box =
                                 qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                             frame = box->frameGeometry();
@@ -182,12 +227,13 @@ private slots:
                             const QString dir =
                                 qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath());
                             QDir().mkpath(dir);
-                            box->screen()
-                                ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                            // The picture once the box and its title bar are drawn.
+                            PaintedGrab(box->screen(), frame)
                                 .save(dir + QStringLiteral("/box-framed-bitmap-error.png"));
                             box->button(QMessageBox::Ok)->click();
                         }}});
-        QTimer::singleShot(10000, [] {
+        // Nothing hangs when a step never comes; the guard goes with the script at the test's end.
+        QTimer::singleShot(2 * PatienceMs, &script, [] {
             if (QWidget* open = QApplication::activeModalWidget()) {
                 open->close();
             }
@@ -202,14 +248,14 @@ private slots:
     void altFOpensTheFileMenuAtStart() {
         EditorWorld world;
         auto form = world.Start();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), 5000);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get(), PatienceMs));
+        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), PatienceMs);
         auto* file = form->findChild<QMenu*>(QStringLiteral("fileMenu"));
         QVERIFY(file);
         Keys("alt+f");
-        QTRY_VERIFY_WITH_TIMEOUT(file->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(file->isVisible(), PatienceMs);
         Keys("Escape");
-        QTRY_VERIFY_WITH_TIMEOUT(!file->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!file->isVisible(), PatienceMs);
     }
 
     // The window that opens takes the focus, and the one it returns to takes it back: the Image
@@ -218,8 +264,8 @@ private slots:
     void theManagerHasTheFocusBackAfterTheImportDialog() {
         EditorWorld world;
         auto form = world.Start();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), 5000);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get(), PatienceMs));
+        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), PatienceMs);
         QWidget* manager = nullptr;
         const auto modal = [] { return QApplication::activeModalWidget(); };
         Script script({
@@ -242,8 +288,8 @@ private slots:
             {"Save... asked for a file", [&] { return world.dialogs.fileDialogs.size() == 2; },
              [&] { Keys("alt+d"); }},
         });
-        // Nothing hangs when a step never comes.
-        QTimer::singleShot(20000, [&] {
+        // Nothing hangs when a step never comes; the guard goes with the script at the test's end.
+        QTimer::singleShot(2 * PatienceMs, &script, [&] {
             if (QWidget* open = modal()) {
                 open->close();
             }
@@ -251,7 +297,7 @@ private slots:
         form->OpenImageManager();
         QVERIFY2(script.Done(), script.Waiting());
         QCOMPARE(world.dialogs.fileDialogs.at(1).title, std::string("Save texture"));
-        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), PatienceMs);
     }
 };
 
@@ -259,6 +305,7 @@ int main(int argc, char** argv) {
     const bool withManager = argc > 1 && std::string(argv[1]) == "--window-manager";
     g_windowManager = withManager;
     g_xdotool = XSession::FindProgram("xdotool");
+    g_xwininfo = XSession::FindProgram("xwininfo");
     if (g_xdotool.empty()) {
         std::printf("SKIPPED: xdotool is not installed\n");
         return SkipStatus;

@@ -263,9 +263,8 @@ private slots:
         const int narrowed = Child<TabbedListBox>(&form, "textureList")->count();
         QVERIFY(narrowed > 0 && narrowed < all);
         QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
-        QTest::qWait(50);
         qInfo("screenshot: %s",
-              qPrintable(SaveScreenshot(&form, QStringLiteral("image-manager-filter"))));
+              qPrintable(SaveSettledScreenshot(&form, QStringLiteral("image-manager-filter"))));
     }
 
 private:

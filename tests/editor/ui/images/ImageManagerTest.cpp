@@ -103,7 +103,7 @@ private slots:
             QCOMPARE(f.Shown(), frames[std::size_t(tick)]);
         }
         // The real timer moves on by itself.
-        QTRY_VERIFY_WITH_TIMEOUT(f.Shown() != frames[1], 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.Shown() != frames[1], 10000);
 
         // Animate off: the frame shown stays, and the setting goes to the main window.
         Child<QCheckBox>(&f.form, "chkAnimate")->click();

@@ -206,9 +206,8 @@ private slots:
                 QVERIFY2(form.rect().contains(child->geometry()), qPrintable(child->objectName()));
             }
         }
-        QTest::qWait(50);
-        qInfo("screenshot: %s",
-              qPrintable(testing::SaveScreenshot(&form, QStringLiteral("sound-manager-filter"))));
+        qInfo("screenshot: %s", qPrintable(testing::SaveSettledScreenshot(
+                                    &form, QStringLiteral("sound-manager-filter"))));
     }
 };
 

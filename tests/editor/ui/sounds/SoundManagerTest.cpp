@@ -601,8 +601,7 @@ private slots:
             std::vector<std::uint8_t>(100, 0x80);
         form.GrpShowClick();
         list->setCurrentRow(1);
-        QTest::qWait(50);
-        const QString shot = testing::SaveScreenshot(&form, QStringLiteral("sound-manager"));
+        const QString shot = testing::SaveSettledScreenshot(&form, QStringLiteral("sound-manager"));
         qInfo("screenshot: %s", qPrintable(shot));
     }
 };
