@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMargins>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -26,6 +27,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace quorvel;
@@ -41,6 +43,7 @@ constexpr int PatienceMs = 20000;
 bool g_windowManager = false;
 std::string g_xdotool;
 std::string g_xwininfo;
+std::string g_xprop;
 
 // Presses keys through the X server (XTEST): they go to the window with the X input focus.
 void Keys(const char* keys) {
@@ -130,6 +133,28 @@ QRect ServerGeometry(const QWidget* window) {
             field("Height")};
 }
 
+// The frame the window manager has put around the window, as it has told the server
+// (_NET_FRAME_EXTENTS); none while it has not. Qt may go on reporting no frame for a window that
+// is framed after Qt last looked, so tests that need the frame ask the server.
+std::optional<QMargins> ServerFrameExtents(const QWidget* window) {
+    QProcess query;
+    query.start(QString::fromStdString(g_xprop),
+                {QStringLiteral("-id"), QString::number(window->winId()),
+                 QStringLiteral("_NET_FRAME_EXTENTS")});
+    if (!query.waitForFinished(PatienceMs)) {
+        return std::nullopt;
+    }
+    // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 1": left, right, top, bottom.
+    const QString text = QString::fromLocal8Bit(query.readAllStandardOutput());
+    const QStringList values = text.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    if (!text.contains(QLatin1Char('=')) || values.size() != 4) {
+        return std::nullopt;
+    }
+    const QMargins extents(values[0].trimmed().toInt(), values[2].trimmed().toInt(),
+                           values[1].trimmed().toInt(), values[3].trimmed().toInt());
+    return extents.isNull() ? std::nullopt : std::optional<QMargins>(extents);
+}
+
 // Grabs the screen's rectangle until it shows a finished paint: drawn, and the same twice.
 QImage PaintedGrab(QScreen* screen, const QRect& frame) {
     QImage before;
@@ -146,6 +171,23 @@ QImage PaintedGrab(QScreen* screen, const QRect& frame) {
         QTest::qFail("the window was not painted", __FILE__, __LINE__);
     }
     return now;
+}
+
+// Whether the window manager frames the windows it is given. A window mapped while it is still
+// starting may go unseen by it, so the first window of the session is a probe, shown again until
+// the manager has framed it.
+bool ManagerFramesWindows() {
+    QWidget probe;
+    probe.resize(120, 80);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        probe.show();
+        if (QTest::qWaitFor([&] { return ServerFrameExtents(&probe).has_value(); },
+                            PatienceMs / 5)) {
+            return true;
+        }
+        probe.hide();
+    }
+    return false;
 }
 
 } // namespace
@@ -201,15 +243,16 @@ private slots:
         // The bottom status line is on the screen.
         const auto* status = form->findChild<QWidget*>(QStringLiteral("mainStatusBar"));
         QVERIFY(status);
-        const QRect onScreen(status->mapToGlobal(QPoint(0, 0)), status->size());
-        QVERIFY(area.contains(onScreen));
+        // The layout follows the window's last size.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            area.contains(QRect(status->mapToGlobal(QPoint(0, 0)), status->size())), PatienceMs);
     }
 
     // A box with a short text under a longer title, framed by the window manager: the picture of
     // the screen shows whether the title bar has room for the whole title.
     void aBoxIsWideEnoughForItsTitle() {
-        if (!g_windowManager) {
-            QSKIP("needs a window manager");
+        if (!g_windowManager || g_xwininfo.empty()) {
+            QSKIP("needs a window manager and xwininfo");
         }
         QtDialogs dialogs;
         QRect frame;
@@ -217,12 +260,12 @@ private slots:
         Script script({{"the box framed and active",
                         [] {
                             QWidget* box = QApplication::activeModalWidget();
-                            return box && IsActive(box) && FrameOf(box) != FrameMargins{};
+                            return box && IsActive(box) && ServerFrameExtents(box);
                         },
                         [&] {
                             auto* box =
                                 qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                            frame = box->frameGeometry();
+                            frame = ServerGeometry(box).marginsAdded(*ServerFrameExtents(box));
                             width = box->width();
                             const QString dir =
                                 qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath());
@@ -306,6 +349,7 @@ int main(int argc, char** argv) {
     g_windowManager = withManager;
     g_xdotool = XSession::FindProgram("xdotool");
     g_xwininfo = XSession::FindProgram("xwininfo");
+    g_xprop = XSession::FindProgram("xprop");
     if (g_xdotool.empty()) {
         std::printf("SKIPPED: xdotool is not installed\n");
         return SkipStatus;
@@ -327,6 +371,10 @@ int main(int argc, char** argv) {
     }
     int count = static_cast<int>(args.size());
     QApplication app(count, args.data());
+    if (withManager && !ManagerFramesWindows()) {
+        std::printf("FAILED: %s frames no window\n", session->ManagerName().c_str());
+        return 1;
+    }
     WindowSessionTest test;
     return QTest::qExec(&test, count, args.data());
 }
