@@ -70,14 +70,35 @@ public:
                 return nullptr;
             }
         }
-        // On a loaded machine a server or its window manager now and then does not come up (or the
-        // manager ends at once); a fresh session usually does.
-        for (int attempt = 1;; ++attempt) {
-            std::unique_ptr<XSession> session = StartOnce(xvfb, manager, screen, whyNot);
-            if (session || attempt == StartAttempts) {
-                return session;
+        std::unique_ptr<XSession> session(new XSession);
+        // Xvfb writes the display number it took to file descriptor 3 once it accepts clients. By
+        // default it resets when its last client leaves and turns away whoever connects
+        // meanwhile: the polls for the window manager come and go before the test connects.
+        int pipe[2];
+        if (::pipe2(pipe, O_CLOEXEC) != 0) {
+            whyNot = "no pipe";
+            return nullptr;
+        }
+        session->server_ =
+            Spawn({xvfb, "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+                  pipe[1]);
+        ::close(pipe[1]);
+        const std::string number = ReadLine(pipe[0], std::chrono::seconds(30));
+        ::close(pipe[0]);
+        if (session->server_ <= 0 || number.empty()) {
+            whyNot = "Xvfb did not start";
+            return nullptr;
+        }
+        session->display_ = ":" + number;
+        if (withWindowManager) {
+            session->managerName_ = manager.substr(manager.rfind('/') + 1);
+            session->manager_ = Spawn({manager}, -1, session->display_);
+            if (!session->WaitForManager(FindProgram("xprop"), std::chrono::seconds(30))) {
+                whyNot = session->managerName_ + " did not start managing windows";
+                return nullptr;
             }
         }
+        return session;
     }
 
     XSession(const XSession&) = delete;
@@ -98,41 +119,7 @@ private:
     std::string display_;
     std::string managerName_;
 
-    static constexpr int StartAttempts = 3;
-
     XSession() = default;
-
-    // One try: the server, then the window manager (`manager`, or none when empty) until it
-    // manages windows.
-    static std::unique_ptr<XSession> StartOnce(const std::string& xvfb, const std::string& manager,
-                                               const std::string& screen, std::string& whyNot) {
-        std::unique_ptr<XSession> session(new XSession);
-        // Xvfb writes the display number it took to file descriptor 3 once it accepts clients.
-        int pipe[2];
-        if (::pipe2(pipe, O_CLOEXEC) != 0) {
-            whyNot = "no pipe";
-            return nullptr;
-        }
-        session->server_ =
-            Spawn({xvfb, "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, pipe[1]);
-        ::close(pipe[1]);
-        const std::string number = ReadLine(pipe[0], std::chrono::seconds(30));
-        ::close(pipe[0]);
-        if (session->server_ <= 0 || number.empty()) {
-            whyNot = "Xvfb did not start";
-            return nullptr;
-        }
-        session->display_ = ":" + number;
-        if (!manager.empty()) {
-            session->managerName_ = manager.substr(manager.rfind('/') + 1);
-            session->manager_ = Spawn({manager}, -1, session->display_);
-            if (!session->WaitForManager(FindProgram("xprop"), std::chrono::seconds(30))) {
-                whyNot = session->managerName_ + " did not start managing windows";
-                return nullptr;
-            }
-        }
-        return session;
-    }
 
     // Starts the program with its output thrown away; `displayFd` becomes its descriptor 3.
     static pid_t Spawn(const std::vector<std::string>& arguments, int displayFd,

@@ -173,9 +173,9 @@ QImage PaintedGrab(QScreen* screen, const QRect& frame) {
     return now;
 }
 
-// Whether the window manager frames the windows it is given. A window mapped while it is still
-// starting may go unseen by it, so the first window of the session is a probe, shown again until
-// the manager has framed it.
+// Whether the window manager frames the windows it is given. On a loaded machine the first window
+// of a session has been seen to stay unmanaged while later ones were framed at once, so the first
+// window is a probe, shown again until the manager has framed it.
 bool ManagerFramesWindows() {
     QWidget probe;
     probe.resize(120, 80);

@@ -33,8 +33,10 @@ wait_until() {
 }
 
 start_own_x_server() {
-  # Xvfb picks a free display number and writes it to fd 3 once it accepts clients.
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  # Xvfb picks a free display number and writes it to fd 3 once it accepts clients. By default
+  # it resets when its last client leaves and turns away whoever connects meanwhile: a poll for the
+  # editor's window that connects before the editor would then keep the editor out (-noreset).
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   if ! wait_until 30 test -s "$work/display"; then
     echo "Xvfb did not start"
