@@ -9,7 +9,8 @@
 
 namespace quorvel::testing {
 
-struct Desc {
+// One whole-name record of the bitmap description table.
+struct BitmapDescription {
     std::string name;
     char category;
     std::string text;
@@ -17,13 +18,13 @@ struct Desc {
 
 // Record 0 ("?", "Unknown bitmap"), eight prefix records that no test name starts with, then the
 // whole-name records given.
-inline ProgramData DescData(const std::vector<Desc>& wholeNames) {
+inline ProgramData DescData(const std::vector<BitmapDescription>& wholeNames) {
     ProgramData data;
     data.BitmapDescs.push_back(DescriptionRecord::Make("*", '?', "Unknown bitmap"));
     for (int i = 1; i <= LastPrefixBitmapRecord; ++i) {
         data.BitmapDescs.push_back(DescriptionRecord::Make("~" + std::to_string(i), '?', "Prefix"));
     }
-    for (const Desc& d : wholeNames) {
+    for (const BitmapDescription& d : wholeNames) {
         data.BitmapDescs.push_back(DescriptionRecord::Make(d.name, d.category, d.text));
     }
     data.SoundDescs.push_back(DescriptionRecord::Make("*", '?', "Sound"));

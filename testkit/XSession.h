@@ -71,16 +71,19 @@ public:
             }
         }
         std::unique_ptr<XSession> session(new XSession);
-        // Xvfb writes the display number it took to file descriptor 3 once it accepts clients.
+        // Xvfb writes the display number it took to file descriptor 3 once it accepts clients. By
+        // default it resets when its last client leaves and turns away whoever connects
+        // meanwhile: the polls for the window manager come and go before the test connects.
         int pipe[2];
         if (::pipe2(pipe, O_CLOEXEC) != 0) {
             whyNot = "no pipe";
             return nullptr;
         }
         session->server_ =
-            Spawn({xvfb, "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, pipe[1]);
+            Spawn({xvfb, "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+                  pipe[1]);
         ::close(pipe[1]);
-        const std::string number = ReadLine(pipe[0], std::chrono::seconds(15));
+        const std::string number = ReadLine(pipe[0], std::chrono::seconds(30));
         ::close(pipe[0]);
         if (session->server_ <= 0 || number.empty()) {
             whyNot = "Xvfb did not start";
@@ -90,7 +93,7 @@ public:
         if (withWindowManager) {
             session->managerName_ = manager.substr(manager.rfind('/') + 1);
             session->manager_ = Spawn({manager}, -1, session->display_);
-            if (!session->WaitForManager(FindProgram("xprop"), std::chrono::seconds(15))) {
+            if (!session->WaitForManager(FindProgram("xprop"), std::chrono::seconds(30))) {
                 whyNot = session->managerName_ + " did not start managing windows";
                 return nullptr;
             }
@@ -222,7 +225,9 @@ private:
             return;
         }
         ::kill(pid, SIGTERM);
-        for (int i = 0; i < 100; ++i) {
+        // Polls for the end; a program that has not ended on the clock's deadline is killed.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (::waitpid(pid, nullptr, WNOHANG) == pid) {
                 pid = -1;
                 return;

@@ -26,7 +26,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     picture->setFrameShape(QFrame::Box);
 
     auto* panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setObjectName(QStringLiteral("infoPanel"));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
     auto* icon = new QLabel(panel);
@@ -48,7 +48,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     panelLayout->addLayout(texts, 1);
 
     auto* button = new QPushButton(QStringLiteral("&Ok"), this);
-    button->setObjectName(QStringLiteral("Button1"));
+    button->setObjectName(QStringLiteral("btnOk"));
     // Default and cancel button: Enter and Escape both close the box.
     button->setDefault(true);
     connect(button, &QPushButton::clicked, this, &QDialog::accept);

@@ -115,8 +115,4 @@ QCursor AudioCursor() {
     return TheAudioCursor().value_or(QCursor(Qt::ArrowCursor));
 }
 
-bool AudioCursorLoaded() {
-    return TheAudioCursor().has_value();
-}
-
 } // namespace quorvel

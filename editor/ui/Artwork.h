@@ -16,6 +16,5 @@ void LoadAudioCursor();
 void ReleaseAudioCursor();
 // The cursor once loaded; the arrow cursor otherwise.
 QCursor AudioCursor();
-bool AudioCursorLoaded();
 
 } // namespace quorvel

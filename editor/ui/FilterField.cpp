@@ -46,10 +46,6 @@ ListFilter FilterField::Filter() const {
     return ListFilter(text.toLatin1().toStdString());
 }
 
-bool FilterField::HasFocus() const {
-    return edit_->hasFocus();
-}
-
 bool FilterField::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edit_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

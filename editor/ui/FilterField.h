@@ -24,7 +24,6 @@ public:
     // What the field's text asks for.
     ListFilter Filter() const;
     QLineEdit* Edit() const { return edit_; }
-    bool HasFocus() const;
 
 signals:
     // The text has changed: the list is to be narrowed again.

@@ -16,6 +16,8 @@ namespace {
 class FrameWatch : public QObject {
 public:
     FrameWatch(QWidget* window, const QRect& area) : QObject(window), window_(window), area_(area) {
+        // Tests wait for it to go: the window's last fit has been asked for then.
+        setObjectName(QStringLiteral("frameWatch"));
         window->installEventFilter(this);
         timer_.setInterval(50);
         connect(&timer_, &QTimer::timeout, this, [this] { Look(); });

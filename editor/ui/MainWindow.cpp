@@ -93,7 +93,7 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     if (programDataPath_.empty()) {
         programDataPath_ = LocateProgramData(ProgramDir());
     }
-    setObjectName(QStringLiteral("MainForm"));
+    setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quorvel"));
     setWindowIcon(ProgramIcon());
     BuildControls();
@@ -126,7 +126,7 @@ void MainWindow::BuildControls() {
     resStatusBar_ =
         StatusLine(client, "resStatusBar", kResStatusBarHeight, kResStatusBarBorder, true);
     layout->addWidget(resStatusBar_);
-    layout->addWidget(Line(client, "Panel2"));
+    layout->addWidget(Line(client, "resStatusBarLine"));
 
     // The client area stays empty: the editor's windows are modal dialogs.
     auto* area = new QMdiArea(client);
@@ -135,7 +135,7 @@ void MainWindow::BuildControls() {
     area->setMinimumSize(0, 0);
     layout->addWidget(area, 1);
 
-    layout->addWidget(Line(client, "Panel3"));
+    layout->addWidget(Line(client, "mainStatusBarLine"));
     mainStatusBar_ =
         StatusLine(client, "mainStatusBar", kMainStatusBarHeight, kMainStatusBarBorder, false);
     layout->addWidget(mainStatusBar_);
@@ -184,36 +184,36 @@ QAction* MainWindow::AddItem(QMenu* menu, const char* name, const QString& capti
 }
 
 void MainWindow::BuildMenu() {
-    menuBar()->setObjectName(QStringLiteral("secondMenu"));
-    QMenu* file = AddMenu("File2", QStringLiteral("&File"), HelpResourceFile);
-    AddItem(file, "OpenResFile", QStringLiteral("&Open resource file..."),
+    menuBar()->setObjectName(QStringLiteral("menuBar"));
+    QMenu* file = AddMenu("fileMenu", QStringLiteral("&File"), HelpResourceFile);
+    AddItem(file, "openItem", QStringLiteral("&Open resource file..."),
             QStringLiteral("Open a Descent resource file"), HelpResourceFile,
             &MainWindow::OpenResourceFile);
-    saveAsItem_ = AddItem(file, "SaveResFileAs1", QStringLiteral("Save resource file &As..."),
+    saveAsItem_ = AddItem(file, "saveAsItem", QStringLiteral("Save resource file &As..."),
                           QStringLiteral("Save current resource file"), HelpResourceFile,
                           &MainWindow::SaveResourceFileAs);
-    file->addSeparator()->setObjectName(QStringLiteral("N7"));
-    AddItem(file, "Exit1", QStringLiteral("E&xit"), QStringLiteral("Exit application"),
+    file->addSeparator()->setObjectName(QStringLiteral("exitSeparator"));
+    AddItem(file, "exitItem", QStringLiteral("E&xit"), QStringLiteral("Exit application"),
             HelpMainWindow, &MainWindow::Exit);
 
-    QMenu* edit = AddMenu("Edit1", QStringLiteral("&Edit"), HelpMainWindow);
-    undoItem_ = AddItem(edit, "Undo1", QStringLiteral("&Undo"),
+    QMenu* edit = AddMenu("editMenu", QStringLiteral("&Edit"), HelpMainWindow);
+    undoItem_ = AddItem(edit, "undoItem", QStringLiteral("&Undo"),
                         QStringLiteral("Undo the last replacement or revert"), HelpMainWindow,
                         &MainWindow::Undo);
     undoItem_->setShortcut(QKeySequence::Undo);
 
-    QMenu* resources = AddMenu("Resources2", QStringLiteral("&Resources"), HelpMainWindow);
+    QMenu* resources = AddMenu("resourcesMenu", QStringLiteral("&Resources"), HelpMainWindow);
     imagesItem_ =
-        AddItem(resources, "Images2", QStringLiteral("&Images"), QStringLiteral("Manage images"),
+        AddItem(resources, "imagesItem", QStringLiteral("&Images"), QStringLiteral("Manage images"),
                 HelpImageManager, &MainWindow::OpenImageManager);
     soundsItem_ =
-        AddItem(resources, "Sounds2", QStringLiteral("&Sounds"), QStringLiteral("Manage sounds"),
+        AddItem(resources, "soundsItem", QStringLiteral("&Sounds"), QStringLiteral("Manage sounds"),
                 HelpSoundManager, &MainWindow::OpenSoundManager);
 
-    QMenu* help = AddMenu("Help2", QStringLiteral("&Help"), HelpMainWindow);
-    AddItem(help, "Contents1", QStringLiteral("&Contents"), QStringLiteral("Show help contents"),
+    QMenu* help = AddMenu("helpMenu", QStringLiteral("&Help"), HelpMainWindow);
+    AddItem(help, "contentsItem", QStringLiteral("&Contents"), QStringLiteral("Show help contents"),
             HelpMainWindow, &MainWindow::ShowHelpContents);
-    AddItem(help, "About1", QStringLiteral("&About..."), QStringLiteral("Show application info"),
+    AddItem(help, "aboutItem", QStringLiteral("&About..."), QStringLiteral("Show application info"),
             HelpMainWindow, &MainWindow::ShowAbout);
     ShowHoldings();
 }
@@ -364,18 +364,29 @@ void MainWindow::ShowAbout() {
     box.exec();
 }
 
+std::optional<ManagerSetup> MainWindow::ManagerSession() {
+    if (!session_.ResourceSetLoaded() || !session_.Data()) {
+        return std::nullopt;
+    }
+    return ManagerSetup{&session_.Resources(), session_.Data(), dialogs_, &session_.History()};
+}
+
 void MainWindow::OpenImageManager() {
-    RunCommand([this] {
+    const std::optional<ManagerSetup> managed = ManagerSession();
+    if (!managed) {
+        return;
+    }
+    RunCommand([this, &managed] {
         std::unique_ptr<ImageManager> form;
         {
             const ScopedHourglass hourglass;
             form = std::make_unique<ImageManager>(
-                ImageManagerSetup{
-                    &session_.Resources(), session_.Data(), dialogs_, session_.AnimateOn(),
-                    [this](bool on) { session_.SetAnimateOn(on); }, session_.Zoom(),
-                    [this](std::int32_t zoom) { session_.SetZoom(zoom); },
-                    [this](const std::string& text) { ShowHintText(QString::fromStdString(text)); },
-                    &session_.History()},
+                ImageManagerSetup{*managed, session_.AnimateOn(),
+                                  [this](bool on) { session_.SetAnimateOn(on); }, session_.Zoom(),
+                                  [this](std::int32_t zoom) { session_.SetZoom(zoom); },
+                                  [this](const std::string& text) {
+                                      ShowHintText(QString::fromStdString(text));
+                                  }},
                 this);
         }
         form->exec();
@@ -386,20 +397,20 @@ void MainWindow::OpenImageManager() {
 
 // The Sound Manager reads sounds from the resource file the set holds open.
 void MainWindow::OpenSoundManager() {
-    if (!session_.ResourceSetLoaded() || !session_.Data()) {
+    const std::optional<ManagerSetup> managed = ManagerSession();
+    if (!managed) {
         return;
     }
-    RunCommand([this] {
+    RunCommand([this, &managed] {
         std::unique_ptr<SoundManager> form;
         {
             const ScopedHourglass hourglass;
-            form = std::make_unique<SoundManager>(
-                SoundManagerContext{session_.Resources(), session_.Resources().PigFile(),
-                                    *session_.Data(), *dialogs_, *soundOutput_,
-                                    &session_.History()},
-                this);
+            // Without the set's open file to read the sounds from, the window does not open.
+            session_.Resources().PigFile();
+            form = std::make_unique<SoundManager>(SoundManagerSetup{*managed, soundOutput_}, this);
         }
         form->exec();
+        // The window's replacements, reverts and undos are the Edit menu's now.
         ShowHoldings();
     });
 }

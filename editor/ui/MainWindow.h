@@ -10,12 +10,14 @@
 #include "editor/core/ProgramData.h"
 #include "editor/core/ResourceSet.h"
 #include "editor/core/sounds/SoundOutput.h"
+#include "editor/ui/ManagerWindow.h"
 
 #include <QMainWindow>
 #include <QRect>
 #include <QSize>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -116,6 +118,9 @@ private:
 
     void ShowHoldings() override;
     void RunBusy(const std::function<void()>& work) override;
+    // What both managers work on; empty while they cannot open (no resource set loaded, or no
+    // description tables).
+    std::optional<ManagerSetup> ManagerSession();
     // Runs a manager's command; an I/O error (or an exhausted heap) ends it with the standard
     // error box.
     void RunCommand(const std::function<void()>& command);

@@ -104,7 +104,7 @@ MessageDialog::MessageDialog(const MessageRequest& request, QWidget* parent)
     setObjectName(QStringLiteral("MessageDialog"));
 
     auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("Image"));
+    icon->setObjectName(QStringLiteral("icon"));
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(IconFor(request.type), nullptr, this).pixmap(size));
     icon->setAlignment(Qt::AlignTop);

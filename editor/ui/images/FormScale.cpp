@@ -1,7 +1,7 @@
 #include "editor/ui/images/FormScale.h"
 
 #include "editor/core/TabStops.h"
-#include "editor/ui/HelpWindow.h"
+#include "editor/ui/ManagerWindow.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -25,15 +25,8 @@ QRect FormScale::operator()(int left, int top, int width, int height) const {
 
 FormScale SetUpImageWindow(QDialog& window, const QString& objectName, const QString& caption,
                            int helpContext) {
-    window.setObjectName(objectName);
-    window.setWindowTitle(caption);
-    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QFont bold = window.font();
-    bold.setBold(true);
-    window.setFont(bold);
-    InstallHelpKey(&window, helpContext);
-    return FormScale(bold);
+    SetUpManagerWindow(window, objectName, caption, helpContext);
+    return FormScale(window.font());
 }
 
 } // namespace quorvel

@@ -25,8 +25,8 @@ private:
     double factor_ = 1.0;
 };
 
-// Gives one of these windows its object name, caption, a frame with only a system menu, the bold
-// font and F1 help at its context; returns the scale of its layout in that font.
+// Sets up one of these windows as SetUpManagerWindow does; returns the scale of its layout in the
+// bold font it then has.
 FormScale SetUpImageWindow(QDialog& window, const QString& objectName, const QString& caption,
                            int helpContext);
 

@@ -21,16 +21,13 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -61,13 +58,29 @@ constexpr const char* OpenBitmapFilter =
     "Pictures (*.bmp;*.png)|*.bmp;*.png|Bitmap (*.bmp)|*.bmp|PNG picture (*.png)|*.png";
 constexpr const char* BitmapExtension = ".bmp";
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption,
-                        const QRect& place) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
+FileDialogRequest SaveBMPDlg(const TTexture& texture) {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Save;
+    request.title = "Save texture";
+    request.filter = SaveBitmapFilter;
+    request.fileName = LeftText(texture.EntryName + BitmapExtension, MaxDialogFileName);
+    request.overwritePrompt = true;
+    request.pathMustExist = true;
+    request.helpContext = HelpImageManager;
+    request.folder = DialogFolder::BitmapExport;
+    return request;
+}
+
+FileDialogRequest OpenBMPDlg() {
+    FileDialogRequest request;
+    request.kind = FileDialogKind::Open;
+    request.title = "Replace texture with:";
+    request.filter = OpenBitmapFilter;
+    request.fileMustExist = true;
+    request.pathMustExist = true;
+    request.helpContext = HelpImageManager;
+    request.folder = DialogFolder::BitmapImport;
+    return request;
 }
 
 // The dialog's default extension: a chosen name without one gets ".bmp".
@@ -78,11 +91,12 @@ std::string WithBitmapExtension(const std::string& path) {
 } // namespace
 
 ImageManager::ImageManager(const ImageManagerSetup& setup, QWidget* parent)
-    : QDialog(parent), setup_(setup), animateOn_(setup.animateOn), zoom_(ValidZoom(setup.zoom)),
-      browser_(setup.resources->TextureList, *setup.data),
-      ownHistory_(setup.history ? nullptr : std::make_unique<ReplacementHistory>()),
-      history_(setup.history ? setup.history : ownHistory_.get()) {
+    : QDialog(parent), setup_(setup), history_(setup.history), animateOn_(setup.animateOn),
+      zoom_(ValidZoom(setup.zoom)), browser_(setup.resources->TextureList, *setup.data) {
+    SetUpManagerWindow(*this, QStringLiteral("imageManager"), QStringLiteral("Image Manager"),
+                       HelpImageManager);
     BuildControls();
+    PlaceControls();
     ShowFirstCategory();
 }
 
@@ -94,60 +108,36 @@ ImageManager::~ImageManager() {
 }
 
 void ImageManager::BuildControls() {
-    const FormScale scale = SetUpImageWindow(*this, QStringLiteral("TextureForm"),
-                                             QStringLiteral("Image Manager"), HelpImageManager);
-
-    grpShow_ = new QGroupBox(QStringLiteral("Show:"), this);
-    grpShow_->setObjectName(QStringLiteral("grpShow"));
-    grpShow_->setGeometry(scale(8, 8, 137, 161));
     grpShowButtons_ = new QButtonGroup(this);
-    auto* items = new QVBoxLayout(grpShow_);
-    items->setContentsMargins(scale(4), scale(2), scale(2), scale(4));
-    items->setSpacing(0);
-    for (int i = 0; i < TextureCategoryCount; ++i) {
-        auto* item = new QRadioButton(QString::fromLatin1(CategoryCaptions[i]), grpShow_);
-        item->setObjectName(QStringLiteral("grpShowItem%1").arg(i));
-        grpShowButtons_->addButton(item, i);
-        items->addWidget(item);
-    }
-    auto* allItem = new QRadioButton(QString::fromLatin1(AllCategoriesCaption), grpShow_);
-    allItem->setObjectName(QStringLiteral("grpShowItem%1").arg(TextureCategoryAll));
-    grpShowButtons_->addButton(allItem, TextureCategoryAll);
-    items->addWidget(allItem);
-    // The eight items keep their full height whatever the font.
-    grpShow_->resize(grpShow_->width(),
-                     std::max(grpShow_->height(), grpShow_->sizeHint().height()));
+    grpShow_ = MakeShowGroup(this, CategoryCaptions, TextureCategoryAll, grpShowButtons_);
     connect(grpShowButtons_, &QButtonGroup::idClicked, this, [this] { GrpShowClick(); });
 
     chkAnimate_ = new QCheckBox(QStringLiteral("A&nimate"), this);
     chkAnimate_->setObjectName(QStringLiteral("chkAnimate"));
-    chkAnimate_->move(scale(160), scale(152));
-    chkAnimate_->resize(std::max(scale(65), chkAnimate_->sizeHint().width()),
-                        std::max(scale(17), chkAnimate_->sizeHint().height()));
     connect(chkAnimate_, &QCheckBox::clicked, this, &ImageManager::ChkAnimateClick);
 
-    btnSave_ = MakeButton(this, "BtnSave", "&Save...", scale(152, 8, 89, 25));
+    btnSave_ = MakeButton(this, "BtnSave", "&Save...");
     connect(btnSave_, &QPushButton::clicked, this, &ImageManager::BtnSaveClick);
-    btnReplace_ = MakeButton(this, "BtnReplace", "&Replace...", scale(152, 36, 89, 25));
+    btnReplace_ = MakeButton(this, "BtnReplace", "&Replace...");
     connect(btnReplace_, &QPushButton::clicked, this, &ImageManager::BtnReplaceClick);
-    btnRevert_ = MakeButton(this, "btnRevert", "Re&vert", scale(152, 64, 89, 25));
+    btnRevert_ = MakeButton(this, "btnRevert", "Re&vert");
     btnRevert_->setToolTip(QStringLiteral("Put the bitmap back as the loaded file has it"));
     connect(btnRevert_, &QPushButton::clicked, this, &ImageManager::BtnRevertClick);
     auto* undoKey = new QShortcut(QKeySequence::Undo, this);
     undoKey->setObjectName(QStringLiteral("undoKey"));
     connect(undoKey, &QShortcut::activated, this, &ImageManager::UndoKey);
-    btnOk_ = MakeButton(this, "BtnOk", "&Done", scale(152, 92, 89, 25));
+    btnOk_ = MakeButton(this, "BtnOk", "&Done");
     btnOk_->setDefault(true);
     connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto* pictureArea = new QFrame(this);
-    pictureArea->setObjectName(QStringLiteral("Panel1"));
-    pictureArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    pictureArea->setLineWidth(1);
-    // The picture keeps its pixels: only its place follows the font.
-    pictureArea->setGeometry(scale(248), scale(8), 324, 204);
-    auto* pictureFrame = new QFrame(pictureArea);
-    pictureFrame->setObjectName(QStringLiteral("Panel2"));
+    pictureArea_ = new QFrame(this);
+    pictureArea_->setObjectName(QStringLiteral("pictureArea"));
+    pictureArea_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pictureArea_->setLineWidth(1);
+    // The picture keeps its pixels whatever the font: only the area's place follows it.
+    pictureArea_->resize(324, 204);
+    auto* pictureFrame = new QFrame(pictureArea_);
+    pictureFrame->setObjectName(QStringLiteral("pictureFrame"));
     pictureFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
     pictureFrame->setLineWidth(1);
     pictureFrame->setGeometry(1, 1, 322, 202);
@@ -160,92 +150,117 @@ void ImageManager::BuildControls() {
             setup_.showStatus(text.toStdString());
         }
     });
-    const int zoomRight = BuildZoomControls(pictureArea->geometry());
 
-    // In the free space between Done and Animate, two lines to fit the buttons' width.
-    lblScaled_ = new QLabel(QStringLiteral("Shown scaled\nto fit"), this);
-    lblScaled_->setObjectName(QStringLiteral("lblScaled"));
-    lblScaled_->setAlignment(Qt::AlignCenter);
-    lblScaled_->setGeometry(btnOk_->x(), btnOk_->geometry().bottom() + 1 + scale(6),
-                            std::max(btnOk_->width(), lblScaled_->sizeHint().width()),
-                            lblScaled_->sizeHint().height());
-    lblScaled_->hide();
-
-    btnExpand_ = MakeButton(this, "btnExpand", "Sh&ow frames", scale(8, 182, 113, 25));
-    connect(btnExpand_, &QPushButton::clicked, this, &ImageManager::BtnExpandClick);
-    btnContract_ = MakeButton(this, "btnContract", "&Hide frames", scale(128, 182, 113, 25));
-    connect(btnContract_, &QPushButton::clicked, this, &ImageManager::BtnContractClick);
-
-    for (const char* title : ColumnTitles) {
-        auto* label = new QLabel(QString::fromLatin1(title), this);
-        label->setObjectName(QStringLiteral("title") + QString::fromLatin1(title).remove('-'));
-        columnTitles_.push_back(label);
-    }
-
-    textureListT_ = new TabbedListBox(this);
-    textureListT_->setObjectName(QStringLiteral("TextureListT"));
-    connect(textureListT_, &QListWidget::currentRowChanged, this, [this] { TextureListTClick(); });
-    connect(textureListT_, &QListWidget::itemClicked, this, [this] { TextureListTClick(); });
-    connect(textureListT_, &QListWidget::itemDoubleClicked, this,
-            [this] { TextureListTDblClick(); });
-
-    frameTimer_ = new QTimer(this);
-    frameTimer_->setObjectName(QStringLiteral("FrameTimer"));
-    frameTimer_->setInterval(FrameIntervalMs);
-    connect(frameTimer_, &QTimer::timeout, this, &ImageManager::FrameTimerTimer);
-
-    PlaceFindControls(scale, allItem->sizeHint().height());
-    setFixedSize(std::max(scale(ClientWidth), zoomRight + 1 + scale(8)),
-                 scale(ClientHeight) + findRowShift_);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
-}
-
-int ImageManager::BuildZoomControls(const QRect& pictureArea) {
-    const FormScale scale(font());
-    const int left = pictureArea.right() + 1 + scale(8);
-    auto* caption = new QLabel(QStringLiteral("&Zoom:"), this);
-    caption->setObjectName(QStringLiteral("lblZoom"));
-    caption->move(left, pictureArea.top());
-    caption->adjustSize();
+    lblZoom_ = new QLabel(QStringLiteral("&Zoom:"), this);
+    lblZoom_->setObjectName(QStringLiteral("lblZoom"));
     cbZoom_ = new QComboBox(this);
     cbZoom_->setObjectName(QStringLiteral("cbZoom"));
     for (std::int32_t zoom = MinZoom; zoom <= MaxZoom; ++zoom) {
         cbZoom_->addItem(QString::number(zoom) + QChar(0x00D7), zoom);
     }
     cbZoom_->setCurrentIndex(zoom_ - MinZoom);
-    cbZoom_->move(left, caption->geometry().bottom() + 1 + scale(2));
-    cbZoom_->resize(std::max(scale(57), cbZoom_->sizeHint().width()), cbZoom_->sizeHint().height());
-    caption->setBuddy(cbZoom_);
+    lblZoom_->setBuddy(cbZoom_);
     connect(cbZoom_, &QComboBox::currentIndexChanged, this, &ImageManager::CbZoomChange);
-    return std::max(caption->geometry().right(), cbZoom_->geometry().right());
+
+    lblScaled_ = new QLabel(QStringLiteral("Shown scaled\nto fit"), this);
+    lblScaled_->setObjectName(QStringLiteral("lblScaled"));
+    lblScaled_->setAlignment(Qt::AlignCenter);
+    lblScaled_->hide();
+
+    btnExpand_ = MakeButton(this, "btnExpand", "Sh&ow frames");
+    connect(btnExpand_, &QPushButton::clicked, this, &ImageManager::BtnExpandClick);
+    btnContract_ = MakeButton(this, "btnContract", "&Hide frames");
+    connect(btnContract_, &QPushButton::clicked, this, &ImageManager::BtnContractClick);
+    // Return belongs to Done, the default button, whichever button has the focus.
+    for (QPushButton* button :
+         {btnSave_, btnReplace_, btnRevert_, btnOk_, btnExpand_, btnContract_}) {
+        button->setAutoDefault(false);
+    }
+
+    columnTitles_ = MakeColumnTitles(this, ColumnTitles);
+    textureList_ = new TabbedListBox(this);
+    textureList_->setObjectName(QStringLiteral("textureList"));
+    textureList_->SetTabStops(TextureListTabStops);
+    connect(textureList_, &QListWidget::currentRowChanged, this, [this] { TextureListClick(); });
+    connect(textureList_, &QListWidget::itemClicked, this, [this] { TextureListClick(); });
+    connect(textureList_, &QListWidget::itemDoubleClicked, this, [this] { TextureListDblClick(); });
+
+    frameTimer_ = new QTimer(this);
+    frameTimer_->setObjectName(QStringLiteral("FrameTimer"));
+    frameTimer_->setInterval(FrameIntervalMs);
+    connect(frameTimer_, &QTimer::timeout, this, &ImageManager::FrameTimerTimer);
+
+    filter_ = new FilterField(this);
+    filter_->SetList(textureList_);
+    QWidget::setTabOrder(btnContract_, filter_->Edit());
+    QWidget::setTabOrder(filter_->Edit(), textureList_);
+    connect(filter_, &FilterField::Changed, this, &ImageManager::FilterChanged);
 }
 
-void ImageManager::PlaceFindControls(const FormScale& scale, int allItemHeight) {
-    // The "All" item lengthens the group: the buttons below it move down by as much, the find
+void ImageManager::PlaceControls() {
+    // Laid out in the design's pixels, grown by the font's scale.
+    const FormScale scale(font());
+    grpShow_->layout()->setContentsMargins(scale(4), scale(2), scale(2), scale(4));
+    grpShow_->setGeometry(scale(8, 8, 137, 161));
+    // The eight items keep their full height whatever the font.
+    grpShow_->resize(grpShow_->width(),
+                     std::max(grpShow_->height(), grpShow_->sizeHint().height()));
+
+    chkAnimate_->move(scale(160), scale(152));
+    chkAnimate_->resize(std::max(scale(65), chkAnimate_->sizeHint().width()),
+                        std::max(scale(17), chkAnimate_->sizeHint().height()));
+    btnSave_->setGeometry(scale(152, 8, 89, 25));
+    btnReplace_->setGeometry(scale(152, 36, 89, 25));
+    btnRevert_->setGeometry(scale(152, 64, 89, 25));
+    btnOk_->setGeometry(scale(152, 92, 89, 25));
+
+    pictureArea_->move(scale(248), scale(8));
+    const int zoomRight = PlaceZoomControls(scale);
+
+    // In the free space between Done and Animate, two lines to fit the buttons' width.
+    lblScaled_->setGeometry(btnOk_->x(), btnOk_->geometry().bottom() + 1 + scale(6),
+                            std::max(btnOk_->width(), lblScaled_->sizeHint().width()),
+                            lblScaled_->sizeHint().height());
+
+    btnExpand_->setGeometry(scale(8, 182, 113, 25));
+    btnContract_->setGeometry(scale(128, 182, 113, 25));
+    PlaceFindControls(scale);
+
+    setFixedSize(std::max(scale(ClientWidth), zoomRight + 1 + scale(8)),
+                 scale(ClientHeight) + findRowShift_);
+    PlaceColumnTitles(scale);
+    CentreOnScreen(*this);
+}
+
+int ImageManager::PlaceZoomControls(const FormScale& scale) {
+    const QRect pictureArea = pictureArea_->geometry();
+    const int left = pictureArea.right() + 1 + scale(8);
+    lblZoom_->move(left, pictureArea.top());
+    lblZoom_->adjustSize();
+    cbZoom_->move(left, lblZoom_->geometry().bottom() + 1 + scale(2));
+    cbZoom_->resize(std::max(scale(57), cbZoom_->sizeHint().width()), cbZoom_->sizeHint().height());
+    return std::max(lblZoom_->geometry().right(), cbZoom_->geometry().right());
+}
+
+void ImageManager::PlaceFindControls(const FormScale& scale) {
+    // The buttons below the group move down by as much as the "All" item lengthens it, the find
     // field comes below them, and the titles and the list below that, with the list's height and
     // every column as they were.
+    const int allItemHeight = grpShowButtons_->button(TextureCategoryAll)->sizeHint().height();
     const int groupWithoutAll = std::max(scale(161), grpShow_->sizeHint().height() - allItemHeight);
     const int growth = std::max(0, grpShow_->height() - groupWithoutAll);
     for (QPushButton* button : {btnExpand_, btnContract_}) {
         button->move(button->x(), button->y() + growth);
     }
-    filter_ = new FilterField(this);
-    filter_->SetList(textureListT_);
     const int top = btnExpand_->geometry().bottom() + 1 + scale(6);
     const int height = filter_->sizeHint().height();
     filter_->setGeometry(scale(8), top, scale(561), height);
     findRowShift_ = std::max(0, top + height + scale(5) - scale(TitlesTop));
-    QWidget::setTabOrder(btnContract_, filter_->Edit());
-    QWidget::setTabOrder(filter_->Edit(), textureListT_);
-    connect(filter_, &FilterField::Changed, this, &ImageManager::FilterChanged);
 }
 
-void ImageManager::PlaceColumnTitles() {
+void ImageManager::PlaceColumnTitles(const FormScale& scale) {
     // The titles stand over the columns wherever the list's font puts the tab stops; the list
     // starts below them.
-    const FormScale scale(font());
     int titleHeight = 0;
     for (QLabel* label : columnTitles_) {
         label->adjustSize();
@@ -253,20 +268,18 @@ void ImageManager::PlaceColumnTitles() {
     }
     const int titlesTop = scale(TitlesTop) + findRowShift_;
     const int listTop = std::max(scale(ListTop) + findRowShift_, titlesTop + titleHeight);
-    textureListT_->setGeometry(scale(8), listTop, width() - 2 * scale(8),
-                               scale(ClientHeight - 6) + findRowShift_ - listTop);
-    filter_->resize(textureListT_->width(), filter_->height());
-    const std::vector<int> stops = textureListT_->TabStopPixels();
-    const int textLeft = textureListT_->x() + textureListT_->TextLeft();
+    textureList_->setGeometry(scale(8), listTop, width() - 2 * scale(8),
+                              scale(ClientHeight - 6) + findRowShift_ - listTop);
+    filter_->resize(textureList_->width(), filter_->height());
+    const std::vector<int> stops = textureList_->TabStopPixels();
+    const int textLeft = textureList_->x() + textureList_->TextLeft();
     for (std::size_t i = 0; i < columnTitles_.size(); ++i) {
-        const int left = i == 0 ? textureListT_->x() : textLeft + stops.at(i - 1);
+        const int left = i == 0 ? textureList_->x() : textLeft + stops.at(i - 1);
         columnTitles_[i]->move(left, titlesTop);
     }
 }
 
 void ImageManager::ShowFirstCategory() {
-    textureListT_->SetTabStops(TextureListTabStops);
-    PlaceColumnTitles();
     frameTimer_->stop();
     shownFrames_.clear();
     chkAnimate_->setChecked(animateOn_);
@@ -275,10 +288,10 @@ void ImageManager::ShowFirstCategory() {
 }
 
 void ImageManager::FillList() {
-    const QSignalBlocker blocker(textureListT_);
-    textureListT_->clear();
+    const QSignalBlocker blocker(textureList_);
+    textureList_->clear();
     for (const TextureRow& row : browser_.Rows()) {
-        textureListT_->addItem(QString::fromStdString(row.Text));
+        textureList_->addItem(QString::fromStdString(row.Text));
     }
 }
 
@@ -288,13 +301,13 @@ void ImageManager::GrpShowClick() {
         browser_.ShowCategory(grpShowButtons_->checkedId(), filter_->Filter());
         FillList();
     }
-    if (textureListT_->count() > 0) {
+    if (textureList_->count() > 0) {
         {
-            const QSignalBlocker blocker(textureListT_);
-            textureListT_->setCurrentRow(0);
+            const QSignalBlocker blocker(textureList_);
+            textureList_->setCurrentRow(0);
         }
-        TextureListTClick();
-        textureListT_->setFocus();
+        TextureListClick();
+        textureList_->setFocus();
         return;
     }
     ApplyButtons({});
@@ -309,12 +322,12 @@ void ImageManager::FilterChanged() {
     FillList();
     if (shown.kept) {
         // The picture and its frame cycle go on; only the frame rows have gone.
-        const QSignalBlocker blocker(textureListT_);
-        textureListT_->setCurrentRow(shown.row);
+        const QSignalBlocker blocker(textureList_);
+        textureList_->setCurrentRow(shown.row);
         ApplyButtons(browser_.Buttons());
         return;
     }
-    if (textureListT_->count() == 0) {
+    if (textureList_->count() == 0) {
         ApplyButtons({});
         frameTimer_->stop();
         shownFrames_.clear();
@@ -322,14 +335,14 @@ void ImageManager::FilterChanged() {
         return;
     }
     {
-        const QSignalBlocker blocker(textureListT_);
-        textureListT_->setCurrentRow(std::max(shown.row, 0));
+        const QSignalBlocker blocker(textureList_);
+        textureList_->setCurrentRow(std::max(shown.row, 0));
     }
-    TextureListTClick();
+    TextureListClick();
 }
 
-void ImageManager::TextureListTClick() {
-    if (!browser_.Select(textureListT_->currentRow())) {
+void ImageManager::TextureListClick() {
+    if (!browser_.Select(textureList_->currentRow())) {
         return;
     }
     frameTimer_->stop();
@@ -356,20 +369,20 @@ void ImageManager::TextureListTClick() {
     frameTimer_->start();
 }
 
-void ImageManager::TextureListTDblClick() {
-    const RowChange change = browser_.ToggleFrames(textureListT_->currentRow());
+void ImageManager::TextureListDblClick() {
+    const RowChange change = browser_.ToggleFrames(textureList_->currentRow());
     if (change.kind == RowChange::Kind::None) {
         return;
     }
-    const QSignalBlocker blocker(textureListT_);
+    const QSignalBlocker blocker(textureList_);
     if (change.kind == RowChange::Kind::Inserted) {
         for (int i = 0; i < change.count; ++i) {
             const TextureRow& row = browser_.Rows()[static_cast<std::size_t>(change.first + i)];
-            textureListT_->insertItem(change.first + i, QString::fromStdString(row.Text));
+            textureList_->insertItem(change.first + i, QString::fromStdString(row.Text));
         }
     } else {
         for (int i = 0; i < change.count; ++i) {
-            delete textureListT_->takeItem(change.first);
+            delete textureList_->takeItem(change.first);
         }
     }
     const TextureButtons buttons = browser_.Buttons();
@@ -378,13 +391,13 @@ void ImageManager::TextureListTDblClick() {
 }
 
 void ImageManager::BtnExpandClick() {
-    TextureListTDblClick();
-    textureListT_->setFocus();
+    TextureListDblClick();
+    textureList_->setFocus();
 }
 
 void ImageManager::BtnContractClick() {
-    TextureListTDblClick();
-    textureListT_->setFocus();
+    TextureListDblClick();
+    textureList_->setFocus();
 }
 
 void ImageManager::ChkAnimateClick() {
@@ -392,7 +405,7 @@ void ImageManager::ChkAnimateClick() {
     if (setup_.setAnimateOn) {
         setup_.setAnimateOn(animateOn_);
     }
-    textureListT_->setFocus();
+    textureList_->setFocus();
 }
 
 void ImageManager::CbZoomChange() {
@@ -421,7 +434,7 @@ void ImageManager::BtnSaveClick() {
             }
         });
     }
-    textureListT_->setFocus();
+    textureList_->setFocus();
 }
 
 void ImageManager::BtnReplaceClick() {
@@ -433,10 +446,10 @@ void ImageManager::BtnReplaceClick() {
         // The import dialog and the encoder make pictures of at most 320 x 200.
         setup_.dialogs->MessageDlg(
             {HighResolutionReplaceText(*texture), MsgType::Error, {MsgButton::OK}, 0});
-        textureListT_->setFocus();
+        textureList_->setFocus();
         return;
     }
-    const int row = textureListT_->currentRow();
+    const int row = textureList_->currentRow();
     RunCommand([&] {
         const auto path = setup_.dialogs->RunFileDialog(OpenBMPDlg());
         if (!path) {
@@ -457,16 +470,16 @@ void ImageManager::BtnReplaceClick() {
                                  browser_.Rows()[static_cast<std::size_t>(row)].Texture,
                                  *dialog.ImportedDIB());
         browser_.RefreshRow(row);
-        textureListT_->item(row)->setText(
+        textureList_->item(row)->setText(
             QString::fromStdString(browser_.Rows()[static_cast<std::size_t>(row)].Text));
         browser_.ForgetSelection();
         {
-            const QSignalBlocker blocker(textureListT_);
-            textureListT_->setCurrentRow(row);
+            const QSignalBlocker blocker(textureList_);
+            textureList_->setCurrentRow(row);
         }
-        TextureListTClick();
+        TextureListClick();
     });
-    textureListT_->setFocus();
+    textureList_->setFocus();
 }
 
 void ImageManager::BtnRevertClick() {
@@ -474,7 +487,7 @@ void ImageManager::BtnRevertClick() {
         history_->RevertTextures(*setup_.resources, browser_.Frames())) {
         ShowChangedTextures();
     }
-    textureListT_->setFocus();
+    textureList_->setFocus();
 }
 
 void ImageManager::UndoKey() {
@@ -484,21 +497,21 @@ void ImageManager::UndoKey() {
     }
     history_->Undo(*setup_.resources);
     ShowChangedTextures();
-    textureListT_->setFocus();
+    textureList_->setFocus();
 }
 
 void ImageManager::ShowChangedTextures() {
-    for (int i = 0; i < textureListT_->count(); ++i) {
+    for (int i = 0; i < textureList_->count(); ++i) {
         browser_.RefreshRow(i);
-        textureListT_->item(i)->setText(
+        textureList_->item(i)->setText(
             QString::fromStdString(browser_.Rows()[static_cast<std::size_t>(i)].Text));
     }
-    const int row = textureListT_->currentRow();
+    const int row = textureList_->currentRow();
     if (row < 0) {
         return;
     }
     browser_.ForgetSelection();
-    TextureListTClick();
+    TextureListClick();
 }
 
 QPixmap ImageManager::ShownPicture() const {
@@ -563,33 +576,8 @@ Dib ImageManager::DecodeTexture(const TTexture& texture) {
                            setup_.data->GameColorTable, ShowMsgTo(*setup_.dialogs));
 }
 
-FileDialogRequest ImageManager::SaveBMPDlg(const TTexture& texture) const {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::Save;
-    request.title = "Save texture";
-    request.filter = SaveBitmapFilter;
-    request.fileName = LeftText(texture.EntryName + BitmapExtension, MaxDialogFileName);
-    request.overwritePrompt = true;
-    request.pathMustExist = true;
-    request.helpContext = HelpImageManager;
-    request.folder = DialogFolder::BitmapExport;
-    return request;
-}
-
-FileDialogRequest ImageManager::OpenBMPDlg() const {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::Open;
-    request.title = "Replace texture with:";
-    request.filter = OpenBitmapFilter;
-    request.fileMustExist = true;
-    request.pathMustExist = true;
-    request.helpContext = HelpImageManager;
-    request.folder = DialogFolder::BitmapImport;
-    return request;
-}
-
 TTexture* ImageManager::SelectedTexture() {
-    const int row = textureListT_->currentRow();
+    const int row = textureList_->currentRow();
     if (row < 0 || static_cast<std::size_t>(row) >= browser_.Rows().size()) {
         return nullptr;
     }

@@ -2,11 +2,8 @@
 // The Image Manager: the bitmaps of the resource set by category, the selected bitmap or the
 // running frames of an animation, its export as a BMP file and its replacement by a BMP file.
 
-#include "editor/core/Dialogs.h"
-#include "editor/core/ProgramData.h"
-#include "editor/core/ReplacementHistory.h"
-#include "editor/core/ResourceSet.h"
 #include "editor/core/images/TextureBrowser.h"
+#include "editor/ui/ManagerWindow.h"
 #include "formats/bmp/Dib.h"
 
 #include <QDialog>
@@ -14,13 +11,13 @@
 #include <QPixmap>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -33,19 +30,14 @@ class FormScale;
 class TabbedListBox;
 class ZoomedPicture;
 
-// What the window works on; all of it belongs to the main window.
-struct ImageManagerSetup {
-    ResourceSet* resources = nullptr;            // required: a loaded set, changed in place
-    const ProgramData* data = nullptr;           // required: descriptions and the game palette
-    Dialogs* dialogs = nullptr;                  // required
+// What the Image Manager works on, and its settings in the main window.
+struct ImageManagerSetup : ManagerSetup {
     bool animateOn = true;                       // the Animate setting
-    std::function<void(bool)> setAnimateOn;      // told when the user switches Animate
+    std::function<void(bool)> setAnimateOn{};    // told when the user switches Animate
     std::int32_t zoom = 1;                       // the picture area's zoom, 1 to 4
     std::function<void(std::int32_t)> setZoom{}; // told when the user chooses another zoom
-    // Shows the pixel under the mouse in the status line; an empty text clears it.
+    // Shows the pixel under the mouse in the main window's status line; an empty text clears it.
     std::function<void(const std::string&)> showStatus{};
-    // Replacements, Revert and Ctrl+Z go through it; null: the window keeps one of its own.
-    ReplacementHistory* history = nullptr;
 };
 
 class ImageManager : public QDialog {
@@ -57,8 +49,8 @@ public:
 
     // Event handlers, named after their controls.
     void GrpShowClick();
-    void TextureListTClick();
-    void TextureListTDblClick();
+    void TextureListClick();
+    void TextureListDblClick();
     void BtnExpandClick();
     void BtnContractClick();
     void ChkAnimateClick();
@@ -96,12 +88,11 @@ private:
     };
 
     ImageManagerSetup setup_;
+    ManagerHistory history_;
     bool animateOn_;
     std::int32_t zoom_;
     TextureBrowser browser_;
     std::vector<ShownFrame> shownFrames_;
-    std::unique_ptr<ReplacementHistory> ownHistory_;
-    ReplacementHistory* history_;
 
     QGroupBox* grpShow_ = nullptr;
     QButtonGroup* grpShowButtons_ = nullptr;
@@ -110,22 +101,27 @@ private:
     QPushButton* btnReplace_ = nullptr;
     QPushButton* btnRevert_ = nullptr;
     QPushButton* btnOk_ = nullptr;
+    QFrame* pictureArea_ = nullptr;
     ZoomedPicture* picture_ = nullptr;
+    QLabel* lblZoom_ = nullptr;
     QComboBox* cbZoom_ = nullptr;
     QLabel* lblScaled_ = nullptr; // shown while the picture is scaled down
     QPushButton* btnExpand_ = nullptr;
     QPushButton* btnContract_ = nullptr;
-    TabbedListBox* textureListT_ = nullptr;
+    TabbedListBox* textureList_ = nullptr;
     FilterField* filter_ = nullptr;
     int findRowShift_ = 0; // how far the "All" item and the find field move the list down
     std::vector<QLabel*> columnTitles_;
     QTimer* frameTimer_ = nullptr;
 
     void BuildControls();
+    void PlaceControls();
     // The zoom's label and choice right of the picture area; returns the column's right edge.
-    int BuildZoomControls(const QRect& pictureArea);
-    void PlaceColumnTitles();
-    void PlaceFindControls(const FormScale& scale, int allItemHeight);
+    int PlaceZoomControls(const FormScale& scale);
+    // The "All" item lengthens the group: the controls below it move down, and the find field
+    // comes below them.
+    void PlaceFindControls(const FormScale& scale);
+    void PlaceColumnTitles(const FormScale& scale);
     void ShowFirstCategory();
     void FillList();
     void ApplyButtons(const TextureButtons& buttons);
@@ -137,8 +133,6 @@ private:
     // Runs one command; a file error ends it with the standard error box and the window stays.
     bool RunCommand(const std::function<void()>& command);
     Dib DecodeTexture(const TTexture& texture);
-    FileDialogRequest SaveBMPDlg(const TTexture& texture) const;
-    FileDialogRequest OpenBMPDlg() const;
     // The texture of the list's selected row, or null.
     TTexture* SelectedTexture();
 };

@@ -8,7 +8,7 @@
 namespace quorvel {
 
 ZoomedPicture::ZoomedPicture(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("image1"));
+    setObjectName(QStringLiteral("picture"));
     setMouseTracking(true);
 }
 

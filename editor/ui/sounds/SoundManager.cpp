@@ -9,6 +9,7 @@
 #include "editor/ui/FilterField.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
+#include "editor/ui/TabbedListBox.h"
 #include "formats/wav/SoundImport.h"
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavCheck.h"
@@ -18,11 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
 
@@ -37,8 +35,7 @@ constexpr const char* OpenSoundFilter =
     "(*.wav)|*.wav";
 constexpr std::uint8_t MaxDialogFileName = 79;
 
-// Places and sizes of the form in pixels; each is the least the control gets; a larger font makes
-// the controls grow and the ones below or beside them move on.
+// The design's places and sizes in pixels.
 constexpr int Margin = 8;
 constexpr int GroupWidth = 113;
 constexpr int GroupHeight = 121;
@@ -67,12 +64,6 @@ QString TextOf(const std::string& latin1) {
     return QString::fromLatin1(latin1.data(), static_cast<qsizetype>(latin1.size()));
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 FileDialogRequest SaveWAVDlg(const TSound& sound) {
     FileDialogRequest r;
     r.kind = FileDialogKind::Save;
@@ -98,87 +89,60 @@ FileDialogRequest OpenWAVDlg() {
 
 } // namespace
 
-SoundManager::SoundManager(const SoundManagerContext& context, QWidget* owner)
-    : QDialog(owner), context_(context),
-      ownHistory_(context.history ? nullptr : std::make_unique<ReplacementHistory>()),
-      history_(context.history ? context.history : ownHistory_.get()) {
-    setObjectName(QStringLiteral("SoundForm"));
-    setWindowTitle(QStringLiteral("Sound Manager"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    QFont bold = font();
-    bold.setBold(true);
-    setFont(bold);
-    InstallHelpKey(this, HelpSoundManager);
-    CreateControls();
+SoundManager::SoundManager(const SoundManagerSetup& setup, QWidget* parent)
+    : QDialog(parent), setup_(setup), history_(setup.history) {
+    SetUpManagerWindow(*this, QStringLiteral("soundManager"), QStringLiteral("Sound Manager"),
+                       HelpSoundManager);
+    BuildControls();
+    PlaceControls();
     ShowFirstCategory();
 }
 
-void SoundManager::CreateControls() {
-    grpShow_ = new QGroupBox(QStringLiteral("Show:"), this);
-    grpShow_->setObjectName(QStringLiteral("grpShow"));
-    showButtons_ = new QButtonGroup(this);
-    auto* items = new QVBoxLayout(grpShow_);
-    items->setSpacing(0);
-    for (std::size_t i = 0; i < SoundCategoryCaptions.size(); ++i) {
-        auto* item = new QRadioButton(QString::fromLatin1(SoundCategoryCaptions[i]), grpShow_);
-        item->setObjectName(QStringLiteral("grpShowItem%1").arg(i));
-        items->addWidget(item);
-        showButtons_->addButton(item, static_cast<int>(i));
-    }
-    auto* allItem = new QRadioButton(QString::fromLatin1(AllCategoriesCaption), grpShow_);
-    allItem->setObjectName(QStringLiteral("grpShowItem%1").arg(SoundCategoryAll));
-    items->addWidget(allItem);
-    showButtons_->addButton(allItem, static_cast<int>(SoundCategoryAll));
+void SoundManager::BuildControls() {
+    grpShowButtons_ = new QButtonGroup(this);
+    grpShow_ = MakeShowGroup(this, SoundCategoryCaptions, static_cast<int>(SoundCategoryAll),
+                             grpShowButtons_);
+    connect(grpShowButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked) {
+            GrpShowClick();
+        }
+    });
 
     btnPlay_ = MakeButton(this, "BtnPlay", "&Play");
+    btnPlay_->setDefault(true);
+    connect(btnPlay_, &QPushButton::clicked, this, &SoundManager::BtnPlayClick);
     btnSave_ = MakeButton(this, "BtnSave", "&Save...");
+    connect(btnSave_, &QPushButton::clicked, this, &SoundManager::BtnSaveClick);
     btnReplace_ = MakeButton(this, "BtnReplace", "&Replace...");
+    connect(btnReplace_, &QPushButton::clicked, this, &SoundManager::BtnReplaceClick);
     // Every letter of "Revert" is another control's mnemonic here.
     btnRevert_ = MakeButton(this, "btnRevert", "Revert");
     btnRevert_->setToolTip(QStringLiteral("Put the sound back as the loaded file has it"));
+    connect(btnRevert_, &QPushButton::clicked, this, &SoundManager::BtnRevertClick);
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+    undoKey->setObjectName(QStringLiteral("undoKey"));
+    connect(undoKey, &QShortcut::activated, this, &SoundManager::UndoKey);
     btnOk_ = MakeButton(this, "BtnOk", "&Done");
-    btnPlay_->setDefault(true);
+    connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
 
-    for (const char* title : SoundListColumnTitles) {
-        auto* label = new QLabel(QString::fromLatin1(title), this);
-        label->setObjectName(QStringLiteral("title%1").arg(QString::fromLatin1(title)));
-        columnTitles_.push_back(label);
-    }
+    columnTitles_ = MakeColumnTitles(this, SoundListColumnTitles);
     soundList_ = new TabbedListBox(this);
     soundList_->setObjectName(QStringLiteral("soundList"));
     soundList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    soundList_->SetTabStops({SoundListTabStops.begin(), SoundListTabStops.end()});
+    connect(soundList_, &QListWidget::currentRowChanged, this, [this] { UpdateRevertButton(); });
+    connect(soundList_, &QListWidget::itemDoubleClicked, this, &SoundManager::SoundListDblClick);
+
     filter_ = new FilterField(this);
     filter_->SetList(soundList_);
     QWidget::setTabOrder(btnOk_, filter_->Edit());
     QWidget::setTabOrder(filter_->Edit(), soundList_);
     connect(filter_, &FilterField::Changed, this, &SoundManager::FilterChanged);
-
-    connect(showButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
-        if (checked) {
-            GrpShowClick();
-        }
-    });
-    connect(btnPlay_, &QPushButton::clicked, this, &SoundManager::BtnPlayClick);
-    connect(btnSave_, &QPushButton::clicked, this, &SoundManager::BtnSaveClick);
-    connect(btnReplace_, &QPushButton::clicked, this, &SoundManager::BtnReplaceClick);
-    connect(btnRevert_, &QPushButton::clicked, this, &SoundManager::BtnRevertClick);
-    connect(soundList_, &QListWidget::currentRowChanged, this, [this] { UpdateRevertButton(); });
-    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
-    undoKey->setObjectName(QStringLiteral("undoKey"));
-    connect(undoKey, &QShortcut::activated, this, &SoundManager::UndoKey);
-    connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(soundList_, &QListWidget::itemDoubleClicked, this, &SoundManager::SoundListDblClick);
-}
-
-void SoundManager::ShowFirstCategory() {
-    soundList_->SetTabStops({SoundListTabStops.begin(), SoundListTabStops.end()});
-    PlaceControls();
-    SetItemIndex(0);
-    GrpShowClick();
 }
 
 void SoundManager::PlaceControls() {
+    // Each place and size is the least the control gets: a larger font makes the controls grow
+    // and the ones below or beside them move on.
     const int groupWidth = std::max(GroupWidth, grpShow_->sizeHint().width());
     const int groupHeight = std::max(GroupHeight, grpShow_->sizeHint().height());
     grpShow_->setGeometry(Margin, Margin, groupWidth, groupHeight);
@@ -219,20 +183,21 @@ void SoundManager::PlaceControls() {
     soundList_->setGeometry(listLeft, listTop, listWidth, clientHeight - listTop - Margin);
     setFixedSize(listLeft + listWidth + Margin, clientHeight);
 
-    if (const QScreen* screen = this->screen()) {
-        QRect frame(QPoint(0, 0), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
+}
+
+void SoundManager::ShowFirstCategory() {
+    SetItemIndex(0);
+    GrpShowClick();
 }
 
 int SoundManager::ItemIndex() const {
-    return showButtons_->checkedId();
+    return grpShowButtons_->checkedId();
 }
 
 void SoundManager::SetItemIndex(int index) {
-    const QSignalBlocker quiet(showButtons_);
-    showButtons_->button(index)->setChecked(true);
+    const QSignalBlocker quiet(grpShowButtons_);
+    grpShowButtons_->button(index)->setChecked(true);
 }
 
 void SoundManager::GrpShowClick() {
@@ -251,7 +216,7 @@ void SoundManager::FilterChanged() {
 void SoundManager::FillList(std::optional<std::size_t> keep) {
     soundList_->clear();
     const std::vector<SoundListRow> rows =
-        SoundRowsOf(context_.resources.SoundList, context_.data,
+        SoundRowsOf(setup_.resources->SoundList, *setup_.data,
                     static_cast<std::size_t>(ItemIndex()), filter_->Filter());
     int selected = 0;
     for (const SoundListRow& row : rows) {
@@ -278,7 +243,7 @@ TSound* SoundManager::SelectedSound() {
         return nullptr;
     }
     const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
-    return &context_.resources.SoundList.at(index);
+    return &setup_.resources->SoundList.at(index);
 }
 
 std::optional<std::size_t> SoundManager::SelectedIndex() const {
@@ -291,12 +256,13 @@ std::optional<std::size_t> SoundManager::SelectedIndex() const {
 
 void SoundManager::UpdateRevertButton() {
     const std::optional<std::size_t> sound = SelectedIndex();
-    btnRevert_->setEnabled(sound && history_->CanRevertSound(context_.resources, *sound));
+    btnRevert_->setEnabled(sound && history_->CanRevertSound(*setup_.resources, *sound));
 }
 
-void SoundManager::RunCommand(const std::function<void()>& command) {
-    RunCommandGuarded(context_.dialogs, command);
+bool SoundManager::RunCommand(const std::function<void()>& command) {
+    const bool ranThrough = RunCommandGuarded(*setup_.dialogs, command);
     soundList_->setFocus();
+    return ranThrough;
 }
 
 void SoundManager::BtnPlayClick() {
@@ -310,8 +276,8 @@ void SoundManager::BtnPlayClick() {
         }
         const ScopedCursor audio(AudioCursor());
         const std::vector<std::uint8_t> image =
-            BuildSoundWAV(context_.resFile, context_.resources.DataAreaStart, sound);
-        context_.output.Play(image);
+            BuildSoundWAV(setup_.resources->PigFile(), setup_.resources->DataAreaStart, sound);
+        setup_.output->Play(image);
     });
 }
 
@@ -328,12 +294,12 @@ void SoundManager::BtnSaveClick() {
         if (RefusedConversion(sound)) {
             return;
         }
-        const std::optional<std::string> path = context_.dialogs.RunFileDialog(SaveWAVDlg(sound));
+        const std::optional<std::string> path = setup_.dialogs->RunFileDialog(SaveWAVDlg(sound));
         if (!path) {
             return;
         }
         const std::vector<std::uint8_t> image =
-            BuildSoundWAV(context_.resFile, context_.resources.DataAreaStart, sound);
+            BuildSoundWAV(setup_.resources->PigFile(), setup_.resources->DataAreaStart, sound);
         SaveSoundWAV(*path, image);
     });
 }
@@ -341,14 +307,14 @@ void SoundManager::BtnSaveClick() {
 bool SoundManager::RefusedConversion(const TSound& sound) {
     const std::optional<std::string> refusal = ConversionRefusal(sound);
     if (refusal) {
-        context_.dialogs.MessageDlg({*refusal, MsgType::Information, {MsgButton::OK}, 0});
+        setup_.dialogs->MessageDlg({*refusal, MsgType::Information, {MsgButton::OK}, 0});
     }
     return refusal.has_value();
 }
 
 void SoundManager::ShowWaveMessage(const InputFault& fault) {
     if (!fault.Silent()) {
-        context_.dialogs.MessageDlg(
+        setup_.dialogs->MessageDlg(
             {fault.Text, MsgType::Information, {MsgButton::OK, MsgButton::Help}, HelpWavFormat});
     }
 }
@@ -360,7 +326,7 @@ void SoundManager::BtnReplaceClick() {
     RunCommand([this] {
         const int row = soundList_->currentRow();
         TSound& sound = *SelectedSound();
-        const std::optional<std::string> path = context_.dialogs.RunFileDialog(OpenWAVDlg());
+        const std::optional<std::string> path = setup_.dialogs->RunFileDialog(OpenWAVDlg());
         if (!path) {
             return;
         }
@@ -378,8 +344,8 @@ void SoundManager::BtnReplaceClick() {
             ShowWaveMessage(*fault);
             return;
         }
-        history_->ReplaceSound(context_.resources, *SelectedIndex(), std::move(*samples));
-        soundList_->item(row)->setText(TextOf(SoundRowText(context_.data, sound)));
+        history_->ReplaceSound(*setup_.resources, *SelectedIndex(), std::move(*samples));
+        soundList_->item(row)->setText(TextOf(SoundRowText(*setup_.data, sound)));
         soundList_->setCurrentRow(row);
         UpdateRevertButton();
     });
@@ -387,9 +353,9 @@ void SoundManager::BtnReplaceClick() {
 
 void SoundManager::BtnRevertClick() {
     const std::optional<std::size_t> sound = SelectedIndex();
-    if (sound && history_->RevertSound(context_.resources, *sound)) {
+    if (sound && history_->RevertSound(*setup_.resources, *sound)) {
         soundList_->currentItem()->setText(
-            TextOf(SoundRowText(context_.data, context_.resources.SoundList[*sound])));
+            TextOf(SoundRowText(*setup_.data, setup_.resources->SoundList[*sound])));
     }
     UpdateRevertButton();
     soundList_->setFocus();
@@ -400,12 +366,12 @@ void SoundManager::UndoKey() {
         QApplication::beep();
         return;
     }
-    history_->Undo(context_.resources);
+    history_->Undo(*setup_.resources);
     // The rows keep their places, as after a replacement; only their texts change.
     for (int i = 0; i < soundList_->count(); ++i) {
         QListWidgetItem* item = soundList_->item(i);
         const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
-        item->setText(TextOf(SoundRowText(context_.data, context_.resources.SoundList.at(index))));
+        item->setText(TextOf(SoundRowText(*setup_.data, setup_.resources->SoundList.at(index))));
     }
     UpdateRevertButton();
     soundList_->setFocus();

@@ -4,17 +4,12 @@
 // the records of the resource set; replacements stay in memory until the set is saved.
 
 #include "common/BinaryFile.h"
-#include "editor/core/Dialogs.h"
-#include "editor/core/ProgramData.h"
-#include "editor/core/ReplacementHistory.h"
-#include "editor/core/ResourceSet.h"
 #include "editor/core/sounds/SoundOutput.h"
-#include "editor/ui/TabbedListBox.h"
+#include "editor/ui/ManagerWindow.h"
 #include "formats/InputFault.h"
 
 #include <QDialog>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,28 +21,24 @@ class QPushButton;
 namespace quorvel {
 
 class FilterField;
+class TabbedListBox;
 
-// What the window works on, all owned by the main window. `resFile` is the loaded PIG file, open
-// for reading for the whole life of the window.
-struct SoundManagerContext {
-    ResourceSet& resources;
-    BinaryFile& resFile;
-    const ProgramData& data;
-    Dialogs& dialogs;
-    SoundOutput& output;
-    // Replacements, Revert and Ctrl+Z go through it; null: the window keeps one of its own.
-    ReplacementHistory* history = nullptr;
+// What the Sound Manager works on, and what it reads and plays the sounds with.
+struct SoundManagerSetup : ManagerSetup {
+    SoundOutput* output = nullptr; // required
 };
 
 class SoundManager : public QDialog {
     Q_OBJECT
 public:
-    SoundManager(const SoundManagerContext& context, QWidget* owner);
+    // Builds the window, lists the first category and selects its first row.
+    explicit SoundManager(const SoundManagerSetup& setup, QWidget* parent = nullptr);
 
     // The selected category: an index into SoundCategoryLetters, or SoundCategoryAll.
     int ItemIndex() const;
     void SetItemIndex(int index);
 
+    // Event handlers, named after their controls.
     void GrpShowClick();
     void BtnPlayClick();
     void SoundListDblClick();
@@ -63,33 +54,34 @@ public:
     void FilterChanged();
 
 private:
-    SoundManagerContext context_;
-    std::unique_ptr<ReplacementHistory> ownHistory_;
-    ReplacementHistory* history_;
-    QGroupBox* grpShow_;
-    QButtonGroup* showButtons_;
-    QPushButton* btnPlay_;
-    QPushButton* btnSave_;
-    QPushButton* btnReplace_;
-    QPushButton* btnRevert_;
-    QPushButton* btnOk_;
-    TabbedListBox* soundList_;
-    FilterField* filter_;
+    SoundManagerSetup setup_;
+    ManagerHistory history_;
+
+    QGroupBox* grpShow_ = nullptr;
+    QButtonGroup* grpShowButtons_ = nullptr;
+    QPushButton* btnPlay_ = nullptr;
+    QPushButton* btnSave_ = nullptr;
+    QPushButton* btnReplace_ = nullptr;
+    QPushButton* btnRevert_ = nullptr;
+    QPushButton* btnOk_ = nullptr;
+    TabbedListBox* soundList_ = nullptr;
+    FilterField* filter_ = nullptr;
     std::vector<QLabel*> columnTitles_;
 
+    void BuildControls();
+    void PlaceControls();
     void ShowFirstCategory();
     // Lists the rows of the chosen category and filter and selects the row of `keep` when it is
     // listed, else the first; sets the buttons.
     void FillList(std::optional<std::size_t> keep);
-    void CreateControls();
-    void PlaceControls();
     // The sound of the selected row, null when the list is empty.
     TSound* SelectedSound();
     // The index in the SoundList of the selected row's sound.
     std::optional<std::size_t> SelectedIndex() const;
     void UpdateRevertButton();
-    // Runs a command; a failing file operation ends it with the standard error box.
-    void RunCommand(const std::function<void()>& command);
+    // Runs one command; a file error ends it with the standard error box and the window stays.
+    // The list has the focus afterwards.
+    bool RunCommand(const std::function<void()>& command);
     // Says why Play or Save... cannot convert the sound, when they cannot; true then.
     bool RefusedConversion(const TSound& sound);
     // A fault of the picked sound file in the information box with OK and Help; a silent one

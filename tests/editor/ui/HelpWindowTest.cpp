@@ -7,11 +7,11 @@
 #include "editor/core/ProgramData.h"
 #include "editor/ui/About.h"
 #include "editor/ui/MainWindow.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/WhenModal.h"
-#include "testkit/PigBuilder.h"
-#include "testkit/TempDir.h"
 
 #include <QAction>
 #include <QApplication>
@@ -301,9 +301,9 @@ private slots:
         {
             auto form = w.Start(QRect(10, 20, 500, 400));
             QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-            form->findChild<QAction*>(QStringLiteral("Contents1"))->trigger();
+            form->findChild<QAction*>(QStringLiteral("contentsItem"))->trigger();
             QVERIFY(Help());
-            form->findChild<QAction*>(QStringLiteral("Exit1"))->trigger();
+            form->findChild<QAction*>(QStringLiteral("exitItem"))->trigger();
             QVERIFY(!form->isVisible());
             // The help went with the main window: no window is left to keep the program's event
             // loop running.
@@ -324,7 +324,7 @@ private slots:
         const struct {
             const char* item;
             int context;
-        } managers[] = {{"Images2", HelpImageManager}, {"Sounds2", HelpSoundManager}};
+        } managers[] = {{"imagesItem", HelpImageManager}, {"soundsItem", HelpSoundManager}};
         for (const auto& m : managers) {
             bool seen = false;
             WhenModal([&](QWidget* manager) {
@@ -383,7 +383,7 @@ private slots:
             ClickThroughTheWindow(HelpButton("helpContents"));
             QCOMPARE(Help()->ContextShown(), 0);
             place = Help()->geometry();
-            about->findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+            about->findChild<QPushButton*>(QStringLiteral("btnOk"))->click();
             seen = true;
         });
         {

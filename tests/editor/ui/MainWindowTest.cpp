@@ -7,11 +7,11 @@
 #include "editor/core/ProgramData.h"
 #include "editor/ui/HelpWindow.h"
 #include "formats/pig/PigFormat.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/WhenModal.h"
-#include "testkit/PigBuilder.h"
-#include "testkit/TempDir.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -150,16 +150,16 @@ private slots:
             int help;
         };
         const Row rows[] = {
-            {"File2", "&File", "", 102},
-            {"OpenResFile", "&Open resource file...", "Open a Descent resource file", 102},
-            {"SaveResFileAs1", "Save resource file &As...", "Save current resource file", 102},
-            {"Exit1", "E&xit", "Exit application", 100},
-            {"Resources2", "&Resources", "", 100},
-            {"Images2", "&Images", "Manage images", 201},
-            {"Sounds2", "&Sounds", "Manage sounds", 202},
-            {"Help2", "&Help", "", 100},
-            {"Contents1", "&Contents", "Show help contents", 100},
-            {"About1", "&About...", "Show application info", 100},
+            {"fileMenu", "&File", "", 102},
+            {"openItem", "&Open resource file...", "Open a Descent resource file", 102},
+            {"saveAsItem", "Save resource file &As...", "Save current resource file", 102},
+            {"exitItem", "E&xit", "Exit application", 100},
+            {"resourcesMenu", "&Resources", "", 100},
+            {"imagesItem", "&Images", "Manage images", 201},
+            {"soundsItem", "&Sounds", "Manage sounds", 202},
+            {"helpMenu", "&Help", "", 100},
+            {"contentsItem", "&Contents", "Show help contents", 100},
+            {"aboutItem", "&About...", "Show application info", 100},
         };
         for (const Row& r : rows) {
             QMenu* menu = form->findChild<QMenu*>(QString::fromLatin1(r.name));
@@ -171,12 +171,12 @@ private slots:
                 (menu ? menu->property("helpContext") : action->property("helpContext")).toInt(),
                 r.help);
         }
-        const auto file = form->findChild<QMenu*>(QStringLiteral("File2"))->actions();
+        const auto file = form->findChild<QMenu*>(QStringLiteral("fileMenu"))->actions();
         QCOMPARE(file.size(), 4);
         QVERIFY(file[2]->isSeparator());
-        QCOMPARE(file[2]->objectName(), QStringLiteral("N7"));
+        QCOMPARE(file[2]->objectName(), QStringLiteral("exitSeparator"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Quorvel"));
-        QCOMPARE(form->menuBar()->objectName(), QStringLiteral("secondMenu"));
+        QCOMPARE(form->menuBar()->objectName(), QStringLiteral("menuBar"));
         QVERIFY(form->findChild<QLabel*>(QStringLiteral("resStatusBar"))->font().bold());
     }
 
@@ -202,10 +202,10 @@ private slots:
                      std::vector<std::string>{"Resource file not loaded!"});
             QCOMPARE(w.dialogs.messages[0].type, MsgType::Information);
             QCOMPARE(StatusText(*form, "resStatusBar").toStdString(), kNotLoaded);
-            for (const char* name : {"SaveResFileAs1", "Images2", "Sounds2"}) {
+            for (const char* name : {"saveAsItem", "imagesItem", "soundsItem"}) {
                 QVERIFY2(!Item(*form, name)->isEnabled(), name);
             }
-            QVERIFY(Item(*form, "OpenResFile")->isEnabled());
+            QVERIFY(Item(*form, "openItem")->isEnabled());
         }
         QCOMPARE(ReadText(w.ini), std::string("[Position]\nMaximized=0\nLeft=0\nTop=0\nWidth=1024\n"
                                               "Height=768\n\n[Misc]\nAnimate=1\nZoom=1\n\n"
@@ -271,7 +271,7 @@ private slots:
                 QCOMPARE(zoom->currentIndex(), 2);
                 // The two bitmaps have no description of their own: Other.
                 manager->findChild<QAbstractButton*>(QStringLiteral("grpShowItem7"))->click();
-                auto* picture = manager->findChild<QWidget*>(QStringLiteral("image1"));
+                auto* picture = manager->findChild<QWidget*>(QStringLiteral("picture"));
                 auto* area = manager->findChild<QScrollArea*>(QStringLiteral("pictureScroll"));
                 // door01, 4 x 2 at 3x: 12 x 6 in the middle of the area.
                 QTest::mouseMove(picture, picture->mapFrom(area->viewport(), QPoint(160, 100)));
@@ -279,7 +279,7 @@ private slots:
                 zoom->setCurrentIndex(1);
                 qobject_cast<QDialog*>(manager)->reject();
             });
-            Item(*form, "Images2")->trigger();
+            Item(*form, "imagesItem")->trigger();
             QVERIFY2(pixelStatus.startsWith(QStringLiteral("x 2, y 1: index ")),
                      qPrintable(pixelStatus));
             QCOMPARE(StatusText(*form, "mainStatusBar"), QString());
@@ -293,10 +293,10 @@ private slots:
         QVERIFY(w.dialogs.messages.empty());
         QCOMPARE(StatusText(*form, "resStatusBar").toStdString(),
                  "Current resource file: " + w.pig10 + " (version 1.0)");
-        QVERIFY(Item(*form, "SaveResFileAs1")->isEnabled());
+        QVERIFY(Item(*form, "saveAsItem")->isEnabled());
         // With a resource set loaded, both managers open.
-        QVERIFY(Item(*form, "Images2")->isEnabled());
-        QVERIFY(Item(*form, "Sounds2")->isEnabled());
+        QVERIFY(Item(*form, "imagesItem")->isEnabled());
+        QVERIFY(Item(*form, "soundsItem")->isEnabled());
 
         w.dialogs.files = {w.pig14};
         form->OpenResourceFile();
@@ -419,7 +419,7 @@ private slots:
             World w;
             auto form = w.Start(w.pig10);
             form->show();
-            Item(*form, "Exit1")->trigger();
+            Item(*form, "exitItem")->trigger();
             QVERIFY2(!form->isVisible(), "nothing changed: Exit closes without a question");
             QVERIFY(w.dialogs.messages.empty());
         }
@@ -554,14 +554,14 @@ private slots:
         QVERIFY(w.dialogs.messages.empty());
         QVERIFY(form->Data() == nullptr);
         QCOMPARE(StatusText(*form, "resStatusBar").toStdString(), kNotLoaded);
-        QVERIFY(!Item(*form, "SaveResFileAs1")->isEnabled());
+        QVERIFY(!Item(*form, "saveAsItem")->isEnabled());
 
         // A resource file can still be opened and saved; the managers stay barred.
         w.dialogs.files = {w.pig10};
         form->OpenResourceFile();
-        QVERIFY(Item(*form, "SaveResFileAs1")->isEnabled());
-        QVERIFY(!Item(*form, "Images2")->isEnabled());
-        QVERIFY(!Item(*form, "Sounds2")->isEnabled());
+        QVERIFY(Item(*form, "saveAsItem")->isEnabled());
+        QVERIFY(!Item(*form, "imagesItem")->isEnabled());
+        QVERIFY(!Item(*form, "soundsItem")->isEnabled());
     }
 
     void fewColoursGiveTheMessageWithHelp() {
@@ -584,7 +584,7 @@ private slots:
         auto form = w.Start(w.pig10);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        Item(*form, "OpenResFile")->showStatusText(form->menuBar());
+        Item(*form, "openItem")->showStatusText(form->menuBar());
         QCOMPARE(StatusText(*form, "mainStatusBar"),
                  QStringLiteral("Open a Descent resource file"));
 
@@ -622,13 +622,13 @@ private slots:
         // F1 in an open menu: the help of the item under the cursor.
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        auto* file = form->findChild<QMenu*>(QStringLiteral("File2"));
+        auto* file = form->findChild<QMenu*>(QStringLiteral("fileMenu"));
         file->popup(form->mapToGlobal(QPoint(0, 20)));
         QVERIFY(file->isVisible());
-        file->setActiveAction(Item(*form, "Exit1"));
+        file->setActiveAction(Item(*form, "exitItem"));
         QTest::keyClick(file, Qt::Key_F1);
         QCOMPARE(HelpWindowIfShown()->ContextShown(), 100);
-        file->setActiveAction(Item(*form, "OpenResFile"));
+        file->setActiveAction(Item(*form, "openItem"));
         QTest::keyClick(file, Qt::Key_F1);
         QCOMPARE(HelpWindowIfShown()->ContextShown(), 102);
         file->hide();
@@ -647,7 +647,7 @@ private slots:
             QTest::keyClick(about, Qt::Key_Escape);
             seen = true;
         });
-        Item(*form, "About1")->trigger();
+        Item(*form, "aboutItem")->trigger();
         QVERIFY(seen);
     }
 
@@ -657,7 +657,7 @@ private slots:
         auto form = w.Start(w.pig14);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        Item(*form, "SaveResFileAs1")->showStatusText(form->menuBar());
+        Item(*form, "saveAsItem")->showStatusText(form->menuBar());
         for (const char* name : {"resStatusBar", "mainStatusBar"}) {
             auto* label = form->findChild<QLabel*>(QString::fromLatin1(name));
             const QMargins m = label->contentsMargins();
@@ -669,7 +669,7 @@ private slots:
         testing::SaveScreenshot(form.get(), QStringLiteral("main-window"));
 
         // Every menu open in turn, with the hint of its first enabled item in the bottom line.
-        for (const char* name : {"File2", "Resources2", "Help2"}) {
+        for (const char* name : {"fileMenu", "resourcesMenu", "helpMenu"}) {
             auto* menu = form->findChild<QMenu*>(QString::fromLatin1(name));
             const QRect title = form->menuBar()->actionGeometry(menu->menuAction());
             menu->popup(form->menuBar()->mapToGlobal(title.bottomLeft()));

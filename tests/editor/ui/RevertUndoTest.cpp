@@ -79,7 +79,7 @@ struct MainWorld : ManagerWorld {
         setup.commandLinePIG = pig;
         main = std::make_unique<MainWindow>(setup);
     }
-    QAction* UndoItem() { return main->findChild<QAction*>(QStringLiteral("Undo1")); }
+    QAction* UndoItem() { return main->findChild<QAction*>(QStringLiteral("undoItem")); }
     const TTexture& Loaded(const std::string& name, std::uint8_t frame = 0) {
         for (const TTexture& t : main->Resources().TextureList) {
             if (t.EntryName == name && t.Header.Frame == frame) {
@@ -151,7 +151,7 @@ private slots:
             auto* form = qobject_cast<ImageManager*>(modal);
             QVERIFY(form);
             const Closing closing{form};
-            auto* list = Child<TabbedListBox>(form, "TextureListT");
+            auto* list = Child<TabbedListBox>(form, "textureList");
             auto* revert = Child<QPushButton>(form, "btnRevert");
             QVERIFY(!revert->isEnabled());
 
@@ -188,13 +188,13 @@ private slots:
             ran = true;
             Child<QPushButton>(form, "BtnOk")->click();
         });
-        Child<QAction>(w.main.get(), "Images2")->trigger();
+        Child<QAction>(w.main.get(), "imagesItem")->trigger();
         QVERIFY(ran);
 
         // The steps, last first, in the Edit menu.
         QVERIFY(undo->isEnabled());
         QCOMPARE(undo->text(), QStringLiteral("&Undo revert bitmap door (frame 2)"));
-        QMenu* edit = w.main->findChild<QMenu*>(QStringLiteral("Edit1"));
+        QMenu* edit = w.main->findChild<QMenu*>(QStringLiteral("editMenu"));
         QVERIFY(edit);
         w.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.main.get()));

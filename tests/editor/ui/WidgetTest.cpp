@@ -105,7 +105,7 @@ private slots:
         QVERIFY(box.font().bold());
         auto* name = box.findChild<QLabel*>(QStringLiteral("name"));
         auto* version = box.findChild<QLabel*>(QStringLiteral("version"));
-        auto* button = box.findChild<QPushButton*>(QStringLiteral("Button1"));
+        auto* button = box.findChild<QPushButton*>(QStringLiteral("btnOk"));
         QVERIFY(name && version && button);
         QCOMPARE(name->text(), QStringLiteral("Quorvel"));
         QCOMPARE(version->text(), QStringLiteral("Version 0.93a"));

@@ -10,11 +10,13 @@
 #include "editor/ui/QtDialogs.h"
 #include "editor/ui/images/ImageManager.h"
 #include "editor/ui/images/ImportDialog.h"
-#include "tests/editor/ui/images/ManagerWorld.h"
 #include "testkit/XSession.h"
+#include "tests/editor/ui/PaintedPicture.h"
+#include "tests/editor/ui/images/ManagerWorld.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QMargins>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
@@ -25,6 +27,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace quorvel;
 using namespace quorvel::testing;
@@ -32,9 +36,14 @@ using namespace quorvel::testing;
 namespace {
 
 constexpr int SkipStatus = 77;
+// How long a test waits for the server, the window manager or a window; a loaded machine may
+// take seconds.
+constexpr int PatienceMs = 20000;
 
 bool g_windowManager = false;
 std::string g_xdotool;
+std::string g_xwininfo;
+std::string g_xprop;
 
 // Presses keys through the X server (XTEST): they go to the window with the X input focus.
 void Keys(const char* keys) {
@@ -106,6 +115,81 @@ bool IsActive(QWidget* window) {
     return window && QApplication::activeWindow() == window && window->isActiveWindow();
 }
 
+// Where the X server has the window's client area (xwininfo), or an empty rectangle.
+QRect ServerGeometry(const QWidget* window) {
+    QProcess query;
+    query.start(QString::fromStdString(g_xwininfo),
+                {QStringLiteral("-id"), QString::number(window->winId())});
+    if (!query.waitForFinished(PatienceMs)) {
+        return {};
+    }
+    const QString text = QString::fromLocal8Bit(query.readAllStandardOutput());
+    const auto field = [&text](const char* name) {
+        const QString key = QString::fromLatin1(name) + QLatin1Char(':');
+        const qsizetype at = text.indexOf(key);
+        return at < 0 ? -1 : text.mid(at + key.size()).section(QLatin1Char('\n'), 0, 0).toInt();
+    };
+    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"),
+            field("Height")};
+}
+
+// The frame the window manager has put around the window, as it has told the server
+// (_NET_FRAME_EXTENTS); none while it has not. Qt may go on reporting no frame for a window that
+// is framed after Qt last looked, so tests that need the frame ask the server.
+std::optional<QMargins> ServerFrameExtents(const QWidget* window) {
+    QProcess query;
+    query.start(QString::fromStdString(g_xprop),
+                {QStringLiteral("-id"), QString::number(window->winId()),
+                 QStringLiteral("_NET_FRAME_EXTENTS")});
+    if (!query.waitForFinished(PatienceMs)) {
+        return std::nullopt;
+    }
+    // "_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 20, 1": left, right, top, bottom.
+    const QString text = QString::fromLocal8Bit(query.readAllStandardOutput());
+    const QStringList values = text.section(QLatin1Char('='), 1).split(QLatin1Char(','));
+    if (!text.contains(QLatin1Char('=')) || values.size() != 4) {
+        return std::nullopt;
+    }
+    const QMargins extents(values[0].trimmed().toInt(), values[2].trimmed().toInt(),
+                           values[1].trimmed().toInt(), values[3].trimmed().toInt());
+    return extents.isNull() ? std::nullopt : std::optional<QMargins>(extents);
+}
+
+// Grabs the screen's rectangle until it shows a finished paint: drawn, and the same twice.
+QImage PaintedGrab(QScreen* screen, const QRect& frame) {
+    QImage before;
+    QImage now;
+    const bool painted = QTest::qWaitFor(
+        [&] {
+            before = std::exchange(
+                now, screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                         .toImage());
+            return PaintedAndStill(before, now);
+        },
+        PatienceMs);
+    if (!painted) {
+        QTest::qFail("the window was not painted", __FILE__, __LINE__);
+    }
+    return now;
+}
+
+// Whether the window manager frames the windows it is given. On a loaded machine the first window
+// of a session has been seen to stay unmanaged while later ones were framed at once, so the first
+// window is a probe, shown again until the manager has framed it.
+bool ManagerFramesWindows() {
+    QWidget probe;
+    probe.resize(120, 80);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        probe.show();
+        if (QTest::qWaitFor([&] { return ServerFrameExtents(&probe).has_value(); },
+                            PatienceMs / 5)) {
+            return true;
+        }
+        probe.hide();
+    }
+    return false;
+}
+
 } // namespace
 
 class WindowSessionTest : public QObject {
@@ -124,16 +208,19 @@ private slots:
             << QStringLiteral("[Position]\nLeft=700\nTop=500\nWidth=400\nHeight=300\n") << QRect();
     }
     void theFramedWindowFitsTheUsableScreen() {
-        if (!g_windowManager) {
-            QSKIP("needs a window manager");
+        if (!g_windowManager || g_xwininfo.empty()) {
+            QSKIP("needs a window manager and xwininfo");
         }
         QFETCH(QString, settings);
         QFETCH(QRect, kept);
         EditorWorld world;
         world.Settings(settings.toStdString());
         auto form = world.Start();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(FrameOf(form.get()) != FrameMargins{}, 5000);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get(), PatienceMs));
+        QTRY_VERIFY_WITH_TIMEOUT(FrameOf(form.get()) != FrameMargins{}, PatienceMs);
+        // Once the frame is known the editor fits the window again, once.
+        QTRY_VERIFY_WITH_TIMEOUT(!form->findChild<QObject*>(QStringLiteral("frameWatch")),
+                                 PatienceMs);
         const QRect area = form->screen()->availableGeometry();
         QTRY_VERIFY2_WITH_TIMEOUT(area.contains(form->frameGeometry()),
                                   qPrintable(QStringLiteral("frame %1,%2 %3x%4 in %5x%6")
@@ -143,9 +230,10 @@ private slots:
                                                  .arg(form->frameGeometry().height())
                                                  .arg(area.width())
                                                  .arg(area.height())),
-                                  5000);
-        // Let the window manager answer the last move before looking at the result.
-        QTest::qWait(300);
+                                  PatienceMs);
+        // The window manager has answered the last move when the server has the window where
+        // Qt has it.
+        QTRY_COMPARE_WITH_TIMEOUT(ServerGeometry(form.get()), form->geometry(), PatienceMs);
         QVERIFY(area.contains(form->frameGeometry()));
         if (settings.isEmpty()) {
             QCOMPARE(form->frameGeometry(), area);
@@ -155,15 +243,16 @@ private slots:
         // The bottom status line is on the screen.
         const auto* status = form->findChild<QWidget*>(QStringLiteral("mainStatusBar"));
         QVERIFY(status);
-        const QRect onScreen(status->mapToGlobal(QPoint(0, 0)), status->size());
-        QVERIFY(area.contains(onScreen));
+        // The layout follows the window's last size.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            area.contains(QRect(status->mapToGlobal(QPoint(0, 0)), status->size())), PatienceMs);
     }
 
     // A box with a short text under a longer title, framed by the window manager: the picture of
     // the screen shows whether the title bar has room for the whole title.
     void aBoxIsWideEnoughForItsTitle() {
-        if (!g_windowManager) {
-            QSKIP("needs a window manager");
+        if (!g_windowManager || g_xwininfo.empty()) {
+            QSKIP("needs a window manager and xwininfo");
         }
         QtDialogs dialogs;
         QRect frame;
@@ -171,23 +260,23 @@ private slots:
         Script script({{"the box framed and active",
                         [] {
                             QWidget* box = QApplication::activeModalWidget();
-                            return box && IsActive(box) && FrameOf(box) != FrameMargins{};
+                            return box && IsActive(box) && ServerFrameExtents(box);
                         },
                         [&] {
-                            QTest::qWait(300); // painted, title bar included
                             auto* box =
                                 qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                            frame = box->frameGeometry();
+                            frame = ServerGeometry(box).marginsAdded(*ServerFrameExtents(box));
                             width = box->width();
                             const QString dir =
                                 qEnvironmentVariable("QUORVEL_SCREENSHOTS", QDir::tempPath());
                             QDir().mkpath(dir);
-                            box->screen()
-                                ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                            // The picture once the box and its title bar are drawn.
+                            PaintedGrab(box->screen(), frame)
                                 .save(dir + QStringLiteral("/box-framed-bitmap-error.png"));
                             box->button(QMessageBox::Ok)->click();
                         }}});
-        QTimer::singleShot(10000, [] {
+        // Nothing hangs when a step never comes; the guard goes with the script at the test's end.
+        QTimer::singleShot(2 * PatienceMs, &script, [] {
             if (QWidget* open = QApplication::activeModalWidget()) {
                 open->close();
             }
@@ -202,14 +291,14 @@ private slots:
     void altFOpensTheFileMenuAtStart() {
         EditorWorld world;
         auto form = world.Start();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), 5000);
-        auto* file = form->findChild<QMenu*>(QStringLiteral("File2"));
+        QVERIFY(QTest::qWaitForWindowExposed(form.get(), PatienceMs));
+        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), PatienceMs);
+        auto* file = form->findChild<QMenu*>(QStringLiteral("fileMenu"));
         QVERIFY(file);
         Keys("alt+f");
-        QTRY_VERIFY_WITH_TIMEOUT(file->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(file->isVisible(), PatienceMs);
         Keys("Escape");
-        QTRY_VERIFY_WITH_TIMEOUT(!file->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!file->isVisible(), PatienceMs);
     }
 
     // The window that opens takes the focus, and the one it returns to takes it back: the Image
@@ -218,8 +307,8 @@ private slots:
     void theManagerHasTheFocusBackAfterTheImportDialog() {
         EditorWorld world;
         auto form = world.Start();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), 5000);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get(), PatienceMs));
+        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), PatienceMs);
         QWidget* manager = nullptr;
         const auto modal = [] { return QApplication::activeModalWidget(); };
         Script script({
@@ -242,8 +331,8 @@ private slots:
             {"Save... asked for a file", [&] { return world.dialogs.fileDialogs.size() == 2; },
              [&] { Keys("alt+d"); }},
         });
-        // Nothing hangs when a step never comes.
-        QTimer::singleShot(20000, [&] {
+        // Nothing hangs when a step never comes; the guard goes with the script at the test's end.
+        QTimer::singleShot(2 * PatienceMs, &script, [&] {
             if (QWidget* open = modal()) {
                 open->close();
             }
@@ -251,7 +340,7 @@ private slots:
         form->OpenImageManager();
         QVERIFY2(script.Done(), script.Waiting());
         QCOMPARE(world.dialogs.fileDialogs.at(1).title, std::string("Save texture"));
-        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), PatienceMs);
     }
 };
 
@@ -259,6 +348,8 @@ int main(int argc, char** argv) {
     const bool withManager = argc > 1 && std::string(argv[1]) == "--window-manager";
     g_windowManager = withManager;
     g_xdotool = XSession::FindProgram("xdotool");
+    g_xwininfo = XSession::FindProgram("xwininfo");
+    g_xprop = XSession::FindProgram("xprop");
     if (g_xdotool.empty()) {
         std::printf("SKIPPED: xdotool is not installed\n");
         return SkipStatus;
@@ -280,6 +371,10 @@ int main(int argc, char** argv) {
     }
     int count = static_cast<int>(args.size());
     QApplication app(count, args.data());
+    if (withManager && !ManagerFramesWindows()) {
+        std::printf("FAILED: %s frames no window\n", session->ManagerName().c_str());
+        return 1;
+    }
     WindowSessionTest test;
     return QTest::qExec(&test, count, args.data());
 }

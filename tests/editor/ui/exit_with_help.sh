@@ -21,18 +21,6 @@ end_bound_ms=1500
 source "$(dirname "$0")/own_x_server.sh"
 start_own_x_server 1024x768
 
-now_ms() { date +%s%3N; }
-# Polls (every 20 ms, at most $2 tries) until the command succeeds.
-wait_for() {
-  local tries=$2
-  while [ "$tries" -gt 0 ]; do
-    eval "$1" && return 0
-    tries=$((tries - 1))
-    sleep 0.02
-  done
-  return 1
-}
-
 # A main window that leaves room beside it.
 printf '[Position]\nLeft=0\nTop=0\nWidth=520\nHeight=440\n' >"$work/quorvel.ini"
 QUORVEL_INI="$work/quorvel.ini" QT_QPA_PLATFORM=xcb "$bin/quorvel" "$sample" \
@@ -40,32 +28,40 @@ QUORVEL_INI="$work/quorvel.ini" QT_QPA_PLATFORM=xcb "$bin/quorvel" "$sample" \
 editor_pid=$!
 
 main_shown() { xdotool search --onlyvisible --name '^Quorvel$' >/dev/null 2>&1; }
+main_gone() { ! main_shown; }
 help_shown() { xdotool search --onlyvisible --name '^Quorvel Help' >/dev/null 2>&1; }
-if ! wait_for main_shown 500; then
+editor_ended() { ! kill -0 "$editor_pid" 2>/dev/null; }
+# The editor's windows on the screen: the main window, the help, and an open menu's popup.
+shown_windows() { { xdotool search --onlyvisible --pid "$editor_pid" 2>/dev/null || true; } | wc -l; }
+more_windows_than() { [ "$(shown_windows)" -gt "$1" ]; }
+
+if ! wait_until 30 main_shown; then
   echo "no window titled Quorvel"
   cat "$work/editor.log"
   exit 1
 fi
 main=$(xdotool search --onlyvisible --name '^Quorvel$' | head -n1)
-sleep 0.5
+# Painted, the window has been through its first events and takes keys.
+"$grab" "$work/started.png" "$main"
 xdotool windowfocus --sync "$main"
 xdotool key F1
-wait_for help_shown 500 || { echo "F1 showed no help window"; exit 1; }
+wait_until 30 help_shown || { echo "F1 showed no help window"; exit 1; }
 echo "help window shown"
+help=$(xdotool search --onlyvisible --name '^Quorvel Help' | head -n1)
 mkdir -p "$shots"
-sleep 0.5 # let both windows finish painting
-"$grab" "$shots/help-beside-the-editor.png"
+"$grab" "$shots/help-beside-the-editor.png" "$main" "$help"
 
 xdotool windowfocus --sync "$main"
+before_menu=$(shown_windows)
 xdotool key alt+f
-sleep 0.3
+wait_until 30 more_windows_than "$before_menu" || { echo "Alt+F opened no File menu"; exit 1; }
 xdotool key x
-if ! wait_for '! main_shown' 500; then
+if ! wait_until 30 main_gone; then
   echo "File, Exit did not close the main window"
   exit 1
 fi
 gone=$(now_ms)
-if ! wait_for '! kill -0 $editor_pid 2>/dev/null' 500; then
+if ! wait_until 10 editor_ended; then
   echo "the process still runs 10 s after its main window has gone"
   help_shown && echo "(the help window is still shown)"
   exit 1

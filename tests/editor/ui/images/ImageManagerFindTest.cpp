@@ -24,13 +24,13 @@ struct Window {
     ImageManager form;
 
     explicit Window(ManagerWorld& w)
-        : world(w), form(ImageManagerSetup{&w.resources, &w.data, &w.dialogs, true, {}}) {
+        : world(w), form(ImageManagerSetup{{&w.resources, &w.data, &w.dialogs}}) {
         form.show();
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
     }
 
-    TabbedListBox* List() { return Child<TabbedListBox>(&form, "TextureListT"); }
+    TabbedListBox* List() { return Child<TabbedListBox>(&form, "textureList"); }
     QLineEdit* Filter() { return Child<QLineEdit>(&form, "edFilter"); }
     QStringList Descriptions() {
         QStringList texts;
@@ -254,19 +254,17 @@ private slots:
 
     void screenshotOfANarrowedList() {
         Sample sample;
-        ImageManager form(
-            ImageManagerSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
+        ImageManager form(ImageManagerSetup{{&sample.resources, &sample.data, &sample.dialogs}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         Child<QRadioButton>(&form, "grpShowItem8")->click();
-        const int all = Child<TabbedListBox>(&form, "TextureListT")->count();
+        const int all = Child<TabbedListBox>(&form, "textureList")->count();
         QTest::keyClicks(Child<QLineEdit>(&form, "edFilter"), QStringLiteral("wall"));
-        const int narrowed = Child<TabbedListBox>(&form, "TextureListT")->count();
+        const int narrowed = Child<TabbedListBox>(&form, "textureList")->count();
         QVERIFY(narrowed > 0 && narrowed < all);
         QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
-        QTest::qWait(50);
         qInfo("screenshot: %s",
-              qPrintable(SaveScreenshot(&form, QStringLiteral("image-manager-filter"))));
+              qPrintable(SaveSettledScreenshot(&form, QStringLiteral("image-manager-filter"))));
     }
 
 private:

@@ -26,7 +26,7 @@ struct Sample {
 
 // Every title starts where its column does, and every column of every row ends inside the list.
 void CheckColumns(ImageManager& form) {
-    auto* list = Child<TabbedListBox>(&form, "TextureListT");
+    auto* list = Child<TabbedListBox>(&form, "textureList");
     const std::vector<int> stops = list->TabStopPixels();
     QCOMPARE(stops.size(), TextureListTabStops.size());
     const int textLeft = list->x() + list->TextLeft();
@@ -63,15 +63,14 @@ class ImageManagerScreenshotTest : public QObject {
 private slots:
     void imageManagerWithAPictureAndAnAnimation() {
         Sample sample;
-        ImageManager form(
-            ImageManagerSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
+        ImageManager form(ImageManagerSetup{{&sample.resources, &sample.data, &sample.dialogs}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         SaveScreenshot(&form, QStringLiteral("image-manager-picture"));
         QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
         CheckColumns(form);
 
-        auto* list = Child<TabbedListBox>(&form, "TextureListT");
+        auto* list = Child<TabbedListBox>(&form, "textureList");
         for (int row = 0; row < list->count(); ++row) {
             if (list->item(row)->text().contains(QStringLiteral("\tA\t"))) {
                 list->setCurrentRow(row);
@@ -112,8 +111,7 @@ private slots:
         builder.bitmaps = {WidePicture("wide")};
         testing::WriteFile(pig, builder.Build());
         QVERIFY(LoadPIG(sample.resources, pig));
-        ImageManager form(
-            ImageManagerSetup{&sample.resources, &sample.data, &sample.dialogs, true, {}});
+        ImageManager form(ImageManagerSetup{{&sample.resources, &sample.data, &sample.dialogs}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // The name has no description of its own: record 0's, in Other.

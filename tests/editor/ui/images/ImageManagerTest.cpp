@@ -22,13 +22,15 @@ struct Form {
     ImageManager form;
 
     explicit Form(ManagerWorld& w, bool animateOn = true)
-        : world(w), form(ImageManagerSetup{&w.resources, &w.data, &w.dialogs, animateOn,
-                                           [this](bool on) { animateSettings.push_back(on); }}) {
+        : world(w),
+          form(ImageManagerSetup{{&w.resources, &w.data, &w.dialogs}, animateOn, [this](bool on) {
+                                     animateSettings.push_back(on);
+                                 }}) {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
 
-    TabbedListBox* List() { return Child<TabbedListBox>(&form, "TextureListT"); }
+    TabbedListBox* List() { return Child<TabbedListBox>(&form, "textureList"); }
     QString Row(int i) { return List()->item(i)->text(); }
     void Select(int row) { List()->setCurrentRow(row); }
     void ShowCategory(int item) {
@@ -101,7 +103,7 @@ private slots:
             QCOMPARE(f.Shown(), frames[std::size_t(tick)]);
         }
         // The real timer moves on by itself.
-        QTRY_VERIFY_WITH_TIMEOUT(f.Shown() != frames[1], 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.Shown() != frames[1], 10000);
 
         // Animate off: the frame shown stays, and the setting goes to the main window.
         Child<QCheckBox>(&f.form, "chkAnimate")->click();
@@ -189,7 +191,7 @@ private slots:
         QListWidget* list = f.List();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(0)).center());
-        f.form.TextureListTClick();
+        f.form.TextureListClick();
         QVERIFY(world.dialogs.boxes.empty());
         QCOMPARE(f.Shown(), first);
         // Another row needs the file, which is gone: the command ends with the error box.

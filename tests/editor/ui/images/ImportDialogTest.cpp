@@ -86,11 +86,11 @@ int OpensSince(int watch) {
 
 struct ReplaceWorld : ManagerWorld {
     std::string bmp = dir.File("picture.bmp");
-    ImageManager form{ImageManagerSetup{&resources, &data, &dialogs, true, {}}};
+    ImageManager form{ImageManagerSetup{{&resources, &data, &dialogs}}};
 
     ReplaceWorld() { testing::WriteFile(bmp, PaletteColourBmp(data.GameColorTable, 100, 90)); }
 
-    TabbedListBox* List() { return Child<TabbedListBox>(&form, "TextureListT"); }
+    TabbedListBox* List() { return Child<TabbedListBox>(&form, "textureList"); }
 
     // Replace... on the selected row, with `inDialog` run on the open dialog.
     void Replace(const std::function<void(ImportDialog*)>& inDialog) {
@@ -457,7 +457,7 @@ private slots:
             Child<QPushButton>(form, "BtnReplace")->click();
             Child<QPushButton>(form, "BtnOk")->click();
         });
-        Child<QAction>(&main, "Images2")->trigger();
+        Child<QAction>(&main, "imagesItem")->trigger();
         QVERIFY(produced.has_value());
         QVERIFY(main.Resources().ResourcesChanged);
 

@@ -54,9 +54,7 @@ struct ZoomForm {
     ImageManager form;
 
     ZoomForm(ManagerWorld& w, std::int32_t zoom)
-        : world(w), form(ImageManagerSetup{&w.resources,
-                                           &w.data,
-                                           &w.dialogs,
+        : world(w), form(ImageManagerSetup{{&w.resources, &w.data, &w.dialogs},
                                            true,
                                            {},
                                            zoom,
@@ -68,7 +66,7 @@ struct ZoomForm {
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
 
-    ZoomedPicture* Picture() { return Child<ZoomedPicture>(&form, "image1"); }
+    ZoomedPicture* Picture() { return Child<ZoomedPicture>(&form, "picture"); }
     QScrollArea* Scroll() { return Child<QScrollArea>(&form, "pictureScroll"); }
     QComboBox* Zoom() { return Child<QComboBox>(&form, "cbZoom"); }
     void ChooseZoom(int zoom) {
@@ -78,7 +76,7 @@ struct ZoomForm {
     void Show(int category, int row) {
         Child<QRadioButton>(&form, QStringLiteral("grpShowItem%1").arg(category).toLatin1())
             ->click();
-        Child<TabbedListBox>(&form, "TextureListT")->setCurrentRow(row);
+        Child<TabbedListBox>(&form, "textureList")->setCurrentRow(row);
         QApplication::processEvents();
     }
     // What the picture area draws where its layout puts the picture.
@@ -125,10 +123,10 @@ private slots:
     void theButtonsShowTheNewRowWhileItsFaultIsReported() {
         ManagerWorld world;
         BoxWatchingDialogs dialogs;
-        ImageManager form(ImageManagerSetup{&world.resources, &world.data, &dialogs, true, {}});
+        ImageManager form(ImageManagerSetup{{&world.resources, &world.data, &dialogs}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        Child<TabbedListBox>(&form, "TextureListT")->setCurrentRow(2); // Energy boost
+        Child<TabbedListBox>(&form, "textureList")->setCurrentRow(2); // Energy boost
         QCOMPARE(Buttons(&form), AnimationButtons);
 
         std::vector<std::vector<bool>> atBox;
@@ -311,7 +309,7 @@ private slots:
         ResourceSet resources;
         ScriptedDialogs dialogs;
         QVERIFY(LoadPIG(resources, sampleDir + "/sample.pig"));
-        ImageManager form(ImageManagerSetup{&resources, &data, &dialogs, true, {}, 4});
+        ImageManager form(ImageManagerSetup{{&resources, &data, &dialogs}, true, {}, 4});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(!form.ShownPicture().isNull());

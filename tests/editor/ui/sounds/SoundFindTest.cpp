@@ -7,12 +7,12 @@
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/ui/Artwork.h"
 #include "editor/ui/sounds/SoundManager.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/sounds/RecordingSoundOutput.h"
 #include "tests/editor/ui/sounds/SoundWindow.h"
-#include "testkit/PigBuilder.h"
-#include "testkit/TempDir.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -144,11 +144,11 @@ private slots:
         QTest::mouseClick(w.Button("BtnSave"), Qt::LeftButton);
         QCOMPARE(w.dialogs.fileDialogs.at(0).fileName, std::string("door01.wav"));
         QVERIFY(testing::ReadFile(path) ==
-                BuildSoundWAV(*w.resFile, w.set.DataAreaStart, w.Sound("door01")));
+                BuildSoundWAV(w.set.PigFile(), w.set.DataAreaStart, w.Sound("door01")));
         QTest::mouseClick(w.Button("BtnPlay"), Qt::LeftButton);
         QCOMPARE(w.output.played.size(), std::size_t{1});
         QVERIFY(w.output.played[0] ==
-                BuildSoundWAV(*w.resFile, w.set.DataAreaStart, w.Sound("door01")));
+                BuildSoundWAV(w.set.PigFile(), w.set.DataAreaStart, w.Sound("door01")));
     }
 
     void aLongDescriptionIsCutAndTheColumnsStayUnderTheirTitles() {
@@ -191,8 +191,7 @@ private slots:
         ScriptedDialogs dialogs;
         RecordingSoundOutput output;
         ResourceSet set = *ReadPIG(pig);
-        BinaryFile file = BinaryFile::OpenRead(pig);
-        SoundManager form({set, file, data, dialogs, output}, nullptr);
+        SoundManager form(SoundManagerSetup{{&set, &data, &dialogs}, &output});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.findChild<QRadioButton*>(QStringLiteral("grpShowItem%1").arg(SoundCategoryAll))
@@ -206,9 +205,8 @@ private slots:
                 QVERIFY2(form.rect().contains(child->geometry()), qPrintable(child->objectName()));
             }
         }
-        QTest::qWait(50);
-        qInfo("screenshot: %s",
-              qPrintable(testing::SaveScreenshot(&form, QStringLiteral("sound-manager-filter"))));
+        qInfo("screenshot: %s", qPrintable(testing::SaveSettledScreenshot(
+                                    &form, QStringLiteral("sound-manager-filter"))));
     }
 };
 

@@ -11,13 +11,13 @@
 #include "editor/ui/MainWindow.h"
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavCheck.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/TempDir.h"
+#include "testkit/WavFixtures.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/sounds/RecordingSoundOutput.h"
 #include "tests/editor/ui/sounds/SoundWindow.h"
-#include "testkit/PigBuilder.h"
-#include "testkit/TempDir.h"
-#include "testkit/WavFixtures.h"
 
 #include <QAction>
 #include <QLabel>
@@ -110,7 +110,7 @@ struct Window : testing::SoundWindow {
         return rows;
     }
     std::vector<std::uint8_t> ImageOf(const std::string& name) {
-        return BuildSoundWAV(*resFile, set.DataAreaStart, Sound(name));
+        return BuildSoundWAV(set.PigFile(), set.DataAreaStart, Sound(name));
     }
     bool ListHasFocus() const { return QApplication::focusWidget() == List(); }
 };
@@ -431,7 +431,7 @@ private slots:
         setup.commandLinePIG = pig;
         setup.soundOutput = &output;
         MainWindow main(setup);
-        QAction* sounds = main.findChild<QAction*>(QStringLiteral("Sounds2"));
+        QAction* sounds = main.findChild<QAction*>(QStringLiteral("soundsItem"));
         QVERIFY(sounds->isEnabled());
 
         // Weapons: laser01 (row 1) from the 8-bit file, vulcan (row 2) from the stereo one.
@@ -511,7 +511,7 @@ private slots:
             }
         });
         probe.start(0);
-        main.findChild<QAction*>(QStringLiteral("Sounds2"))->trigger();
+        main.findChild<QAction*>(QStringLiteral("soundsItem"))->trigger();
         QVERIFY(!shown);
         QCOMPARE(dialogs.boxes.size(), std::size_t{1});
         QCOMPARE(dialogs.boxes[0], IoErrorBox("File not found"));
@@ -526,8 +526,7 @@ private slots:
         ScriptedDialogs dialogs;
         RecordingSoundOutput output;
         ResourceSet set = *ReadPIG(pig);
-        BinaryFile file = BinaryFile::OpenRead(pig);
-        SoundManager form({set, file, data, dialogs, output}, nullptr);
+        SoundManager form(SoundManagerSetup{{&set, &data, &dialogs}, &output});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -601,8 +600,7 @@ private slots:
             std::vector<std::uint8_t>(100, 0x80);
         form.GrpShowClick();
         list->setCurrentRow(1);
-        QTest::qWait(50);
-        const QString shot = testing::SaveScreenshot(&form, QStringLiteral("sound-manager"));
+        const QString shot = testing::SaveSettledScreenshot(&form, QStringLiteral("sound-manager"));
         qInfo("screenshot: %s", qPrintable(shot));
     }
 };

@@ -7,9 +7,9 @@
 #include "editor/core/ResourceSet.h"
 #include "editor/ui/TabbedListBox.h"
 #include "editor/ui/sounds/SoundManager.h"
+#include "testkit/TempDir.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/sounds/RecordingSoundOutput.h"
-#include "testkit/TempDir.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -30,7 +30,6 @@ struct SoundWindow {
     ScriptedDialogs dialogs;
     RecordingSoundOutput output;
     ResourceSet set;
-    std::optional<BinaryFile> resFile;
     std::unique_ptr<SoundManager> form;
 
     // Without a history the window keeps one of its own.
@@ -39,9 +38,8 @@ struct SoundWindow {
         : data(std::move(descriptions)) {
         WriteFile(pig, pigBytes);
         set = *ReadPIG(pig);
-        resFile.emplace(BinaryFile::OpenRead(pig));
         form = std::make_unique<SoundManager>(
-            SoundManagerContext{set, *resFile, data, dialogs, output, history}, nullptr);
+            SoundManagerSetup{{&set, &data, &dialogs, history}, &output}, nullptr);
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));

@@ -1,0 +1,76 @@
+#include "editor/ui/ManagerWindow.h"
+
+#include "editor/core/ListFilter.h"
+#include "editor/ui/HelpWindow.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace quorvel {
+
+ManagerHistory::ManagerHistory(ReplacementHistory* shared)
+    : own_(shared ? nullptr : std::make_unique<ReplacementHistory>()),
+      history_(shared ? shared : own_.get()) {}
+
+void SetUpManagerWindow(QDialog& window, const QString& objectName, const QString& caption,
+                        int helpContext) {
+    window.setObjectName(objectName);
+    window.setWindowTitle(caption);
+    window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QFont bold = window.font();
+    bold.setBold(true);
+    window.setFont(bold);
+    InstallHelpKey(&window, helpContext);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+QGroupBox* MakeShowGroup(QWidget* parent, std::span<const char* const> captions, int allId,
+                         QButtonGroup* items) {
+    auto* group = new QGroupBox(QStringLiteral("Show:"), parent);
+    group->setObjectName(QStringLiteral("grpShow"));
+    auto* column = new QVBoxLayout(group);
+    column->setSpacing(0);
+    const auto add = [&](const char* caption, int id) {
+        auto* item = new QRadioButton(QString::fromLatin1(caption), group);
+        item->setObjectName(QStringLiteral("grpShowItem%1").arg(id));
+        items->addButton(item, id);
+        column->addWidget(item);
+    };
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        add(captions[i], static_cast<int>(i));
+    }
+    add(AllCategoriesCaption, allId);
+    return group;
+}
+
+std::vector<QLabel*> MakeColumnTitles(QWidget* parent, std::span<const char* const> titles) {
+    std::vector<QLabel*> labels;
+    for (const char* title : titles) {
+        auto* label = new QLabel(QString::fromLatin1(title), parent);
+        label->setObjectName(QStringLiteral("title") + QString::fromLatin1(title).remove('-'));
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+void CentreOnScreen(QWidget& window) {
+    if (const QScreen* screen = window.screen()) {
+        QRect frame(QPoint(0, 0), window.size());
+        frame.moveCenter(screen->availableGeometry().center());
+        window.move(frame.topLeft());
+    }
+}
+
+} // namespace quorvel

@@ -1,0 +1,68 @@
+#pragma once
+// What the Image Manager and the Sound Manager have in common: what they work on, and the parts
+// both windows are built from. Each manager is a modal dialog put together in the same order:
+// the window itself (SetUpManagerWindow), its controls (BuildControls: made, named and connected
+// in tab order), their places (PlaceControls: sizes that grow with the font, the fixed window
+// size, centred on the screen), then its first category shown.
+
+#include "editor/core/Dialogs.h"
+#include "editor/core/ProgramData.h"
+#include "editor/core/ReplacementHistory.h"
+#include "editor/core/ResourceSet.h"
+
+#include <QString>
+#include <memory>
+#include <span>
+#include <vector>
+
+class QButtonGroup;
+class QDialog;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace quorvel {
+
+// What a manager window works on; all of it belongs to the main window.
+struct ManagerSetup {
+    ResourceSet* resources = nullptr;  // required: a loaded set, changed in place
+    const ProgramData* data = nullptr; // required: the descriptions and the game palette
+    Dialogs* dialogs = nullptr;        // required: every message and file dialog of the window
+    // Replacements, Revert and Ctrl+Z go through it; null: the window keeps one of its own.
+    ReplacementHistory* history = nullptr;
+};
+
+// The history a manager works through: the main window's, else one of the window's own.
+class ManagerHistory {
+public:
+    explicit ManagerHistory(ReplacementHistory* shared);
+    ReplacementHistory* operator->() const { return history_; }
+
+private:
+    std::unique_ptr<ReplacementHistory> own_;
+    ReplacementHistory* history_;
+};
+
+// Gives a manager window (or a dialog of one) its object name and caption, a frame with only a
+// system menu and a close button, the bold font its layout is designed for, and F1 at its help
+// context.
+void SetUpManagerWindow(QDialog& window, const QString& objectName, const QString& caption,
+                        int helpContext);
+
+// A push button with its object name and caption; its place is set by the window's layout.
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption);
+
+// The "Show:" group (object name "grpShow"): an item "grpShowItem<i>" with the id i for each
+// caption, then the "All" item with the id `allId`, one below the other without gaps. `items`
+// gets the radio buttons.
+QGroupBox* MakeShowGroup(QWidget* parent, std::span<const char* const> captions, int allId,
+                         QButtonGroup* items);
+
+// The titles over a list's columns, each named "title" and its text without hyphens.
+std::vector<QLabel*> MakeColumnTitles(QWidget* parent, std::span<const char* const> titles);
+
+// Puts the window in the middle of the usable part of its screen.
+void CentreOnScreen(QWidget& window);
+
+} // namespace quorvel
