@@ -10,7 +10,7 @@
 #include <QAudioDevice>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QLocalSocket>
 #include <QMediaDevices>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -31,6 +31,13 @@ std::vector<std::uint8_t> OneSecondImage() {
         samples[i] = (i / 25) % 2 ? 0xC0 : 0x40;
     }
     return BuildSoundWAV(samples);
+}
+
+// Whether a client can connect to the local socket at `path`.
+bool Accepts(const QString& path) {
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    return socket.waitForConnected(1000);
 }
 
 // A PulseAudio server of this test's own, with a null sink as its only output, reachable at a
@@ -58,9 +65,10 @@ public:
              "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket_.toStdString(),
              "--load=module-null-sink sink_name=nullsink", "--load=module-always-sink"},
             options));
-        if (!server_->WaitUntil([this] { return QFileInfo::exists(socket_); },
-                                std::chrono::seconds(10))) {
-            return QStringLiteral("pulseaudio gave no socket: ") +
+        // The socket's file comes before the server listens on it: a client waits until it
+        // can connect.
+        if (!server_->WaitUntil([this] { return Accepts(socket_); }, std::chrono::seconds(30))) {
+            return QStringLiteral("pulseaudio takes no connections: ") +
                    QString::fromStdString(server_->Out() + server_->Err());
         }
         return {};
