@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMargins>
 #include <QMenu>
 #include <QMessageBox>
@@ -173,21 +174,23 @@ QImage PaintedGrab(QScreen* screen, const QRect& frame) {
     return now;
 }
 
-// Whether the window manager frames the windows it is given. On a loaded machine the first window
-// of a session has been seen to stay unmanaged while later ones were framed at once, so the first
-// window is a probe, shown again until the manager has framed it.
-bool ManagerFramesWindows() {
+// How long the window manager took to frame a first window, or nothing when it framed none within
+// a minute. A window mapped soon after the manager has announced itself may never be managed (the
+// manager is still starting; later windows are framed at once), so the first window of a session
+// is a probe, shown again every second until it is framed.
+std::optional<qint64> FirstFrameTime() {
+    QElapsedTimer clock;
+    clock.start();
     QWidget probe;
     probe.resize(120, 80);
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 60; ++attempt) {
         probe.show();
-        if (QTest::qWaitFor([&] { return ServerFrameExtents(&probe).has_value(); },
-                            PatienceMs / 5)) {
-            return true;
+        if (QTest::qWaitFor([&] { return ServerFrameExtents(&probe).has_value(); }, 1000)) {
+            return clock.elapsed();
         }
         probe.hide();
     }
-    return false;
+    return std::nullopt;
 }
 
 } // namespace
@@ -371,9 +374,15 @@ int main(int argc, char** argv) {
     }
     int count = static_cast<int>(args.size());
     QApplication app(count, args.data());
-    if (withManager && !ManagerFramesWindows()) {
-        std::printf("FAILED: %s frames no window\n", session->ManagerName().c_str());
-        return 1;
+    if (withManager) {
+        const std::optional<qint64> framed = FirstFrameTime();
+        if (!framed) {
+            std::printf("FAILED: %s framed no window within a minute\n",
+                        session->ManagerName().c_str());
+            return 1;
+        }
+        std::printf("%s framed a first window after %lld ms\n", session->ManagerName().c_str(),
+                    static_cast<long long>(*framed));
     }
     WindowSessionTest test;
     return QTest::qExec(&test, count, args.data());

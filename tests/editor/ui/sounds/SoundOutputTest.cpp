@@ -122,7 +122,9 @@ class SoundOutputTest : public QObject {
     Q_OBJECT
 private slots:
     void playsARealDeviceToTheEnd() {
-        PrivateSoundServer server;
+        // Lives until the process ends: Qt Multimedia stays connected to it after the case, and a
+        // server that went away under that connection has crashed the process.
+        static PrivateSoundServer server;
         const QString why = server.Start();
         if (!why.isEmpty()) {
             QSKIP(qPrintable("no sound server for a real audio path: " + why));
