@@ -365,7 +365,7 @@ void MainWindow::ShowAbout() {
     box.exec();
 }
 
-std::optional<ManagerSetup> MainWindow::ManagerSession() {
+std::optional<ManagerSetup> MainWindow::SharedManagerSetup() {
     if (!session_.ResourceSetLoaded() || !session_.Data()) {
         return std::nullopt;
     }
@@ -373,16 +373,16 @@ std::optional<ManagerSetup> MainWindow::ManagerSession() {
 }
 
 void MainWindow::OpenImageManager() {
-    const std::optional<ManagerSetup> managed = ManagerSession();
-    if (!managed) {
+    const std::optional<ManagerSetup> shared = SharedManagerSetup();
+    if (!shared) {
         return;
     }
-    RunCommand([this, &managed] {
+    RunCommand([this, &shared] {
         std::unique_ptr<ImageManager> form;
         {
             const ScopedHourglass hourglass;
             form = std::make_unique<ImageManager>(
-                ImageManagerSetup{*managed, session_.AnimateOn(),
+                ImageManagerSetup{*shared, session_.AnimateOn(),
                                   [this](bool on) { session_.SetAnimateOn(on); }, session_.Zoom(),
                                   [this](std::int32_t zoom) { session_.SetZoom(zoom); },
                                   [this](const std::string& text) {
@@ -398,18 +398,18 @@ void MainWindow::OpenImageManager() {
 
 // The resource file stays open for the life of the Sound Manager, which reads sounds from it.
 void MainWindow::OpenSoundManager() {
-    const std::optional<ManagerSetup> managed = ManagerSession();
-    if (!managed) {
+    const std::optional<ManagerSetup> shared = SharedManagerSetup();
+    if (!shared) {
         return;
     }
-    RunCommand([this, &managed] {
+    RunCommand([this, &shared] {
         std::optional<BinaryFile> resFile;
         std::unique_ptr<SoundManager> form;
         {
             const ScopedHourglass hourglass;
             resFile.emplace(BinaryFile::OpenRead(session_.Resources().MainPIG));
             form = std::make_unique<SoundManager>(
-                SoundManagerSetup{*managed, &*resFile, soundOutput_}, this);
+                SoundManagerSetup{*shared, &*resFile, soundOutput_}, this);
         }
         form->exec();
         // The window's replacements, reverts and undos are the Edit menu's now.
