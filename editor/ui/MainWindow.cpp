@@ -364,7 +364,7 @@ void MainWindow::ShowAbout() {
     box.exec();
 }
 
-std::optional<ManagerSetup> MainWindow::ManagerSession() {
+std::optional<ManagerSetup> MainWindow::SharedManagerSetup() {
     if (!session_.ResourceSetLoaded() || !session_.Data()) {
         return std::nullopt;
     }
@@ -372,16 +372,16 @@ std::optional<ManagerSetup> MainWindow::ManagerSession() {
 }
 
 void MainWindow::OpenImageManager() {
-    const std::optional<ManagerSetup> managed = ManagerSession();
-    if (!managed) {
+    const std::optional<ManagerSetup> shared = SharedManagerSetup();
+    if (!shared) {
         return;
     }
-    RunCommand([this, &managed] {
+    RunCommand([this, &shared] {
         std::unique_ptr<ImageManager> form;
         {
             const ScopedHourglass hourglass;
             form = std::make_unique<ImageManager>(
-                ImageManagerSetup{*managed, session_.AnimateOn(),
+                ImageManagerSetup{*shared, session_.AnimateOn(),
                                   [this](bool on) { session_.SetAnimateOn(on); }, session_.Zoom(),
                                   [this](std::int32_t zoom) { session_.SetZoom(zoom); },
                                   [this](const std::string& text) {
@@ -397,17 +397,17 @@ void MainWindow::OpenImageManager() {
 
 // The Sound Manager reads sounds from the resource file the set holds open.
 void MainWindow::OpenSoundManager() {
-    const std::optional<ManagerSetup> managed = ManagerSession();
-    if (!managed) {
+    const std::optional<ManagerSetup> shared = SharedManagerSetup();
+    if (!shared) {
         return;
     }
-    RunCommand([this, &managed] {
+    RunCommand([this, &shared] {
         std::unique_ptr<SoundManager> form;
         {
             const ScopedHourglass hourglass;
             // Without the set's open file to read the sounds from, the window does not open.
             session_.Resources().PigFile();
-            form = std::make_unique<SoundManager>(SoundManagerSetup{*managed, soundOutput_}, this);
+            form = std::make_unique<SoundManager>(SoundManagerSetup{*shared, soundOutput_}, this);
         }
         form->exec();
         // The window's replacements, reverts and undos are the Edit menu's now.

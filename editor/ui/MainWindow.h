@@ -120,7 +120,7 @@ private:
     void RunBusy(const std::function<void()>& work) override;
     // What both managers work on; empty while they cannot open (no resource set loaded, or no
     // description tables).
-    std::optional<ManagerSetup> ManagerSession();
+    std::optional<ManagerSetup> SharedManagerSetup();
     // Runs a manager's command; an I/O error (or an exhausted heap) ends it with the standard
     // error box.
     void RunCommand(const std::function<void()>& command);
