@@ -368,15 +368,18 @@ private slots:
         std::fill(bytes.begin() + 18, bytes.begin() + 22, 0); // width 0
         testing::WriteFile(world.bmp, bytes);
         world.dialogs.files.push_back(world.bmp);
+        // Closes the dialog should one open; ends with the test.
         bool dialogShown = false;
-        QTimer::singleShot(0, [&] {
+        QTimer probe;
+        probe.setSingleShot(true);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 dialogShown = true;
                 modal->close();
             }
         });
+        probe.start(0);
         Child<QPushButton>(&world.form, "BtnReplace")->click();
-        QTest::qWait(10);
         QVERIFY(!dialogShown);
         QCOMPARE(world.dialogs.boxes.size(), std::size_t(1));
         QCOMPARE(world.dialogs.boxes[0].icon, BoxIcon::Warning);
