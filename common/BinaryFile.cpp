@@ -17,6 +17,16 @@ namespace quorvel {
 
 namespace {
 
+// A read that did not fill its `wanted` bytes: the system's error, else the file's end.
+void TakeRead(const Transfer& read, std::size_t wanted, const std::string& path) {
+    if (read.errnoValue != 0) {
+        ThrowIoError(read.errnoValue, path);
+    }
+    if (read.done < wanted) {
+        ThrowReadBeyondEnd(path);
+    }
+}
+
 int OpenOrThrow(const std::string& path, int flags, unsigned mode) {
     if (path.empty()) {
         ThrowIoError(ENOENT, path);
@@ -108,23 +118,14 @@ std::int64_t BinaryFile::Position() const {
 }
 
 void BinaryFile::Read(std::span<std::uint8_t> into) {
-    TakeRead(ReadFully(descriptor_, std::as_writable_bytes(into)), into.size());
+    TakeRead(ReadFully(descriptor_, std::as_writable_bytes(into)), into.size(), path_);
 }
 
 void BinaryFile::ReadAt(std::int64_t position, std::span<std::uint8_t> into) const {
     if (position < 0) {
         Fail(EINVAL);
     }
-    TakeRead(ReadFullyAt(descriptor_, std::as_writable_bytes(into), position), into.size());
-}
-
-void BinaryFile::TakeRead(const Transfer& read, std::size_t wanted) const {
-    if (read.errnoValue != 0) {
-        Fail(read.errnoValue);
-    }
-    if (read.done < wanted) {
-        ThrowReadBeyondEnd(path_);
-    }
+    TakeRead(ReadFullyAt(descriptor_, std::as_writable_bytes(into), position), into.size(), path_);
 }
 
 std::vector<std::uint8_t> BinaryFile::ReadAt(std::int64_t position, std::size_t count) const {

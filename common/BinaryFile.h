@@ -3,8 +3,6 @@
 // with the errno value, its text ("File not found", "Disk full", ...) and the path the file was
 // opened by; a read that gets fewer bytes than asked is "Read beyond end of file".
 
-#include "common/FullTransfer.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -67,8 +65,6 @@ private:
     BinaryFile(int descriptor, std::string path)
         : descriptor_(descriptor), path_(std::move(path)) {}
     [[noreturn]] void Fail(int errnoValue) const;
-    // A read that did not fill its `wanted` bytes: the system's error, else the file's end.
-    void TakeRead(const Transfer& read, std::size_t wanted) const;
 
     int descriptor_ = -1;
     std::string path_;

@@ -1,5 +1,7 @@
 #include "doslayer/TerminalText.h"
 
+#include "doslayer/TextOps.h"
+
 #include <array>
 
 namespace quorvel::doslayer {
@@ -29,7 +31,7 @@ std::string_view GlyphOnTerminal(std::uint8_t character) {
     if (character >= 0x80) {
         return UpperHalf[character - 0x80u];
     }
-    if (character < 0x20 || character == 0x7F) {
+    if (IsControlByte(static_cast<char>(character))) {
         return "?";
     }
     return Ascii.substr(character - 0x20u, 1);

@@ -20,12 +20,12 @@ std::string Digits(std::uint32_t value, unsigned radix) {
     return digits;
 }
 
+} // namespace
+
 bool IsControlByte(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;
 }
-
-} // namespace
 
 std::size_t TextLength(std::string_view text) {
     return std::min(text.find('\0'), text.size());

@@ -1,8 +1,8 @@
 #pragma once
-// Text operations of quiltex and sunderix. A text ends at its first zero byte or at its end: the
-// programs keep the DOS programs' way of ending a text at a zero byte, so a zero byte read from a
-// file (in a mission line, say) cuts the text there. Bytes are characters of the DOS code page,
-// passed through unchanged.
+// Text operations of the DOS programs. Where a routine takes a text as the DOS programs did, it
+// ends at its first zero byte or at its end, so a zero byte read from a file (in a mission line,
+// say) cuts the text there; the control-byte routines look at every byte, the zero byte counting
+// as a control byte. Bytes are characters of the DOS code page, passed through unchanged.
 
 #include <cstdint>
 #include <optional>
@@ -26,7 +26,10 @@ std::string NumberToText(std::uint16_t value, unsigned radix);
 // The decimal digits of the value.
 std::string LongToText(std::uint32_t value);
 
-// Whether the text holds a control byte: below 0x20 (the zero byte among them), or DEL.
+// A control byte: below 0x20 (the zero byte among them), or DEL.
+bool IsControlByte(char c);
+
+// Whether the text holds a control byte.
 bool HasControlBytes(std::string_view text);
 
 // The text as a screen or a log may show a name read from outside: every control byte as "?", so

@@ -1,5 +1,5 @@
-// Reads the input as a mission file from disk, as the HOG builder does (its lines cut as the DOS
-// text-line reader cuts them), and checks that it yields the same level names as the in-memory
+// Reads the input as a mission file from disk, as the HOG builder does (its lines cut as
+// MissionLines::Next tells), and checks that it yields the same level names as the in-memory
 // mission reader.
 #include "doslayer/DosFiles.h"
 #include "doslayer/TextOps.h"

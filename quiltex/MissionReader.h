@@ -1,6 +1,6 @@
 #pragma once
 // Reads the level file names of a mission file, line by line. The file is read in large blocks,
-// once; the lines are cut from them as the DOS text-line reader cuts them from its reads.
+// once; the lines are cut from them as MissionLines::Next tells.
 
 #include "doslayer/DosFiles.h"
 

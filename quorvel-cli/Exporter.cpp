@@ -17,14 +17,10 @@ ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& d
     if (pos.kind == EntryKind::Bitmap) {
         const ColorTable& colors = data.Colors();
         const TTexture& texture = set.TextureList[pos.index];
-        Decoded<Dib> decoded = OnFile(set.MainPIG, [&] {
-            return BuildTextureDIB(TextureBody(set.PigFile(), set.DataAreaStart, texture),
-                                   texture.Width, texture.Height, texture.Compressed(), colors);
+        image.picture = OnFile(set.MainPIG, [&] {
+            return BuildTextureDIB(set.PigFile(), set.DataAreaStart, texture, colors,
+                                   [&](const std::string& text) { image.faults.push_back(text); });
         });
-        if (decoded.Fault) {
-            image.faults.push_back(decoded.Fault->Text);
-        }
-        image.picture = std::move(decoded.Value);
     } else {
         const TSound& sound = set.SoundList[pos.index];
         if (sound.Packed()) {

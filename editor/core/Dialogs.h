@@ -3,6 +3,7 @@
 // build a message box or a file dialog themselves: they describe it here, so that a test can
 // answer every question and check every text, type, button set and help context.
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,6 +53,9 @@ enum class DialogFolder {
 
 // An open or save dialog. The filter is in "Description|pattern|Description|pattern" form;
 // patterns match file names without regard to case.
+// The save dialog's file name field holds at most this many characters.
+inline constexpr std::size_t MaxDialogFileName = 79;
+
 struct FileDialogRequest {
     FileDialogKind kind = FileDialogKind::Open;
     std::string title;

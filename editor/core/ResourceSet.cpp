@@ -37,10 +37,6 @@ const BinaryFile& ResourceSet::PigFile() const {
     return *OpenFile;
 }
 
-BinaryFile& ResourceSet::PigFile() {
-    return const_cast<BinaryFile&>(std::as_const(*this).PigFile());
-}
-
 namespace {
 
 // The bytes the file holds from `position` on, at most `count`.

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -85,7 +84,6 @@ struct ResourceSet {
 
     // OpenFile; IoError "File not found" for MainPIG when the set holds none.
     const BinaryFile& PigFile() const;
-    BinaryFile& PigFile();
 };
 
 // A file opened to be loaded as a resource file: the open file and what its first bytes say it

@@ -24,7 +24,7 @@ constexpr std::int64_t PageSize = 4096;
 
 // Where the body of one entry comes from and goes to.
 struct BodyPlan {
-    std::int64_t sourcePosition = 0; // absolute, in MainPIG; unused with a replacement
+    std::int64_t sourcePosition = 0; // absolute, in the set's open file; unused with a replacement
     std::int32_t size = 0;
 };
 
@@ -313,7 +313,7 @@ std::int32_t SaveMeterMaximum(const ResourceSet& set) {
 
 void SavePIG(ResourceSet& set, const std::string& path, const SaveProgress& progress) {
     const BinaryFile& source =
-        OnSource(set, "", [&]() -> const BinaryFile& { return std::as_const(set).PigFile(); });
+        OnSource(set, "", [&]() -> const BinaryFile& { return set.PigFile(); });
     const SavePlan plan = PlanSave(set, source);
 
     AtomicFile destination(path);

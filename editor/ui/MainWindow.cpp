@@ -371,6 +371,12 @@ std::optional<ManagerSetup> MainWindow::SharedManagerSetup() {
     return ManagerSetup{&session_.Resources(), session_.Data(), dialogs_, &session_.History()};
 }
 
+// A manager reads its entries' bodies from the file the set holds open: without one it does not
+// open, and the command ends with the file error.
+void MainWindow::RequireResourceFile() {
+    static_cast<void>(session_.Resources().PigFile());
+}
+
 void MainWindow::OpenImageManager() {
     const std::optional<ManagerSetup> shared = SharedManagerSetup();
     if (!shared) {
@@ -380,6 +386,7 @@ void MainWindow::OpenImageManager() {
         std::unique_ptr<ImageManager> form;
         {
             const ScopedHourglass hourglass;
+            RequireResourceFile();
             form = std::make_unique<ImageManager>(
                 ImageManagerSetup{*shared, session_.AnimateOn(),
                                   [this](bool on) { session_.SetAnimateOn(on); }, session_.Zoom(),
@@ -405,8 +412,7 @@ void MainWindow::OpenSoundManager() {
         std::unique_ptr<SoundManager> form;
         {
             const ScopedHourglass hourglass;
-            // Without the set's open file to read the sounds from, the window does not open.
-            session_.Resources().PigFile();
+            RequireResourceFile();
             form = std::make_unique<SoundManager>(SoundManagerSetup{*shared, soundOutput_}, this);
         }
         form->exec();

@@ -121,6 +121,8 @@ private:
     // What both managers work on; empty while they cannot open (no resource set loaded, or no
     // description tables).
     std::optional<ManagerSetup> SharedManagerSetup();
+    // Throws the file error when the set holds no open file for a manager to read from.
+    void RequireResourceFile();
     // Runs a manager's command; an I/O error (or an exhausted heap) ends it with the standard
     // error box.
     void RunCommand(const std::function<void()>& command);

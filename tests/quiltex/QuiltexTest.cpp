@@ -83,8 +83,8 @@ const std::string ExpectedProgress = "Creating MYGAME.HOG\n"
                                      "Working with ABCDEFGHI.RDL\n"
                                      "Working with SECRET1.RDL\n";
 
-// The mission file is read in blocks, once; its lines are cut exactly as the DOS text-line reader
-// cuts them from its reads of 129 bytes: the bytes before the first CR or LF among them (all of
+// The mission file is read in blocks, once; its lines are cut exactly as the DOS programs cut
+// them from reads of 129 bytes: the bytes before the first CR or LF among them (all of
 // them when there is none), a CR LF within them one line end, across block ends too.
 TEST(MissionLines, CutsTheLinesAsTheTextLineReaderDoes) {
     const auto repeated = [](char c, std::size_t n) { return std::string(n, c); };

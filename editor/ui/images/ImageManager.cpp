@@ -41,8 +41,6 @@ constexpr int ClientHeight = 409;
 constexpr int FrameIntervalMs = 100;
 constexpr int TitlesTop = 216;
 constexpr int ListTop = 231;
-// The save dialog's file name field holds at most this many characters.
-constexpr std::uint8_t MaxDialogFileName = 79;
 
 const char* const CategoryCaptions[TextureCategoryCount] = {
     "&Items",       "&Weapons/Ammo",   "&Cockpit info", "&Floors/Ceilings",

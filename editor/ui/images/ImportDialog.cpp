@@ -129,8 +129,6 @@ ImportDialog::ImportDialog(RgbPicture importBitmap, const TTexture& replaceTarge
     }
     stretchBtn_->setChecked(true);
     UpdateOffsetControls(true);
-    UpdateSourceRect();
-    UpdatePreviewRect();
     DrawPreview();
 }
 
@@ -248,14 +246,11 @@ void ImportDialog::YOfsSpinChange() {
 
 void ImportDialog::SpinChange(SpinEdit* spin) {
     spin->WriteBack();
-    UpdateSourceRect();
-    UpdatePreviewRect();
     DrawPreview();
 }
 
 void ImportDialog::StretchBtnClick() {
     UpdateOffsetControls(stretchBtn_->isChecked());
-    UpdateSourceRect();
     DrawPreview();
 }
 
@@ -280,12 +275,12 @@ FitChoice ImportDialog::Choice() const {
     return choice;
 }
 
-void ImportDialog::UpdateSourceRect() {
-    sourceRect_ = SourceRect(importBitmap_.Width, importBitmap_.Height, Choice());
+PixelRect ImportDialog::SourceRectValue() const {
+    return SourceRect(importBitmap_.Width, importBitmap_.Height, Choice());
 }
 
-void ImportDialog::UpdatePreviewRect() {
-    previewRect_ = PreviewRect(Choice());
+PixelRect ImportDialog::PreviewRectValue() const {
+    return PreviewRect(Choice());
 }
 
 void ImportDialog::DrawPreview() {

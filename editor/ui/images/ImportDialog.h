@@ -60,8 +60,9 @@ public:
 
     // The fields' current choice.
     FitChoice Choice() const;
-    const PixelRect& SourceRectValue() const { return sourceRect_; }
-    const PixelRect& PreviewRectValue() const { return previewRect_; }
+    // The part of the picture the choice takes, and where the new bitmap lies in the preview.
+    PixelRect SourceRectValue() const;
+    PixelRect PreviewRectValue() const;
     // What the preview shows (320 x 200).
     QImage PreviewImage() const { return preview_; }
 
@@ -73,8 +74,6 @@ private:
     const ColorTable& palette_;
     Dialogs& dialogs_;
     RgbPicture importBitmap_;
-    PixelRect sourceRect_;
-    PixelRect previewRect_;
     // The picture of the fields' choice, fitted and in the game palette: drawn by DrawPreview,
     // stored by OK.
     FittedImport fitted_;
@@ -94,8 +93,6 @@ private:
     void BuildControls();
     SpinEdit* AddSpin(const char* name, int minimum, int maximum, const QRect& place);
     void SpinChange(SpinEdit* spin);
-    void UpdateSourceRect();
-    void UpdatePreviewRect();
     void DrawPreview();
     void UpdateOffsetControls(bool stretched);
 };

@@ -33,7 +33,6 @@ constexpr const char* SoundFilter = "Sound (*.wav)|*.wav";
 constexpr const char* OpenSoundFilter =
     "Sound files (*.wav;*.aif;*.aiff;*.flac;*.ogg)|*.wav;*.aif;*.aiff;*.flac;*.ogg|Sound "
     "(*.wav)|*.wav";
-constexpr std::uint8_t MaxDialogFileName = 79;
 
 // The design's places and sizes in pixels.
 constexpr int Margin = 8;

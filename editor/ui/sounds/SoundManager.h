@@ -3,7 +3,6 @@
 // as a WAV file) and Replace... (import from a WAV file). A modal window that works in place on
 // the records of the resource set; replacements stay in memory until the set is saved.
 
-#include "common/BinaryFile.h"
 #include "editor/core/sounds/SoundOutput.h"
 #include "editor/ui/ManagerWindow.h"
 #include "formats/InputFault.h"
