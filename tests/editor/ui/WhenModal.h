@@ -19,4 +19,26 @@ inline void WhenModal(std::function<void(QWidget*)> act) {
     });
 }
 
+// For a call that must open no modal window: closes one should it open, and says whether one did.
+// Queued at construction; ends with the test, so that it never fires into a later one.
+class ModalProbe {
+public:
+    ModalProbe() {
+        probe_.setSingleShot(true);
+        QObject::connect(&probe_, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown_ = true;
+                modal->close();
+            }
+        });
+        probe_.start(0);
+    }
+
+    bool Shown() const { return shown_; }
+
+private:
+    QTimer probe_;
+    bool shown_ = false;
+};
+
 } // namespace quorvel::testing

@@ -11,6 +11,7 @@
 #include "picture/FitPicture.h"
 #include "picture/PastEdge.h"
 #include "tests/editor/ui/Screenshots.h"
+#include "tests/editor/ui/WhenModal.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 
 #include <QAction>
@@ -368,19 +369,9 @@ private slots:
         std::fill(bytes.begin() + 18, bytes.begin() + 22, 0); // width 0
         testing::WriteFile(world.bmp, bytes);
         world.dialogs.files.push_back(world.bmp);
-        // Closes the dialog should one open; ends with the test.
-        bool dialogShown = false;
-        QTimer probe;
-        probe.setSingleShot(true);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                dialogShown = true;
-                modal->close();
-            }
-        });
-        probe.start(0);
+        const testing::ModalProbe probe;
         Child<QPushButton>(&world.form, "BtnReplace")->click();
-        QVERIFY(!dialogShown);
+        QVERIFY(!probe.Shown());
         QCOMPARE(world.dialogs.boxes.size(), std::size_t(1));
         QCOMPARE(world.dialogs.boxes[0].icon, BoxIcon::Warning);
         QVERIFY(!world.resources.ResourcesChanged);

@@ -16,6 +16,7 @@
 #include "testkit/WavFixtures.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/Screenshots.h"
+#include "tests/editor/ui/WhenModal.h"
 #include "tests/editor/ui/sounds/RecordingSoundOutput.h"
 #include "tests/editor/ui/sounds/SoundWindow.h"
 
@@ -500,19 +501,9 @@ private slots:
         MainWindow main(setup);
         main.Resources().OpenFile.reset(); // the set holds no file to read from
 
-        // Closes the window should one open; ends with the test.
-        bool shown = false;
-        QTimer probe;
-        probe.setSingleShot(true);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                shown = true;
-                modal->close();
-            }
-        });
-        probe.start(0);
+        const testing::ModalProbe probe;
         main.findChild<QAction*>(QStringLiteral("soundsItem"))->trigger();
-        QVERIFY(!shown);
+        QVERIFY(!probe.Shown());
         QCOMPARE(dialogs.boxes.size(), std::size_t{1});
         QCOMPARE(dialogs.boxes[0], IoErrorBox("File not found"));
         QVERIFY(QApplication::overrideCursor() == nullptr);
