@@ -1,7 +1,6 @@
 #include "editor/ui/images/FormScale.h"
 
 #include "editor/core/TabStops.h"
-#include "editor/ui/ManagerWindow.h"
 
 #include <QFontMetrics>
 #include <algorithm>
@@ -21,12 +20,6 @@ int FormScale::operator()(int designPixels) const {
 
 QRect FormScale::operator()(int left, int top, int width, int height) const {
     return QRect((*this)(left), (*this)(top), (*this)(width), (*this)(height));
-}
-
-FormScale SetUpImageWindow(QDialog& window, const QString& objectName, const QString& caption,
-                           int helpContext) {
-    SetUpManagerWindow(window, objectName, caption, helpContext);
-    return FormScale(window.font());
 }
 
 } // namespace quorvel

@@ -4,10 +4,8 @@
 // font every place and size grows by its base unit over 7, so that captions and list columns keep
 // the room they were given; a narrower font keeps the design's pixels.
 
-#include <QDialog>
 #include <QFont>
 #include <QRect>
-#include <QString>
 
 namespace quorvel {
 
@@ -24,10 +22,5 @@ public:
 private:
     double factor_ = 1.0;
 };
-
-// Sets up one of these windows as SetUpManagerWindow does; returns the scale of its layout in the
-// bold font it then has.
-FormScale SetUpImageWindow(QDialog& window, const QString& objectName, const QString& caption,
-                           int helpContext);
 
 } // namespace quorvel

@@ -3,19 +3,18 @@
 #include "common/TextRoutines.h"
 #include "editor/core/images/ImportSize.h"
 #include "editor/ui/HelpWindow.h"
+#include "editor/ui/ManagerWindow.h"
 #include "editor/ui/images/FormScale.h"
 #include "editor/ui/images/QtPictures.h"
 #include "picture/ImportPreview.h"
 
 #include <QApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPolygon>
 #include <QPushButton>
-#include <QScreen>
 
 namespace quorvel {
 
@@ -133,8 +132,9 @@ ImportDialog::ImportDialog(RgbPicture importBitmap, const TTexture& replaceTarge
 }
 
 void ImportDialog::BuildControls() {
-    const FormScale scale = SetUpImageWindow(*this, QStringLiteral("ImportDialog"),
-                                             QStringLiteral("Imported bitmap"), HelpImageManager);
+    SetUpManagerWindow(*this, QStringLiteral("ImportDialog"), QStringLiteral("Imported bitmap"),
+                       HelpImageManager);
+    const FormScale scale(font());
 
     auto* previewArea = new QFrame(this);
     previewArea->setObjectName(QStringLiteral("previewArea"));
@@ -204,21 +204,17 @@ void ImportDialog::BuildControls() {
     lblPastEdge_->setObjectName(QStringLiteral("lblPastEdge"));
     lblPastEdge_->hide();
 
-    auto* btnOk = new QPushButton(QStringLiteral("&Ok"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
+    auto* btnOk = MakeButton(this, "btnOk", "&Ok");
     btnOk->setGeometry(scale(136, 336, 81, 25));
     btnOk->setDefault(true);
     connect(btnOk, &QPushButton::clicked, this, &ImportDialog::BtnOkClick);
-    auto* btnCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    auto* btnCancel = MakeButton(this, "btnCancel", "&Cancel");
     btnCancel->setGeometry(scale(232, 336, 81, 25));
     btnCancel->setAutoDefault(false);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     setFixedSize(scale(ClientWidth), scale(ClientHeight));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    CentreOnScreen(*this);
 }
 
 SpinEdit* ImportDialog::AddSpin(const char* name, int minimum, int maximum, const QRect& place) {
