@@ -32,10 +32,8 @@ class TambleRun : public testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(root_ / "work" / "levels");
-        previous_ = fs::current_path();
         fs::current_path(root_ / "work");
     }
-    void TearDown() override { fs::current_path(previous_); }
 
     int Run(const Args& args, const std::string& input) {
         std::istringstream in(input);
@@ -78,9 +76,9 @@ protected:
         return {run.status, run.out};
     }
 
-    const quorvel::testing::TempDir scratch_;
+    // Gives back the current directory of before when the test ends.
+    const quorvel::testing::TempDir scratch_{quorvel::testing::TempDir::Current};
     const fs::path root_ = scratch_.Path();
-    fs::path previous_;
     std::string output_;
 };
 
