@@ -25,6 +25,18 @@ template <typename T> std::vector<std::string> FaultTexts(const Parsed<T>& parse
     return FaultTexts(parsed.Fault());
 }
 
+// Keeps the texts of the faults it sees, as a window would show them one after the other.
+struct FaultRecorder {
+    std::vector<std::string> messages;
+
+    template <typename Answer> Answer Record(Answer answer) {
+        for (std::string& text : FaultTexts(answer)) {
+            messages.push_back(std::move(text));
+        }
+        return answer;
+    }
+};
+
 template <typename T> std::optional<T> ValueOf(const Parsed<T>& parsed) {
     return parsed ? std::optional<T>(*parsed) : std::nullopt;
 }

@@ -21,23 +21,13 @@ namespace {
 using testing::BmpFile;
 using testing::DistinctPalette;
 
-// Keeps the texts of the faults it sees, as a window would show them one after the other.
-struct Recorder {
-    std::vector<std::string> messages;
-
-    template <typename Answer> Answer Record(Answer answer) {
-        for (std::string& text : testing::FaultTexts(answer)) {
-            messages.push_back(std::move(text));
-        }
-        return answer;
-    }
-};
+using testing::FaultRecorder;
 
 // The game-palette bitmap a picked file becomes on the import's path: read, fitted at its own
 // size, mapped. Nothing when the file is refused.
 std::optional<Dib> Imported(std::span<const std::uint8_t> file, const ColorTable& palette,
-                            Recorder* recorder = nullptr) {
-    Recorder ignored;
+                            FaultRecorder* recorder = nullptr) {
+    FaultRecorder ignored;
     const Parsed<RgbPicture> picture =
         (recorder != nullptr ? *recorder : ignored).Record(ReadImportPicture(file));
     if (!picture) {
@@ -100,12 +90,12 @@ TEST(IsWindowsBMP, RefusalsAndTheirMessages) {
         {twoBits.Bytes(), BitmapBppErrorText},
     };
     for (const auto& [file, text] : cases) {
-        Recorder recorder;
+        FaultRecorder recorder;
         EXPECT_FALSE(recorder.Record(IsWindowsBMP(file)));
         EXPECT_EQ(recorder.messages, std::vector<std::string>{text});
     }
 
-    Recorder recorder;
+    FaultRecorder recorder;
     EXPECT_TRUE(recorder.Record(IsWindowsBMP(good.Bytes())));
     // A size field of half the length passes.
     std::vector<std::uint8_t> doubled = good.Bytes();
@@ -156,7 +146,7 @@ TEST(BmpImport, MapsEveryDepthInBothRowOrders) {
                 const std::uint32_t i = index(x, y) % colors;
                 return bits == 24 ? rgb(i) : i;
             };
-            Recorder recorder;
+            FaultRecorder recorder;
             const std::optional<Dib> dib = Imported(bmp.Bytes(), palette, &recorder);
             ASSERT_TRUE(dib);
             EXPECT_TRUE(recorder.messages.empty());
@@ -216,7 +206,7 @@ TEST(BmpImport, RefusesWhatItCannotRead) {
         {huge, "Bitmap too large"},
     };
     for (const auto& [file, text] : cases) {
-        Recorder recorder;
+        FaultRecorder recorder;
         EXPECT_FALSE(Imported(file, palette, &recorder));
         EXPECT_EQ(recorder.messages, std::vector<std::string>{text});
     }

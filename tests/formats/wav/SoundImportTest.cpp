@@ -285,13 +285,10 @@ TEST(ConvertSoundFile, AFileTheLibraryCannotReadIsRefusedWithItsReason) {
 }
 
 TEST(IsPCMWave, LetsThroughWhatTheLibraryReads) {
-    std::vector<std::string> messages;
+    testing::FaultRecorder recorder;
+    std::vector<std::string>& messages = recorder.messages;
     const auto check = [&](const Bytes& file) {
-        const Checked checked = IsPCMWave(file);
-        for (const std::string& text : testing::FaultTexts(checked)) {
-            messages.push_back(text);
-        }
-        return static_cast<bool>(checked);
+        return static_cast<bool>(recorder.Record(IsPCMWave(file)));
     };
     const Bytes floatWave =
         WavFile{.formatTag = 3, .blockAlign = 4, .bits = 32, .data = Floats({0.5f})}.Bytes();

@@ -43,13 +43,10 @@ std::vector<std::uint8_t> Wide(const std::vector<std::int16_t>& values) {
 }
 
 TEST(IsPCMWave, SilentRefusalsAndTheFormatMessage) {
-    std::vector<std::string> messages;
+    testing::FaultRecorder recorder;
+    std::vector<std::string>& messages = recorder.messages;
     const auto check = [&](std::span<const std::uint8_t> file) {
-        const Checked checked = IsPCMWave(file);
-        for (const std::string& text : testing::FaultTexts(checked)) {
-            messages.push_back(text);
-        }
-        return static_cast<bool>(checked);
+        return static_cast<bool>(recorder.Record(IsPCMWave(file)));
     };
     const std::vector<std::uint8_t> good = WavFile{.data = Pattern(8)}.Bytes();
     EXPECT_TRUE(check(good));
