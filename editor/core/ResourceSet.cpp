@@ -97,16 +97,14 @@ ResourceSet ReadPIG(PigCandidate candidate) {
     }
     const BinaryFile& file = *candidate.File;
     const PigIdentity& identity = candidate.Identity;
-    std::size_t headersSize;
-    try {
-        headersSize = DirectoryHeadersSize(identity);
-    } catch (const DataError& error) {
-        throw DataError(error.what(), candidate.Path);
+    const Parsed<std::size_t> headersSize = DirectoryHeadersSize(identity);
+    if (const InputFault* fault = headersSize.Fault()) {
+        throw DataError(fault->Text, candidate.Path);
     }
     const PigDirectory directory =
         ReadPigDirectory(identity, file.ReadAt(std::int64_t{identity.DirectoryOffset} +
                                                    std::int64_t{DirectoryCountsSize},
-                                               headersSize));
+                                               *headersSize));
 
     ResourceSet set;
     set.DirectoryOffset = directory.DirectoryOffset;

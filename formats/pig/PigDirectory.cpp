@@ -2,7 +2,8 @@
 
 #include "common/ByteReader.h"
 #include "common/ByteWriter.h"
-#include "common/DataError.h"
+
+#include <stdexcept>
 
 namespace quorvel {
 
@@ -24,19 +25,22 @@ std::int64_t PigDirectory::DataAreaStart() const {
     return std::int64_t{DirectoryOffset} + Size();
 }
 
-std::size_t DirectoryHeadersSize(const PigIdentity& identity) {
+Parsed<std::size_t> DirectoryHeadersSize(const PigIdentity& identity) {
     // A negative count cannot give a list its room.
     if (identity.BitmapCount < 0 || identity.SoundCount < 0) {
-        throw DataError("List index out of bounds");
+        return InputFault{"List index out of bounds"};
     }
     // The acceptance test has bounded both counts from above, so the directory is small.
     return static_cast<std::size_t>(HeadersSize(identity.BitmapCount, identity.SoundCount));
 }
 
 PigDirectory ReadPigDirectory(const PigIdentity& identity, std::span<const std::uint8_t> headers) {
-    const std::size_t size = DirectoryHeadersSize(identity);
+    const Parsed<std::size_t> size = DirectoryHeadersSize(identity);
+    if (!size) {
+        throw std::invalid_argument("ReadPigDirectory: a directory with a negative count");
+    }
     ByteReader reader(headers);
-    const std::span<const std::uint8_t> bytes = reader.Take(size);
+    const std::span<const std::uint8_t> bytes = reader.Take(*size);
     PigDirectory directory;
     directory.DirectoryOffset = identity.DirectoryOffset;
     directory.Bitmaps.reserve(static_cast<std::size_t>(identity.BitmapCount));

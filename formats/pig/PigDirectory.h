@@ -9,6 +9,7 @@
 // headers are laid out differently) gets a reader and an encoder of its own beside these, chosen
 // by the identity's kind.
 
+#include "formats/InputFault.h"
 #include "formats/pig/PigFormat.h"
 #include "formats/pig/PigIdentity.h"
 
@@ -33,12 +34,13 @@ struct PigDirectory {
 };
 
 // The bytes of the headers behind the counts of an accepted file: 17 x BitmapCount + 20 x
-// SoundCount. A negative count throws DataError "List index out of bounds", the text users have
+// SoundCount. A negative count is refused with "List index out of bounds", the text users have
 // always seen for it.
-std::size_t DirectoryHeadersSize(const PigIdentity& identity);
+Parsed<std::size_t> DirectoryHeadersSize(const PigIdentity& identity);
 
 // The directory of an accepted file from `headers`, the DirectoryHeadersSize bytes behind its
-// counts. Throws DataError "Read beyond end of file" when fewer are given.
+// counts (whose size the caller has taken: a negative count is std::invalid_argument here). Throws
+// DataError "Read beyond end of file" when fewer are given.
 PigDirectory ReadPigDirectory(const PigIdentity& identity, std::span<const std::uint8_t> headers);
 
 // The directory's bytes as stored at its offset, for one write.

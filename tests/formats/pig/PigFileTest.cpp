@@ -54,7 +54,7 @@ PigDirectory DirectoryOf(const Bytes& file) {
     const PigIdentity identity = Identify(file);
     EXPECT_TRUE(identity.Accepted());
     return ReadPigDirectory(identity, Slice(file, identity.DirectoryOffset + 8,
-                                            std::int64_t(DirectoryHeadersSize(identity))));
+                                            std::int64_t(*DirectoryHeadersSize(identity))));
 }
 
 TEST(IdentifyPig, WhatTheFirstBytesSay) {
@@ -98,15 +98,12 @@ TEST(IdentifyPig, WhatTheFirstBytesSay) {
 
 TEST(ReadPigDirectory, NegativeCountsAndShortDirectoriesAreErrors) {
     for (const Bytes& file : {Words({-5, 0}, 25), Words({0, -1}, 25)}) {
-        try {
-            DirectoryHeadersSize(Identify(file));
-            ADD_FAILURE() << "no error";
-        } catch (const DataError& error) {
-            EXPECT_STREQ(error.what(), "List index out of bounds");
-        }
+        const Parsed<std::size_t> size = DirectoryHeadersSize(Identify(file));
+        ASSERT_FALSE(size);
+        EXPECT_EQ(size.Fault()->Text, "List index out of bounds");
     }
     const Bytes twoHeaders = Words({2, 0}, 30);
-    EXPECT_EQ(DirectoryHeadersSize(Identify(twoHeaders)), 34u);
+    EXPECT_EQ(*DirectoryHeadersSize(Identify(twoHeaders)), 34u);
     EXPECT_THROW(ReadPigDirectory(Identify(twoHeaders), Slice(twoHeaders, 8, 34)), DataError);
 }
 
