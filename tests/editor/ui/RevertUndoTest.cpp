@@ -11,6 +11,7 @@
 #include "editor/ui/sounds/SoundManager.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/WavFixtures.h"
+#include "tests/editor/ui/MainWindowOnFiles.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 #include "tests/editor/ui/sounds/SoundWindow.h"
@@ -70,13 +71,8 @@ struct MainWorld : ManagerWorld {
         testing::WriteFile(bmp, PaletteColourBmp(data.GameColorTable, 100, 90));
         testing::WriteFile(dataFile,
                            EncodeProgramData(data.SoundDescs, data.BitmapDescs, data.PaletteBytes));
-        MainWindowSetup setup;
-        setup.dialogs = &dialogs;
-        setup.settingsPath = dir.File("quorvel.ini");
-        setup.screenSize = QSize(1024, 768);
-        setup.screenDepth = 24;
-        setup.programDataPath = dataFile;
-        setup.commandLinePIG = pig;
+        MainWindowSetup setup =
+            testing::MainWindowOnFiles(dialogs, dir.File("quorvel.ini"), dataFile, pig);
         main = std::make_unique<MainWindow>(setup);
     }
     QAction* UndoItem() { return main->findChild<QAction*>(QStringLiteral("undoItem")); }

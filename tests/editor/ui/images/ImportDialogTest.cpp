@@ -10,6 +10,7 @@
 #include "picture/AlphaMapping.h"
 #include "picture/FitPicture.h"
 #include "picture/PastEdge.h"
+#include "tests/editor/ui/MainWindowOnFiles.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/WhenModal.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
@@ -429,13 +430,8 @@ private slots:
         testing::WriteFile(dataFile,
                            EncodeProgramData(world.data.SoundDescs, world.data.BitmapDescs,
                                              world.data.PaletteBytes));
-        MainWindowSetup setup;
-        setup.dialogs = &world.dialogs;
-        setup.settingsPath = world.dir.File("quorvel.ini");
-        setup.screenSize = QSize(1024, 768);
-        setup.screenDepth = 24;
-        setup.programDataPath = dataFile;
-        setup.commandLinePIG = world.pig;
+        MainWindowSetup setup = testing::MainWindowOnFiles(
+            world.dialogs, world.dir.File("quorvel.ini"), dataFile, world.pig);
         MainWindow main(setup);
 
         std::optional<Dib> produced;

@@ -14,6 +14,7 @@
 #include "testkit/PigBuilder.h"
 #include "testkit/TempDir.h"
 #include "testkit/WavFixtures.h"
+#include "tests/editor/ui/MainWindowOnFiles.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/WhenModal.h"
@@ -423,13 +424,8 @@ private slots:
 
         ScriptedDialogs dialogs;
         RecordingSoundOutput output;
-        MainWindowSetup setup;
-        setup.dialogs = &dialogs;
-        setup.settingsPath = dir.File("quorvel.ini");
-        setup.screenSize = QSize(1024, 768);
-        setup.screenDepth = 24;
-        setup.programDataPath = data;
-        setup.commandLinePIG = pig;
+        MainWindowSetup setup =
+            testing::MainWindowOnFiles(dialogs, dir.File("quorvel.ini"), data, pig);
         setup.soundOutput = &output;
         MainWindow main(setup);
         QAction* sounds = main.findChild<QAction*>(QStringLiteral("soundsItem"));
@@ -491,13 +487,8 @@ private slots:
         testing::WriteFile(
             data, EncodeProgramData(descriptions.SoundDescs, descriptions.BitmapDescs, Palette{}));
         ScriptedDialogs dialogs;
-        MainWindowSetup setup;
-        setup.dialogs = &dialogs;
-        setup.settingsPath = dir.File("quorvel.ini");
-        setup.screenSize = QSize(1024, 768);
-        setup.screenDepth = 24;
-        setup.programDataPath = data;
-        setup.commandLinePIG = pig;
+        MainWindowSetup setup =
+            testing::MainWindowOnFiles(dialogs, dir.File("quorvel.ini"), data, pig);
         MainWindow main(setup);
         main.Resources().OpenFile.reset(); // the set holds no file to read from
 
