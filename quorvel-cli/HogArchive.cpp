@@ -4,6 +4,7 @@
 #include "common/BinaryFile.h"
 #include "common/IoError.h"
 #include "common/PathBelow.h"
+#include "common/TextRoutines.h"
 #include "quorvel-cli/CliSupport.h"
 #include "quorvel-cli/EntryRef.h"
 #include "quorvel-cli/FilePaths.h"
@@ -22,16 +23,6 @@ namespace {
 
 // An archive is read whole; none that a game or a mission uses comes near this.
 constexpr std::int64_t MaxArchiveSize = std::int64_t{1} << 32;
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameWithoutCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
-}
 
 std::string PositionList(const std::vector<std::size_t>& positions) {
     std::string text;
@@ -60,7 +51,7 @@ std::vector<std::size_t> Matching(const LoadedHog& hog, const std::string& name,
     std::vector<std::size_t> found;
     for (std::size_t i = 0; i < hog.members.size(); ++i) {
         const std::string& member = hog.members[i].name;
-        if (exact ? member == name : SameWithoutCase(member, name)) {
+        if (exact ? member == name : SameTextWithoutCase(member, name)) {
             found.push_back(i);
         }
     }
@@ -121,11 +112,6 @@ HogPiece KeptPiece(const LoadedHog& hog, const formats::HogMember& member) {
     piece.header.size = member.size;
     piece.data = hog.Data(member);
     return piece;
-}
-
-std::string FileNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 HogPiece NewPiece(const std::string& source, const std::string& nameField) {

@@ -47,9 +47,6 @@ HogPiece KeptPiece(const LoadedHog& hog, const formats::HogMember& member);
 // `source`. CliFailure on `source`.
 HogPiece NewPiece(const std::string& source, const std::string& nameField);
 
-// The last element of a path: the member name that a file given on the command line gets.
-std::string FileNameOf(const std::string& path);
-
 // Writes the signature and the pieces as the archive `path`, in place of the file there once it
 // is complete; the pieces' data may come from that file. CliFailure on `path`.
 void WriteHog(const std::string& path, const std::vector<HogPiece>& pieces);

@@ -4,6 +4,9 @@
 #include "common/BinaryFile.h"
 #include "common/IoError.h"
 #include "common/PathBelow.h"
+#include "common/TextRoutines.h"
+#include "formats/hog/MissionRoles.h"
+#include "formats/msn/MissionContents.h"
 #include "quorvel-cli/CommandTable.h"
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/EntryRef.h"
@@ -22,30 +25,51 @@ namespace quorvel::cli {
 
 namespace {
 
-// The manifest is read whole; one line per member keeps it far below this.
+// The manifest and the mission file are read whole; either stays far below this.
 constexpr std::int64_t MaxManifestSize = 64 * 1024 * 1024;
+constexpr std::int64_t MaxMissionSize = 64 * 1024 * 1024;
 
 const std::string& Output(const ParsedArgs& args, const std::string& fallback) {
     const std::string* out = args.Value("--output");
     return out ? *out : fallback;
 }
 
+// The role of each member in the mission that `missionPath` describes.
+std::vector<std::string> MemberRoles(const LoadedHog& hog, const std::string& missionPath) {
+    const std::vector<std::uint8_t> text =
+        OnFile(missionPath, [&] { return ReadWholeFile(missionPath, MaxMissionSize); });
+    const formats::MissionContents mission = formats::ReadMissionContents(text);
+    std::vector<std::string> roles;
+    for (const formats::HogMemberRole role :
+         formats::MissionRoles(hog.members, hog.bytes, mission)) {
+        roles.emplace_back(formats::HogMemberRoleText(role));
+    }
+    return roles;
+}
+
 int RunHogList(const ParsedArgs& args, CliStreams& io) {
     ExpectOperands(args, 1, "FILE.HOG");
     const LoadedHog hog = LoadHog(args.operands[0]);
+    const std::string* mission = args.Value("--mission");
+    const std::vector<std::string> roles =
+        mission ? MemberRoles(hog, *mission) : std::vector<std::string>();
     const bool tsv = args.Has("--tsv");
     if (tsv) {
-        io.out << "position\tname\tsize\toffset\n";
+        io.out << "position\tname\tsize\toffset" << (mission ? "\trole\n" : "\n");
     }
     for (std::size_t i = 0; i < hog.members.size(); ++i) {
         const formats::HogMember& member = hog.members[i];
         const std::string name = PrintableText(member.name);
         if (tsv) {
-            io.out << i << '\t' << name << '\t' << member.size << '\t' << member.dataOffset << '\n';
+            io.out << i << '\t' << name << '\t' << member.size << '\t' << member.dataOffset;
         } else {
             io.out << std::setw(5) << i << "  " << std::left << std::setw(13) << name << std::right
-                   << std::setw(12) << member.size << std::setw(12) << member.dataOffset << '\n';
+                   << std::setw(12) << member.size << std::setw(12) << member.dataOffset;
         }
+        if (mission) {
+            io.out << (tsv ? "\t" : "  ") << roles[i];
+        }
+        io.out << '\n';
     }
     return Success;
 }
@@ -196,7 +220,7 @@ int RunHogPack(const ParsedArgs& args, CliStreams& io) {
     } else {
         for (const std::string& file : args.operands) {
             sources.push_back(file);
-            pieces.push_back(NewPiece(file, FileNameOf(file)));
+            pieces.push_back(NewPiece(file, NamePart(file)));
         }
     }
     RefuseRepeatedNames(pieces, sources);
@@ -218,7 +242,7 @@ int RunHogAdd(const ParsedArgs& args, CliStreams& io) {
     ExpectOperands(args, 2, "FILE.HOG or FILE");
     const LoadedHog hog = LoadHog(args.operands[0]);
     const std::string& file = args.operands[1];
-    HogPiece added = NewPiece(file, FileNameOf(file));
+    HogPiece added = NewPiece(file, NamePart(file));
     const std::string name = added.header.Name();
     for (std::size_t i = 0; i < hog.members.size(); ++i) {
         if (hog.members[i].name == name) {
@@ -269,7 +293,7 @@ int RunHogReplace(const ParsedArgs& args, CliStreams& io) {
 
 const std::vector<Command>& HogCommands() {
     static const std::vector<Command> commands = {
-        {"list", RunHogList, HogListHelp, {}, {"--tsv"}},
+        {"list", RunHogList, HogListHelp, {"--mission"}, {"--tsv"}},
         {"extract", RunHogExtract, HogExtractHelp, {"--directory"}, {"--force"}},
         {"pack", RunHogPack, HogPackHelp, {"--output", "--from"}, {}},
         {"add", RunHogAdd, HogAddHelp, {"--output"}, {}},

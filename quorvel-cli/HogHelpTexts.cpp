@@ -10,7 +10,9 @@ members. Every archive is written in one step: a new file beside the old one, re
 once complete, so that a failed run leaves the old archive as it was.
 
 Commands:
-  list [--tsv] FILE.HOG               one line per member: position, name, size, offset
+  list [--tsv] [--mission FILE.MSN] FILE.HOG
+                                      one line per member: position, name, size, offset and
+                                      the member's role in the mission
   extract [--force] FILE.HOG [MEMBER]... -C DIR
                                       members into DIR, with a manifest of their order
   pack -o OUT.HOG FILE...             an archive of exactly these files, in this order
@@ -30,14 +32,21 @@ COMMAND --help shows the help of a command.
 )";
 
 const char* const HogListHelp =
-    R"(Usage: quorvel-cli hog list [--tsv] FILE.HOG
+    R"(Usage: quorvel-cli hog list [--tsv] [--mission FILE.MSN] FILE.HOG
 
 One line per member in archive order: its position (from 0), name, size in bytes and the offset
 of its data in the archive (its 17-byte header lies just before). An archive that does not start
 with "DHF" or that ends inside a member is refused.
 
-  --tsv        tab-separated columns with a header line, for scripts: position, name, size,
-               offset
+With a mission file, each member's role in the mission follows: "level" or "secret level" for
+the members its level and secret-level lines name (without regard to case), "briefing" for the
+briefing texts (.txb, encoded, or .tex, plain: the mission's briefing, named after the mission
+file, and its ending) and for every member that such a text names (the pictures it shows),
+"other" for the rest.
+
+  --tsv                tab-separated columns with a header line, for scripts: position, name,
+                       size, offset, and role with --mission
+  --mission FILE.MSN   the mission file whose roles to show
 )";
 
 const char* const HogExtractHelp =

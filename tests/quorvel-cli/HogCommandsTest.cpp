@@ -57,6 +57,31 @@ TEST(CliHogList, RefusesWhatIsNoWholeArchive) {
               "quorvel-cli: " + dir.File("none.hog") + ": File not found\n");
 }
 
+TEST(CliHogList, ShowsEachMembersRoleInTheMission) {
+    const TempDir dir;
+    const std::string hog = dir.File("m.hog");
+    WriteFile(hog, HogBuilder()
+                       .Entry("LEVEL01.RDL", "1")
+                       .Entry("S.RDL", "s")
+                       .Entry("M.TEX", "$Zpic.pcx")
+                       .Entry("PIC.PCX", "p")
+                       .Entry("X.RDL", "x")
+                       .Bytes());
+    const std::string msn = dir.File("m.msn");
+    WriteFile(msn, std::string_view("name = M.\nnum_levels = 1\nlevel01.rdl\nnum_secrets = "
+                                    "1\nS.RDL,1\n"));
+
+    const CliRun run = RunCli({"hog", "list", "--tsv", "--mission", msn, hog});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "position\tname\tsize\toffset\trole\n0\tLEVEL01.RDL\t1\t20\tlevel\n"
+                       "1\tS.RDL\t1\t38\tsecret level\n2\tM.TEX\t9\t56\tbriefing\n"
+                       "3\tPIC.PCX\t1\t82\tbriefing\n4\tX.RDL\t1\t100\tother\n");
+    EXPECT_EQ(Lines(RunCli({"hog", "list", "--mission", msn, hog}).out)[1],
+              "    1  S.RDL                   1          38  secret level");
+    EXPECT_EQ(RunCli({"hog", "list", "--mission", dir.File("none.msn"), hog}).err,
+              "quorvel-cli: " + dir.File("none.msn") + ": File not found\n");
+}
+
 // Archives whose members have distinct names come back byte for byte.
 TEST(CliHogRoundTrip, ExtractThenPackFromGivesTheSameBytes) {
     const std::vector<std::uint8_t> binary = {0, 1, 0xFF, '\n', '\t'};
