@@ -141,14 +141,23 @@ void WriteHog(const std::string& path, const std::vector<HogPiece>& pieces) {
     });
 }
 
-std::string MemberPath(const std::string& dir, const std::string& name, bool makeDirectories,
-                       const std::string& subject) {
+std::string MemberRelativePath(const std::string& dir, const std::string& name,
+                               const std::string& subject) {
     std::string relative = name;
     std::replace(relative.begin(), relative.end(), '\\', '/');
-    const std::string shown = PrintableText(name);
     if (!StaysBelow(relative)) {
-        throw CliFailure(subject, "member " + shown + " would lie outside " + dir);
+        throw CliFailure(subject, "member " + PrintableText(name) + " would lie outside " + dir);
     }
+    const std::string last = NamePart(relative);
+    if (last.empty() || last == ".") {
+        throw CliFailure(subject, "member " + PrintableText(name) + " names no file");
+    }
+    return relative;
+}
+
+std::string MemberPath(const std::string& dir, const std::string& name, bool makeDirectories,
+                       const std::string& subject) {
+    const std::string relative = MemberRelativePath(dir, name, subject);
     const UniqueFd base(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!base.Valid()) {
         throw CliFailure(dir, IoErrorText(errno));
@@ -158,16 +167,13 @@ std::string MemberPath(const std::string& dir, const std::string& name, bool mak
         makeDirectories ? MissingDirectories::Create : MissingDirectories::Fail);
     const std::string path = JoinPath(dir, relative);
     if (below.refused) {
-        throw CliFailure(subject,
-                         "member " + shown + " would be reached through a symbolic link in " + dir);
+        throw CliFailure(subject, "member " + PrintableText(name) +
+                                      " would be reached through a symbolic link in " + dir);
     }
     if (below.errnoValue != 0) {
         throw CliFailure(path, IoErrorText(below.errnoValue));
     }
     struct stat info {};
-    if (below.name.empty() || below.name == ".") {
-        throw CliFailure(subject, "member " + shown + " names no file");
-    }
     if (fstatat(below.At(), below.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISLNK(info.st_mode)) {
         throw CliFailure(path, "is a symbolic link; nothing is read or written through it");

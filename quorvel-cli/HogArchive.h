@@ -51,9 +51,14 @@ HogPiece NewPiece(const std::string& source, const std::string& nameField);
 // is complete; the pieces' data may come from that file. CliFailure on `path`.
 void WriteHog(const std::string& path, const std::vector<HogPiece>& pieces);
 
-// The path below `dir` of a member name, whose backslashes separate directories as in DOS.
+// The path relative to `dir` of a member name, whose backslashes separate directories as in DOS.
 // CliFailure on the archive `subject` for a name that leads outside (absolute, a ".." element) or
-// through a symbolic link, or names no file. With `makeDirectories` the directories on the way
+// names no file (ends in a separator).
+std::string MemberRelativePath(const std::string& dir, const std::string& name,
+                               const std::string& subject);
+
+// The path below `dir` of a member name, refused as above and also when it leads through a
+// symbolic link (CliFailure). With `makeDirectories` the directories on the way
 // are made; a final element that is a symbolic link is refused too (nothing is read or written
 // through a link planted in the folder).
 std::string MemberPath(const std::string& dir, const std::string& name, bool makeDirectories,

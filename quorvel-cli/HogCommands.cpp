@@ -3,7 +3,6 @@
 #include "common/AtomicFile.h"
 #include "common/BinaryFile.h"
 #include "common/IoError.h"
-#include "common/PathBelow.h"
 #include "common/TextRoutines.h"
 #include "formats/hog/MissionRoles.h"
 #include "formats/msn/MissionContents.h"
@@ -149,13 +148,7 @@ int RunHogExtract(const ParsedArgs& args, CliStreams& io) {
     const std::string manifest = JoinPath(*dir, HogManifestFileName);
     std::vector<std::string> targets;
     for (const formats::HogMember& member : chosen) {
-        std::string relative = member.name;
-        std::replace(relative.begin(), relative.end(), '\\', '/');
-        if (!StaysBelow(relative)) {
-            throw CliFailure(hog.path,
-                             "member " + PrintableText(member.name) + " would lie outside " + *dir);
-        }
-        targets.push_back(JoinPath(*dir, relative));
+        targets.push_back(JoinPath(*dir, MemberRelativePath(*dir, member.name, hog.path)));
     }
     targets.push_back(manifest);
     if (!args.Has("--force")) {
