@@ -217,6 +217,11 @@ int RunHogPack(const ParsedArgs& args, CliStreams& io) {
         }
     }
     RefuseRepeatedNames(pieces, sources);
+    for (const std::string& source : sources) {
+        if (SameFile(source, *out)) {
+            throw CliFailure(*out, "is one of the files packed; it is not overwritten");
+        }
+    }
     WriteHog(*out, pieces);
     io.out << "Packed " << pieces.size() << (pieces.size() == 1 ? " member" : " members")
            << " into " << *out << '\n';

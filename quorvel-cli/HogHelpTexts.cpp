@@ -75,7 +75,7 @@ file (the last element of its path, its case kept), or, with --from, of the file
 order and with the names of the manifest that hog extract wrote there (quorvel-hog-manifest.txt).
 A name longer than the 13-character name field, a file larger than 4294967295 bytes and two
 members of the same name are refused, and nothing is written. OUT.HOG is replaced once the new
-archive is complete (it may be one of the files given).
+archive is complete; one of the files packed is never overwritten.
 
   -o, --output OUT.HOG  the archive to write
   --from DIR            the folder that hog extract wrote

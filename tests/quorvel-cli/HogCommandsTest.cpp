@@ -294,6 +294,7 @@ TEST(CliHogPack, RefusesAndLeavesTheOldArchive) {
          dir.File("d/A.RDL") + ": a member named A.RDL is given already; member names must differ"},
         {{dir.File("A.RDL"), dir.File("missing.rdl")},
          dir.File("missing.rdl") + ": File not found"},
+        {{dir.File("A.RDL"), out}, out + ": is one of the files packed; it is not overwritten"},
         {{dir.File("A.RDL"), dir.File("d")}, dir.File("d") + ": File access denied"},
         {{"--from", dir.File("x")},
          dir.File("x/quorvel-hog-manifest.txt") + ": member ..\\x5CA.RDL would lie outside " +
