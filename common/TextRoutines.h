@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
@@ -31,5 +32,8 @@ std::string DirectoryPart(const std::string& path);
 
 // The name part of a path, after its last '/'.
 std::string NamePart(const std::string& path);
+
+// True when the texts are equal but for the case of the ASCII letters, as DOS compares file names.
+bool SameTextWithoutCase(std::string_view a, std::string_view b);
 
 } // namespace quorvel

@@ -54,23 +54,14 @@ int HexValue(char c) {
 
 // The name with its \xHH escapes undone.
 std::string UnescapedName(const std::string& text, const std::string& ref) {
-    std::string name;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            name.push_back(text[i]);
-            continue;
-        }
-        if (i + 3 >= text.size() || text[i + 1] != 'x' || HexValue(text[i + 2]) < 0 ||
-            HexValue(text[i + 3]) < 0) {
-            throw CliUsageError("bad escape in entry '" + ref + "' (write a byte as \\xHH)");
-        }
-        name.push_back(static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3])));
-        i += 3;
+    const std::optional<std::string> name = ReadPrintableText(text);
+    if (!name) {
+        throw CliUsageError("bad escape in entry '" + ref + "' (write a byte as \\xHH)");
     }
-    if (name.empty() || name.size() > NameFieldSize) {
+    if (name->empty() || name->size() > NameFieldSize) {
         throw CliUsageError("entry name '" + ref + "' must have 1 to 8 characters");
     }
-    return name;
+    return *name;
 }
 
 std::string PositionList(const ResourceSet& set, const std::vector<EntryPos>& found) {
@@ -118,6 +109,23 @@ void AssignPrintableText(std::string& out, std::string_view text) {
             out.push_back(Hex[byte & 15]);
         }
     }
+}
+
+std::optional<std::string> ReadPrintableText(std::string_view text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            bytes.push_back(text[i]);
+            continue;
+        }
+        if (i + 3 >= text.size() || text[i + 1] != 'x' || HexValue(text[i + 2]) < 0 ||
+            HexValue(text[i + 3]) < 0) {
+            return std::nullopt;
+        }
+        bytes.push_back(static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3])));
+        i += 3;
+    }
+    return bytes;
 }
 
 std::string PrintableText(const std::string& text) {

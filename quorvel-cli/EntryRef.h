@@ -30,6 +30,8 @@ std::size_t DirectoryIndex(const ResourceSet& set, const EntryPos& pos);
 
 // Bytes outside 0x20..0x7E and the backslash as \xHH.
 std::string PrintableText(const std::string& text);
+// The bytes of a text in that form, its \xHH escapes undone; nothing for a malformed escape.
+std::optional<std::string> ReadPrintableText(std::string_view text);
 // The same text in place of what `out` held, in its room (for a list of thousands of names).
 void AssignPrintableText(std::string& out, std::string_view text);
 

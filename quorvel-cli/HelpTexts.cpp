@@ -6,7 +6,7 @@ const char* const ProgramHelp =
     R"(Usage: quorvel-cli [--data FILE] COMMAND [ARGUMENTS]
 
 Lists, exports and replaces the bitmaps and sounds of a Descent PIG resource file with the
-conversions of the Quorvel editor.
+conversions of the Quorvel editor, and works on HOG archives.
 
 Commands:
   info FILE.PIG                       layout version, counts and data-area start
@@ -19,6 +19,7 @@ Commands:
                                       FLAC or Ogg Vorbis files
   import-all FILE.PIG DIR -o OUT.PIG  put back every exported file that has changed
   save FILE.PIG -o OUT.PIG            write the file anew, bodies packed in directory order
+  hog COMMAND ...                     list, extract, pack and edit HOG archives (hog --help)
 
 An ENTRY is NAME (a single picture or a sound), NAME#N (frame N of an animation, from 1) or
 @INDEX (a directory position from 0: the bitmaps first, then the sounds, as list numbers them).

@@ -1,21 +1,15 @@
 #include "quorvel-cli/QuorvelCli.h"
 
+#include "quorvel-cli/CommandTable.h"
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/HelpTexts.h"
+#include "quorvel-cli/HogHelpTexts.h"
 
 #include <new>
 
 namespace quorvel::cli {
 
 namespace {
-
-struct Command {
-    const char* name;
-    int (*run)(const ParsedArgs&, CliStreams&);
-    const char* help;
-    std::set<std::string> valued;
-    std::set<std::string> flags;
-};
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
@@ -34,8 +28,16 @@ const std::vector<Command>& Commands() {
     return commands;
 }
 
-const Command* FindCommand(const std::string& name) {
-    for (const Command& command : Commands()) {
+// A group joins by a line here and a table of its subcommands.
+const std::vector<CommandGroup>& Groups() {
+    static const std::vector<CommandGroup> groups = {
+        {"hog", HogHelp, HogCommands},
+    };
+    return groups;
+}
+
+const Command* FindCommand(const std::vector<Command>& commands, const std::string& name) {
+    for (const Command& command : commands) {
         if (name == command.name) {
             return &command;
         }
@@ -43,9 +45,19 @@ const Command* FindCommand(const std::string& name) {
     return nullptr;
 }
 
-void ReportUsage(std::ostream& err, const std::string& message, const Command* command) {
+const CommandGroup* FindGroup(const std::string& name) {
+    for (const CommandGroup& group : Groups()) {
+        if (name == group.name) {
+            return &group;
+        }
+    }
+    return nullptr;
+}
+
+// `label` is the command as typed ("list", "hog list"), empty before one is known.
+void ReportUsage(std::ostream& err, const std::string& message, const std::string& label) {
     err << ProgramName << ": " << message << '\n'
-        << "Try '" << ProgramName << ' ' << (command ? std::string(command->name) + " " : "")
+        << "Try '" << ProgramName << ' ' << (label.empty() ? "" : label + " ")
         << "--help' for more information.\n";
 }
 
@@ -77,7 +89,28 @@ Front ParseFront(const std::vector<std::string>& args) {
     return front;
 }
 
-int RunCommand(const std::vector<std::string>& args, CliStreams& io, const Command*& command) {
+// The subcommand of `group` that `rest` begins with; `rest` then holds its arguments. Null when
+// the group's help was asked for and shown.
+const Command* FindSubcommand(const CommandGroup& group, std::vector<std::string>& rest,
+                              CliStreams& io, std::string& label) {
+    if (rest.empty()) {
+        throw CliUsageError(std::string("missing ") + group.name + " command");
+    }
+    const std::string name = rest.front();
+    if (name == "--help" || name == "-h") {
+        io.out << group.help;
+        return nullptr;
+    }
+    const Command* command = FindCommand(group.commands(), name);
+    if (command == nullptr) {
+        throw CliUsageError(std::string("unknown ") + group.name + " command '" + name + "'");
+    }
+    rest.erase(rest.begin());
+    label += " " + name;
+    return command;
+}
+
+int RunCommand(const std::vector<std::string>& args, CliStreams& io, std::string& label) {
     const Front front = ParseFront(args);
     if (front.help || front.commandAt == args.size()) {
         if (!front.help) {
@@ -93,16 +126,29 @@ int RunCommand(const std::vector<std::string>& args, CliStreams& io, const Comma
             io.out << ProgramHelp;
             return Success;
         }
+        // "help hog list" as "hog list --help".
         name = rest.front();
-        rest = {"--help"};
+        rest.erase(rest.begin());
+        rest.push_back("--help");
     }
-    command = FindCommand(name);
-    if (command == nullptr) {
-        throw CliUsageError("unknown command '" + name + "'");
+    const Command* command = nullptr;
+    if (const CommandGroup* group = FindGroup(name)) {
+        label = name;
+        command = FindSubcommand(*group, rest, io, label);
+        if (command == nullptr) {
+            return Success;
+        }
+    } else {
+        command = FindCommand(Commands(), name);
+        if (command == nullptr) {
+            throw CliUsageError("unknown command '" + name + "'");
+        }
+        label = name;
     }
     rest.insert(rest.begin(), front.dataOption.begin(), front.dataOption.end());
     const ParsedArgs parsed =
-        ParseArgs(rest, command->valued, command->flags, {{"-o", "--output"}, {"-h", "--help"}});
+        ParseArgs(rest, command->valued, command->flags,
+                  {{"-o", "--output"}, {"-h", "--help"}, {"-C", "--directory"}});
     if (parsed.Has("--help")) {
         io.out << command->help;
         return Success;
@@ -115,9 +161,9 @@ int RunCommand(const std::vector<std::string>& args, CliStreams& io, const Comma
 int RunQuorvelCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                   bool errIsTerminal) {
     CliStreams io{out, err, errIsTerminal};
-    const Command* command = nullptr;
+    std::string label;
     try {
-        const int status = RunCommand(args, io, command);
+        const int status = RunCommand(args, io, label);
         out.flush();
         if (!out) {
             // A full disk or a closed pipe behind standard output: the results are incomplete.
@@ -126,7 +172,7 @@ int RunQuorvelCli(const std::vector<std::string>& args, std::ostream& out, std::
         }
         return status;
     } catch (const CliUsageError& error) {
-        ReportUsage(err, error.what(), command);
+        ReportUsage(err, error.what(), label);
         return UsageError;
     } catch (const CliFailure& failure) {
         ReportFailure(err, failure.Subject(), failure.what());

@@ -70,11 +70,56 @@ HogWalk WalkHog(std::span<const std::uint8_t> archive) {
             walk.endOffset = offset;
             return walk;
         }
-        walk.members.push_back({header.Name(), offset, dataOffset, header.size});
+        walk.members.push_back({header.Name(), header.name, offset, dataOffset, header.size});
         offset = dataOffset + header.size;
     }
     walk.endOffset = offset;
     return walk;
+}
+
+Parsed<HogEntryHeader> HogEntryHeaderFor(std::string_view nameField, std::uint64_t size) {
+    const std::string_view name = nameField.substr(0, nameField.find('\0'));
+    if (name.empty()) {
+        return InputFault{"a member needs a name"};
+    }
+    if (!HogNameFits(nameField)) {
+        return InputFault{"the name " + std::string(name) + " does not fit the 13-byte name field"};
+    }
+    if (size > HogMaxMemberSize) {
+        return InputFault{"larger than an archive member can be (4294967295 bytes)"};
+    }
+    HogEntryHeader header;
+    header.PutNameZeroFilled(nameField);
+    header.size = static_cast<std::uint32_t>(size);
+    return header;
+}
+
+Parsed<std::vector<HogMember>> ReadHogMembers(std::span<const std::uint8_t> archive) {
+    HogWalk walk = WalkHog(archive);
+    const std::string position = std::to_string(walk.members.size());
+    const std::string offset = std::to_string(walk.endOffset);
+    switch (walk.end) {
+    case HogWalkEnd::Complete:
+        return std::move(walk.members);
+    case HogWalkEnd::NoSignature:
+        return InputFault{"not a HOG archive (it does not start with \"DHF\")"};
+    case HogWalkEnd::TruncatedHeader:
+        return InputFault{"the archive ends inside the header of member " + position +
+                          " at offset " + offset};
+    case HogWalkEnd::TruncatedData:
+        break;
+    }
+    const auto header =
+        HogEntryHeader::Decode(archive.subspan(walk.endOffset).first<HogEntryHeaderSize>());
+    return InputFault{"the archive ends inside the data of member " + position + " (" +
+                      header.Name() + ", " + std::to_string(header.size) + " bytes at offset " +
+                      std::to_string(walk.endOffset + HogEntryHeaderSize) + ")"};
+}
+
+std::string HogNameFieldText(const std::array<std::uint8_t, HogNameFieldSize>& field) {
+    const auto last =
+        std::find_if(field.rbegin(), field.rend(), [](std::uint8_t b) { return b != 0; });
+    return std::string(field.begin(), last.base());
 }
 
 } // namespace quorvel::formats

@@ -2,6 +2,8 @@
 // HOG archive layout: the signature "DHF", then entries back to back up to the end of the file,
 // each a 17-byte packed header (13-byte name field, 32-bit little-endian size) and its data.
 
+#include "formats/InputFault.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +17,8 @@ namespace quorvel::formats {
 inline constexpr std::array<std::uint8_t, 3> HogSignature = {'D', 'H', 'F'};
 inline constexpr std::size_t HogNameFieldSize = 13;
 inline constexpr std::size_t HogEntryHeaderSize = 17;
+
+inline constexpr std::uint64_t HogMaxMemberSize = 0xFFFFFFFF;
 
 // True when the name fits the 13-byte name field (a 13-character name has no terminator).
 bool HogNameFits(std::string_view name);
@@ -38,9 +42,17 @@ struct HogEntryHeader {
     static HogEntryHeader Decode(std::span<const std::uint8_t, HogEntryHeaderSize> bytes);
 };
 
+// The header of a member to write: `nameField` is the name field's leading bytes as they are to
+// be stored, the rest of the field zero; the member's name is the part before a zero byte, and
+// bytes after one are kept (an archive written by the level packer carries such bytes, and a
+// rewrite keeps them). Refused: an empty name, a field longer than 13 bytes, a size beyond 32
+// bits.
+Parsed<HogEntryHeader> HogEntryHeaderFor(std::string_view nameField, std::uint64_t size);
+
 // One member found by walking an archive held in memory.
 struct HogMember {
     std::string name;
+    std::array<std::uint8_t, HogNameFieldSize> nameField{}; // as stored, bytes after a zero too
     std::size_t headerOffset = 0;
     std::size_t dataOffset = 0;
     std::uint32_t size = 0;
@@ -61,5 +73,13 @@ struct HogWalk {
 
 // Walks the entries from offset 3 to the end of the archive.
 HogWalk WalkHog(std::span<const std::uint8_t> archive);
+
+// The members of a whole archive, in their order. Refused: a file that does not start with the
+// signature, one that ends inside a header or inside a member's data.
+Parsed<std::vector<HogMember>> ReadHogMembers(std::span<const std::uint8_t> archive);
+
+// The name field as text, without the zero bytes that end it: the name, then, when a zero byte is
+// followed by others that are not zero, that zero byte and the rest up to the last of them.
+std::string HogNameFieldText(const std::array<std::uint8_t, HogNameFieldSize>& field);
 
 } // namespace quorvel::formats

@@ -1,5 +1,6 @@
 #include "formats/hog/Hog.h"
 
+#include "testkit/FaultTexts.h"
 #include "testkit/HogBuilder.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@ namespace formats = quorvel::formats;
 
 using Bytes = std::vector<std::uint8_t>;
 
+using quorvel::testing::FaultTexts;
 using quorvel::testing::HogBuilder;
 
 TEST(HogEntryHeader, EncodesNameFieldAndLittleEndianSize) {
@@ -100,6 +102,66 @@ TEST(WalkHog, HugeSizeFieldIsTruncationNotOverflow) {
     auto archive = HogBuilder().Entry("A.RDL", "").Bytes();
     archive[16] = archive[17] = archive[18] = archive[19] = 0xFF;
     EXPECT_EQ(formats::WalkHog(archive).end, formats::HogWalkEnd::TruncatedData);
+}
+
+TEST(ReadHogMembers, KeepsTheNameFieldAsStoredAndRefusesWhatIsNoWholeArchive) {
+    const auto whole = HogBuilder(quorvel::testing::HogNameFields::OneHeaderReused)
+                           .Entry("LONGNAME1.RDL", "xyz")
+                           .Entry("B.RDL", "data")
+                           .Bytes();
+    const auto members = formats::ReadHogMembers(whole);
+    ASSERT_TRUE(members);
+    ASSERT_EQ(members->size(), 2u);
+    EXPECT_EQ((*members)[1].name, "B.RDL");
+    EXPECT_EQ(formats::HogNameFieldText((*members)[1].nameField),
+              std::string("B.RDL\0ME1.RDL", 13));
+    EXPECT_EQ(formats::HogNameFieldText((*members)[0].nameField), "LONGNAME1.RDL");
+
+    struct Case {
+        std::size_t length;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {2, "not a HOG archive (it does not start with \"DHF\")"},
+        {10, "the archive ends inside the header of member 0 at offset 3"},
+        {30, "the archive ends inside the header of member 1 at offset 23"},
+        {whole.size() - 1,
+         "the archive ends inside the data of member 1 (B.RDL, 4 bytes at offset 40)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FaultTexts(formats::ReadHogMembers(std::span(whole).first(c.length))),
+                  std::vector<std::string>{c.fault})
+            << "length " << c.length;
+    }
+}
+
+TEST(HogEntryHeaderFor, StoresTheFieldZeroFilledAndRefusesWhatTheHeaderCannotHold) {
+    const auto tail = formats::HogEntryHeaderFor(std::string_view("A.RDL\0ME.RDL", 12), 7);
+    ASSERT_TRUE(tail);
+    EXPECT_EQ(tail->Name(), "A.RDL");
+    EXPECT_EQ(std::string(tail->name.begin(), tail->name.end()),
+              std::string("A.RDL\0ME.RDL\0", 13));
+    EXPECT_EQ(tail->size, 7u);
+    EXPECT_EQ(formats::HogEntryHeaderFor("ABCDEFGHI.RDL", formats::HogMaxMemberSize)->Name(),
+              "ABCDEFGHI.RDL");
+
+    struct Case {
+        std::string_view field;
+        std::uint64_t size;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"", 0, "a member needs a name"},
+        {std::string_view("\0A.RDL", 6), 0, "a member needs a name"},
+        {"ABCDEFGHIJ.RDL", 0, "the name ABCDEFGHIJ.RDL does not fit the 13-byte name field"},
+        {"A.RDL", formats::HogMaxMemberSize + 1,
+         "larger than an archive member can be (4294967295 bytes)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FaultTexts(formats::HogEntryHeaderFor(c.field, c.size)),
+                  std::vector<std::string>{c.fault})
+            << c.field;
+    }
 }
 
 } // namespace
