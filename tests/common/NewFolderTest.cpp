@@ -37,8 +37,7 @@ TEST(NewFolder, AppearsUnderItsNameOnlyWhenCommitted) {
     {
         NewFolder folder(out + "/");
         const std::string prefix = dir.File(".out.quorvel-new.");
-        EXPECT_TRUE(folder.Path().starts_with(prefix) &&
-                    folder.Path().size() == prefix.size() + 6)
+        EXPECT_TRUE(folder.Path().starts_with(prefix) && folder.Path().size() == prefix.size() + 6)
             << folder.Path();
         EXPECT_TRUE(Locked(folder.Path()));
         WriteFile(folder.Path() + "/a.bmp", Bytes);
