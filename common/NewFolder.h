@@ -9,10 +9,10 @@
 // The temporary folder holds an exclusive FolderLock from its creation on, and the rename carries
 // the lock to the destination: a run that finds the new folder under its name finds it locked
 // until the writer ends. The rename never replaces what has come to be at the destination
-// meanwhile (another program's folder, even an empty one); Commit then fails and the temporary
-// folder is removed.
+// meanwhile (another program's folder, even an empty one): Commit then fails, and the writer's
+// end removes the temporary folder.
 //
-// A killed writer's kill -9 leaves its temporary folder behind. Each new folder removes those of
+// A writer ended by kill -9 leaves its temporary folder behind. Each new folder removes those of
 // its destination that are folders of this user, unchanged for a minute and locked by no one
 // (the kernel dropped the lock of the writer that was killed); the minute keeps a folder that
 // another run has only just made, and not yet locked, from being taken for one.

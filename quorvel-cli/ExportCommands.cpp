@@ -2,7 +2,7 @@
 // them.
 
 #include "common/AtomicFile.h"
-#include "common/IoError.h"
+#include "common/FileFault.h"
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/ExportFolder.h"
 #include "quorvel-cli/ExportNames.h"

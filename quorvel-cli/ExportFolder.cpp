@@ -78,9 +78,13 @@ ExportFolder::ExportFolder(const std::string& dir) : dir_(dir) {
         existing_ = ExistingNames(dir);
         return;
     }
-    // A dangling link or a name below a file: nothing can be made there.
-    if (errno != ENOENT || ::lstat(dir.c_str(), &info) == 0) {
+    // A name below a file, or a dangling link: nothing can be made there.
+    const int error = errno;
+    if (error == ENOTDIR || (error == ENOENT && ::lstat(dir.c_str(), &info) == 0)) {
         RefuseAsNoDirectory(dir);
+    }
+    if (error != ENOENT) {
+        throw CliFailure(dir, IoErrorText(error));
     }
     EnsureDirectory(Trimmed(DirectoryPart(Trimmed(dir))), dir);
     newFolder_ = OnFile(dir, [&] { return std::make_unique<NewFolder>(dir); });
