@@ -44,9 +44,17 @@ std::string RenameTarget(const std::string& path) {
 
 // The rename would put a regular file where a device or a FIFO was (and fail on a directory only
 // after the whole file had been written).
-std::string WritableTarget(const std::string& destination) {
-    std::string target = RenameTarget(destination);
+std::string WritableTarget(const std::string& destination, LinkRule links) {
     struct stat info {};
+    if (links == LinkRule::Refuse) {
+        if (destination.empty()) {
+            ThrowIoError(ENOENT, destination);
+        }
+        if (::lstat(destination.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+            throw IoError(SymbolicLinkText, destination);
+        }
+    }
+    std::string target = links == LinkRule::Refuse ? destination : RenameTarget(destination);
     if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
         throw IoError("Not a regular file", destination);
     }
@@ -137,8 +145,9 @@ void SyncDirectory(const std::string& directory) {
 
 } // namespace
 
-AtomicFile::AtomicFile(const std::string& destination, Durability durability)
-    : durability_(durability), destination_(destination), target_(WritableTarget(destination)),
+AtomicFile::AtomicFile(const std::string& destination, Durability durability, LinkRule links)
+    : durability_(durability), destination_(destination),
+      target_(WritableTarget(destination, links)),
       file_(CreateTemporary(destination_, target_, durability_, temporaryPath_, cleanup_)) {
     try {
         file_.SetMode(NewFileMode(target_));

@@ -3,7 +3,10 @@
 // in the destination's directory, which Commit flushes to disk and renames over the destination.
 // Until then the destination is untouched; a writer destroyed without Commit removes its
 // temporary file, and so does the interrupt clean-up when the program is ended by a signal.
-// A destination that is a symbolic link keeps the link and replaces its target. A destination
+// A destination that is a symbolic link keeps the link and replaces its target, unless the writer
+// asks for LinkRule::Refuse: such a link is then refused with SymbolicLinkText before anything is
+// written, and the rename replaces the name itself, so that a link planted there meanwhile is
+// replaced, never written through. A destination
 // that exists and is not a regular file (a device, a FIFO, a socket, a directory, or a link to
 // one) is refused with "Not a regular file" before anything is written.
 //
@@ -21,12 +24,17 @@
 
 #include "common/BinaryFile.h"
 #include "common/InterruptCleanup.h"
+#include "common/RegularFile.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
 
 namespace quorvel {
+
+// The refusal of a destination that is a symbolic link, under LinkRule::Refuse.
+inline constexpr const char* SymbolicLinkText =
+    "Is a symbolic link (not written through; remove it to write the file here)";
 
 enum class Durability {
     Flushed,  // Commit flushes the file and the rename to the disk
@@ -35,8 +43,8 @@ enum class Durability {
 
 class AtomicFile {
 public:
-    explicit AtomicFile(const std::string& destination,
-                        Durability durability = Durability::Flushed);
+    explicit AtomicFile(const std::string& destination, Durability durability = Durability::Flushed,
+                        LinkRule links = LinkRule::Follow);
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     ~AtomicFile();

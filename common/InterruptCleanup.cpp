@@ -4,6 +4,8 @@
 #include <atomic>
 #include <climits>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 struct Slot {
     std::atomic<int> state{Free};
+    bool folder = false; // written before the slot turns Active
     // The kernel refuses longer paths, so every file that was created fits.
     char path[PATH_MAX];
 };
@@ -40,7 +43,11 @@ sigset_t CleanupSignalSet() {
 void RemoveTemporariesAndEnd(int signal) {
     for (Slot& slot : slots) {
         if (slot.state.load(std::memory_order_acquire) == Active) {
-            ::unlink(slot.path);
+            if (slot.folder) {
+                RemoveFolderOfFiles(slot.path);
+            } else {
+                ::unlink(slot.path);
+            }
         }
     }
     struct sigaction original {};
@@ -73,6 +80,14 @@ void InstallInterruptCleanup() {
 }
 
 void InterruptCleanupEntry::Watch(const std::string& path) {
+    Claim(path, false);
+}
+
+void InterruptCleanupEntry::WatchFolder(const std::string& path) {
+    Claim(path, true);
+}
+
+void InterruptCleanupEntry::Claim(const std::string& path, bool folder) {
     Forget();
     if (path.size() >= PATH_MAX) {
         return;
@@ -81,6 +96,7 @@ void InterruptCleanupEntry::Watch(const std::string& path) {
         int expected = Free;
         if (slots[i].state.compare_exchange_strong(expected, Claimed, std::memory_order_acquire)) {
             std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
+            slots[i].folder = folder;
             slots[i].state.store(Active, std::memory_order_release);
             slot_ = static_cast<int>(i);
             return;
@@ -93,6 +109,39 @@ void InterruptCleanupEntry::Forget() {
         slots[static_cast<std::size_t>(slot_)].state.store(Free, std::memory_order_release);
         slot_ = -1;
     }
+}
+
+void RemoveFolderOfFiles(const char* path) {
+    const int folder = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) {
+        return;
+    }
+    // Fixed storage: the handler may not allocate. Entries removed while the folder is read may
+    // make the listing skip others, so it is read again from the start until a pass removes
+    // nothing.
+    alignas(dirent64) static char listing[16384];
+    for (bool removed = true; removed;) {
+        removed = false;
+        ::lseek(folder, 0, SEEK_SET);
+        for (;;) {
+            const ssize_t length = ::getdents64(folder, listing, sizeof listing);
+            if (length <= 0) {
+                break;
+            }
+            for (ssize_t at = 0; at < length;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(listing + at);
+                at += entry->d_reclen;
+                const char* name = entry->d_name;
+                const bool dots =
+                    name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+                if (!dots && ::unlinkat(folder, name, 0) == 0) {
+                    removed = true;
+                }
+            }
+        }
+    }
+    ::close(folder);
+    ::rmdir(path);
 }
 
 InterruptsHeld::InterruptsHeld() {

@@ -1,8 +1,8 @@
 #pragma once
-// Removes the temporary files of the saves that are running when the program is ended by SIGINT,
-// SIGTERM or SIGHUP, then ends it with that signal's default action, so that its parent still sees
-// it killed by the signal. The registry has fixed storage: the handler allocates nothing and calls
-// only async-signal-safe functions.
+// Removes the temporary files (and temporary folders of files) of the saves that are running when
+// the program is ended by SIGINT, SIGTERM or SIGHUP, then ends it with that signal's default
+// action, so that its parent still sees it killed by the signal. The registry has fixed storage:
+// the handler allocates nothing and calls only async-signal-safe functions.
 
 #include <csignal>
 #include <string>
@@ -23,11 +23,20 @@ public:
     ~InterruptCleanupEntry() { Forget(); }
 
     void Watch(const std::string& path);
+    // A folder that holds only files: the handler removes its files, then the folder.
+    void WatchFolder(const std::string& path);
     void Forget();
 
 private:
+    void Claim(const std::string& path, bool folder);
+
     int slot_ = -1;
 };
+
+// Removes every entry of the folder that is not a folder itself (a link is removed, never
+// followed), then the folder when that leaves it empty. Async-signal-safe, so that the handler
+// calls it too; whatever cannot be removed stays.
+void RemoveFolderOfFiles(const char* path);
 
 // Holds the three signals back in this thread while it lives, so that a file is never created
 // without its entry being in place when the handler runs.

@@ -2,83 +2,67 @@
 // them.
 
 #include "common/AtomicFile.h"
-#include "common/IoError.h"
+#include "common/FileFault.h"
 #include "quorvel-cli/Commands.h"
+#include "quorvel-cli/ExportFolder.h"
 #include "quorvel-cli/ExportNames.h"
 #include "quorvel-cli/Exporter.h"
 #include "quorvel-cli/FilePaths.h"
 #include "quorvel-cli/Manifest.h"
 #include "quorvel-cli/Progress.h"
 
-#include <dirent.h>
-#include <filesystem>
 #include <span>
 #include <sys/stat.h>
-#include <unordered_set>
 
 namespace quorvel::cli {
 
 namespace {
 
-// Makes the directory, and those it lies in, unless it exists.
-void EnsureDirectory(const std::string& dir) {
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    if (error) {
-        throw CliFailure(dir, error == std::errc::file_exists || error == std::errc::not_a_directory
-                                  ? "Not a directory"
-                                  : IoErrorText(error.value()));
-    }
-}
-
-// The names the directory holds, from one listing: the files of an export into a fresh folder are
-// then checked and created without a status call each.
-std::unordered_set<std::string> ExistingNames(const std::string& dir) {
-    DIR* folder = ::opendir(dir.c_str());
-    if (folder == nullptr) {
-        throw CliFailure(dir, IoErrorText(errno));
-    }
-    std::unordered_set<std::string> names;
-    while (const dirent* entry = ::readdir(folder)) {
-        names.emplace(entry->d_name);
-    }
-    ::closedir(folder);
-    return names;
-}
-
 // Nothing in the directory is overwritten without --force, and the resource file never; all
 // names are checked before the first file is written. A link counts as a file, even one that
-// points nowhere.
-void RefuseExisting(const std::string& dir, const std::vector<std::string>& names,
-                    const std::unordered_set<std::string>& existing, bool force,
+// points nowhere, and is never written through: with --force it is refused, as a name that is no
+// regular file is.
+void RefuseExisting(const ExportFolder& folder, const std::vector<std::string>& names, bool force,
                     const std::string& pig) {
     for (const std::string& name : names) {
-        if (!existing.contains(name)) {
+        if (!folder.Existing().contains(name)) {
             continue;
         }
-        const std::string path = JoinPath(dir, name);
+        const std::string path = folder.ShownPath(name);
+        struct stat info {};
+        const bool listed = ::lstat(path.c_str(), &info) == 0;
         if (SameFile(path, pig)) {
             throw CliFailure(path, WouldOverwriteResourceFileText);
         }
         if (!force) {
             throw CliFailure(path, "File exists (use --force to overwrite)");
         }
+        if (listed && S_ISLNK(info.st_mode)) {
+            throw CliFailure(path, SymbolicLinkText);
+        }
+        if (listed && !S_ISREG(info.st_mode)) {
+            throw CliFailure(path, "Not a regular file");
+        }
     }
 }
 
-// A name the listing did not hold is created in place; one that exists (or came to exist since)
-// is replaced by a complete new file through a temporary one.
-// `bytes` is made inside, so that its errors name the file too.
+// A name the folder did not hold is created in place; one that exists (or came to exist since)
+// is replaced by a complete new file through a temporary one, the name itself replaced: a link
+// planted there meanwhile is replaced, not followed. `bytes` is made inside, so that its errors
+// name the file too, as the user knows it.
 template <typename MakeBytes>
-void WriteExportIn(const std::string& path, bool exists, MakeBytes&& makeBytes) {
-    OnFile(path, [&] {
+void WriteExportIn(const ExportFolder& folder, const std::string& name, MakeBytes&& makeBytes) {
+    const std::string path = folder.WritePath(name);
+    try {
         const auto bytes = makeBytes();
-        if (exists || !WriteNewFile(path, bytes)) {
-            AtomicFile file(path, Durability::Deferred);
+        if (folder.Existing().contains(name) || !WriteNewFile(path, bytes)) {
+            AtomicFile file(path, Durability::Deferred, LinkRule::Refuse);
             file.File().Write(bytes);
             file.Commit();
         }
-    });
+    } catch (const FileFault& error) {
+        throw CliFailure(folder.ShownPath(name), error.what());
+    }
 }
 
 // An output named .bmp or .png for a sound, or .wav for a bitmap, would hold the other kind's
@@ -144,14 +128,13 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     DataFile data(args.Value("--data"));
 
     const std::vector<ExportFile> files = ExportFiles(set, PictureExtension(args));
-    EnsureDirectory(dir);
+    ExportFolder folder(dir);
     std::vector<std::string> targets;
     for (const ExportFile& file : files) {
         targets.push_back(file.name);
     }
     targets.push_back(ManifestFileName);
-    const std::unordered_set<std::string> existing = ExistingNames(dir);
-    RefuseExisting(dir, targets, existing, args.Has("--force"), set.MainPIG);
+    RefuseExisting(folder, targets, args.Has("--force"), set.MainPIG);
 
     // Thousands of small files: each is flushed with the others in one step at the end, not on
     // its own.
@@ -163,9 +146,7 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
         for (std::size_t i = 0; i < files.size(); ++i) {
             progress.Show(static_cast<long>(i));
             const ExportImage image = BuildExport(set, files[i].pos, data);
-            const std::string path = JoinPath(dir, files[i].name);
-            WriteExportIn(path, existing.contains(files[i].name),
-                          [&] { return image.FileBytes(path); });
+            WriteExportIn(folder, files[i].name, [&] { return image.FileBytes(files[i].name); });
             if (!image.faults.empty()) {
                 progress.Clear();
                 ReportFaults(io, set, files[i].pos, image);
@@ -174,12 +155,11 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
             manifest.push_back(ManifestRowFor(set, files[i].pos, files[i].name));
         }
     }
-    const std::string manifestPath = JoinPath(dir, ManifestFileName);
     const std::string text = ManifestText(manifest, set.MainPIG);
-    WriteExportIn(manifestPath, existing.contains(ManifestFileName), [&] {
+    WriteExportIn(folder, ManifestFileName, [&] {
         return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     });
-    OnFile(dir, [&] { SyncFileSystem(dir); });
+    folder.Finish();
     // Every bitmap is exported; the sounds are those not left out.
     io.out << "Exported " << set.TextureList.size() << " bitmaps and "
            << files.size() - set.TextureList.size() << " sounds to " << dir << " (manifest "

@@ -74,7 +74,9 @@ exist, and the manifest quorvel-manifest.tsv that records which file is which en
 name that are unsafe in a file name become '_'; names met again get ~2, ~3, ... An existing file
 in DIR is left alone and nothing is written, unless --force is given. Sounds stored packed (4
 bits a sample) cannot be converted: they are left out, without a file or a manifest line, and
-named in the summary. import-all puts back the files of either format.
+named in the summary. import-all puts back the files of either format. A new DIR appears only
+once it is complete; DIR is locked for the run, and a second export-all or import-all of it is
+refused; with --force, a file of DIR that is a symbolic link is refused, never written through.
 
   --force      overwrite files that exist in DIR
   --format F   the bitmaps' files: bmp (the default) or png, an 8-bit palette PNG in the game

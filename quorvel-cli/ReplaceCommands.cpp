@@ -3,6 +3,7 @@
 #include "common/BinaryFile.h"
 #include "editor/core/SavePIG.h"
 #include "quorvel-cli/Commands.h"
+#include "quorvel-cli/ExportFolder.h"
 #include "quorvel-cli/Exporter.h"
 #include "quorvel-cli/FilePaths.h"
 #include "quorvel-cli/Importer.h"
@@ -79,6 +80,8 @@ int RunImportAll(const ParsedArgs& args, CliStreams& io) {
     const std::string& out = OutputPath(args);
     ExpectOperands(args, 2, "FILE.PIG or DIR");
     const std::string& dir = args.operands[1];
+    UniqueFd folderLock;
+    LockImportFolder(dir, folderLock);
     const std::string manifestPath = JoinPath(dir, ManifestFileName);
     const std::vector<ManifestRow> rows = ParseManifest(ReadManifest(manifestPath), manifestPath);
     ResourceSet set = OpenResourceFile(args.operands[0]);

@@ -100,6 +100,32 @@ TEST(AtomicFile, WritesThroughALinkToARegularFile) {
     EXPECT_EQ(SortedEntries(dir), (std::vector<std::string>{"link.pig", "real.pig"}));
 }
 
+// A writer of a folder's members: a link there is refused, and the name itself is what a
+// commit replaces, even when a link was planted after the writer began.
+TEST(AtomicFile, WriterThatRefusesLinksNeverWritesThroughOne) {
+    const TempDir dir;
+    WriteFile(dir.File("victim.txt"), {'o', 'l', 'd'});
+    fs::create_symlink("victim.txt", dir.File("link.bmp"));
+    try {
+        AtomicFile file(dir.File("link.bmp"), Durability::Deferred, LinkRule::Refuse);
+        ADD_FAILURE() << "a link was accepted";
+    } catch (const IoError& error) {
+        EXPECT_STREQ(error.what(), SymbolicLinkText);
+        EXPECT_EQ(error.Path(), dir.File("link.bmp"));
+    }
+    {
+        AtomicFile file(dir.File("planted.bmp"), Durability::Deferred, LinkRule::Refuse);
+        file.File().Write(NewBytes);
+        fs::create_symlink("victim.txt", dir.File("planted.bmp"));
+        file.Commit();
+    }
+    EXPECT_FALSE(fs::is_symlink(dir.File("planted.bmp")));
+    EXPECT_EQ(ReadFile(dir.File("planted.bmp")), NewBytes);
+    EXPECT_EQ(ReadFile(dir.File("victim.txt")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(SortedEntries(dir),
+              (std::vector<std::string>{"link.bmp", "planted.bmp", "victim.txt"}));
+}
+
 TEST(AtomicFile, TemporaryFileIsHiddenBesideTheTargetAndNamedAsOurs) {
     const TempDir dir;
     // A name so long that the temporary name must be cut to fit in a directory entry.
