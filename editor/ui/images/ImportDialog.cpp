@@ -257,6 +257,8 @@ SpinEdit* ImportDialog::AddSpin(const char* name, int minimum, int maximum, cons
     auto* spin = new SpinEdit(minimum, maximum, this);
     spin->setObjectName(QString::fromLatin1(name));
     spin->setGeometry(place);
+    // A field for an offset into a picture thousands of pixels large needs room for its digits.
+    spin->resize(std::max(place.width(), spin->sizeHint().width()), place.height());
     return spin;
 }
 
