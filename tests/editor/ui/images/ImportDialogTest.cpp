@@ -107,6 +107,22 @@ struct ReplaceWorld : ManagerWorld {
     }
 };
 
+// The picture of a width x height BMP file of palette colours (PaletteColourBmp) written to `path`.
+RgbPicture WrittenPicture(const std::string& path, const ColorTable& colors, int width,
+                          int height) {
+    testing::WriteFile(path, PaletteColourBmp(colors, width, height));
+    return ImportPictureOf(path);
+}
+
+// The dialog for a 64 x 32 bitmap on a 400 x 300 picture, larger than any bitmap.
+struct DialogOnLargePicture {
+    ManagerWorld world;
+    std::string bmp = world.dir.File("large.bmp");
+    TTexture target = Texture("pic", 0, 64, 32);
+    ImportDialog dialog{WrittenPicture(bmp, world.data.GameColorTable, 400, 300), target,
+                        world.data.GameColorTable, world.dialogs};
+};
+
 } // namespace
 
 class ImportDialogTest : public QObject {
@@ -286,11 +302,8 @@ private slots:
     // A cut-out's offsets go to the picture's own size, not to the new bitmap's 320 x 200: the
     // right and bottom parts of a large picture can be cut out.
     void theOffsetsReachTheWholeOfALargePicture() {
-        ManagerWorld world;
-        const std::string bmp = world.dir.File("large.bmp");
-        testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 400, 300));
-        const TTexture target = Texture("pic", 0, 64, 32);
-        ImportDialog dialog(ImportPictureOf(bmp), target, world.data.GameColorTable, world.dialogs);
+        DialogOnLargePicture w;
+        ImportDialog& dialog = w.dialog;
         auto* xOfs = Child<QSpinBox>(&dialog, "xOfsSpin");
         auto* yOfs = Child<QSpinBox>(&dialog, "yOfsSpin");
         Child<QPushButton>(&dialog, "stretchBtn")->click();
@@ -308,7 +321,7 @@ private slots:
         // 15 x 10 of the picture at the cut-out's top left, the rest past the edges.
         const QImage preview = dialog.PreviewImage();
         const PixelRect place = dialog.PreviewRectValue();
-        const auto picture = ReadBmpPicture(testing::ReadFile(bmp));
+        const auto picture = ReadBmpPicture(testing::ReadFile(w.bmp));
         QCOMPARE(preview.copy(place.Left, place.Top, 15, 10),
                  RgbPictureToImage(*picture).copy(385, 290, 15, 10));
         QVERIFY(!Child<QLabel>(&dialog, "lblPastEdge")->isHidden());
@@ -322,11 +335,8 @@ private slots:
     // The large arrows step their fields: a click one pixel, with Shift ten, held down again and
     // again; never out of a field's range. The offsets' arrows work while Stretch is up.
     void theArrowsStepTheirFields() {
-        ManagerWorld world;
-        const std::string bmp = world.dir.File("large.bmp");
-        testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 400, 300));
-        const TTexture target = Texture("pic", 0, 64, 32);
-        ImportDialog dialog(ImportPictureOf(bmp), target, world.data.GameColorTable, world.dialogs);
+        DialogOnLargePicture w;
+        ImportDialog& dialog = w.dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         const auto click = [&](const char* arrow, Qt::KeyboardModifiers modifiers = {}) {
