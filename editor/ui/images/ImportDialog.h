@@ -1,9 +1,11 @@
 #pragma once
 // The "Imported bitmap" dialog of a replacement: the picture of the chosen file in a 320 x 200
 // preview, the new bitmap's size, and how the picture fits it (stretched as a whole, or a 1:1
-// cut-out at an offset). The preview is drawn from the fitted picture that OK stores: its
-// transparent pixels, and the part of a cut-out that lies past the picture's edge, are drawn as a
-// checkerboard, and a sentence says that the part past the edge becomes transparent.
+// cut-out at an offset anywhere in the picture), each value with large arrows that step it. The
+// preview is the bitmap that OK stores, in the game palette's colours: its transparent pixels, and
+// the part of a cut-out that lies past the picture's edge, are drawn as the checkerboard, its
+// see-through pixels as the hatching, and a sentence says that the part past the edge becomes
+// transparent.
 
 #include "editor/core/Dialogs.h"
 #include "editor/core/ResourceSet.h"
