@@ -56,8 +56,8 @@ FitChoice ClampFitChoice(const FitChoice& choice) {
     FitChoice clamped = choice;
     clamped.Width = std::clamp(choice.Width, 1, MaxFitWidth);
     clamped.Height = std::clamp(choice.Height, 1, MaxFitHeight);
-    clamped.XOffset = std::clamp(choice.XOffset, 0, MaxFitWidth);
-    clamped.YOffset = std::clamp(choice.YOffset, 0, MaxFitHeight);
+    clamped.XOffset = std::clamp(choice.XOffset, 0, MaxFitOffset);
+    clamped.YOffset = std::clamp(choice.YOffset, 0, MaxFitOffset);
     return clamped;
 }
 

@@ -6,11 +6,12 @@
 #include "formats/bmp/RgbPicture.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace quorvel {
 
-// The dialog's limits for the new size and the cut-out's offset.
+// The dialog's limits for the new size.
 inline constexpr std::int32_t MaxFitWidth = 320;
 inline constexpr std::int32_t MaxFitHeight = 200;
 
@@ -18,9 +19,13 @@ struct FitChoice {
     std::int32_t Width = 1;   // 1..320
     std::int32_t Height = 1;  // 1..200
     bool Stretched = true;    // the whole picture scaled to the size, else a 1:1 cut-out
-    std::int32_t XOffset = 0; // 0..320, the cut-out's left edge in the picture
-    std::int32_t YOffset = 0; // 0..200, its top edge
+    std::int32_t XOffset = 0; // 0..MaxFitOffset, the cut-out's left edge in the picture
+    std::int32_t YOffset = 0; // 0..MaxFitOffset, its top edge
 };
+
+// A cut-out may start anywhere in a picture of any size, and beyond it (all of it then lies past
+// the edge); the bound only keeps an offset plus a size within 32 bits.
+inline constexpr std::int32_t MaxFitOffset = std::numeric_limits<std::int32_t>::max() - MaxFitWidth;
 
 // The choice with every value clamped into its range, as the dialog's fields hold them.
 FitChoice ClampFitChoice(const FitChoice& choice);

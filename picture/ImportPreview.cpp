@@ -1,19 +1,15 @@
 #include "picture/ImportPreview.h"
 
-#include "picture/AlphaMapping.h"
-#include "picture/PastEdge.h"
-
 #include <algorithm>
 
 namespace quorvel {
 
-bool ShownTransparent(const FittedImport& fitted, std::int32_t x, std::int32_t y) {
-    if (fitted.Stored.PixelAt(x, y) == TransparentIndex) {
-        return true;
-    }
-    return std::any_of(fitted.PastEdge.begin(), fitted.PastEdge.end(), [x, y](const PixelRect& r) {
-        return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-    });
+PixelMark ShownMark(const FittedImport& fitted, std::int32_t x, std::int32_t y) {
+    const bool pastEdge =
+        std::any_of(fitted.PastEdge.begin(), fitted.PastEdge.end(), [x, y](const PixelRect& r) {
+            return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
+        });
+    return pastEdge ? PixelMark::Transparent : MarkOfIndex(fitted.Stored.PixelAt(x, y));
 }
 
 RgbPicture ImportPreview(const FittedImport& fitted) {
@@ -29,16 +25,19 @@ RgbPicture ImportPreview(const FittedImport& fitted) {
         }
     };
     const PixelRect place = PreviewRect(fitted.Choice);
-    const RgbPicture& picture = fitted.Picture;
-    for (std::int32_t y = 0; y < picture.Height; ++y) {
-        for (std::int32_t x = 0; x < picture.Width; ++x) {
+    // The stored indices' colours, not the picture's own: the preview shows the picture as the
+    // game palette renders it.
+    const Dib& stored = fitted.Stored;
+    for (std::int32_t y = 0; y < stored.Header.Height; ++y) {
+        for (std::int32_t x = 0; x < stored.Header.Width; ++x) {
             const std::int32_t px = place.Left + x;
             const std::int32_t py = place.Top + y;
-            if (ShownTransparent(fitted, x, y)) {
-                set(px, py, CheckerLight(px, py) ? CheckerLightColor : CheckerDarkColor);
+            const PixelMark mark = ShownMark(fitted, x, y);
+            if (mark != PixelMark::None) {
+                set(px, py, MarkColour(mark, px, py));
                 continue;
             }
-            RgbQuad color = picture.At(x, y);
+            RgbQuad color = stored.Colors[stored.PixelAt(x, y)];
             color.reserved = 0; // the preview itself is opaque
             set(px, py, color);
         }

@@ -3,24 +3,20 @@
 
 #include "formats/bmp/RgbPicture.h"
 #include "picture/FitPicture.h"
+#include "picture/PixelMarks.h"
 
 #include <cstdint>
 
 namespace quorvel {
 
-// Whether pixel (x, y) of the new bitmap is shown as transparent: the transparent index in the
-// stored bitmap (below half alpha, or index 255 of a game-palette file), or past the picture's
-// edge.
-bool ShownTransparent(const FittedImport& fitted, std::int32_t x, std::int32_t y);
-
-// The colours of the checkerboard that marks transparent pixels (CheckerLight of the preview's
-// pixel).
-inline constexpr RgbQuad CheckerLightColor{255, 255, 255, 0};
-inline constexpr RgbQuad CheckerDarkColor{192, 192, 192, 0};
+// How pixel (x, y) of the new bitmap is marked in the preview: by its stored index (255 below
+// half alpha or for index 255 of a game-palette file, 254 for a see-through pixel), and as
+// transparent wherever the cut-out lies past the picture's edge.
+PixelMark ShownMark(const FittedImport& fitted, std::int32_t x, std::int32_t y);
 
 // The 320 x 200 preview: white, the new bitmap at PreviewRect, and a black frame one pixel
-// outside it (where that lies inside the preview). Each pixel of the new bitmap is its fitted
-// colour, or the checkerboard where it is ShownTransparent.
+// outside it (where that lies inside the preview). Each pixel of the new bitmap is the colour of
+// its stored index, or the pattern of its ShownMark laid out in preview pixels.
 RgbPicture ImportPreview(const FittedImport& fitted);
 
 } // namespace quorvel

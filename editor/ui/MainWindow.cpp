@@ -390,10 +390,7 @@ void MainWindow::OpenImageManager() {
             form = std::make_unique<ImageManager>(
                 ImageManagerSetup{*shared, session_.AnimateOn(),
                                   [this](bool on) { session_.SetAnimateOn(on); }, session_.Zoom(),
-                                  [this](std::int32_t zoom) { session_.SetZoom(zoom); },
-                                  [this](const std::string& text) {
-                                      ShowHintText(QString::fromStdString(text));
-                                  }},
+                                  [this](std::int32_t zoom) { session_.SetZoom(zoom); }},
                 this);
         }
         form->exec();

@@ -58,7 +58,11 @@ TEST(FitPicture, ChoicesAreClampedAsTheDialogDoes) {
     EXPECT_EQ(clamped.Width, 320);
     EXPECT_EQ(clamped.Height, 1);
     EXPECT_EQ(clamped.XOffset, 0);
-    EXPECT_EQ(clamped.YOffset, 200);
+    // An offset is not bound to the new bitmap's size: a large picture is cut out anywhere.
+    EXPECT_EQ(clamped.YOffset, 999);
+    EXPECT_EQ(
+        ClampFitChoice(FitChoice{.XOffset = std::numeric_limits<std::int32_t>::max()}).XOffset,
+        MaxFitOffset);
     EXPECT_EQ(PreviewRect(FitChoice{.Width = 64, .Height = 64}), (PixelRect{128, 68, 192, 132}));
     EXPECT_EQ(SourceRect(640, 400, FitChoice{.Width = 64, .Height = 64}),
               (PixelRect{0, 0, 640, 400}));

@@ -3,6 +3,7 @@
 #include "picture/AlphaMapping.h"
 #include "picture/ColorMatch.h"
 #include "picture/PastEdge.h"
+#include "picture/PixelMarks.h"
 #include "testkit/ImageFixtures.h"
 
 #include <functional>
@@ -39,7 +40,7 @@ RgbPicture WithAlpha(RgbPicture picture) {
 }
 
 // A file in the game palette, as an exported PNG comes back: index 255 fully transparent, the
-// others opaque; every seventh pixel is index 255.
+// others opaque; every seventh pixel is index 255, every eleventh of the others index 254.
 RgbPicture InTheGamePalette(std::int32_t width, std::int32_t height, const ColorTable& palette) {
     RgbPicture picture{width, height, {}};
     picture.HasAlpha = true;
@@ -48,7 +49,9 @@ RgbPicture InTheGamePalette(std::int32_t width, std::int32_t height, const Color
     }
     picture.Palette[TransparentIndex].reserved = 0;
     for (std::int32_t i = 0; i < width * height; ++i) {
-        const auto index = static_cast<std::uint8_t>(i % 7 == 0 ? TransparentIndex : i % 250);
+        const auto index = static_cast<std::uint8_t>(i % 7 == 0    ? TransparentIndex
+                                                     : i % 11 == 0 ? SeeThroughIndex
+                                                                   : i % 250);
         picture.Indices.push_back(index);
         RgbQuad colour = picture.Palette[index];
         colour.reserved = index == TransparentIndex ? 0 : 255;
@@ -60,7 +63,7 @@ RgbPicture InTheGamePalette(std::int32_t width, std::int32_t height, const Color
 // What the preview shows for each pixel of the new bitmap is what OK stores: the checkerboard
 // exactly where the stored index is the transparent one, or where the cut-out lies past the
 // picture's edge (which a palette whose nearest colour to white is 255 stores as transparent too),
-// and elsewhere the picture's own colour at that place.
+// the hatching where it is the see-through one, and elsewhere the stored index's colour.
 TEST(ImportPreview, ShowsEachPixelAsOkStoresIt) {
     const ColorTable palette = DistinctPalette();
     ASSERT_EQ(NearestPaletteIndex(255, 255, 255, palette), TransparentIndex);
@@ -93,6 +96,7 @@ TEST(ImportPreview, ShowsEachPixelAsOkStoresIt) {
         ASSERT_EQ(preview.Height, 200);
         const PixelRect place = PreviewRect(c.choice);
         int transparent = 0;
+        int seeThrough = 0;
         for (std::int32_t y = 0; y < c.choice.Height; ++y) {
             for (std::int32_t x = 0; x < c.choice.Width; ++x) {
                 const std::int32_t sx = c.choice.XOffset + x;
@@ -103,11 +107,14 @@ TEST(ImportPreview, ShowsEachPixelAsOkStoresIt) {
                 const std::int32_t py = place.Top + y;
                 const RgbQuad shown = preview.At(px, py);
                 const RgbQuad checker = CheckerLight(px, py) ? CheckerLightColor : CheckerDarkColor;
-                ASSERT_EQ(fitted.Stored.PixelAt(x, y) == TransparentIndex, expected)
-                    << x << "," << y;
+                const std::uint8_t index = fitted.Stored.PixelAt(x, y);
+                ASSERT_EQ(index == TransparentIndex, expected) << x << "," << y;
                 ASSERT_EQ(shown == checker, expected) << x << "," << y;
-                if (!expected) {
-                    RgbQuad own = c.picture.At(sx, sy);
+                if (index == SeeThroughIndex) {
+                    ASSERT_EQ(shown, HatchStripeAt(px, py) ? HatchStripeColor : HatchGapColor);
+                    ++seeThrough;
+                } else if (!expected) {
+                    RgbQuad own = palette[index];
                     own.reserved = 0;
                     ASSERT_EQ(shown, own) << x << "," << y;
                 }
@@ -115,6 +122,7 @@ TEST(ImportPreview, ShowsEachPixelAsOkStoresIt) {
             }
         }
         EXPECT_GT(transparent, 0);
+        EXPECT_EQ(seeThrough > 0, c.picture.Indices.size() > 0);
         // White around the new bitmap, and a black frame one pixel outside it.
         constexpr RgbQuad black{0, 0, 0, 0};
         EXPECT_EQ(preview.At(place.Left - 1, place.Top - 1), black);
@@ -127,9 +135,11 @@ TEST(ImportPreview, ShowsEachPixelAsOkStoresIt) {
 // A picture that fills the whole preview leaves its frame outside it.
 TEST(ImportPreview, AFullSizePictureFillsThePreview) {
     const RgbPicture picture = Picture(40, 30);
+    const ColorTable palette = DistinctPalette();
     const RgbPicture preview =
-        ImportPreview(FitImportedPicture(picture, {320, 200, true, 0, 0}, DistinctPalette()));
-    RgbQuad corner = picture.At(0, 0);
+        ImportPreview(FitImportedPicture(picture, {320, 200, true, 0, 0}, palette));
+    RgbQuad corner = palette[NearestPaletteIndex(picture.At(0, 0).red, picture.At(0, 0).green,
+                                                 picture.At(0, 0).blue, palette)];
     corner.reserved = 0;
     EXPECT_EQ(preview.At(0, 0), corner);
 }

@@ -1,5 +1,7 @@
 #include "editor/core/images/PictureZoom.h"
 
+#include "picture/PixelMarks.h"
+
 #include <algorithm>
 
 namespace quorvel {
@@ -47,9 +49,20 @@ std::optional<PicturePixel> PixelUnder(const PictureLayout& layout, std::int32_t
                         SourceOf(dy, height, layout.Shown.Height)};
 }
 
-std::string PixelStatusText(const PicturePixel& pixel, std::int32_t index) {
-    return "x " + std::to_string(pixel.X) + ", y " + std::to_string(pixel.Y) + ": index " +
-           std::to_string(index);
+std::string PixelReadoutText(const PicturePixel& pixel, std::uint8_t index, const RgbQuad& colour) {
+    std::string text = "x " + std::to_string(pixel.X) + ", y " + std::to_string(pixel.Y) +
+                       "\nindex " + std::to_string(index) + "\nred " + std::to_string(colour.red) +
+                       "\ngreen " + std::to_string(colour.green) + "\nblue " +
+                       std::to_string(colour.blue);
+    switch (MarkOfIndex(index)) {
+    case PixelMark::Transparent:
+        return text + "\ntransparent";
+    case PixelMark::SeeThrough:
+        return text + "\nsee-through";
+    case PixelMark::None:
+        break;
+    }
+    return text;
 }
 
 } // namespace quorvel

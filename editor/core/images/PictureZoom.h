@@ -6,6 +6,7 @@
 // than the area stands in its middle.
 
 #include "editor/core/images/PictureArea.h"
+#include "formats/bmp/ColorTable.h"
 
 #include <cstdint>
 #include <optional>
@@ -52,7 +53,9 @@ struct PicturePixel {
 std::optional<PicturePixel> PixelUnder(const PictureLayout& layout, std::int32_t width,
                                        std::int32_t height, std::int32_t x, std::int32_t y);
 
-// The status line's text for the pixel under the mouse: "x 12, y 40: index 193".
-std::string PixelStatusText(const PicturePixel& pixel, std::int32_t index);
+// The read-out of the pixel under the mouse, one value a line: its place, its palette index, the
+// red, green and blue (0 to 255) of that index, and for the game's two special indices what they
+// mean ("x 12, y 40", "index 255", "red 252", "green 252", "blue 252", "transparent").
+std::string PixelReadoutText(const PicturePixel& pixel, std::uint8_t index, const RgbQuad& colour);
 
 } // namespace quorvel

@@ -143,11 +143,6 @@ void ImageManager::BuildControls() {
     picture_->SetZoom(zoom_);
     MakePictureScrollArea(picture_, pictureFrame)
         ->setGeometry(1, 1, PictureAreaWidth, PictureAreaHeight);
-    connect(picture_, &ZoomedPicture::PixelTextChanged, this, [this](const QString& text) {
-        if (setup_.showStatus) {
-            setup_.showStatus(text.toStdString());
-        }
-    });
 
     lblZoom_ = new QLabel(QStringLiteral("&Zoom:"), this);
     lblZoom_->setObjectName(QStringLiteral("lblZoom"));
@@ -159,6 +154,11 @@ void ImageManager::BuildControls() {
     cbZoom_->setCurrentIndex(zoom_ - MinZoom);
     lblZoom_->setBuddy(cbZoom_);
     connect(cbZoom_, &QComboBox::currentIndexChanged, this, &ImageManager::CbZoomChange);
+
+    lblPixel_ = new QLabel(this);
+    lblPixel_->setObjectName(QStringLiteral("lblPixel"));
+    lblPixel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    connect(picture_, &ZoomedPicture::PixelTextChanged, lblPixel_, &QLabel::setText);
 
     lblScaled_ = new QLabel(QStringLiteral("Shown scaled\nto fit"), this);
     lblScaled_->setObjectName(QStringLiteral("lblScaled"));
@@ -237,7 +237,18 @@ int ImageManager::PlaceZoomControls(const FormScale& scale) {
     lblZoom_->adjustSize();
     cbZoom_->move(left, lblZoom_->geometry().bottom() + 1 + scale(2));
     cbZoom_->resize(std::max(scale(57), cbZoom_->sizeHint().width()), cbZoom_->sizeHint().height());
-    return std::max(lblZoom_->geometry().right(), cbZoom_->geometry().right());
+    // Room for the longest read-out, so that the window keeps its size while the mouse moves.
+    const QSize readout =
+        lblPixel_->fontMetrics()
+            .boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop,
+                          QStringLiteral("x 0000, y 0000\nindex 255\nred 255\ngreen 255\n"
+                                         "blue 255\nsee-through"))
+            .size();
+    const int readoutTop = cbZoom_->geometry().bottom() + 1 + scale(8);
+    lblPixel_->setGeometry(left, readoutTop, readout.width(),
+                           std::max(readout.height(), pictureArea.bottom() + 1 - readoutTop));
+    return std::max(
+        {lblZoom_->geometry().right(), cbZoom_->geometry().right(), lblPixel_->geometry().right()});
 }
 
 void ImageManager::PlaceFindControls(const FormScale& scale) {
@@ -518,22 +529,11 @@ QPixmap ImageManager::ShownPicture() const {
 
 ImageManager::ShownFrame ImageManager::ShownFrameOf(const Dib& dib) {
     const QImage image = DibToImage(dib);
-    const ShownSize shown = ShownPictureSize(image.width(), image.height());
-    if (!shown.Scaled) {
-        return {image, QPixmap::fromImage(image), false};
-    }
-    return {image,
-            QPixmap::fromImage(image.scaled(shown.Width, shown.Height, Qt::IgnoreAspectRatio,
-                                            Qt::SmoothTransformation)),
-            true};
+    return {image, ShownPictureSize(image.width(), image.height()).Scaled};
 }
 
 void ImageManager::done(int result) {
     frameTimer_->stop();
-    // The status line is the main window's: the pixel it names goes with this window.
-    if (setup_.showStatus && !picture_->PixelText().isEmpty()) {
-        setup_.showStatus({});
-    }
     QDialog::done(result);
 }
 
@@ -559,7 +559,7 @@ void ImageManager::ClearPicture() {
 
 void ImageManager::ShowFrame(std::size_t frame) {
     if (frame < shownFrames_.size()) {
-        picture_->SetPicture(shownFrames_[frame].indexed, shownFrames_[frame].picture);
+        picture_->SetPicture(shownFrames_[frame].indexed);
         // Only 1x scales a picture down; zoomed, it is pixel for pixel.
         lblScaled_->setVisible(shownFrames_[frame].scaled && zoom_ == 1);
     }

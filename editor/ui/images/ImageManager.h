@@ -36,8 +36,6 @@ struct ImageManagerSetup : ManagerSetup {
     std::function<void(bool)> setAnimateOn{};    // told when the user switches Animate
     std::int32_t zoom = 1;                       // the picture area's zoom, 1 to 4
     std::function<void(std::int32_t)> setZoom{}; // told when the user chooses another zoom
-    // Shows the pixel under the mouse in the main window's status line; an empty text clears it.
-    std::function<void(const std::string&)> showStatus{};
 };
 
 class ImageManager : public QDialog {
@@ -82,9 +80,8 @@ protected:
 private:
     // One loaded frame as the picture area shows it.
     struct ShownFrame {
-        QImage indexed;  // as decoded, with its palette indices
-        QPixmap picture; // at 1x
-        bool scaled = false;
+        QImage indexed;      // as decoded, with its palette indices
+        bool scaled = false; // shown scaled down at 1x
     };
 
     ImageManagerSetup setup_;
@@ -106,6 +103,7 @@ private:
     QLabel* lblZoom_ = nullptr;
     QComboBox* cbZoom_ = nullptr;
     QLabel* lblScaled_ = nullptr; // shown while the picture is scaled down
+    QLabel* lblPixel_ = nullptr;  // the read-out of the pixel under the mouse
     QPushButton* btnExpand_ = nullptr;
     QPushButton* btnContract_ = nullptr;
     TabbedListBox* textureList_ = nullptr;
@@ -116,7 +114,8 @@ private:
 
     void BuildControls();
     void PlaceControls();
-    // The zoom's label and choice right of the picture area; returns the column's right edge.
+    // The zoom's label and choice right of the picture area, the pixel read-out below them;
+    // returns the column's right edge.
     int PlaceZoomControls(const FormScale& scale);
     // The "All" item lengthens the group: the controls below it move down, and the find field
     // comes below them.

@@ -10,11 +10,14 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPolygon>
 #include <QPushButton>
+#include <QToolButton>
+#include <algorithm>
 
 namespace quorvel {
 
@@ -26,38 +29,37 @@ constexpr int PreviewWidth = 320;
 constexpr int PreviewHeight = 200;
 constexpr int FieldChars = 3;
 constexpr int ArrowSize = 32;
+constexpr int ArrowIconSize = 24;
+// An arrow with Shift steps this many pixels.
+constexpr int ShiftStep = 10;
 // The value labels stand at least this far right of their captions.
 constexpr int ValueGap = 6;
 
-enum class Arrow { Left, Right, Up, Down };
-
-// A 32 x 32 arrow that marks which way a value moves the picture.
+// The arrow that marks which way a button moves a value, as large as a 32 x 32 button's frame
+// leaves room for.
 QPixmap ArrowIcon(Arrow direction) {
-    QPixmap pixmap(ArrowSize, ArrowSize);
+    QPixmap pixmap(ArrowIconSize, ArrowIconSize);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 128));
-    // Pointing right; turned for the other directions.
-    const QPolygon shape({QPoint(4, 12), QPoint(18, 12), QPoint(18, 5), QPoint(28, 16),
-                          QPoint(18, 27), QPoint(18, 20), QPoint(4, 20)});
-    painter.translate(ArrowSize / 2, ArrowSize / 2);
+    // Pointing right, around its centre (0, 0); turned for the other directions.
+    const QPolygon shape({QPoint(-12, -4), QPoint(2, -4), QPoint(2, -11), QPoint(12, 0),
+                          QPoint(2, 11), QPoint(2, 4), QPoint(-12, 4)});
+    painter.translate(ArrowIconSize / 2, ArrowIconSize / 2);
     const int angle = direction == Arrow::Right  ? 0
                       : direction == Arrow::Down ? 90
                       : direction == Arrow::Left ? 180
                                                  : 270;
     painter.rotate(angle);
-    painter.translate(-ArrowSize / 2, -ArrowSize / 2);
     painter.drawPolygon(shape);
     return pixmap;
 }
 
-void AddArrow(QWidget* parent, const char* name, Arrow direction, int left, int top) {
-    auto* icon = new QLabel(parent);
-    icon->setObjectName(QString::fromLatin1(name));
-    icon->setPixmap(ArrowIcon(direction));
-    icon->setGeometry(left, top, ArrowSize, ArrowSize);
+// The digits of the largest value a field takes.
+int DigitsOf(int value) {
+    return static_cast<int>(QString::number(value).size());
 }
 
 QLabel* AddLabel(QWidget* parent, const QString& text, int left, int top) {
@@ -75,7 +77,8 @@ QString SizeText(std::int32_t width, std::int32_t height) {
 
 SpinEdit::SpinEdit(int minimum, int maximum, QWidget* parent) : QSpinBox(parent) {
     setRange(minimum, maximum);
-    lineEdit()->setMaxLength(FieldChars);
+    // An offset into a large picture takes more digits than the sizes' three.
+    lineEdit()->setMaxLength(std::max(FieldChars, DigitsOf(maximum)));
     // After the spin box has taken the text in: it reports a change of value only, and a
     // text that clamps to the value shown must still be written back.
     connect(lineEdit(), &QLineEdit::textChanged, this, &SpinEdit::FieldEdited);
@@ -90,6 +93,13 @@ int SpinEdit::FieldValue() const {
     return valueFromText(text());
 }
 
+void SpinEdit::Step(int step) {
+    const QString value = QString::number(std::clamp(FieldValue() + step, minimum(), maximum()));
+    if (text() != value) {
+        lineEdit()->setText(value);
+    }
+}
+
 void SpinEdit::WriteBack() {
     const QString shown = text();
     const QString value = QString::number(FieldValue());
@@ -100,7 +110,7 @@ void SpinEdit::WriteBack() {
 
 QValidator::State SpinEdit::validate(QString& input, int&) const {
     // Whatever fits the field is taken; the change handler clamps it.
-    return input.size() <= FieldChars ? QValidator::Acceptable : QValidator::Invalid;
+    return input.size() <= lineEdit()->maxLength() ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 int SpinEdit::valueFromText(const QString& text) const {
@@ -155,22 +165,24 @@ void ImportDialog::BuildControls() {
         AddLabel(this, QString::fromLatin1(text), left, top)->setFont(small);
     };
 
-    xOfsSpin_ = AddSpin("xOfsSpin", 0, MaxFitWidth, scale(104, 8, 49, 22));
+    // A cut-out may start at any pixel of the picture, however large.
+    xOfsSpin_ = AddSpin("xOfsSpin", 0, std::max(importBitmap_.Width - 1, 0), scale(104, 8, 49, 22));
     smallLabel("X offset", scale(200), scale(12));
-    AddArrow(this, "xOfsLeft", Arrow::Left, scale(64), scale(2));
-    AddArrow(this, "xOfsRight", Arrow::Right, scale(160), scale(2));
-    yOfsSpin_ = AddSpin("yOfsSpin", 0, MaxFitHeight, scale(8, 80, 49, 22));
+    yOfsSpin_ = AddSpin("yOfsSpin", 0, std::max(importBitmap_.Height - 1, 0), scale(8, 80, 49, 22));
     smallLabel("Y offset", scale(10), scale(152));
-    AddArrow(this, "yOfsUp", Arrow::Up, scale(15), scale(40));
-    AddArrow(this, "yOfsDown", Arrow::Down, scale(16), scale(112));
     xSpin_ = AddSpin("xSpin", 1, MaxFitWidth, scale(200, 252, 49, 22));
     smallLabel("Width", scale(296), scale(256));
-    AddArrow(this, "xLeft", Arrow::Left, scale(160), scale(246));
-    AddArrow(this, "xRight", Arrow::Right, scale(256), scale(246));
     ySpin_ = AddSpin("ySpin", 1, MaxFitHeight, scale(392, 128, 49, 22));
     smallLabel("Height", scale(400), scale(200));
-    AddArrow(this, "yUp", Arrow::Up, scale(399), scale(88));
-    AddArrow(this, "yDown", Arrow::Down, scale(400), scale(160));
+    // Left and up make a value smaller, right and down larger.
+    offsetArrows_ = {AddArrow("xOfsLeft", Arrow::Left, xOfsSpin_, scale(64), scale(2)),
+                     AddArrow("xOfsRight", Arrow::Right, xOfsSpin_, scale(160), scale(2)),
+                     AddArrow("yOfsUp", Arrow::Up, yOfsSpin_, scale(15), scale(40)),
+                     AddArrow("yOfsDown", Arrow::Down, yOfsSpin_, scale(16), scale(112))};
+    AddArrow("xLeft", Arrow::Left, xSpin_, scale(160), scale(246));
+    AddArrow("xRight", Arrow::Right, xSpin_, scale(256), scale(246));
+    AddArrow("yUp", Arrow::Up, ySpin_, scale(399), scale(88));
+    AddArrow("yDown", Arrow::Down, ySpin_, scale(400), scale(160));
     connect(xSpin_, &SpinEdit::FieldEdited, this, &ImportDialog::XSpinChange);
     connect(ySpin_, &SpinEdit::FieldEdited, this, &ImportDialog::YSpinChange);
     connect(xOfsSpin_, &SpinEdit::FieldEdited, this, &ImportDialog::XOfsSpinChange);
@@ -217,10 +229,36 @@ void ImportDialog::BuildControls() {
     CentreOnScreen(*this);
 }
 
+QToolButton* ImportDialog::AddArrow(const char* name, Arrow direction, SpinEdit* field, int left,
+                                    int top) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(QIcon(ArrowIcon(direction)));
+    button->setIconSize(QSize(ArrowIconSize, ArrowIconSize));
+    button->setAutoRaise(true);
+    // Held down, it steps on as a spin box's own arrows do.
+    button->setAutoRepeat(true);
+    // The typing stays in the field.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(left, top, ArrowSize, ArrowSize);
+    const int sign = direction == Arrow::Left || direction == Arrow::Up ? -1 : 1;
+    button->setToolTip(sign < 0 ? QStringLiteral("One pixel less (with Shift: ten)")
+                                : QStringLiteral("One pixel more (with Shift: ten)"));
+    connect(button, &QToolButton::clicked, this, [field, sign] {
+        // Shift as it is at each step: pressing or releasing it while the button is held down
+        // changes the steps that follow.
+        const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+        field->Step(sign * (shift ? ShiftStep : 1));
+    });
+    return button;
+}
+
 SpinEdit* ImportDialog::AddSpin(const char* name, int minimum, int maximum, const QRect& place) {
     auto* spin = new SpinEdit(minimum, maximum, this);
     spin->setObjectName(QString::fromLatin1(name));
     spin->setGeometry(place);
+    // A field for an offset into a picture thousands of pixels large needs room for its digits.
+    spin->resize(std::max(place.width(), spin->sizeHint().width()), place.height());
     return spin;
 }
 
@@ -289,6 +327,9 @@ void ImportDialog::DrawPreview() {
 }
 
 void ImportDialog::UpdateOffsetControls(bool stretched) {
+    for (QToolButton* arrow : offsetArrows_) {
+        arrow->setEnabled(!stretched);
+    }
     for (SpinEdit* spin : {xOfsSpin_, yOfsSpin_}) {
         spin->setEnabled(!stretched);
         QPalette colors = spin->palette();

@@ -1,9 +1,11 @@
 #pragma once
 // The "Imported bitmap" dialog of a replacement: the picture of the chosen file in a 320 x 200
 // preview, the new bitmap's size, and how the picture fits it (stretched as a whole, or a 1:1
-// cut-out at an offset). The preview is drawn from the fitted picture that OK stores: its
-// transparent pixels, and the part of a cut-out that lies past the picture's edge, are drawn as a
-// checkerboard, and a sentence says that the part past the edge becomes transparent.
+// cut-out at an offset anywhere in the picture), each value with large arrows that step it. The
+// preview is the bitmap that OK stores, in the game palette's colours: its transparent pixels, and
+// the part of a cut-out that lies past the picture's edge, are drawn as the checkerboard, its
+// see-through pixels as the hatching, and a sentence says that the part past the edge becomes
+// transparent.
 
 #include "editor/core/Dialogs.h"
 #include "editor/core/ResourceSet.h"
@@ -14,20 +16,27 @@
 #include <QDialog>
 #include <QSpinBox>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
+class QToolButton;
 
 namespace quorvel {
 
-// A number field of at most three characters that takes whatever is typed and clamps it (500
-// becomes 320 in a field of 1 to 320; text that is no number reads as the minimum).
+enum class Arrow { Left, Right, Up, Down };
+
+// A number field of at most three characters (more when its maximum has more digits) that takes
+// whatever is typed and clamps it (500 becomes 320 in a field of 1 to 320; text that is no number
+// reads as the minimum).
 class SpinEdit : public QSpinBox {
     Q_OBJECT
 public:
     SpinEdit(int minimum, int maximum, QWidget* parent);
     // What the field holds for its text now.
     int FieldValue() const;
+    // The field's value `step` more (or less), clamped, as if typed.
+    void Step(int step);
     // Writes the clamped value back when the text says something else (an empty field is left
     // alone while the user types, and filled when editing ends).
     void WriteBack();
@@ -89,9 +98,12 @@ private:
     QLabel* offScreenSize_ = nullptr;
     QLabel* oldBitmapSize_ = nullptr;
     QLabel* lblPastEdge_ = nullptr; // shown while the cut-out reaches past the picture's edge
+    std::vector<QToolButton*> offsetArrows_; // enabled with the offsets
 
     void BuildControls();
     SpinEdit* AddSpin(const char* name, int minimum, int maximum, const QRect& place);
+    // A large arrow beside `field` that steps it one pixel the arrow's way, ten with Shift.
+    QToolButton* AddArrow(const char* name, Arrow direction, SpinEdit* field, int left, int top);
     void SpinChange(SpinEdit* spin);
     void DrawPreview();
     void UpdateOffsetControls(bool stretched);

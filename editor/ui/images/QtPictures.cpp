@@ -1,6 +1,12 @@
 #include "editor/ui/images/QtPictures.h"
 
+#include "editor/core/images/PictureZoom.h"
+#include "formats/pig/TextureBody.h"
+#include "picture/PixelMarks.h"
+
+#include <QPainter>
 #include <cstring>
+#include <vector>
 
 namespace quorvel {
 
@@ -30,6 +36,70 @@ QImage RgbPictureToImage(const RgbPicture& picture) {
             line[x] = qRgb(c.red, c.green, c.blue);
         }
     }
+    return image;
+}
+
+namespace {
+
+bool HasMarkedPixels(const QImage& indexed) {
+    for (int y = 0; y < indexed.height(); ++y) {
+        const uchar* line = indexed.constScanLine(y);
+        for (int x = 0; x < indexed.width(); ++x) {
+            if (MarkOfIndex(line[x]) != PixelMark::None) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The picture pixel each screen column (or row) of a side shown `shown` pixels long stands for.
+std::vector<int> SourcesOf(int size, int shown, bool across) {
+    const PictureLayout layout{0, 0, {across ? shown : 1, across ? 1 : shown, false}};
+    std::vector<int> sources;
+    for (int i = 0; i < shown; ++i) {
+        const auto pixel =
+            across ? PixelUnder(layout, size, 1, i, 0) : PixelUnder(layout, 1, size, 0, i);
+        sources.push_back(across ? pixel->X : pixel->Y);
+    }
+    return sources;
+}
+
+QRgb ToQRgb(const RgbQuad& c) {
+    return qRgb(c.red, c.green, c.blue);
+}
+
+} // namespace
+
+QImage ShownImage(const QImage& indexed, const ShownSize& shown) {
+    const QSize size(shown.Width, shown.Height);
+    const Qt::TransformationMode mode =
+        shown.Scaled ? Qt::SmoothTransformation : Qt::FastTransformation;
+    if (!HasMarkedPixels(indexed)) {
+        return indexed.size() == size ? indexed : indexed.scaled(size, Qt::IgnoreAspectRatio, mode);
+    }
+    // The colours with the marked entries see-through, over the patterns.
+    QImage colours = indexed;
+    colours.setColor(SeeThroughIndex, qRgba(0, 0, 0, 0));
+    colours.setColor(TransparentIndex, qRgba(0, 0, 0, 0));
+    const QImage top = colours.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                           .scaled(size, Qt::IgnoreAspectRatio, mode);
+    QImage image(size, QImage::Format_RGB32);
+    const std::vector<int> columns = SourcesOf(indexed.width(), shown.Width, true);
+    const std::vector<int> rows = SourcesOf(indexed.height(), shown.Height, false);
+    for (int y = 0; y < shown.Height; ++y) {
+        const uchar* source = indexed.constScanLine(rows[std::size_t(y)]);
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < shown.Width; ++x) {
+            // An unmarked pixel is opaque except where a scaled-down edge blends it with a marked
+            // neighbour: the checkerboard shows through there.
+            const PixelMark mark = MarkOfIndex(source[columns[std::size_t(x)]]);
+            line[x] = ToQRgb(
+                MarkColour(mark == PixelMark::SeeThrough ? mark : PixelMark::Transparent, x, y));
+        }
+    }
+    QPainter painter(&image);
+    painter.drawImage(0, 0, top);
     return image;
 }
 

@@ -1,5 +1,7 @@
 #include "editor/ui/images/ZoomedPicture.h"
 
+#include "editor/ui/images/QtPictures.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,41 +14,42 @@ ZoomedPicture::ZoomedPicture(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-void ZoomedPicture::SetPicture(const QImage& indexed, const QPixmap& fitted) {
+void ZoomedPicture::SetPicture(const QImage& indexed) {
     indexed_ = indexed;
-    // A picture that fits is its own 1x display: the same pixmap, no second copy.
-    full_ = fitted.size() == indexed.size() ? fitted : QPixmap::fromImage(indexed);
-    fitted_ = fitted;
-    SizeToPicture();
-    UpdatePixelText();
-    update();
+    ShowAtZoom();
 }
 
 void ZoomedPicture::ClearPicture() {
     indexed_ = QImage();
-    full_ = QPixmap();
-    fitted_ = QPixmap();
-    SizeToPicture();
-    UpdatePixelText();
-    update();
+    ShowAtZoom();
 }
 
 void ZoomedPicture::SetZoom(std::int32_t zoom) {
     zoom_ = ValidZoom(zoom);
-    SizeToPicture();
-    UpdatePixelText();
-    update();
+    ShowAtZoom();
+}
+
+QPixmap ZoomedPicture::FittedPicture() const {
+    if (!HasPicture()) {
+        return {};
+    }
+    return zoom_ == 1 ? shown_
+                      : QPixmap::fromImage(ShownImage(
+                            indexed_, ShownPictureSize(indexed_.width(), indexed_.height())));
 }
 
 PictureLayout ZoomedPicture::Layout() const {
     return LayOutPicture(indexed_.width(), indexed_.height(), zoom_, width(), height());
 }
 
-void ZoomedPicture::SizeToPicture() {
+void ZoomedPicture::ShowAtZoom() {
+    const ShownSize shown = ZoomedPictureSize(indexed_.width(), indexed_.height(), zoom_);
+    shown_ = HasPicture() ? QPixmap::fromImage(ShownImage(indexed_, shown)) : QPixmap();
     // The scroll area gives this widget at least the visible area and at least this size: it
     // scrolls over whatever is larger than the area.
-    const ShownSize shown = ZoomedPictureSize(indexed_.width(), indexed_.height(), zoom_);
     setMinimumSize(shown.Width, shown.Height);
+    UpdatePixelText();
+    update();
 }
 
 void ZoomedPicture::paintEvent(QPaintEvent* event) {
@@ -54,17 +57,11 @@ void ZoomedPicture::paintEvent(QPaintEvent* event) {
         return;
     }
     const PictureLayout layout = Layout();
-    const QRect target(layout.Left, layout.Top, layout.Shown.Width, layout.Shown.Height);
     QPainter painter(this);
     painter.setClipRect(event->rect());
-    // No SmoothPixmapTransform: every picture pixel becomes a square of zoom x zoom screen
-    // pixels. The scaled-down 1x picture was scaled once, smoothly, when it was decoded.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    if (zoom_ == 1) {
-        painter.drawPixmap(target.topLeft(), fitted_);
-    } else {
-        painter.drawPixmap(target, full_);
-    }
+    // Drawn at its own size: ShownImage made every picture pixel a square of zoom x zoom screen
+    // pixels and scaled the 1x picture down once, smoothly.
+    painter.drawPixmap(layout.Left, layout.Top, shown_);
 }
 
 void ZoomedPicture::mouseMoveEvent(QMouseEvent* event) {
@@ -89,8 +86,13 @@ void ZoomedPicture::UpdatePixelText() {
     if (mouse_ && HasPicture()) {
         if (const auto pixel = PixelUnder(Layout(), indexed_.width(), indexed_.height(),
                                           mouse_->x(), mouse_->y())) {
+            const auto index = static_cast<std::uint8_t>(indexed_.pixelIndex(pixel->X, pixel->Y));
+            const QRgb colour = indexed_.color(index);
             text = QString::fromStdString(
-                PixelStatusText(*pixel, indexed_.pixelIndex(pixel->X, pixel->Y)));
+                PixelReadoutText(*pixel, index,
+                                 RgbQuad{static_cast<std::uint8_t>(qBlue(colour)),
+                                         static_cast<std::uint8_t>(qGreen(colour)),
+                                         static_cast<std::uint8_t>(qRed(colour)), 0}));
         }
     }
     if (text != pixelText_) {

@@ -1,7 +1,8 @@
 #pragma once
 // The Image Manager's picture area: one frame at 1x to 4x (PictureZoom.h says how it is laid
-// out), drawn pixel for pixel without smoothing, in a scroll area that scrolls when the zoomed
-// picture is larger than the area; and the pixel under the mouse.
+// out), drawn pixel for pixel without smoothing, its transparent and see-through pixels as their
+// patterns, in a scroll area that scrolls when the zoomed picture is larger than the area; and the
+// read-out of the pixel under the mouse.
 
 #include "editor/core/images/PictureZoom.h"
 
@@ -21,21 +22,21 @@ class ZoomedPicture : public QWidget {
 public:
     explicit ZoomedPicture(QWidget* parent = nullptr);
 
-    // Shows a frame: `indexed` as decoded (its palette indices, and what 2x to 4x draw), `fitted`
-    // what 1x draws (the frame itself, or scaled down to fit the area).
-    void SetPicture(const QImage& indexed, const QPixmap& fitted);
+    // Shows a frame as decoded, with its palette indices.
+    void SetPicture(const QImage& indexed);
     void ClearPicture();
     bool HasPicture() const { return !indexed_.isNull(); }
-    // What 1x shows (null when nothing is shown).
-    const QPixmap& FittedPicture() const { return fitted_; }
+    // What 1x shows, whatever the zoom: the frame, or scaled down to fit the area (null when
+    // nothing is shown).
+    QPixmap FittedPicture() const;
 
     void SetZoom(std::int32_t zoom);
     std::int32_t Zoom() const { return zoom_; }
     // Where the picture lies in this widget now.
     PictureLayout Layout() const;
 
-    // The status line's text for the pixel under the mouse ("x 12, y 40: index 193"), or empty
-    // when the mouse is not over the picture.
+    // The read-out of the pixel under the mouse (PixelReadoutText), or empty when the mouse is
+    // not over the picture.
     QString PixelText() const { return pixelText_; }
 
 signals:
@@ -50,13 +51,13 @@ protected:
 
 private:
     QImage indexed_;
-    QPixmap full_;
-    QPixmap fitted_;
+    QPixmap shown_; // at the zoom
     std::int32_t zoom_ = MinZoom;
     std::optional<QPoint> mouse_;
     QString pixelText_;
 
-    void SizeToPicture();
+    // The picture drawn again for the zoom, and the widget sized to it.
+    void ShowAtZoom();
     // Works the text out again for the last mouse position (the frame, the zoom or the layout
     // changed under a mouse that did not move).
     void UpdatePixelText();

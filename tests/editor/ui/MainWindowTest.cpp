@@ -258,14 +258,16 @@ private slots:
         QVERIFY(ReadText(w.ini).rfind("; mine\n", 0) == 0);
     }
 
-    // The Image Manager opens at the zoom of the settings, names the pixel under the mouse in the
-    // status line, and the zoom chosen there is written back.
-    void theImageManagersZoomIsKeptAndItsPixelShownInTheStatusLine() {
+    // The Image Manager opens at the zoom of the settings, names the pixel under the mouse in its
+    // own read-out (not in the main window's status line), and the zoom chosen there is written
+    // back.
+    void theImageManagersZoomIsKeptAndItsPixelShownInItsReadout() {
         World w;
         w.Settings("[Misc]\nZoom=3\n[Descent Files]\nMainPIG=" + w.pig10 + "\n");
         {
             auto form = w.Start();
             QString pixelStatus;
+            QString readout;
             WhenModal([&](QWidget* manager) {
                 auto* zoom = manager->findChild<QComboBox*>(QStringLiteral("cbZoom"));
                 QCOMPARE(zoom->currentIndex(), 2);
@@ -276,12 +278,13 @@ private slots:
                 // door01, 4 x 2 at 3x: 12 x 6 in the middle of the area.
                 QTest::mouseMove(picture, picture->mapFrom(area->viewport(), QPoint(160, 100)));
                 pixelStatus = StatusText(*form, "mainStatusBar");
+                readout = manager->findChild<QLabel*>(QStringLiteral("lblPixel"))->text();
                 zoom->setCurrentIndex(1);
                 qobject_cast<QDialog*>(manager)->reject();
             });
             Item(*form, "imagesItem")->trigger();
-            QVERIFY2(pixelStatus.startsWith(QStringLiteral("x 2, y 1: index ")),
-                     qPrintable(pixelStatus));
+            QVERIFY2(readout.startsWith(QStringLiteral("x 2, y 1\nindex ")), qPrintable(readout));
+            QVERIFY2(!pixelStatus.contains(QStringLiteral("index")), qPrintable(pixelStatus));
             QCOMPARE(StatusText(*form, "mainStatusBar"), QString());
         }
         QCOMPARE(IniFile::Load(w.ini).ReadString("Misc", "Zoom"), std::optional<std::string>("2"));

@@ -80,7 +80,12 @@ TEST(PictureZoom, TheMouseFindsThePixelDrawnUnderIt) {
     }
 }
 
-TEST(PictureZoom, TheStatusLineNamesThePixelAndItsIndex) {
-    EXPECT_EQ(PixelStatusText({12, 40}, 193), "x 12, y 40: index 193");
-    EXPECT_EQ(PixelStatusText({0, 0}, 0), "x 0, y 0: index 0");
+TEST(PictureZoom, TheReadOutNamesThePixelItsIndexAndColour) {
+    const RgbQuad colour{12, 0, 252, 0}; // blue, green, red
+    EXPECT_EQ(PixelReadoutText({12, 40}, 193, colour),
+              "x 12, y 40\nindex 193\nred 252\ngreen 0\nblue 12");
+    EXPECT_EQ(PixelReadoutText({0, 0}, 255, colour),
+              "x 0, y 0\nindex 255\nred 252\ngreen 0\nblue 12\ntransparent");
+    EXPECT_EQ(PixelReadoutText({3, 1}, 254, colour),
+              "x 3, y 1\nindex 254\nred 252\ngreen 0\nblue 12\nsee-through");
 }

@@ -138,7 +138,8 @@ private slots:
         Sample sample;
         testing::TempDir dir;
         const std::string bmp = dir.File("import.bmp");
-        testing::WriteFile(bmp, PaletteColourBmp(sample.data.GameColorTable, 160, 120));
+        // Large enough for offsets of four digits.
+        testing::WriteFile(bmp, PaletteColourBmp(sample.data.GameColorTable, 1600, 1200));
         const TTexture& target = sample.resources.TextureList.at(0);
         ImportDialog dialog(ImportPictureOf(bmp), target, sample.data.GameColorTable,
                             sample.dialogs);

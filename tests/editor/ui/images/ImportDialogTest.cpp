@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QToolButton>
 #include <filesystem>
 #include <set>
 #include <sys/inotify.h>
@@ -104,6 +105,22 @@ struct ReplaceWorld : ManagerWorld {
         });
         Child<QPushButton>(&form, "BtnReplace")->click();
     }
+};
+
+// The picture of a width x height BMP file of palette colours (PaletteColourBmp) written to `path`.
+RgbPicture WrittenPicture(const std::string& path, const ColorTable& colors, int width,
+                          int height) {
+    testing::WriteFile(path, PaletteColourBmp(colors, width, height));
+    return ImportPictureOf(path);
+}
+
+// The dialog for a 64 x 32 bitmap on a 400 x 300 picture, larger than any bitmap.
+struct DialogOnLargePicture {
+    ManagerWorld world;
+    std::string bmp = world.dir.File("large.bmp");
+    TTexture target = Texture("pic", 0, 64, 32);
+    ImportDialog dialog{WrittenPicture(bmp, world.data.GameColorTable, 400, 300), target,
+                        world.data.GameColorTable, world.dialogs};
 };
 
 } // namespace
@@ -273,10 +290,104 @@ private slots:
                     QCOMPARE(produced->PixelAt(x, y) == TransparentIndex, belowHalf);
                 }
                 if (inside && !belowHalf) {
+                    // The stored index's colour, which for a colour of the palette is its own.
+                    const RgbQuad& stored = produced->Colors[produced->PixelAt(x, y)];
+                    QCOMPARE(preview.pixel(at), qRgb(stored.red, stored.green, stored.blue));
                     QCOMPARE(preview.pixel(at), image.pixel(sx, sy) | 0xFF000000u);
                 }
             }
         }
+    }
+
+    // A cut-out's offsets go to the picture's own size, not to the new bitmap's 320 x 200: the
+    // right and bottom parts of a large picture can be cut out.
+    void theOffsetsReachTheWholeOfALargePicture() {
+        DialogOnLargePicture w;
+        ImportDialog& dialog = w.dialog;
+        auto* xOfs = Child<QSpinBox>(&dialog, "xOfsSpin");
+        auto* yOfs = Child<QSpinBox>(&dialog, "yOfsSpin");
+        Child<QPushButton>(&dialog, "stretchBtn")->click();
+        const struct {
+            QSpinBox* spin;
+            const char* typed;
+            const char* shown;
+        } cases[] = {{xOfs, "385", "385"}, {yOfs, "250", "250"}, {xOfs, "999", "399"},
+                     {yOfs, "999", "299"}, {xOfs, "385", "385"}, {yOfs, "290", "290"}};
+        for (const auto& c : cases) {
+            Type(c.spin, QString::fromLatin1(c.typed));
+            QCOMPARE(c.spin->text(), QString::fromLatin1(c.shown));
+        }
+        QCOMPARE(dialog.SourceRectValue(), (PixelRect{385, 290, 449, 322}));
+        // 15 x 10 of the picture at the cut-out's top left, the rest past the edges.
+        const QImage preview = dialog.PreviewImage();
+        const PixelRect place = dialog.PreviewRectValue();
+        const auto picture = ReadBmpPicture(testing::ReadFile(w.bmp));
+        QCOMPARE(preview.copy(place.Left, place.Top, 15, 10),
+                 RgbPictureToImage(*picture).copy(385, 290, 15, 10));
+        QVERIFY(!Child<QLabel>(&dialog, "lblPastEdge")->isHidden());
+        Child<QPushButton>(&dialog, "btnOk")->click();
+        const std::optional<Dib>& imported = dialog.ImportedDIB();
+        QVERIFY(imported);
+        QCOMPARE(int(imported->PixelAt(0, 0)), (385 + 3 * 290) % 250);
+        QCOMPARE(int(imported->PixelAt(14, 9)), (399 + 3 * 299) % 250);
+    }
+
+    // The large arrows step their fields: a click one pixel, with Shift ten, held down again and
+    // again; never out of a field's range. The offsets' arrows work while Stretch is up.
+    void theArrowsStepTheirFields() {
+        DialogOnLargePicture w;
+        ImportDialog& dialog = w.dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const auto click = [&](const char* arrow, Qt::KeyboardModifiers modifiers = {}) {
+            QTest::mouseClick(Child<QToolButton>(&dialog, arrow), Qt::LeftButton, modifiers);
+        };
+        const auto value = [&](const char* field) {
+            return Child<QSpinBox>(&dialog, field)->text().toInt();
+        };
+        // Stretched, the offsets' arrows are greyed with the offsets.
+        for (const char* arrow : {"xOfsLeft", "xOfsRight", "yOfsUp", "yOfsDown"}) {
+            QVERIFY2(!Child<QToolButton>(&dialog, arrow)->isEnabled(), arrow);
+        }
+        const struct {
+            const char* arrow;
+            Qt::KeyboardModifiers modifiers;
+            const char* field;
+            int after;
+        } steps[] = {
+            {"xRight", {}, "xSpin", 65},
+            {"xLeft", Qt::ShiftModifier, "xSpin", 55},
+            {"yDown", Qt::ShiftModifier, "ySpin", 42},
+            {"yUp", {}, "ySpin", 41},
+            {"xOfsRight", {}, "xOfsSpin", 1},
+            {"xOfsRight", Qt::ShiftModifier, "xOfsSpin", 11},
+            {"xOfsLeft", Qt::ShiftModifier, "xOfsSpin", 1},
+            {"xOfsLeft", Qt::ShiftModifier, "xOfsSpin", 0},
+            {"yOfsDown", {}, "yOfsSpin", 1},
+            {"yOfsUp", {}, "yOfsSpin", 0},
+            {"yOfsUp", {}, "yOfsSpin", 0},
+        };
+        Child<QPushButton>(&dialog, "stretchBtn")->click();
+        for (const auto& step : steps) {
+            click(step.arrow, step.modifiers);
+            QCOMPARE(value(step.field), step.after);
+        }
+        QCOMPARE(dialog.Choice().Width, 55);
+        QCOMPARE(dialog.SourceRectValue(), (PixelRect{0, 0, 55, 41}));
+        // At the end of a range a step stops there.
+        Type(Child<QSpinBox>(&dialog, "xSpin"), QStringLiteral("318"));
+        click("xRight", Qt::ShiftModifier);
+        QCOMPARE(value("xSpin"), 320);
+
+        // Held down, an arrow repeats until it is let go.
+        auto* down = Child<QToolButton>(&dialog, "yOfsDown");
+        QTest::mousePress(down, Qt::LeftButton);
+        QTRY_VERIFY(value("yOfsSpin") >= 3);
+        QTest::mouseRelease(down, Qt::LeftButton);
+        const int held = value("yOfsSpin");
+        QTest::qWait(down->autoRepeatInterval() * 3);
+        QCOMPARE(value("yOfsSpin"), held);
+        QCOMPARE(dialog.Choice().YOffset, held);
     }
 
     // The preview is found by names that say what each part is.

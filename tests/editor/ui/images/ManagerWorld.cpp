@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QSpinBox>
+#include <algorithm>
 
 namespace quorvel::testing {
 
@@ -79,7 +80,9 @@ QStringList ClippedTexts(QWidget* window) {
     }
     for (const QSpinBox* spin : window->findChildren<QSpinBox*>()) {
         const QLineEdit* edit = spin->findChild<QLineEdit*>();
-        if (edit && edit->fontMetrics().horizontalAdvance(QStringLiteral("320")) > edit->width()) {
+        // The field's largest value, and at least the three digits of the sizes' 320.
+        const QString widest = QString::number(std::max(spin->maximum(), 320));
+        if (edit && edit->fontMetrics().horizontalAdvance(widest) > edit->width()) {
             clipped << spin->objectName();
         }
     }

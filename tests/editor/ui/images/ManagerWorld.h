@@ -64,10 +64,25 @@ inline Palette ExactPalette() {
     return palette;
 }
 
+// The game's two special indices in a 16 x 8 picture, described as "Marked pixels" in Other:
+// columns 0 to 5 transparent (255), 6 to 9 see-through (254), the rest plain colours but for one
+// lone transparent pixel at 12, 3.
+inline testing::PigBitmap MarkedPicture(std::string name) {
+    std::vector<std::uint8_t> body;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool lone = x == 12 && y == 3;
+            body.push_back(static_cast<std::uint8_t>(x < 6 || lone ? 255 : x < 10 ? 254 : x + y));
+        }
+    }
+    return testing::Bitmap(std::move(name), 16, 8, std::move(body));
+}
+
 // Items: "Blue key" (4 x 3), "Duplicate" (twice under one name and frame byte: 2 x 2, then
 // 3 x 3), "Energy boost" (3 frames). Walls: "Door" (30 frames), "Wall". Effects: a compressed
 // body whose run passes the row's edge. Cockpit: nothing. `extra` bitmaps follow them; "wide"
-// (WidePicture) is described as "Wide picture" in Floors.
+// (WidePicture) is described as "Wide picture" in Floors, "marks" (MarkedPicture) as "Marked
+// pixels" in Other.
 struct ManagerWorld {
     testing::TempDir dir;
     std::string pig = dir.File("test.pig");
@@ -82,7 +97,8 @@ struct ManagerWorld {
                          {"door", 'T', "Door"},
                          {"wall", 'T', "Wall"},
                          {"broken", 'E', "Broken spark"},
-                         {"wide", 'F', "Wide picture"}});
+                         {"wide", 'F', "Wide picture"},
+                         {"marks", '?', "Marked pixels"}});
         data.PaletteBytes = ExactPalette();
         data.GameColorTable = GameColorTableOf(data.PaletteBytes);
 

@@ -1,7 +1,8 @@
 // What the Image Manager's picture area and the Imported bitmap dialog's preview show: the buttons
-// of the new row while its fault is reported, the zoom and its scrolling, the pixel under the
-// mouse in the status line, and the checkerboard where a cut-out reaches past the picture's edge.
-// The zoomed picture and the checkerboard go to the build folder's screenshots/.
+// of the new row while its fault is reported, the zoom and its scrolling, the transparent and
+// see-through pixels' patterns, the read-out of the pixel under the mouse, and the checkerboard
+// where a cut-out reaches past the picture's edge. The zoomed picture, the patterns and the
+// checkerboard go to the build folder's screenshots/.
 
 #include "editor/ui/TabbedListBox.h"
 #include "editor/ui/images/ImageManager.h"
@@ -9,6 +10,7 @@
 #include "editor/ui/images/ZoomedPicture.h"
 #include "picture/FitPicture.h"
 #include "picture/PastEdge.h"
+#include "picture/PixelMarks.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 
@@ -50,23 +52,20 @@ const std::vector<bool> AnimationButtons{false, false, true, false, true};
 struct ZoomForm {
     ManagerWorld& world;
     std::vector<std::int32_t> zoomSettings;
-    QStringList status;
     ImageManager form;
 
     ZoomForm(ManagerWorld& w, std::int32_t zoom)
-        : world(w), form(ImageManagerSetup{{&w.resources, &w.data, &w.dialogs},
-                                           true,
-                                           {},
-                                           zoom,
-                                           [this](std::int32_t z) { zoomSettings.push_back(z); },
-                                           [this](const std::string& text) {
-                                               status << QString::fromStdString(text);
-                                           }}) {
+        : world(w),
+          form(ImageManagerSetup{
+              {&w.resources, &w.data, &w.dialogs}, true, {}, zoom, [this](std::int32_t z) {
+                  zoomSettings.push_back(z);
+              }}) {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
 
     ZoomedPicture* Picture() { return Child<ZoomedPicture>(&form, "picture"); }
+    QString Readout() { return Child<QLabel>(&form, "lblPixel")->text(); }
     QScrollArea* Scroll() { return Child<QScrollArea>(&form, "pictureScroll"); }
     QComboBox* Zoom() { return Child<QComboBox>(&form, "cbZoom"); }
     void ChooseZoom(int zoom) {
@@ -100,10 +99,31 @@ QImage Zoomed(const QImage& image, int zoom) {
                         Qt::FastTransformation);
 }
 
-int IndexAt(ManagerWorld& world, const TTexture& texture, int x, int y) {
+QImage IndexedOf(ManagerWorld& world, const TTexture& texture) {
     return DibToImage(BuildTextureDIB(world.resources.PigFile(), world.resources.DataAreaStart,
-                                      texture, world.data.GameColorTable, {}))
-        .pixelIndex(x, y);
+                                      texture, world.data.GameColorTable, {}));
+}
+
+// The read-out of pixel (x, y) of `texture`, as the window gives it.
+QString ReadoutOf(ManagerWorld& world, const TTexture& texture, int x, int y) {
+    const QImage indexed = IndexedOf(world, texture);
+    const int index = indexed.pixelIndex(x, y);
+    const QRgb colour = indexed.color(index);
+    const QString meaning = index == 255   ? QStringLiteral("\ntransparent")
+                            : index == 254 ? QStringLiteral("\nsee-through")
+                                           : QString();
+    return QStringLiteral("x %1, y %2\nindex %3\nred %4\ngreen %5\nblue %6")
+               .arg(x)
+               .arg(y)
+               .arg(index)
+               .arg(qRed(colour))
+               .arg(qGreen(colour))
+               .arg(qBlue(colour)) +
+           meaning;
+}
+
+QRgb ToQRgb(const RgbQuad& c) {
+    return qRgb(c.red, c.green, c.blue);
 }
 
 void Type(QSpinBox* spin, int value) {
@@ -191,23 +211,82 @@ private slots:
         QVERIFY(!f.Scroll()->horizontalScrollBar()->isVisible());
     }
 
-    // The status line names the pixel under the mouse and its palette index, wherever the area
-    // is scrolled, and is cleared when the mouse leaves the picture or the window closes.
-    void theStatusLineNamesThePixelUnderTheMouse() {
-        ManagerWorld world({WidePicture("wide")});
+    // At every zoom the checkerboard is drawn exactly where the stored index is 255 and the
+    // hatching exactly where it is 254, laid out in screen pixels: the same squares and stripes
+    // whatever the zoom.
+    void transparentAndSeeThroughPixelsShowTheirPatterns() {
+        ManagerWorld world({MarkedPicture("marks")});
         ZoomForm f(world, 1);
+        f.Show(OtherCategory, 0);
+        const QImage indexed = IndexedOf(world, world.Named("marks"));
+        for (int zoom : {1, 2, 3, 4}) {
+            f.ChooseZoom(zoom);
+            const QImage drawn = f.Drawn();
+            QCOMPARE(drawn.size(), indexed.size() * zoom);
+            for (int y = 0; y < drawn.height(); ++y) {
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const int index = indexed.pixelIndex(x / zoom, y / zoom);
+                    const PixelMark mark = MarkOfIndex(static_cast<std::uint8_t>(index));
+                    const QRgb expected = mark == PixelMark::None
+                                              ? indexed.color(index) | 0xFF000000u
+                                              : ToQRgb(MarkColour(mark, x, y));
+                    if (drawn.pixel(x, y) != expected) {
+                        QFAIL(qPrintable(QStringLiteral("zoom %1, screen pixel %2, %3, index %4")
+                                             .arg(zoom)
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(index)));
+                    }
+                }
+            }
+            SaveScreenshot(f.Picture(), QStringLiteral("image-manager-marks-%1x").arg(zoom));
+        }
+        // What 1x shows is marked as well: index 255 is never its own palette colour.
+        f.ChooseZoom(1);
+        const QImage fitted = ManagerWorld::Rgb(f.form.ShownPicture().toImage());
+        QCOMPARE(fitted.pixel(0, 0), ToQRgb(CheckerLightColor));
+        QCOMPARE(fitted.pixel(6, 0), ToQRgb(MarkColour(PixelMark::SeeThrough, 6, 0)));
+    }
+
+    // The read-out beside the picture gives the pixel under the mouse, its palette index, red,
+    // green and blue, and what the game's special indices mean, wherever the area is scrolled;
+    // it is emptied when the mouse leaves the picture.
+    void theReadOutNamesThePixelUnderTheMouse() {
+        ManagerWorld world({WidePicture("wide"), MarkedPicture("marks")});
+        ZoomForm f(world, 1);
+        auto* readout = Child<QLabel>(&f.form, "lblPixel");
+        // Beside the picture area, inside the window.
+        QVERIFY(readout->geometry().left() >
+                Child<QWidget>(&f.form, "pictureArea")->geometry().right());
+        QVERIFY(f.form.rect().contains(readout->geometry()));
+        QCOMPARE(f.Readout(), QString());
+
         const TTexture& key = world.Named("key");
         f.Show(ItemsCategory, 0); // 4 x 3, at 158, 98 of the area
         f.MouseAt({161, 100});
-        QCOMPARE(f.status.value(f.status.size() - 1),
-                 QStringLiteral("x 3, y 2: index %1").arg(IndexAt(world, key, 3, 2)));
+        QCOMPARE(f.Readout(), ReadoutOf(world, key, 3, 2));
         f.MouseAt({162, 100}); // just right of it
-        QCOMPARE(f.status.value(f.status.size() - 1), QString());
+        QCOMPARE(f.Readout(), QString());
         f.ChooseZoom(4); // 16 x 12 at 152, 94: the mouse is over pixel 2, 1 now
-        QCOMPARE(f.status.value(f.status.size() - 1),
-                 QStringLiteral("x 2, y 1: index %1").arg(IndexAt(world, key, 2, 1)));
+        QCOMPARE(f.Readout(), ReadoutOf(world, key, 2, 1));
         f.MouseLeaves();
-        QCOMPARE(f.status.value(f.status.size() - 1), QString());
+        QCOMPARE(f.Readout(), QString());
+
+        // 16 x 8 at 4x: 64 x 32 at 128, 84.
+        const TTexture& marks = world.Named("marks");
+        f.Show(OtherCategory, 0);
+        f.MouseAt({128 + 4 * 2, 84 + 4 * 5});
+        const RgbQuad& entry255 = world.data.GameColorTable[255];
+        QCOMPARE(f.Readout(), QStringLiteral("x 2, y 5\nindex 255\nred %1\ngreen %2\nblue "
+                                             "%3\ntransparent")
+                                  .arg(entry255.red)
+                                  .arg(entry255.green)
+                                  .arg(entry255.blue));
+        f.MouseAt({128 + 4 * 7, 84 + 4 * 1});
+        QCOMPARE(f.Readout(), ReadoutOf(world, marks, 7, 1));
+        QVERIFY(f.Readout().endsWith(QStringLiteral("\nsee-through")));
+        SaveScreenshot(&f.form, QStringLiteral("image-manager-readout"));
+        QVERIFY2(ClippedTexts(&f.form).isEmpty(), qPrintable(ClippedTexts(&f.form).join(", ")));
 
         // 640 x 112 at 4x, scrolled to its right end.
         const TTexture& wide = world.Named("wide", FrameWide);
@@ -218,11 +297,7 @@ private slots:
         f.MouseAt(right);
         const int x = (across->value() + right.x()) / 4;
         QCOMPARE(x, 639);
-        QCOMPARE(f.status.value(f.status.size() - 1),
-                 QStringLiteral("x 639, y 2: index %1").arg(IndexAt(world, wide, 639, 2)));
-        f.status.clear();
-        f.form.reject();
-        QCOMPARE(f.status, QStringList{QString()});
+        QCOMPARE(f.Readout(), ReadoutOf(world, wide, 639, 2));
     }
 
     // A cut-out past the picture's right and bottom edges: the checkerboard there and the
