@@ -1,7 +1,8 @@
 #include "formats/wav/SoundFileDecode.h"
 
+#include "formats/wav/SoundChunks.h"
+
 #include <algorithm>
-#include <cmath>
 #include <dlfcn.h>
 #include <memory>
 #include <sndfile.h>
@@ -114,32 +115,28 @@ std::string LastReason() {
 
 Parsed<Opened> Open(MemoryFile& file) {
     if (!Library().failure.empty()) {
-        return InputFault{Library().failure};
+        return InputFault{UnreadableSoundText(Library().failure)};
+    }
+    if (Checked chunks = CheckSoundChunks(file.bytes); !chunks) {
+        return *chunks.Fault();
     }
     SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
     Opened opened;
     opened.handle.reset(Library().openVirtual(&io, SFM_READ, &opened.info, &file));
     if (!opened.handle) {
-        return InputFault{LastReason()};
+        return InputFault{UnreadableSoundText(LastReason())};
     }
     if (opened.info.channels < 1 || opened.info.samplerate < 1) {
-        return InputFault{"the file has no channels or no sample rate"};
+        return InputFault{UnreadableSoundText("the file has no channels or no sample rate")};
     }
     return opened;
 }
 
-// A sample in the library's normalised range (-1 to 1 for full scale; integer samples are exact)
-// as 8-bit unsigned: its high byte, for a signed 8-bit value of floor(x * 128), with the sign bit
-// inverted. Floating-point samples beyond full scale are clipped; a NaN is silence.
-std::uint8_t EightBitUnsigned(double sample) {
-    if (std::isnan(sample)) {
-        return 0x80;
-    }
-    const double high = std::clamp(std::floor(sample * 128.0), -128.0, 127.0);
-    return static_cast<std::uint8_t>(static_cast<int>(high) + 0x80);
-}
-
 } // namespace
+
+std::string UnreadableSoundText(const std::string& reason) {
+    return "This sound file cannot be read (" + reason + ") and cannot be imported.";
+}
 
 bool IsReadableSoundFile(std::span<const std::uint8_t> file) {
     MemoryFile memory{file};
@@ -154,12 +151,19 @@ Parsed<FirstChannel> DecodeFirstChannel(std::span<const std::uint8_t> file,
         return *reason;
     }
     Opened& sound = *opened;
-    constexpr sf_count_t BlockFrames = 1024; // up to 1,024 channels a frame
+    const Parsed<std::int64_t> needed =
+        framesNeeded(SoundShape{.rate = sound.info.samplerate, .channels = sound.info.channels});
+    if (const InputFault* refusal = needed.Fault()) {
+        return *refusal;
+    }
+    const std::int64_t maxFrames = *needed;
+    constexpr sf_count_t BlockFrames = 1024;
     const auto channels = static_cast<std::size_t>(sound.info.channels);
     std::vector<double> block(static_cast<std::size_t>(BlockFrames) * channels);
     FirstChannel out;
     out.rate = sound.info.samplerate;
-    const std::int64_t maxFrames = framesNeeded(out.rate);
+    out.samples.reserve(static_cast<std::size_t>(
+        std::min<std::int64_t>(maxFrames, std::max<sf_count_t>(sound.info.frames, 0))));
     while (static_cast<std::int64_t>(out.samples.size()) < maxFrames) {
         const sf_count_t wanted = std::min<sf_count_t>(
             BlockFrames, maxFrames - static_cast<std::int64_t>(out.samples.size()));
@@ -168,8 +172,7 @@ Parsed<FirstChannel> DecodeFirstChannel(std::span<const std::uint8_t> file,
             break;
         }
         for (sf_count_t frame = 0; frame < got; ++frame) {
-            out.samples.push_back(
-                EightBitUnsigned(block[static_cast<std::size_t>(frame) * channels]));
+            out.samples.push_back(block[static_cast<std::size_t>(frame) * channels]);
         }
     }
     return out;
