@@ -139,6 +139,9 @@ std::string UnreadableSoundText(const std::string& reason) {
 }
 
 bool IsReadableSoundFile(std::span<const std::uint8_t> file) {
+    if (!CheckSoundChunks(file)) {
+        return true; // a WAV or AIFF file, refused by the conversion with the reason
+    }
     MemoryFile memory{file};
     return static_cast<bool>(Open(memory));
 }

@@ -29,8 +29,9 @@ struct SoundShape {
     std::int32_t channels = 0; // at least 1
 };
 
-// True when the library recognises the bytes as a sound file it can read (and its chunks, for a
-// WAV or AIFF file, pass CheckSoundChunks).
+// True when the library recognises the bytes as a sound file it can read, and for a WAV or AIFF
+// file whose chunks CheckSoundChunks refuses (without the library: DecodeFirstChannel then
+// refuses it with the reason).
 bool IsReadableSoundFile(std::span<const std::uint8_t> file);
 
 // How many frames the caller takes of a sound of that shape, or the fault that refuses it.
