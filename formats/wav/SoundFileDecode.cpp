@@ -1,9 +1,9 @@
 #include "formats/wav/SoundFileDecode.h"
 
+#include "formats/wav/LoadedLibrary.h"
 #include "formats/wav/SoundChunks.h"
 
 #include <algorithm>
-#include <dlfcn.h>
 #include <memory>
 #include <sndfile.h>
 #include <string>
@@ -12,9 +12,6 @@ namespace quorvel {
 
 namespace {
 
-// The audio library is loaded at its first use, not at the program's start: it brings the
-// libraries of every codec it reads, and loading them cost each command's start, also of the
-// many that never read a sound file.
 struct SoundLibrary {
     decltype(&sf_open_virtual) openVirtual = nullptr;
     decltype(&sf_close) close = nullptr;
@@ -23,30 +20,17 @@ struct SoundLibrary {
     std::string failure; // why the library cannot be used; empty when it can
 };
 
-template <typename Function>
-void Bind(void* handle, const char* name, Function& function, std::string& failure) {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (function == nullptr && failure.empty()) {
-        failure = std::string("the audio library lacks ") + name;
-    }
-}
-
 const SoundLibrary& Library() {
     static const SoundLibrary library = [] {
-        SoundLibrary loaded;
-        // The name the linker would have recorded: the library's interface version 1.
-        void* handle = dlopen(QUORVEL_SOUND_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) {
-            const char* reason = dlerror();
-            loaded.failure = std::string("the audio library cannot be loaded: ") +
-                             (reason != nullptr ? reason : QUORVEL_SOUND_LIBRARY);
-            return loaded;
-        }
-        Bind(handle, "sf_open_virtual", loaded.openVirtual, loaded.failure);
-        Bind(handle, "sf_close", loaded.close, loaded.failure);
-        Bind(handle, "sf_strerror", loaded.lastError, loaded.failure);
-        Bind(handle, "sf_readf_double", loaded.readFramesDouble, loaded.failure);
-        return loaded;
+        // The library's interface version 1.
+        LoadedLibrary loaded(QUORVEL_SOUND_LIBRARY, "the audio library");
+        SoundLibrary bound;
+        loaded.Bind("sf_open_virtual", bound.openVirtual);
+        loaded.Bind("sf_close", bound.close);
+        loaded.Bind("sf_strerror", bound.lastError);
+        loaded.Bind("sf_readf_double", bound.readFramesDouble);
+        bound.failure = loaded.Failure();
+        return bound;
     }();
     return library;
 }

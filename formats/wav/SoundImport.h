@@ -21,8 +21,8 @@ namespace quorvel {
 inline constexpr std::int32_t MaxSoundFileChannels = 64;
 
 // The samples, or a fault: ConvertWave's, DecodeFirstChannel's, BadSampleRateText for a rate
-// above MaxSoundFileRate, or UnreadableSoundText for more than MaxSoundFileChannels channels;
-// all of them before a sample is decoded.
+// above MaxSoundFileRate, or UnreadableSoundText for more than MaxSoundFileChannels channels
+// (all of these before a sample is decoded), or GameSamples's.
 Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file);
 
 } // namespace quorvel

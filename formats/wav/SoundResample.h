@@ -5,9 +5,12 @@
 // filter below the new Nyquist frequency, so that tones above 5,512 Hz are removed rather than
 // folded back as aliases.
 
+#include "formats/InputFault.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace quorvel {
@@ -25,9 +28,12 @@ std::size_t GameSampleCount(std::int64_t frames, std::int32_t rate);
 // beyond the last of them included.
 std::int64_t SourceFramesFor(std::size_t count, std::int32_t rate);
 
+// The refusal of a sound the resampling library cannot convert (it cannot be loaded, say).
+std::string UnresampledSoundText(const std::string& reason);
+
 // `count` samples from `firstChannel` (full scale -1 to 1) at `rate` (1 to MaxSoundFileRate); past
-// the end of the source they are silent.
-std::vector<std::uint8_t> GameSamples(std::span<const double> firstChannel, std::int32_t rate,
-                                      std::size_t count);
+// the end of the source they are silent. Or UnresampledSoundText's fault.
+Parsed<std::vector<std::uint8_t>> GameSamples(std::span<const double> firstChannel,
+                                              std::int32_t rate, std::size_t count);
 
 } // namespace quorvel

@@ -30,8 +30,8 @@ inline constexpr const char* NegativeDataSizeText =
     "This WAV file has an invalid data size and cannot be imported.";
 
 // The samples, or one of the three faults above (a block alignment of 0, a sample rate of 0 or
-// below or above MaxSoundFileRate, a data size below 0). A file that ends before the header or the
-// data it needs throws DataError "Read beyond end of file".
+// below or above MaxSoundFileRate, a data size below 0), or GameSamples's. A file that ends before
+// the header or the data it needs throws DataError "Read beyond end of file".
 Parsed<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file);
 
 } // namespace quorvel
