@@ -101,7 +101,9 @@ is taken.
 A bitmap is fitted as in the editor's Imported bitmap dialog, mapped to the game palette and
 encoded plain or compressed, whichever is smaller. A sound is converted to 8-bit mono at
 11,025 samples per second, at most 64,000 samples, and stored plain (also in place of a sound
-stored packed). A high-resolution bitmap (640 pixels wide) cannot be replaced.
+stored packed): a file at 11,025 keeps its samples exactly, one at another rate is resampled
+with a low-pass filter, so that nothing above 5,512 Hz folds back as an alias. A
+high-resolution bitmap (640 pixels wide) cannot be replaced.
 
   -o, --output OUT.PIG  the resource file to write
   --size WxH            the new size of each bitmap (1 to 320 by 1 to 200); by default its own

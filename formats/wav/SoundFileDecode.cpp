@@ -1,8 +1,9 @@
 #include "formats/wav/SoundFileDecode.h"
 
+#include "formats/wav/LoadedLibrary.h"
+#include "formats/wav/SoundChunks.h"
+
 #include <algorithm>
-#include <cmath>
-#include <dlfcn.h>
 #include <memory>
 #include <sndfile.h>
 #include <string>
@@ -11,9 +12,6 @@ namespace quorvel {
 
 namespace {
 
-// The audio library is loaded at its first use, not at the program's start: it brings the
-// libraries of every codec it reads, and loading them cost each command's start, also of the
-// many that never read a sound file.
 struct SoundLibrary {
     decltype(&sf_open_virtual) openVirtual = nullptr;
     decltype(&sf_close) close = nullptr;
@@ -22,30 +20,17 @@ struct SoundLibrary {
     std::string failure; // why the library cannot be used; empty when it can
 };
 
-template <typename Function>
-void Bind(void* handle, const char* name, Function& function, std::string& failure) {
-    function = reinterpret_cast<Function>(dlsym(handle, name));
-    if (function == nullptr && failure.empty()) {
-        failure = std::string("the audio library lacks ") + name;
-    }
-}
-
 const SoundLibrary& Library() {
     static const SoundLibrary library = [] {
-        SoundLibrary loaded;
-        // The name the linker would have recorded: the library's interface version 1.
-        void* handle = dlopen(QUORVEL_SOUND_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) {
-            const char* reason = dlerror();
-            loaded.failure = std::string("the audio library cannot be loaded: ") +
-                             (reason != nullptr ? reason : QUORVEL_SOUND_LIBRARY);
-            return loaded;
-        }
-        Bind(handle, "sf_open_virtual", loaded.openVirtual, loaded.failure);
-        Bind(handle, "sf_close", loaded.close, loaded.failure);
-        Bind(handle, "sf_strerror", loaded.lastError, loaded.failure);
-        Bind(handle, "sf_readf_double", loaded.readFramesDouble, loaded.failure);
-        return loaded;
+        // The library's interface version 1.
+        LoadedLibrary loaded(QUORVEL_SOUND_LIBRARY, "the audio library");
+        SoundLibrary bound;
+        loaded.Bind("sf_open_virtual", bound.openVirtual);
+        loaded.Bind("sf_close", bound.close);
+        loaded.Bind("sf_strerror", bound.lastError);
+        loaded.Bind("sf_readf_double", bound.readFramesDouble);
+        bound.failure = loaded.Failure();
+        return bound;
     }();
     return library;
 }
@@ -114,34 +99,33 @@ std::string LastReason() {
 
 Parsed<Opened> Open(MemoryFile& file) {
     if (!Library().failure.empty()) {
-        return InputFault{Library().failure};
+        return InputFault{UnreadableSoundText(Library().failure)};
+    }
+    if (Checked chunks = CheckSoundChunks(file.bytes); !chunks) {
+        return *chunks.Fault();
     }
     SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
     Opened opened;
     opened.handle.reset(Library().openVirtual(&io, SFM_READ, &opened.info, &file));
     if (!opened.handle) {
-        return InputFault{LastReason()};
+        return InputFault{UnreadableSoundText(LastReason())};
     }
     if (opened.info.channels < 1 || opened.info.samplerate < 1) {
-        return InputFault{"the file has no channels or no sample rate"};
+        return InputFault{UnreadableSoundText("the file has no channels or no sample rate")};
     }
     return opened;
 }
 
-// A sample in the library's normalised range (-1 to 1 for full scale; integer samples are exact)
-// as 8-bit unsigned: its high byte, for a signed 8-bit value of floor(x * 128), with the sign bit
-// inverted. Floating-point samples beyond full scale are clipped; a NaN is silence.
-std::uint8_t EightBitUnsigned(double sample) {
-    if (std::isnan(sample)) {
-        return 0x80;
-    }
-    const double high = std::clamp(std::floor(sample * 128.0), -128.0, 127.0);
-    return static_cast<std::uint8_t>(static_cast<int>(high) + 0x80);
-}
-
 } // namespace
 
+std::string UnreadableSoundText(const std::string& reason) {
+    return "This sound file cannot be read (" + reason + ") and cannot be imported.";
+}
+
 bool IsReadableSoundFile(std::span<const std::uint8_t> file) {
+    if (!CheckSoundChunks(file)) {
+        return true; // a WAV or AIFF file, refused by the conversion with the reason
+    }
     MemoryFile memory{file};
     return static_cast<bool>(Open(memory));
 }
@@ -154,12 +138,19 @@ Parsed<FirstChannel> DecodeFirstChannel(std::span<const std::uint8_t> file,
         return *reason;
     }
     Opened& sound = *opened;
-    constexpr sf_count_t BlockFrames = 1024; // up to 1,024 channels a frame
+    const Parsed<std::int64_t> needed =
+        framesNeeded(SoundShape{.rate = sound.info.samplerate, .channels = sound.info.channels});
+    if (const InputFault* refusal = needed.Fault()) {
+        return *refusal;
+    }
+    const std::int64_t maxFrames = *needed;
+    constexpr sf_count_t BlockFrames = 1024;
     const auto channels = static_cast<std::size_t>(sound.info.channels);
     std::vector<double> block(static_cast<std::size_t>(BlockFrames) * channels);
     FirstChannel out;
     out.rate = sound.info.samplerate;
-    const std::int64_t maxFrames = framesNeeded(out.rate);
+    out.samples.reserve(static_cast<std::size_t>(
+        std::min<std::int64_t>(maxFrames, std::max<sf_count_t>(sound.info.frames, 0))));
     while (static_cast<std::int64_t>(out.samples.size()) < maxFrames) {
         const sf_count_t wanted = std::min<sf_count_t>(
             BlockFrames, maxFrames - static_cast<std::int64_t>(out.samples.size()));
@@ -168,8 +159,7 @@ Parsed<FirstChannel> DecodeFirstChannel(std::span<const std::uint8_t> file,
             break;
         }
         for (sf_count_t frame = 0; frame < got; ++frame) {
-            out.samples.push_back(
-                EightBitUnsigned(block[static_cast<std::size_t>(frame) * channels]));
+            out.samples.push_back(block[static_cast<std::size_t>(frame) * channels]);
         }
     }
     return out;

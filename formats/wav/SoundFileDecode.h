@@ -8,26 +8,38 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace quorvel {
 
-// The first channel of a sound as 8-bit unsigned samples at the file's own rate: each sample's
-// high byte with the sign bit inverted, as the game's samples are.
+// The refusal of a file the audio library cannot read, with the reason.
+std::string UnreadableSoundText(const std::string& reason);
+
+// The first channel of a sound at the file's own rate, in the library's full scale (-1 to 1;
+// integer samples exactly, floating-point ones as stored).
 struct FirstChannel {
     std::int32_t rate = 0;
-    std::vector<std::uint8_t> samples;
+    std::vector<double> samples;
 };
 
-// True when the library recognises the bytes as a sound file it can read.
+// What the library says of a file before any sample is decoded.
+struct SoundShape {
+    std::int32_t rate = 0;     // at least 1
+    std::int32_t channels = 0; // at least 1
+};
+
+// True when the library recognises the bytes as a sound file it can read, and for a WAV or AIFF
+// file whose chunks CheckSoundChunks refuses (without the library: DecodeFirstChannel then
+// refuses it with the reason).
 bool IsReadableSoundFile(std::span<const std::uint8_t> file);
 
-// How many frames the caller takes at a sample rate.
-using FramesNeeded = std::function<std::int64_t(std::int32_t rate)>;
+// How many frames the caller takes of a sound of that shape, or the fault that refuses it.
+using FramesNeeded = std::function<Parsed<std::int64_t>(const SoundShape&)>;
 
-// The first channel, decoded no further than the caller needs; or a fault whose text is the
-// library's reason for refusing the file, without a closing full stop (or why the library cannot
-// be used). Floating-point samples beyond full scale are clipped, not wrapped.
+// The first channel, decoded no further than the caller needs; or the fault: CheckSoundChunks's,
+// framesNeeded's, or UnreadableSoundText with the library's reason (or why the library cannot be
+// used).
 Parsed<FirstChannel> DecodeFirstChannel(std::span<const std::uint8_t> file,
                                         const FramesNeeded& framesNeeded);
 

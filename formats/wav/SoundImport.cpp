@@ -2,10 +2,10 @@
 
 #include "common/ByteReader.h"
 #include "formats/wav/SoundFileDecode.h"
-#include "formats/wav/SoundWav.h"
+#include "formats/wav/SoundResample.h"
 #include "formats/wav/WavImport.h"
 
-#include <limits>
+#include <string>
 
 namespace quorvel {
 
@@ -57,31 +57,32 @@ bool ConvertWaveReadsIt(std::span<const std::uint8_t> file) {
     return second + 4 > file.size() || TagAt(file, static_cast<std::size_t>(second), "data");
 }
 
-// The frames the length and position rule takes at `rate`: up to the last frame a 64,000th
-// sample can round to.
-std::int64_t FramesForLongestSound(std::int32_t rate) {
-    return std::int64_t{MaxImportedSamples} * rate / GameSampleRate + 2;
+// The frames that 64,000 output samples are made from, or the refusal of a shape whose decoding
+// would cost more than the output is worth.
+Parsed<std::int64_t> FramesForLongestSound(const SoundShape& shape) {
+    if (shape.rate > MaxSoundFileRate) {
+        return InputFault{BadSampleRateText};
+    }
+    if (shape.channels > MaxSoundFileChannels) {
+        return InputFault{UnreadableSoundText("it has " + std::to_string(shape.channels) +
+                                              " channels, more than " +
+                                              std::to_string(MaxSoundFileChannels))};
+    }
+    return SourceFramesFor(MaxImportedSamples, shape.rate);
 }
 
 } // namespace
-
-std::string UnreadableSoundText(const std::string& reason) {
-    return "This sound file cannot be read (" + reason + ") and cannot be imported.";
-}
 
 Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file) {
     if (ConvertWaveReadsIt(file)) {
         return ConvertWave(file);
     }
     const Parsed<FirstChannel> decoded = DecodeFirstChannel(file, FramesForLongestSound);
-    if (const InputFault* reason = decoded.Fault()) {
-        return InputFault{UnreadableSoundText(reason->Text)};
+    if (const InputFault* fault = decoded.Fault()) {
+        return *fault;
     }
-    // The data size of the image below is a 32-bit field.
-    if (FramesForLongestSound(decoded->rate) > std::numeric_limits<std::int32_t>::max()) {
-        return InputFault{BadSampleRateText};
-    }
-    return ConvertWave(BuildEightBitMonoWAV(decoded->samples, decoded->rate));
+    const auto frames = static_cast<std::int64_t>(decoded->samples.size());
+    return GameSamples(decoded->samples, decoded->rate, GameSampleCount(frames, decoded->rate));
 }
 
 } // namespace quorvel

@@ -3,25 +3,26 @@
 // mono at 11,025 per second, at most 64,000 of them.
 //
 // An 8- or 16-bit PCM WAV whose data chunk lies where ConvertWave looks for it (right behind the
-// format chunk, or behind one other chunk) goes through ConvertWave, byte for byte as before,
-// with its faults. Every other file is decoded by the audio library (24/32-bit integer, float,
-// extensible headers, chunks anywhere, AIFF, FLAC, Ogg Vorbis): its first channel, each sample's
-// high byte with the sign bit inverted, then the same length and nearest-frame rule at its rate.
+// format chunk, or behind one other chunk) goes through ConvertWave, with its faults. Every other
+// file is decoded by the audio library (24/32-bit integer, float, extensible headers, chunks
+// anywhere, AIFF, FLAC, Ogg Vorbis): its first channel, no further than the output needs, then
+// the same length rule and conversion (GameSamples) at its rate.
 
 #include "formats/InputFault.h"
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace quorvel {
 
-// The refusal of a file the audio library cannot read, with the library's reason.
-std::string UnreadableSoundText(const std::string& reason);
+// The most channels a sound file read through the library may have: the library decodes all of
+// them, so their number bounds the work as the rate does.
+inline constexpr std::int32_t MaxSoundFileChannels = 64;
 
-// The samples, or a fault: ConvertWave's, UnreadableSoundText's, or BadSampleRateText for a rate
-// too high for the conversion.
+// The samples, or a fault: ConvertWave's, DecodeFirstChannel's, BadSampleRateText for a rate
+// above MaxSoundFileRate, or UnreadableSoundText for more than MaxSoundFileChannels channels
+// (all of these before a sample is decoded), or GameSamples's.
 Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file);
 
 } // namespace quorvel

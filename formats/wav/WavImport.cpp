@@ -1,12 +1,9 @@
 #include "formats/wav/WavImport.h"
 
 #include "common/ByteReader.h"
-#include "formats/wav/SoundWav.h"
+#include "formats/wav/SoundResample.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
-#include <optional>
 
 namespace quorvel {
 
@@ -49,10 +46,6 @@ std::int32_t SkipToData(ByteReader& source, const WaveFormat& format) {
     return source.I32();
 }
 
-double RoundHalfEven(double value) {
-    return std::nearbyint(value);
-}
-
 // The data, read window by window. A window holds whole frames, so that no frame straddles two.
 class SampleWindows {
 public:
@@ -62,17 +55,7 @@ public:
         Next();
     }
 
-    std::int32_t WindowBytes() const { return windowBytes_; }
-    std::int32_t FramesPerWindow() const { return framesPerWindow_; }
     bool Exhausted() const { return valid_ == 0 && remaining_ == 0; }
-
-    // The byte at `offset` of the window, or nothing when the data read does not reach it.
-    std::optional<std::uint8_t> At(std::int64_t offset) const {
-        if (offset < 0 || offset >= valid_) {
-            return std::nullopt;
-        }
-        return window_[static_cast<std::size_t>(offset)];
-    }
 
     std::span<const std::uint8_t> Valid() const { return window_; }
 
@@ -92,27 +75,27 @@ private:
     std::int32_t valid_ = 0;
 };
 
-// Nearest-frame resampling of the first channel; samples beyond the data are silent.
-void Resample(SampleWindows& windows, const WaveFormat& format, std::vector<std::uint8_t>& out) {
+// The first channel of the first `frames` frames in full scale: an 8-bit sample (unsigned) as
+// (u - 128) / 128, a 16-bit one (block alignment = 2 x channels) as s / 32,768, so that its high
+// byte is what the game's sample keeps. Windows are read only as far as the frames reach.
+std::vector<double> FirstChannel(SampleWindows& windows, const WaveFormat& format,
+                                 std::int64_t frames) {
     const bool wide = std::int32_t{format.channels} * 2 == format.blockAlign;
-    const double step = format.rate / double{GameSampleRate};
-    double position = 0.0;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const std::int64_t frameStart =
-            static_cast<std::int64_t>(RoundHalfEven(position)) * format.blockAlign;
-        if (const auto byte = windows.At(wide ? frameStart + 1 : frameStart)) {
-            out[i] = wide ? static_cast<std::uint8_t>(*byte + 0x80) : *byte;
+    std::vector<double> out;
+    out.reserve(static_cast<std::size_t>(frames));
+    for (;;) {
+        const std::span<const std::uint8_t> window = windows.Valid();
+        for (std::size_t at = 0;
+             at + (wide ? 1 : 0) < window.size() && static_cast<std::int64_t>(out.size()) < frames;
+             at += format.blockAlign) {
+            out.push_back(wide ? static_cast<std::int16_t>(window[at] | (window[at + 1] << 8)) /
+                                     32768.0
+                               : (window[at] - 128) / 128.0);
         }
-        position += step;
-        if (i + 1 == out.size()) {
-            break;
+        if (static_cast<std::int64_t>(out.size()) >= frames || windows.Exhausted()) {
+            return out;
         }
-        while (static_cast<std::int64_t>(RoundHalfEven(position)) * format.blockAlign >=
-                   windows.WindowBytes() &&
-               !windows.Exhausted()) {
-            windows.Next();
-            position -= windows.FramesPerWindow();
-        }
+        windows.Next();
     }
 }
 
@@ -121,7 +104,7 @@ Parsed<std::vector<std::uint8_t>> Convert(ByteReader& source) {
     if (format.blockAlign == 0) {
         return InputFault{ZeroBlockAlignText};
     }
-    if (format.rate <= 0) {
+    if (format.rate <= 0 || format.rate > MaxSoundFileRate) {
         return InputFault{BadSampleRateText};
     }
     const std::int32_t dataSize = SkipToData(source, format);
@@ -130,17 +113,9 @@ Parsed<std::vector<std::uint8_t>> Convert(ByteReader& source) {
     }
     SampleWindows windows(source, dataSize, format.blockAlign);
     const std::int32_t frames = dataSize / format.blockAlign;
-    const double exact = frames * (double{GameSampleRate} / format.rate);
-    const auto count = static_cast<std::size_t>(
-        std::min(RoundHalfEven(exact), static_cast<double>(MaxImportedSamples)));
-    std::vector<std::uint8_t> out(count, SilentSample);
-    if (format.rate == GameSampleRate && format.blockAlign <= 1) {
-        const std::span<const std::uint8_t> data = windows.Valid();
-        std::copy_n(data.begin(), std::min(out.size(), data.size()), out.begin());
-    } else {
-        Resample(windows, format, out);
-    }
-    return out;
+    const std::size_t count = GameSampleCount(frames, format.rate);
+    const std::int64_t taken = std::min<std::int64_t>(frames, SourceFramesFor(count, format.rate));
+    return GameSamples(FirstChannel(windows, format, taken), format.rate, count);
 }
 
 } // namespace

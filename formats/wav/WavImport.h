@@ -4,11 +4,12 @@
 //
 // The format chunk must come first (extra format bytes are skipped); behind it comes the "data"
 // chunk or one other chunk and then the data chunk, whose identifier is not compared. The output
-// has N = frames x (11025 / rate) samples, rounded half to even and capped at 64,000. 8-bit mono
-// at 11,025 is copied; anything else takes the first channel of the nearest source frame, a
-// 16-bit sample (block alignment = 2 x channels) as its high byte with the sign bit inverted. The
-// data is taken in windows of 64,000 bytes, and no further than the output needs: a data size
-// beyond the end of the file fails only when the samples the output takes are missing.
+// has N = frames x (11025 / rate) samples, rounded half to even and capped at 64,000, made by
+// GameSamples from the first channel, a 16-bit sample (block alignment = 2 x channels) kept at
+// full precision for the resampling; at 11,025 the samples are kept exactly (8-bit mono is
+// copied, a 16-bit sample gives its high byte with the sign bit inverted). The data is taken in
+// windows of 64,000 bytes, and no further than the output needs: a data size beyond the end of
+// the file fails only when the samples the output takes are missing.
 
 #include "formats/InputFault.h"
 
@@ -29,8 +30,8 @@ inline constexpr const char* NegativeDataSizeText =
     "This WAV file has an invalid data size and cannot be imported.";
 
 // The samples, or one of the three faults above (a block alignment of 0, a sample rate of 0 or
-// below, a data size below 0). A file that ends before the header or the data it needs throws
-// DataError "Read beyond end of file".
+// below or above MaxSoundFileRate, a data size below 0), or GameSamples's. A file that ends before
+// the header or the data it needs throws DataError "Read beyond end of file".
 Parsed<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file);
 
 } // namespace quorvel

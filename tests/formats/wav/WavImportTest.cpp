@@ -81,50 +81,21 @@ TEST(ConvertWave, EightBitStereoTakesTheLeftByte) {
     EXPECT_EQ(Samples(stereo), (std::vector<std::uint8_t>{10, 11, 12}));
 }
 
-TEST(ConvertWave, HigherRatesTakeEveryNthFrame) {
-    const std::vector<std::uint8_t> data = Pattern(9);
-    EXPECT_EQ(Samples(WavFile{.rate = 22050, .data = data}),
-              (std::vector<std::uint8_t>{data[0], data[2], data[4], data[6]}));
-    // Half to even: 5 frames give 2 samples, 3 frames also 2.
-    EXPECT_EQ(Samples(WavFile{.rate = 22050, .data = Pattern(5)}).size(), 2u);
-    EXPECT_EQ(Samples(WavFile{.rate = 22050, .data = Pattern(3)}).size(), 2u);
-
-    std::vector<std::int16_t> frames;
-    for (std::int16_t i = 0; i < 16; ++i) {
-        frames.push_back(static_cast<std::int16_t>(i * 256)); // left
-        frames.push_back(static_cast<std::int16_t>(-1000));   // right
-    }
-    const auto cd =
-        WavFile{.channels = 2, .rate = 44100, .blockAlign = 4, .bits = 16, .data = Wide(frames)};
-    EXPECT_EQ(Samples(cd), (std::vector<std::uint8_t>{0x80, 0x84, 0x88, 0x8C}));
-}
-
-TEST(ConvertWave, LowerRatesRepeatFramesAndEndInSilence) {
-    const std::vector<std::uint8_t> data = Pattern(8000);
-    const std::vector<std::uint8_t> samples = Samples(WavFile{.rate = 8000, .data = data});
-    ASSERT_EQ(samples.size(), 11025u);
-    const double step = 8000.0 / 11025.0;
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const auto frame = static_cast<std::size_t>(std::nearbyint(double(i) * step));
-        ASSERT_EQ(samples[i], frame < data.size() ? data[frame] : 0x80) << i;
-    }
-    // 4 frames give 5.5125, so 6 samples; the last one's frame (5 x 0.7256 = 3.63, rounded 4)
-    // lies one past the data: silence, not a stray byte.
-    EXPECT_EQ(Samples(WavFile{.rate = 8000, .data = {10, 11, 12, 13}}),
-              (std::vector<std::uint8_t>{10, 11, 11, 12, 13, 0x80}));
-}
-
-TEST(ConvertWave, WindowsOf64000BytesFollowEachOther) {
-    // 16-bit mono at 5,512.5 x 2: every frame twice, across the 32,000-frame windows.
-    std::vector<std::int16_t> values(40000);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        values[i] = static_cast<std::int16_t>((i % 251) << 8);
-    }
-    const std::vector<std::uint8_t> samples =
-        Samples(WavFile{.rate = 22050, .blockAlign = 2, .bits = 16, .data = Wide(values)});
-    ASSERT_EQ(samples.size(), 20000u);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        ASSERT_EQ(samples[i], static_cast<std::uint8_t>(((2 * i) % 251) + 0x80)) << i;
+TEST(ConvertWave, OtherRatesGiveFramesTimesTheRateRatioSamples) {
+    // N = frames x 11,025 / rate, half to even: 4.5 gives 4, 2.5 gives 2, 1.5 gives 2, 5.5125
+    // gives 6. How the samples are made at another rate is the resampler's (its own tests).
+    const std::pair<WavFile, std::size_t> cases[] = {
+        {WavFile{.rate = 22050, .data = Pattern(9)}, 4},
+        {WavFile{.rate = 22050, .data = Pattern(5)}, 2},
+        {WavFile{.rate = 22050, .data = Pattern(3)}, 2},
+        {WavFile{.channels = 2, .rate = 44100, .blockAlign = 4, .bits = 16, .data = Pattern(64)},
+         4},
+        {WavFile{.rate = 8000, .data = Pattern(8000)}, 11025},
+        {WavFile{.rate = 8000, .data = {10, 11, 12, 13}}, 6},
+        {WavFile{.rate = 1, .data = {10, 11, 12, 13, 14, 15, 16}}, 64000},
+    };
+    for (const auto& [wav, count] : cases) {
+        EXPECT_EQ(Samples(wav).size(), count) << wav.rate;
     }
 }
 
@@ -152,6 +123,8 @@ TEST(ConvertWave, RefusesFormatsItCannotConvert) {
         {WavFile{.rate = 0, .data = Pattern(4)},
          "This WAV file has an invalid sample rate and cannot be imported."},
         {WavFile{.rate = -8000, .data = Pattern(4)},
+         "This WAV file has an invalid sample rate and cannot be imported."},
+        {WavFile{.rate = 768001, .data = Pattern(4)},
          "This WAV file has an invalid sample rate and cannot be imported."},
         {WavFile{.dataSize = -1, .data = Pattern(4)},
          "This WAV file has an invalid data size and cannot be imported."},

@@ -9,6 +9,7 @@
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/ui/Artwork.h"
 #include "editor/ui/MainWindow.h"
+#include "formats/wav/SoundImport.h"
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavCheck.h"
 #include "testkit/PigBuilder.h"
@@ -85,13 +86,9 @@ testing::WavFile Wave44kStereo(std::size_t frames) {
     return file;
 }
 
-// What the import makes of Wave44kStereo: the left high byte of every fourth frame, sign flipped.
-std::vector<std::uint8_t> Converted44kStereo(const testing::WavFile& file) {
-    std::vector<std::uint8_t> out;
-    for (std::size_t k = 0; k + 16 <= file.data.size(); k += 16) {
-        out.push_back(static_cast<std::uint8_t>(file.data[k + 1] + 0x80));
-    }
-    return out;
+// What the import makes of a file: the editor stores that, whatever the conversion does.
+std::vector<std::uint8_t> Converted(const testing::WavFile& file) {
+    return *ConvertSoundFile(file.Bytes());
 }
 
 // One window on a test resource file.
@@ -269,7 +266,7 @@ private slots:
         testing::WriteFile(wav44, stereo.Bytes());
         w.dialogs.files = {wav44};
         QTest::mouseClick(w.Button("BtnReplace"), Qt::LeftButton);
-        QVERIFY(sound.ReplacementData == Converted44kStereo(stereo));
+        QVERIFY(sound.ReplacementData == Converted(stereo));
         QCOMPARE(sound.Header.Length, 3000);
         QCOMPARE(w.List()->item(1)->text(),
                  QStringLiteral("Sound without description\t  0.27\tmystery1\tR"));
@@ -367,7 +364,7 @@ private slots:
     void floatAndChunkedFilesConvertAndAnUnreadableOneGivesItsReason() {
         Window w;
         w.List()->setCurrentRow(1);
-        // 32-bit float at 22,050 behind "fact" and "LIST": every second frame, 0.5 as 0xC0.
+        // 32-bit float at 22,050 behind "fact" and "LIST", read through the audio library.
         std::vector<std::uint8_t> floats;
         for (int i = 0; i < 4000; ++i) {
             const float value = i % 2 == 0 ? 0.5f : -1.0f;
@@ -395,7 +392,7 @@ private slots:
         QTest::mouseClick(w.Button("BtnReplace"), Qt::LeftButton);
         QVERIFY(w.dialogs.messages.empty());
         QTest::mouseClick(w.Button("BtnPlay"), Qt::LeftButton);
-        QVERIFY(w.output.played.at(0) == BuildSoundWAV(std::vector<std::uint8_t>(2000, 0xC0)));
+        QVERIFY(w.output.played.at(0) == BuildSoundWAV(Converted(wide)));
 
         QTest::mouseClick(w.Button("BtnReplace"), Qt::LeftButton);
         QCOMPARE(w.dialogs.messages.size(), std::size_t{1});
@@ -474,7 +471,7 @@ private slots:
             return std::vector<std::uint8_t>{};
         };
         QVERIFY(body("laser01") == testing::Pattern(5000));
-        QVERIFY(body("vulcan") == Converted44kStereo(stereo));
+        QVERIFY(body("vulcan") == Converted(stereo));
         QVERIFY(body("fusion") == testing::PatternBody(3001, 5));
     }
 

@@ -1,0 +1,39 @@
+#pragma once
+// The game's samples from the first channel of a sound at any rate: 8-bit unsigned at 11,025 per
+// second. A sound already at that rate keeps its samples exactly (each one's high byte with the
+// sign bit inverted); any other rate is converted by the resampling library with a low-pass
+// filter below the new Nyquist frequency, so that tones above 5,512 Hz are removed rather than
+// folded back as aliases.
+
+#include "formats/InputFault.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+// The highest sample rate a sound file may have: eight times 96,000, the highest of real
+// recordings. Above it a file is refused before any sample is decoded, so that a patched rate
+// cannot make the conversion decode gigabytes for a few output samples.
+inline constexpr std::int32_t MaxSoundFileRate = 768000;
+
+// N, the length of the game's sound: frames x (11,025 / rate), rounded half to even, at most
+// 64,000.
+std::size_t GameSampleCount(std::int64_t frames, std::int32_t rate);
+
+// The frames at `rate` that the first `count` output samples are made from, the filter's reach
+// beyond the last of them included.
+std::int64_t SourceFramesFor(std::size_t count, std::int32_t rate);
+
+// The refusal of a sound the resampling library cannot convert (it cannot be loaded, say).
+std::string UnresampledSoundText(const std::string& reason);
+
+// `count` samples from `firstChannel` (full scale -1 to 1) at `rate` (1 to MaxSoundFileRate); past
+// the end of the source they are silent. Or UnresampledSoundText's fault.
+Parsed<std::vector<std::uint8_t>> GameSamples(std::span<const double> firstChannel,
+                                              std::int32_t rate, std::size_t count);
+
+} // namespace quorvel
