@@ -62,8 +62,12 @@ mkdir -p "$HOME"
 export QT_QPA_PLATFORM=offscreen
 
 for program in "${programs[@]}"; do
-  out=$("$usr/bin/$program" --version) || fail "$program --version exits $?"
-  [[ "$out" == *" $version" ]] || fail "$program --version says '$out', not $version"
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/$program" --version) ||
+    fail "$program --version exits $?"
+  [ "$(head -n1 <<<"$out")" = "$program (Quorvel) $version" ] ||
+    fail "$program --version says '$out', not $version"
+  grep -qx 'License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.' \
+    <<<"$out" || fail "$program --version names no licence: $out"
 done
 
 sample="$usr/share/quorvel/sample.pig"
