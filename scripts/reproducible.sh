@@ -2,7 +2,8 @@
 # Shows that the package build is reproducible: builds the packages of one commit (HEAD unless
 # another is given) twice, from two clones in folders of different names and depths, with
 # scripts/package.sh, and compares the .deb files byte for byte. On a difference it names the
-# differing files inside the packages. Takes two full builds; not part of the tests.
+# differing files inside the packages. Takes two full builds (QUORVEL_JOBS sets
+# the jobs of each); not part of the tests.
 #   reproducible.sh [COMMIT]
 set -euo pipefail
 cd "$(dirname "$0")/.."
