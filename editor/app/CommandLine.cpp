@@ -20,6 +20,57 @@ std::string CommandLinePath(const QString& argument) {
     return argument.toStdString();
 }
 
+// The toolkit's own options, which the application object reads and removes later: with a value
+// (the next argument, or after "="), and without. Either may be written with one dash or two.
+const QStringList ToolkitOptionsWithValue = {
+    QStringLiteral("platform"),
+    QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),
+    QStringLiteral("qwindowgeometry"),
+    QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"),
+    QStringLiteral("session"),
+    QStringLiteral("display"),
+    QStringLiteral("geometry"),
+    QStringLiteral("name"),
+    QStringLiteral("title"),
+    QStringLiteral("style"),
+    QStringLiteral("stylesheet"),
+    QStringLiteral("qmljsdebugger"),
+};
+const QStringList ToolkitFlags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                  QStringLiteral("nograb"), QStringLiteral("dograb"),
+                                  QStringLiteral("sync")};
+
+// The arguments without the toolkit's options, so that the editor's parser does not refuse them.
+QStringList WithoutToolkitOptions(const QStringList& arguments) {
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (i == 0 || argument == QStringLiteral("--") || !argument.startsWith(QLatin1Char('-'))) {
+            kept.append(argument);
+            if (argument == QStringLiteral("--")) {
+                kept.append(arguments.mid(i + 1));
+                break;
+            }
+            continue;
+        }
+        QString name = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        const bool valueAttached = equals >= 0;
+        name.truncate(valueAttached ? equals : name.size());
+        if (ToolkitOptionsWithValue.contains(name)) {
+            if (!valueAttached) {
+                ++i; // the value
+            }
+        } else if (!ToolkitFlags.contains(name) || valueAttached) {
+            kept.append(argument);
+        }
+    }
+    return kept;
+}
+
 EditorCommandLine Ends(int status, const QString& text) {
     EditorCommandLine ended;
     ended.exitStatus = status;
@@ -41,7 +92,11 @@ EditorCommandLine ReadEditorCommandLine(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Editor for the bitmaps and sounds of a Descent resource file (PIG)."));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Not the parser's own help option, which brings --help-all, the toolkit's options too:
+    // those are read later, by the application object, and are not known yet.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
     const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("file"),
                                  QStringLiteral("The resource file to open first (a path or a "
@@ -50,13 +105,11 @@ EditorCommandLine ReadEditorCommandLine(int argc, char* argv[]) {
     // The usage names the program as it was called.
     const QString usage = parser.helpText();
 
-    if (!parser.parse(QCoreApplication::arguments())) {
+    if (!parser.parse(WithoutToolkitOptions(QCoreApplication::arguments()))) {
         return Ends(ExitStatus::UsageError,
                     QStringLiteral("quorvel: ") + parser.errorText() + QLatin1Char('\n') + usage);
     }
-    // --help-all, which the parser adds beside --help, lists no more: the editor's own options
-    // are read before the window system's are known.
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(help)) {
         return Ends(ExitStatus::Success, usage);
     }
     if (parser.isSet(version)) {

@@ -113,12 +113,12 @@ content_type() {
   XDG_DATA_HOME="$work/share" gio info -a standard::content-type "$1" |
     sed -n 's/.*standard::content-type: //p'
 }
-# FILE CONTENTS (printf format, or @FILE for a copy) EXPECTED_TYPE. Files without an extension are
-# told by their contents only.
+# FILE CONTENTS (a printf format, or "sample" for a copy of the sample) EXPECTED_TYPE. Files
+# without an extension are told by their contents only.
 mkdir "$work/typed"
 while read -r name contents expected; do
-  if [[ "$contents" == @* ]]; then
-    cp "${contents#@}" "$work/typed/$name"
+  if [ "$contents" = sample ]; then
+    cp "$sample" "$work/typed/$name"
   else
     # shellcheck disable=SC2059
     printf "$contents" >"$work/typed/$name"
@@ -126,7 +126,7 @@ while read -r name contents expected; do
   type=$(content_type "$work/typed/$name")
   [ "$type" = "$expected" ] || fail "$name is taken for '$type', not $expected"
 done <<CASES
-pig-without-extension @$sample application/x-descent-pig
+pig-without-extension sample application/x-descent-pig
 hog-without-extension DHF application/x-descent-hog
 later-game-pig PPIG\x02\0\0\0 application/x-descent2-pig
 GROUPA.PIG PPIG\x02\0\0\0 application/x-descent2-pig

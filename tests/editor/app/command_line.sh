@@ -35,10 +35,14 @@ run 0 --version
 grep -q 'GPL-3.0-or-later' <<<"$out" || fail "--version names no licence: $out"
 [ -z "$err" ] || fail "--version wrote to stderr: $err"
 
-for option in --help -h --help-all; do
+for option in --help -h; do
   run 0 "$option"
   grep -q '^Usage: .*quorvel \[options\] \[FILE.PIG\]$' <<<"$out" || fail "$option says: $out"
 done
+
+# The toolkit's own options are left to the toolkit, in either spelling.
+run 0 -platform offscreen --style=Fusion -reverse --version
+grep -q '^quorvel (Quorvel) ' <<<"$out" || fail "--version among the toolkit's options says: $out"
 
 # A refused command line: the reason, then the usage, on stderr; nothing on stdout.
 for arguments in "--bogus" "-x file.pig" "one.pig two.pig"; do
