@@ -10,26 +10,9 @@ build=$2
 version=$3
 gui=$4
 
-work=$(mktemp -d)
-editor_pid=""
-cleanup() {
-  if [ -n "$editor_pid" ]; then
-    kill "$editor_pid" 2>/dev/null || true
-    wait "$editor_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
+source "$(dirname "$0")/installed_copy.sh"
 dest="$work/dest dir"
-DESTDIR="$dest" "$cmake" --install "$build" --prefix /usr >"$work/install.log" ||
-  { cat "$work/install.log"; fail "cmake --install"; }
-usr="$dest/usr"
+install_copy "$cmake" "$build" "$dest"
 
 programs=(quorvel-cli quorvel-mkdat tamble quiltex sunderix)
 expected=(
@@ -84,16 +67,7 @@ if [ "$gui" = gui ]; then
   QUORVEL_INI="$work/quorvel.ini" QT_LOGGING_RULES="quorvel.status.info=true" \
     "$usr/bin/quorvel" "$uri" >"$work/editor.log" 2>&1 &
   editor_pid=$!
-  line="resStatusBar: Current resource file: $sample (version 1.0)"
-  for _ in $(seq 150); do
-    grep -qF "$line" "$work/editor.log" && break
-    kill -0 "$editor_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  grep -qF "$line" "$work/editor.log" || { cat "$work/editor.log"; fail "editor did not load $uri"; }
-  kill -TERM "$editor_pid"
-  wait "$editor_pid" 2>/dev/null || true
-  editor_pid=""
+  editor_shows "$work/editor.log" "resStatusBar: Current resource file: $sample (version 1.0)"
 
   desktop-file-validate "$usr/share/applications/org.quorvel.Quorvel.desktop" ||
     fail "desktop-file-validate"

@@ -13,25 +13,8 @@ cmake=$1
 build=$2
 man_dir=$3
 
-work=$(mktemp -d)
-editor_pid=""
-cleanup() {
-  if [ -n "$editor_pid" ]; then
-    kill "$editor_pid" 2>/dev/null || true
-    wait "$editor_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-dest="$work/dest"
-DESTDIR="$dest" "$cmake" --install "$build" --prefix /usr >"$work/install.log" ||
-  { cat "$work/install.log"; fail "cmake --install"; }
-usr="$dest/usr"
+source "$(dirname "$0")/installed_copy.sh"
+install_copy "$cmake" "$build" "$work/dest"
 export PATH="$usr/bin:$PATH"
 export LC_ALL=C.UTF-8
 unset XDG_DATA_HOME XDG_CONFIG_HOME
@@ -131,22 +114,14 @@ between() {
   fi
 }
 
-# The editor opens its window: offscreen, until the file named is loaded.
+# The editor opens its window: offscreen, until the file it names is loaded.
 run_editor() {
   local command=$1
   QUORVEL_INI="$work/quorvel.ini" QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="quorvel.status.info=true" \
-    bash -c "$command" >"$work/editor.log" 2>&1 &
+    bash -c "exec $command" >"$work/editor.log" 2>&1 &
   editor_pid=$!
-  for _ in $(seq 150); do
-    grep -q "Current resource file: .* (version" "$work/editor.log" && break
-    kill -0 "$editor_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  grep -q "Current resource file: .* (version" "$work/editor.log" ||
-    { cat "$work/editor.log"; fail "the editor did not load its file: $command"; }
-  kill -TERM "$editor_pid"
-  wait "$editor_pid" 2>/dev/null || true
-  editor_pid=""
+  # The example names the file last.
+  editor_shows "$work/editor.log" "Current resource file: ${command##* } (version"
 }
 
 # Compares what a command printed, or a file holds, with what the page shows.
