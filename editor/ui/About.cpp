@@ -39,6 +39,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     version->setObjectName(QStringLiteral("version"));
     auto* licence =
         new QLabel(QStringLiteral("Licensed under the GNU GPL version 3 or later"), panel);
+    licence->setObjectName(QStringLiteral("licence"));
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(name);
