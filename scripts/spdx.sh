@@ -5,7 +5,7 @@
 # changes nothing the second time.
 #   spdx.sh [--check]
 #
-# The files: C++ sources and headers, CMake files, shell scripts (and .ci/run), the manual pages,
+# The files: C++ sources and headers, CMake files, shell scripts, the manual pages,
 # the editor's help pages, the desktop entry, the XML files of packaging/ (the MIME types, the
 # icon; the metainfo carries CC0-1.0, its own licence) and .clang-format. Not: documents (*.md,
 # COPYING, the Debian copyright and changelog), data (the description source, fuzz corpora,
@@ -40,7 +40,7 @@ list_files() {
 comment_for() {
   case "$1" in
     *.cpp | *.h) echo '// SPDX-License-Identifier: %s' ;;
-    */CMakeLists.txt | CMakeLists.txt | *.cmake | *.sh | .ci/run | *.desktop | .clang-format)
+    */CMakeLists.txt | CMakeLists.txt | *.cmake | *.sh | *.desktop | .clang-format)
       echo '# SPDX-License-Identifier: %s' ;;
     packaging/man/*.1) echo '.\\" SPDX-License-Identifier: %s' ;;
     *.html | *.xml | *.xml.in | *.svg) echo '<!-- SPDX-License-Identifier: %s -->' ;;
