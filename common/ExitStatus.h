@@ -10,8 +10,8 @@
 //   quiltex      Success   Failure   EndedByUser  -
 //   sunderix     Success   Failure   EndedByUser  -
 //
-// The editor (quorvel) returns 0 when its window closes; its command line is checked by Qt's
-// parser, which ends the program with 1 on an unknown option, so it needs none of these names.
+// The editor (quorvel) returns Success when its window closes and after --help and --version,
+// UsageError on a refused command line, Failure when there is no display to open its window on.
 //
 // Unscoped, so that a status is the int that main() returns.
 
@@ -26,7 +26,7 @@ enum ExitStatus : int {
     // quiltex, sunderix: an error ended the run (its message is on the screen); for sunderix also
     // an archive that ends inside an entry, which ends the run without a message.
     Failure = 1,
-    // quorvel-cli, tamble: the command line was refused; nothing was read or written.
+    // quorvel-cli, tamble, quorvel: the command line was refused; nothing was read or written.
     UsageError = 2,
     // quiltex: ESC at the banner ended the run. sunderix: ESC interrupted the run.
     EndedByUser = 2,

@@ -11,10 +11,14 @@ namespace quorvel {
 // The version text, such as "0.93a".
 std::string_view VersionText();
 
+// The licence of every program, as an SPDX expression.
+inline constexpr std::string_view LicenceName = "GPL-3.0-or-later";
+
 // True when the command line is exactly "--version".
 bool AsksForVersion(const std::vector<std::string>& args);
 
-// "PROGRAM (Quorvel) VERSION" and a newline.
-std::string VersionLine(std::string_view program);
+// What --version prints: "PROGRAM (Quorvel) VERSION" on the first line, then the copyright, the
+// licence and the absence of a warranty, each line ending in a newline.
+std::string VersionNotice(std::string_view program);
 
 } // namespace quorvel

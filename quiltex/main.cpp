@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         return quorvel::ExitStatus::Success;
     }
     if (quorvel::AsksForVersion(arguments)) {
-        std::cout << quorvel::VersionLine("quiltex");
+        std::cout << quorvel::VersionNotice("quiltex");
         return quorvel::ExitStatus::Success;
     }
     return quorvel::doslayer::RunOnStandardStreams(arguments, quorvel::quiltex::RunQuiltex);

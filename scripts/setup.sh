@@ -13,7 +13,7 @@ packages=(
   pulseaudio
   libpng-dev libsndfile1-dev libsoxr-dev
   desktop-file-utils appstream mandoc shared-mime-info libglib2.0-bin
-  dpkg-dev lintian librsvg2-bin
+  dpkg-dev lintian librsvg2-bin git
 )
 
 missing=()

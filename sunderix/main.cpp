@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         return quorvel::ExitStatus::Success;
     }
     if (quorvel::AsksForVersion(arguments)) {
-        std::cout << quorvel::VersionLine("sunderix");
+        std::cout << quorvel::VersionNotice("sunderix");
         return quorvel::ExitStatus::Success;
     }
     return quorvel::doslayer::RunOnStandardStreams(arguments, quorvel::sunderix::RunSunderix);

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (quorvel::AsksForVersion(args)) {
-        std::cout << quorvel::VersionLine("tamble");
+        std::cout << quorvel::VersionNotice("tamble");
         return quorvel::ExitStatus::Success;
     }
     return quorvel::tamble::RunTamble(args, std::cin, std::cout);

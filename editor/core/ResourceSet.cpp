@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -155,6 +156,12 @@ std::string NotAPigFileText(const std::string& path) {
 }
 
 std::string PigRefusalText(const PigCandidate& candidate) {
+    // A name with nothing behind it (a dangling link among them) is no refused file at all. A
+    // folder on the way that cannot be searched sets the error instead: that name may exist.
+    std::error_code unknown;
+    if (!candidate.File && !std::filesystem::exists(candidate.Path, unknown) && !unknown) {
+        return "No such file: " + candidate.Path;
+    }
     if (candidate.Identity.Kind == PigKind::LaterGame) {
         return candidate.Path + " is a resource file of a later version of the game, which this " +
                "version does not read";

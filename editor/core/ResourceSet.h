@@ -123,9 +123,9 @@ inline constexpr const char* NotLoadedResourceFileLine = "Current resource file:
 // "<path> is not a Descent PIG file": the open command's error text.
 std::string NotAPigFileText(const std::string& path);
 
-// Why a candidate that is not accepted cannot be opened: for a resource file of the later game
-// (signature "PPIG") "<path> is a resource file of a later version of the game, which this
-// version does not read", else NotAPigFileText.
+// Why a candidate that is not accepted cannot be opened: "No such file: <path>" when nothing has
+// that name, for a resource file of the later game (signature "PPIG") "<path> is a resource file
+// of a later version of the game, which this version does not read", else NotAPigFileText.
 std::string PigRefusalText(const PigCandidate& candidate);
 
 } // namespace quorvel

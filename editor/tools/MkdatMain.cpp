@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     quorvel::InstallInterruptCleanup();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (quorvel::AsksForVersion(args)) {
-        std::cout << quorvel::VersionLine("quorvel-mkdat");
+        std::cout << quorvel::VersionNotice("quorvel-mkdat");
         return quorvel::ExitStatus::Success;
     }
     return quorvel::tools::RunDataCompiler(args, std::cout, std::cerr);

@@ -37,10 +37,14 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     name->setObjectName(QStringLiteral("name"));
     auto* version = new QLabel(QStringLiteral("Version " QUORVEL_VERSION_TEXT), panel);
     version->setObjectName(QStringLiteral("version"));
+    auto* licence =
+        new QLabel(QStringLiteral("Licensed under the GNU GPL version 3 or later"), panel);
+    licence->setObjectName(QStringLiteral("licence"));
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(name);
     texts->addWidget(version);
+    texts->addWidget(licence);
     auto* panelLayout = new QHBoxLayout(panel);
     panelLayout->setContentsMargins(12, 10, 16, 10);
     panelLayout->setSpacing(12);

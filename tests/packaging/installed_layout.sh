@@ -10,26 +10,9 @@ build=$2
 version=$3
 gui=$4
 
-work=$(mktemp -d)
-editor_pid=""
-cleanup() {
-  if [ -n "$editor_pid" ]; then
-    kill "$editor_pid" 2>/dev/null || true
-    wait "$editor_pid" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
+source "$(dirname "$0")/installed_copy.sh"
 dest="$work/dest dir"
-DESTDIR="$dest" "$cmake" --install "$build" --prefix /usr >"$work/install.log" ||
-  { cat "$work/install.log"; fail "cmake --install"; }
-usr="$dest/usr"
+install_copy "$cmake" "$build" "$dest"
 
 programs=(quorvel-cli quorvel-mkdat tamble quiltex sunderix)
 expected=(
@@ -62,8 +45,12 @@ mkdir -p "$HOME"
 export QT_QPA_PLATFORM=offscreen
 
 for program in "${programs[@]}"; do
-  out=$("$usr/bin/$program" --version) || fail "$program --version exits $?"
-  [[ "$out" == *" $version" ]] || fail "$program --version says '$out', not $version"
+  out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/$program" --version) ||
+    fail "$program --version exits $?"
+  [ "$(head -n1 <<<"$out")" = "$program (Quorvel) $version" ] ||
+    fail "$program --version says '$out', not $version"
+  grep -qx 'License GPL-3.0-or-later: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.' \
+    <<<"$out" || fail "$program --version names no licence: $out"
 done
 
 sample="$usr/share/quorvel/sample.pig"
@@ -80,16 +67,7 @@ if [ "$gui" = gui ]; then
   QUORVEL_INI="$work/quorvel.ini" QT_LOGGING_RULES="quorvel.status.info=true" \
     "$usr/bin/quorvel" "$uri" >"$work/editor.log" 2>&1 &
   editor_pid=$!
-  line="resStatusBar: Current resource file: $sample (version 1.0)"
-  for _ in $(seq 150); do
-    grep -qF "$line" "$work/editor.log" && break
-    kill -0 "$editor_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  grep -qF "$line" "$work/editor.log" || { cat "$work/editor.log"; fail "editor did not load $uri"; }
-  kill -TERM "$editor_pid"
-  wait "$editor_pid" 2>/dev/null || true
-  editor_pid=""
+  editor_shows "$work/editor.log" "resStatusBar: Current resource file: $sample (version 1.0)"
 
   desktop-file-validate "$usr/share/applications/org.quorvel.Quorvel.desktop" ||
     fail "desktop-file-validate"
@@ -97,21 +75,48 @@ if [ "$gui" = gui ]; then
     fail "appstreamcli validate"
 fi
 
-# The MIME package compiles without complaint and defines both types.
+# The MIME package compiles without complaint and types the game's files, beside the system's
+# own types (a temporary XDG_DATA_HOME in front of the system's folders).
 mkdir "$work/share"
 mime="$work/share/mime"
 cp -r "$usr/share/mime" "$mime"
-XDG_DATA_DIRS="$work/share" update-mime-database "$mime" 2>"$work/mime.log" || { cat "$work/mime.log"; fail "update-mime-database"; }
+XDG_DATA_HOME="$work/share" update-mime-database "$mime" 2>"$work/mime.log" ||
+  { cat "$work/mime.log"; fail "update-mime-database"; }
 [ ! -s "$work/mime.log" ] || { cat "$work/mime.log"; fail "update-mime-database warned"; }
-# Files without the extension are told by their contents: the sample by its counts, an archive
-# by its signature.
-cp "$sample" "$work/pig-without-extension"
-printf 'DHF' >"$work/hog-without-extension"
-for kind in pig hog; do
-  type=$(XDG_DATA_DIRS="$work/share" gio info -a standard::content-type \
-    "$work/$kind-without-extension" | sed -n 's/.*standard::content-type: //p')
-  [ "$type" = "application/x-descent-$kind" ] || fail "a $kind file is taken for '$type'"
-done
+content_type() {
+  XDG_DATA_HOME="$work/share" gio info -a standard::content-type "$1" |
+    sed -n 's/.*standard::content-type: //p'
+}
+# FILE CONTENTS (a printf format, or "sample" for a copy of the sample) EXPECTED_TYPE. Files
+# without an extension are told by their contents only.
+mkdir "$work/typed"
+while read -r name contents expected; do
+  if [ "$contents" = sample ]; then
+    cp "$sample" "$work/typed/$name"
+  else
+    # shellcheck disable=SC2059
+    printf "$contents" >"$work/typed/$name"
+  fi
+  type=$(content_type "$work/typed/$name")
+  [ "$type" = "$expected" ] || fail "$name is taken for '$type', not $expected"
+done <<CASES
+pig-without-extension sample application/x-descent-pig
+hog-without-extension DHF application/x-descent-hog
+later-game-pig PPIG\x02\0\0\0 application/x-descent2-pig
+GROUPA.PIG PPIG\x02\0\0\0 application/x-descent2-pig
+VERSION14.PIG \x10\x27\0\0\0\0\0\0 application/x-descent-pig
+game-data HAM!\x03\0\0\0 application/x-descent2-ham
+DESCENT2.HAM HAM!\x03\0\0\0 application/x-descent2-ham
+sounds DSND\x01\0\0\0 application/x-descent2-sounds
+DESCENT2.S11 DSND\x01\0\0\0 application/x-descent2-sounds
+DESCENT2.S22 DSND\x01\0\0\0 application/x-descent2-sounds
+patches DPOG\x01\0\0\0 application/x-descent2-pog
+LEVEL.POG DPOG\x01\0\0\0 application/x-descent2-pog
+CASES
+# A kilobyte of zeros (two counts of 0 and nothing behind them) is no resource file.
+head -c 1024 /dev/zero >"$work/typed/zeros"
+type=$(content_type "$work/typed/zeros")
+[[ "$type" != application/x-descent* ]] || fail "1 KiB of zero bytes is taken for $type"
 
 # Warnings and errors fail; style hints do not (one is that the pages they refer to are not yet in
 # the system's manual path).

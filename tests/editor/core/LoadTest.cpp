@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvel {
 namespace {
@@ -180,6 +181,23 @@ TEST(LoadPIG, FailedLoadKeepsThePreviousSet) {
 
 TEST(LoadPIG, NotAPigFileText) {
     EXPECT_EQ(NotAPigFileText("/x/readme.txt"), "/x/readme.txt is not a Descent PIG file");
+}
+
+// A name with nothing behind it is said to be missing; a file that is there but cannot be opened
+// or is no resource file keeps the refusal.
+TEST(LoadPIG, RefusalOfAMissingFile) {
+    TempDir dir;
+    const std::string missing = dir.File("missing.pig");
+    const std::string dangling = dir.File("dangling.pig");
+    ASSERT_EQ(::symlink(missing.c_str(), dangling.c_str()), 0);
+    const std::string text = dir.File("readme.txt");
+    testing::WriteFile(text, std::string(64, 'x'));
+    const std::string folder = dir.File("folder.pig");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    EXPECT_EQ(PigRefusalText(OpenPIG(missing)), "No such file: " + missing);
+    EXPECT_EQ(PigRefusalText(OpenPIG(dangling)), "No such file: " + dangling);
+    EXPECT_EQ(PigRefusalText(OpenPIG(text)), text + " is not a Descent PIG file");
+    EXPECT_EQ(PigRefusalText(OpenPIG(folder)), folder + " is not a Descent PIG file");
 }
 
 } // namespace

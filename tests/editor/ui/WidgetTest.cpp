@@ -105,15 +105,17 @@ private slots:
         QVERIFY(box.font().bold());
         auto* name = box.findChild<QLabel*>(QStringLiteral("name"));
         auto* version = box.findChild<QLabel*>(QStringLiteral("version"));
+        auto* licence = box.findChild<QLabel*>(QStringLiteral("licence"));
         auto* button = box.findChild<QPushButton*>(QStringLiteral("btnOk"));
-        QVERIFY(name && version && button);
+        QVERIFY(name && version && licence && button);
         QCOMPARE(name->text(), QStringLiteral("Quorvel"));
         QCOMPARE(version->text(), QStringLiteral("Version 0.93a"));
+        QCOMPARE(licence->text(), QStringLiteral("Licensed under the GNU GPL version 3 or later"));
         QCOMPARE(button->text(), QStringLiteral("&Ok"));
         QVERIFY(button->isDefault());
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
-        for (QLabel* label : {name, version}) {
+        for (QLabel* label : {name, version, licence}) {
             QVERIFY(label->width() >= label->sizeHint().width());
             QVERIFY(label->height() >= label->sizeHint().height());
         }
