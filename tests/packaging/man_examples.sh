@@ -78,6 +78,7 @@ fixture() {
       cp "$usr/share/quorvel/sample.pig" "$run/sample.pig"
       (cd "$run" && quorvel-cli export sample.pig 'door01#1' door.bmp >/dev/null &&
         quorvel-cli export sample.pig gauge01 cockpit.png >/dev/null)
+      make_hog "$run/mission.hog" LEVEL01.RDL:3 MYGAME.TXB:5
       ;;
     quorvel-mkdat)
       # The game's archive with its palette: 256 colours of 6-bit red, green and blue.
