@@ -66,6 +66,9 @@ private:
     // Writes to the archive or the mission file; false, with the cause reported after
     // `message`, when not every byte was written.
     bool Write(AtomicFile& file, std::span<const std::byte> bytes, std::string_view message);
+    // Runs a step of writing either file; false, with `message` and the cause reported, when it
+    // fails.
+    template <typename Step> bool Attempt(Step&& step, std::string_view message);
     void ReportCause(const IoError& error);
     bool PackSecretLevels();
     bool Finish();
@@ -172,9 +175,17 @@ bool Packer::Create(std::optional<AtomicFile>& file, const std::string& path) {
 }
 
 bool Packer::Write(AtomicFile& file, std::span<const std::byte> bytes, std::string_view message) {
+    return Attempt(
+        [&] {
+            file.File().Write(
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        },
+        message);
+}
+
+template <typename Step> bool Packer::Attempt(Step&& step, std::string_view message) {
     try {
-        file.File().Write(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        step();
         return true;
     } catch (const IoError& error) {
         out_ << message << "\n";
@@ -208,35 +219,10 @@ bool Packer::PackSecretLevels() {
 // Both files are flushed before either takes its place: the archive first, then the mission file
 // that names its levels, so that no failure leaves one new and the other missing.
 bool Packer::Finish() {
-    try {
-        archive_->File().Sync();
-    } catch (const IoError& error) {
-        out_ << "Can't write level.\n";
-        ReportCause(error);
-        return false;
-    }
-    try {
-        mission_->File().Sync();
-    } catch (const IoError& error) {
-        out_ << "Can't write MSN-file.\n";
-        ReportCause(error);
-        return false;
-    }
-    try {
-        archive_->Commit();
-    } catch (const IoError& error) {
-        out_ << "Can't write level.\n";
-        ReportCause(error);
-        return false;
-    }
-    try {
-        mission_->Commit();
-    } catch (const IoError& error) {
-        out_ << "Can't write MSN-file.\n";
-        ReportCause(error);
-        return false;
-    }
-    return true;
+    return Attempt([&] { archive_->File().Sync(); }, "Can't write level.") &&
+           Attempt([&] { mission_->File().Sync(); }, "Can't write MSN-file.") &&
+           Attempt([&] { archive_->Commit(); }, "Can't write level.") &&
+           Attempt([&] { mission_->Commit(); }, "Can't write MSN-file.");
 }
 
 bool Packer::ConfirmOverwrite(const std::string& archivePath) {

@@ -281,13 +281,8 @@ TEST(QuiltexProgram, KilledWhileWritingKeepsTheArchiveOfBefore) {
     WriteFile("BIG.RDL", std::string(64 << 20, 'b'));
     auto child =
         quorvel::testing::ChildProcess::Program({QUILTEX_PROGRAM, "MYGAME.MSN"}, {.input = "x"});
-    const bool copying = child.WaitUntil(
-        [&] { return child.Out().find("Working with BIG.RDL") != std::string::npos; },
-        std::chrono::seconds(10));
-    ASSERT_TRUE(copying) << child.Out();
-    if (!child.Pause()) {
-        GTEST_SKIP() << "the copy ended before the run could be stopped";
-    }
+    ASSERT_TRUE(child.PauseOnceOutputHolds("Working with BIG.RDL", std::chrono::seconds(10)))
+        << child.Out();
     EXPECT_EQ(ReadText("MYGAME.HOG"), OldArchive);
     child.Signal(SIGKILL);
     child.Wait();

@@ -473,11 +473,8 @@ TEST(SunderixProgram, KilledWhileSplittingKeepsTheFilesOfBefore) {
     WriteFile("F.LOG", "the log of before");
     auto child =
         quorvel::testing::ChildProcess::Program({SUNDERIX_PROGRAM, "F.HOG"}, {.input = "x"});
-    const bool copying =
-        child.WaitUntil([&] { return child.Out().find("BIG.RDL      ") != std::string::npos; },
-                        std::chrono::seconds(10));
-    ASSERT_TRUE(copying) << child.Out();
-    if (!child.Pause()) {
+    if (!child.PauseOnceOutputHolds("BIG.RDL      ", std::chrono::seconds(10))) {
+        ASSERT_NE(child.Out().find("BIG.RDL      "), std::string::npos) << child.Out();
         GTEST_SKIP() << "the copy ended before the run could be stopped";
     }
     child.Signal(SIGKILL);

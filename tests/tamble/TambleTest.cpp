@@ -323,13 +323,9 @@ TEST_F(TambleRun, KilledWhilePackingKeepsTheFilesOfBefore) {
     Level("level02.rdl", std::string(64 << 20, 'b'));
     auto child = quorvel::testing::ChildProcess::Program({TAMBLE_BINARY, "M", "LEVEL*"},
                                                          {.input = "y\nName\nn\n"});
-    const bool packing = child.WaitUntil(
-        [&] { return child.Out().find("LEVEL02.RDL...Reading level...") != std::string::npos; },
-        std::chrono::seconds(10));
-    ASSERT_TRUE(packing) << child.Out();
-    if (!child.Pause()) {
-        GTEST_SKIP() << "the packing ended before the run could be stopped";
-    }
+    ASSERT_TRUE(
+        child.PauseOnceOutputHolds("LEVEL02.RDL...Reading level...", std::chrono::seconds(10)))
+        << child.Out();
     EXPECT_EQ(ReadText(root_ / "M.hog"), "old archive");
     child.Signal(SIGKILL);
     child.Wait();
