@@ -15,21 +15,28 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool inFolder = [] {
-        std::filesystem::current_path(quorvel::testing::ProcessTempDir().Path());
-        quorvel::testing::WriteFile("LEVEL01.RDL", "level one");
+    const std::filesystem::path& folder = quorvel::testing::ProcessTempDir().Path();
+    static const bool levelWritten = [&] {
+        quorvel::testing::WriteFile(folder / "LEVEL01.RDL", "level one");
         return true;
     }();
-    static_cast<void>(inFolder);
+    static_cast<void>(levelWritten);
     const std::string before = quorvel::testing::HogBuilder().Entry("OLD.RDL", "old").Text();
-    quorvel::testing::WriteFile("M.MSN", std::span(data, size));
-    quorvel::testing::WriteFile("M.HOG", before);
+    quorvel::testing::WriteFile(folder / "M.MSN", std::span(data, size));
+    quorvel::testing::WriteFile(folder / "M.HOG", before);
 
+    // The builder looks level files up from the current directory; the fuzzer's own paths count
+    // from the one it was started in.
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
     std::istringstream keys("x");
     quorvel::doslayer::StreamKeyboard keyboard(keys);
     fuzzing::SilentScreen screen;
     const int status = quorvel::quiltex::RunQuiltex({"M.MSN"}, screen, keyboard);
-    if (status == quorvel::ExitStatus::Failure && quorvel::testing::ReadText("M.HOG") != before) {
+    std::filesystem::current_path(started);
+
+    if (status == quorvel::ExitStatus::Failure &&
+        quorvel::testing::ReadText(folder / "M.HOG") != before) {
         std::abort();
     }
     if (status != quorvel::ExitStatus::Success && status != quorvel::ExitStatus::Failure &&
