@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <system_error>
 
@@ -36,13 +35,20 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
+// What a level's name finds: nothing, a file that cannot be read (the reason), or the file's
+// first bytes.
+struct LevelStart {
+    bool found = false;
+    std::string unreadable;
+    std::string bytes;
+};
+
 // The first bytes of each level file, found by its name without regard to case, as the game
 // finds a level in its archive and the DOS programs find a file.
 class LevelSource {
 public:
     virtual ~LevelSource() = default;
-    // Nothing when no file of the name is there.
-    virtual std::optional<std::string> Start(const std::string& name) const = 0;
+    virtual LevelStart Start(const std::string& name) const = 0;
     virtual std::string Where() const = 0;
 };
 
@@ -68,15 +74,17 @@ public:
         return walk_.endOffset;
     }
 
-    std::optional<std::string> Start(const std::string& name) const override {
+    LevelStart Start(const std::string& name) const override {
         const auto found = members_.find(Lower(name));
         if (found == members_.end()) {
-            return std::nullopt;
+            return {};
         }
         const formats::HogMember& member = walk_.members[found->second];
         const std::size_t length = std::min<std::size_t>(member.size, LevelSignature.size());
-        return std::string(reinterpret_cast<const char*>(bytes_.data()) + member.dataOffset,
-                           length);
+        return {
+            true,
+            {},
+            std::string(reinterpret_cast<const char*>(bytes_.data()) + member.dataOffset, length)};
     }
 
     std::string Where() const override { return path_; }
@@ -103,22 +111,29 @@ public:
         }
     }
 
-    std::optional<std::string> Start(const std::string& name) const override {
+    LevelStart Start(const std::string& name) const override {
+        std::error_code error;
         std::string path = name;
-        if (!std::filesystem::is_regular_file(path)) {
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
             const auto found = files_.find(Lower(name));
-            if (found == files_.end() || !std::filesystem::is_regular_file(found->second)) {
-                return std::nullopt;
+            if (found == files_.end()) {
+                return {};
             }
             path = found->second;
         }
-        return OnFile(path, [&] {
+        // The archive builder refuses what is no regular file (DOS error 5) without opening it.
+        if (!std::filesystem::is_regular_file(path, error)) {
+            return {true, "not a regular file", {}};
+        }
+        try {
             BinaryFile file = BinaryFile::OpenRead(path);
             const auto length = static_cast<std::size_t>(
                 std::min<std::int64_t>(file.Size(), std::int64_t(LevelSignature.size())));
             const std::vector<std::uint8_t> start = file.Read(length);
-            return std::string(start.begin(), start.end());
-        });
+            return {true, {}, std::string(start.begin(), start.end())};
+        } catch (const FileFault& fault) {
+            return {true, fault.what(), {}};
+        }
     }
 
     std::string Where() const override { return "the current directory"; }
@@ -167,10 +182,12 @@ public:
                                   std::to_string(first->second) + ")");
                 continue;
             }
-            const auto start = levels.Start(name);
-            if (!start) {
+            const LevelStart start = levels.Start(name);
+            if (!start.found) {
                 Finding(line, name + " is not in " + levels.Where());
-            } else if (*start != LevelSignature) {
+            } else if (!start.unreadable.empty()) {
+                Finding(line, name + " cannot be read: " + start.unreadable);
+            } else if (start.bytes != LevelSignature) {
                 Finding(line, name + " is not a level file (it does not begin with " +
                                   std::string(LevelSignature) + ")");
             }

@@ -3,6 +3,8 @@
 #include "CliFixtures.h"
 #include "testkit/HogBuilder.h"
 
+#include <sys/stat.h>
+
 namespace quorvel::cli::test {
 namespace {
 
@@ -84,15 +86,18 @@ TEST(CliMissionCheck, FindingsOnMissionFilesAsUsersWriteThem) {
 TEST(CliMissionCheck, WithoutAnArchiveTheCurrentDirectoryHoldsTheLevels) {
     const TempDir scratch(TempDir::Current);
     std::filesystem::create_directory("m");
-    WriteFile("m/M.MSN", "num_levels = 3\r\nlevel01.rdl\r\nLEVEL02.RDL\r\nEMPTY.RDL\r\n");
+    WriteFile("m/M.MSN",
+              "num_levels = 4\r\nlevel01.rdl\r\nLEVEL02.RDL\r\nEMPTY.RDL\r\nfifo.rdl\r\n");
     WriteFile("LEVEL01.RDL", Level);
     WriteFile("m/LEVEL02.RDL", Level); // beside the mission, not where quiltex looks
     WriteFile("EMPTY.RDL", "");
+    ASSERT_EQ(mkfifo("FIFO.RDL", 0600), 0); // never opened: a run would wait for its writer
     const CliRun run = RunCli({"mission", "check", "m/M.MSN"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "m/M.MSN:3: LEVEL02.RDL is not in the current directory\n"
                        "m/M.MSN:4: EMPTY.RDL is not a level file (it does not begin with LVLP)\n"
-                       "m/M.MSN: 3 levels, 0 secret levels, 2 findings\n");
+                       "m/M.MSN:5: fifo.rdl cannot be read: not a regular file\n"
+                       "m/M.MSN: 4 levels, 0 secret levels, 3 findings\n");
 }
 
 TEST(CliMissionCheck, ArchivesCutShortOrOfAnotherKindAndBadCommandLines) {

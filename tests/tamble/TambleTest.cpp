@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -260,8 +261,26 @@ TEST_F(TambleRun, TheMissionFileAndTheArchiveAgree) {
     EXPECT_EQ(mission,
               "name = N\r\ntype = normal\r\nnum_levels = 2\r\nLEVEL01.RDL\r\nLEVEL02.RDL\r\n"
               "num_secrets = 2\r\nLEVEL01.RDL,2\r\nSECRET.RDL,2\r\n");
+    // Read back as the game and the archive builder read them: the same names on both sides.
     const auto contents = quorvel::formats::ReadMissionContents(
         std::span(reinterpret_cast<const std::uint8_t*>(mission.data()), mission.size()));
+    std::set<std::string> listed;
+    for (const auto& level : contents.levels) {
+        listed.insert(level.name);
+    }
+    for (const auto& secret : contents.secretLevels) {
+        listed.insert(secret.name);
+    }
+    std::set<std::string> packed;
+    const std::string archive = ReadText(root_ / "M.hog");
+    for (const auto& member :
+         quorvel::formats::WalkHog(
+             std::span(reinterpret_cast<const std::uint8_t*>(archive.data()), archive.size()))
+             .members) {
+        packed.insert(member.name);
+    }
+    EXPECT_EQ(listed, packed);
+    EXPECT_EQ(contents.Keyword("num_levels")->value, std::to_string(contents.levels.size()));
     EXPECT_EQ(contents.Keyword("num_secrets")->value, std::to_string(contents.secretLevels.size()));
 }
 
@@ -288,7 +307,7 @@ TEST_F(TambleRun, AFullDiskKeepsTheArchiveAndMissionFileOfBefore) {
     };
     const std::string cause = "Disk full. Error code: 39\n";
     const Case cases[] = {
-        {0, {"one"}, "Overwrite (y/n)?Can't write tamble-header.\n" + cause},
+        {0, {"one"}, "Can't write tamble-header.\n" + cause},
         {10, {"one"}, "Name of mission:Can't write MSN-file.\n" + cause},
         {30,
          {"1", "2"},
@@ -299,19 +318,28 @@ TEST_F(TambleRun, AFullDiskKeepsTheArchiveAndMissionFileOfBefore) {
         {40, {"1"}, "Can't write MSN-file.\n" + cause},
     };
     for (const Case& c : cases) {
-        ClearFolders();
-        WriteFile(root_ / "M.hog", "old archive");
-        WriteFile(root_ / "M.msn", "old mission");
-        fs::create_directory(root_ / "work" / "levels");
-        for (std::size_t i = 0; i < c.levels.size(); ++i) {
-            Level("level0" + std::to_string(i + 1) + ".rdl", c.levels[i]);
+        for (const bool before : {true, false}) {
+            ClearFolders();
+            if (before) {
+                WriteFile(root_ / "M.hog", "old archive");
+                WriteFile(root_ / "M.msn", "old mission");
+            }
+            fs::create_directory(root_ / "work" / "levels");
+            for (std::size_t i = 0; i < c.levels.size(); ++i) {
+                Level("level0" + std::to_string(i + 1) + ".rdl", c.levels[i]);
+            }
+            const ChildRun run =
+                RunInChild({"M", "LEVEL*"}, before ? "y\nName\nn\n" : "Name\nn\n", c.fileSizeLimit);
+            EXPECT_EQ(run.status, ExitStatus::Failure) << c.outputEnd;
+            EXPECT_TRUE(run.output.ends_with(c.outputEnd)) << run.output;
+            if (before) {
+                EXPECT_EQ(ReadText(root_ / "M.hog"), "old archive");
+                EXPECT_EQ(ReadText(root_ / "M.msn"), "old mission");
+            }
+            // A new mission leaves nothing, not even a partial file under the real name.
+            EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()),
+                      before ? 3 : 1);
         }
-        const ChildRun run = RunInChild({"M", "LEVEL*"}, "y\nName\nn\n", c.fileSizeLimit);
-        EXPECT_EQ(run.status, ExitStatus::Failure) << c.outputEnd;
-        EXPECT_TRUE(run.output.ends_with(c.outputEnd)) << run.output;
-        EXPECT_EQ(ReadText(root_ / "M.hog"), "old archive");
-        EXPECT_EQ(ReadText(root_ / "M.msn"), "old mission");
-        EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 3);
     }
 }
 
