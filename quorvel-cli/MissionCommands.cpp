@@ -219,8 +219,10 @@ private:
     void CheckCount(const char* key, std::size_t lines, const char* what) {
         const formats::MissionKeyword* keyword = contents_.Keyword(key);
         if (keyword == nullptr) {
-            if (lines != 0 || std::string_view(key) == "num_levels") {
-                Finding(0, std::string("no ") + key + " line");
+            // Secret levels are the lines after the num_secrets line: without it there are none,
+            // and nothing to count.
+            if (std::string_view(key) == "num_levels") {
+                Finding(0, "no num_levels line");
             }
             return;
         }
