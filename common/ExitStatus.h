@@ -7,7 +7,7 @@
 //   program      0         1         2            3
 //   quorvel-cli  Success   Failure   UsageError   -
 //   tamble       Success   Failure   UsageError   CompleteWithSkips
-//   quiltex      Success   Failure   EndedByUser  -
+//   quiltex      Success   Failure   EndedByUser  CompleteWithSkips
 //   sunderix     Success   Failure   EndedByUser  -
 //
 // The editor (quorvel) returns Success when its window closes and after --help and --version,
@@ -31,7 +31,8 @@ enum ExitStatus : int {
     // quiltex: ESC at the banner ended the run. sunderix: ESC interrupted the run.
     EndedByUser = 2,
     // tamble: the run finished but reported a skipped file, an unmatched pattern or an illegal
-    // secret level number.
+    // secret level number. quiltex: the archive was written without the mission file's lines
+    // that name no file an archive can hold (each reported with its line number).
     CompleteWithSkips = 3,
 };
 

@@ -1,6 +1,10 @@
 #include "doslayer/DosError.h"
 
+#include "common/DataError.h"
+#include "common/IoError.h"
+
 #include <cerrno>
+#include <string_view>
 
 namespace quorvel::doslayer {
 
@@ -43,6 +47,14 @@ DosError DosErrorFromErrno(int errnoValue) {
     default:
         return DosErrorGeneralFailure;
     }
+}
+
+DosError DosErrorFromIoError(const IoError& error) {
+    if (error.SystemError() != 0) {
+        return DosErrorFromErrno(error.SystemError());
+    }
+    return std::string_view(error.what()) == ReadBeyondEndText ? DosErrorEndOfFile
+                                                               : DosErrorAccessDenied;
 }
 
 } // namespace quorvel::doslayer

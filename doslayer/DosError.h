@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace quorvel {
+class IoError;
+}
+
 namespace quorvel::doslayer {
 
 using DosError = std::uint16_t;
@@ -27,5 +31,10 @@ inline constexpr DosError DosErrorFileExists = 0x50;
 
 // The DOS error for an errno value; one that DOS has no counterpart for is a general failure.
 DosError DosErrorFromErrno(int errnoValue);
+
+// The DOS error for a failure of the common file layer: its errno value when it has one; a file
+// that ended early is the end of the file; the one without a system error left is a name that is
+// no regular file, refused as DOS refuses a directory (access denied).
+DosError DosErrorFromIoError(const IoError& error);
 
 } // namespace quorvel::doslayer

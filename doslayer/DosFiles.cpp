@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,12 +62,124 @@ CreateTarget TargetOf(std::string_view dosName, bool stayBelow) {
     return target;
 }
 
+// The hidden name of the file that replaces `name` in its directory: the name the common atomic
+// writes give their temporary files, so that their housekeeping knows it.
+std::string ReplacementName(const std::string& name, unsigned attempt) {
+    static constexpr char Characters[] =
+        "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::random_device random;
+    std::string unique;
+    for (int i = 0; i < 6; ++i) {
+        unique += Characters[(random() + attempt) % (sizeof Characters - 1)];
+    }
+    return DirectoryPart(name) + "." + NamePart(name).substr(0, 200) + ".quorvel-save." + unique;
+}
+
 } // namespace
+
+int DosFiles::PendingFile::At() const {
+    return directory.Valid() ? directory.Get() : AT_FDCWD;
+}
 
 DosFiles::~DosFiles() {
     for (const auto& entry : open_) {
         close(entry.first);
     }
+    for (const auto& [handle, pending] : pending_) {
+        unlinkat(pending.At(), pending.written.c_str(), 0);
+    }
+}
+
+void DosFiles::NotePending(DosHandle handle, int directory, std::string written,
+                           std::string target) {
+    PendingFile pending{UniqueFd(), std::move(written), std::move(target)};
+    if (directory != AT_FDCWD) {
+        pending.directory = UniqueFd(fcntl(directory, F_DUPFD_CLOEXEC, 0));
+    }
+    pending_[handle] = std::move(pending);
+}
+
+std::optional<DosHandle> DosFiles::CreateReplacement(int directory, const std::string& name,
+                                                     const RegularFileOpen& existing) {
+    for (unsigned attempt = 0;; ++attempt) {
+        const std::string written = ReplacementName(name, attempt);
+        const int fd = RetryOnSignal([&] {
+            return openat(directory, written.c_str(),
+                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        });
+        if (fd < 0 && errno == EEXIST && attempt < 100) {
+            continue;
+        }
+        if (fd < 0) {
+            FailErrno(errno, name);
+            return std::nullopt;
+        }
+        // The replacement has the permissions of the file it replaces.
+        fchmod(fd, existing.info.st_mode & 07777);
+        open_[fd] = OpenFile{0, 0, true, false};
+        NotePending(fd, directory, written, name);
+        return fd;
+    }
+}
+
+std::optional<DosHandle> DosFiles::CreateExclusive(int directory, const std::string& name,
+                                                   std::uint16_t flags, bool walked) {
+    const int fd = RetryOnSignal([&] {
+        return openat(directory, name.c_str(),
+                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    });
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    if (walked) {
+        NoteCreated(directory, name);
+    }
+    open_[fd] = OpenFile{0, 0, true, false};
+    if ((flags & ReplaceWhenComplete) != 0) {
+        NotePending(fd, directory, name, {});
+    }
+    return fd;
+}
+
+bool DosFiles::CommitFile(DosHandle handle) {
+    const auto found = pending_.find(handle);
+    const PendingFile pending = std::move(found->second);
+    pending_.erase(found);
+    open_.erase(handle);
+    if (close(handle) != 0) {
+        const int error = errno;
+        unlinkat(pending.At(), pending.written.c_str(), 0);
+        return Fail(DosErrorFromErrno(error));
+    }
+    if (!pending.target.empty() && renameat(pending.At(), pending.written.c_str(), pending.At(),
+                                            pending.target.c_str()) != 0) {
+        const int error = errno;
+        unlinkat(pending.At(), pending.written.c_str(), 0);
+        return Fail(DosErrorFromErrno(error));
+    }
+    return true;
+}
+
+void DosFiles::DiscardFile(DosHandle handle) {
+    const auto found = pending_.find(handle);
+    unlinkat(found->second.At(), found->second.written.c_str(), 0);
+    pending_.erase(found);
+    open_.erase(handle);
+    close(handle);
+}
+
+std::optional<DosFiles::Replacement> DosFiles::ReplacementOf(DosHandle handle) const {
+    const auto found = pending_.find(handle);
+    if (found == pending_.end() || found->second.target.empty()) {
+        return std::nullopt;
+    }
+    return Replacement{found->second.At(), found->second.written.c_str(),
+                       found->second.target.c_str()};
+}
+
+bool DosFiles::Replaces(DosHandle handle) const {
+    const auto found = pending_.find(handle);
+    return found != pending_.end() && !found->second.target.empty();
 }
 
 bool DosFiles::Fail(DosError error) {
@@ -218,19 +331,34 @@ std::optional<DosHandle> DosFiles::CreateOrTruncateFile(std::string_view name,
         // else, so it needs neither the checks of an existing file nor emptying, nor a status. An
         // entry of the name that appeared since the listing was read (EEXIST) goes the way of an
         // existing one.
-        const int fd = RetryOnSignal([&] {
-            return openat(target.directory, target.name.c_str(),
-                          O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-        });
-        if (fd >= 0) {
-            NoteCreated(target.directory, target.name);
-            open_[fd] = OpenFile{0, 0, true, false};
+        if (const auto fd = CreateExclusive(target.directory, target.name, flags, target.walked)) {
             return fd;
         }
         if (errno != EEXIST) {
             FailErrno(errno, target.name);
             return std::nullopt;
         }
+    }
+    if ((flags & ReplaceWhenComplete) != 0) {
+        // The existing file is only looked at: it must be one this layer may replace, and one
+        // this run does not hold open.
+        const RegularFileOpen existing =
+            OpenRegularFile(target.directory, target.name, O_RDONLY, links);
+        if (existing.errnoValue == ENOENT && DirectoryOfExists(target.name)) {
+            const auto fd = CreateExclusive(target.directory, target.name, flags, target.walked);
+            if (!fd) {
+                FailErrno(errno, target.name);
+            }
+            return fd;
+        }
+        if (!Opened(existing, target.name)) {
+            return std::nullopt;
+        }
+        if (SharingConflict(existing.info.st_dev, existing.info.st_ino, true)) {
+            Fail(DosErrorSharingViolation);
+            return std::nullopt;
+        }
+        return CreateReplacement(target.directory, target.name, existing);
     }
     RegularFileOpen file = OpenRegularFile(target.directory, target.name, O_RDWR | O_CREAT, links);
     if (!Opened(file, target.name)) {

@@ -44,6 +44,13 @@ inline constexpr std::uint16_t FailIfExisting = 0x400;
 inline constexpr std::uint16_t RefuseLinkedFile = 0x800;
 inline constexpr std::uint16_t StayBelowCurrentDirectory = 0x1000;
 
+// Flag of CreateOrTruncateFile for a file that must not be lost to a failed write: an existing
+// file is not emptied; the handle writes its replacement beside it under a hidden temporary name
+// (".NAME.quorvel-save.XXXXXX"), which CommitFile puts in its place. A name that held nothing
+// gets the new file at once. DiscardFile removes what the handle wrote, so an existing file keeps
+// its bytes; handles neither committed nor discarded are discarded when the layer goes.
+inline constexpr std::uint16_t ReplaceWhenComplete = 0x2000;
+
 enum class ReadStatus { Data, EndOfFile, Failure };
 
 struct ReadResult {
@@ -80,6 +87,23 @@ public:
     WriteResult WriteBlock(DosHandle handle, std::string_view text);
     void CloseFile(DosHandle handle); // a failure is only recorded
 
+    // For a handle created with ReplaceWhenComplete: closes it and gives the file its name; false,
+    // with the error stored and the replacement removed, when that fails.
+    bool CommitFile(DosHandle handle);
+    // Closes it and removes what it wrote.
+    void DiscardFile(DosHandle handle);
+    // Whether an existing file waits for the handle's commit to be replaced.
+    bool Replaces(DosHandle handle) const;
+
+    // Where a ReplaceWhenComplete handle writes and what name it takes; the names live until its
+    // commit or discard. Nothing for other handles.
+    struct Replacement {
+        int directory = 0; // or AT_FDCWD
+        const char* written = nullptr;
+        const char* target = nullptr;
+    };
+    std::optional<Replacement> ReplacementOf(DosHandle handle) const;
+
     std::optional<std::uint64_t> FileLength(DosHandle handle);
     bool SeekFromStart(DosHandle handle, std::uint32_t offset);
 
@@ -104,8 +128,29 @@ private:
     std::optional<DosHandle> OpenPath(const std::string& path, std::uint8_t mode);
     bool CreateAnew(const std::string& path);
 
+    // Creates the hidden file that will replace `existing` in the directory; its handle, or
+    // nothing with the error stored.
+    std::optional<DosHandle> CreateReplacement(int directory, const std::string& name,
+                                               const RegularFileOpen& existing);
+    // Creates a new file of the name, with O_EXCL: regular, empty, with one name, open nowhere
+    // else; `walked` when the directory's listing notes it. Nothing, with errno set (EEXIST when
+    // the name exists), when it cannot.
+    std::optional<DosHandle> CreateExclusive(int directory, const std::string& name,
+                                             std::uint16_t flags, bool walked);
+    // Remembers what a ReplaceWhenComplete handle wrote.
+    void NotePending(DosHandle handle, int directory, std::string written, std::string target);
+
+    // A file written with ReplaceWhenComplete, until its commit or discard.
+    struct PendingFile {
+        UniqueFd directory;  // where it lies; not open for the current directory
+        std::string written; // the name the handle writes
+        std::string target;  // the name it takes at the commit; empty when it has it already
+        int At() const;      // the directory, or AT_FDCWD
+    };
+
     DosError lastDosError_ = 0;
     std::map<DosHandle, OpenFile> open_;
+    std::map<DosHandle, PendingFile> pending_;
 };
 
 } // namespace quorvel::doslayer

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
@@ -31,6 +32,10 @@ constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 volatile sig_atomic_t holdFd = -1;
 const char* volatile heldBytes = nullptr;
 const volatile sig_atomic_t* volatile heldLength = nullptr;
+// The file of the held bytes under its temporary name, and the name it takes once they are out.
+volatile sig_atomic_t heldDirectory = AT_FDCWD;
+const char* volatile heldWrittenName = nullptr;
+const char* volatile heldTargetName = nullptr;
 bool endingHandlersInstalled = false;
 
 void WriteHeldBytes() {
@@ -45,6 +50,11 @@ void WriteHeldBytes() {
     const off_t end = lseek(fd, 0, SEEK_CUR);
     if (end >= 0) {
         [[maybe_unused]] const int ignored = ftruncate(fd, end);
+    }
+    const char* written = heldWrittenName;
+    const char* target = heldTargetName;
+    if (written != nullptr && target != nullptr) {
+        renameat(heldDirectory, written, heldDirectory, target);
     }
 }
 
@@ -142,8 +152,17 @@ void HoldForEndingSignal(int fd, const char* bytes, const volatile sig_atomic_t*
     InstallEndingHandlers();
 }
 
+void RenameAfterHeldBytes(int directory, const char* written, const char* target) {
+    const BlockEndingSignals blocked;
+    heldDirectory = directory;
+    heldWrittenName = written;
+    heldTargetName = target;
+}
+
 void ReleaseEndingSignalHold() {
     const BlockEndingSignals blocked;
+    heldWrittenName = nullptr;
+    heldTargetName = nullptr;
     holdFd = -1;
     heldBytes = nullptr;
     heldLength = nullptr;

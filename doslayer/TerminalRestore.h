@@ -20,6 +20,10 @@ void ForgetTerminalModes();
 // it raises it, and blocks the ending signals while it writes the bytes itself (see
 // BlockEndingSignals). A signal that the program was started to ignore stays ignored.
 void HoldForEndingSignal(int fd, const char* bytes, const volatile sig_atomic_t* length);
+// For a held file written under a temporary name in place of another: an ending signal renames
+// it over that one once the held bytes are out, so the run's file is what stays. The names live
+// until the hold is released.
+void RenameAfterHeldBytes(int directory, const char* written, const char* target);
 void ReleaseEndingSignalHold();
 
 // Blocks the ending signals for the life of the object.

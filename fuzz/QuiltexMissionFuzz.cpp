@@ -1,59 +1,46 @@
-// Reads the input as a mission file from disk, as the HOG builder does (its lines cut as
-// MissionLines::Next tells), and checks that it yields the same level names as the in-memory
-// mission reader.
-#include "doslayer/DosFiles.h"
-#include "doslayer/TextOps.h"
-#include "formats/msn/Mission.h"
-#include "quiltex/MissionReader.h"
+// Runs the HOG builder on the input as its mission file, in a folder of this process's own that
+// holds one level file and an archive of before: whatever the mission file says, a run that
+// fails leaves that archive as it was.
+#include "SilentScreen.h"
+#include "doslayer/Keyboard.h"
+#include "quiltex/Quiltex.h"
+#include "testkit/HogBuilder.h"
 #include "testkit/TempDir.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
-#include <vector>
-
-namespace {
-
-namespace formats = quorvel::formats;
-
-std::vector<std::string> ExpectedNames(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::string> names;
-    formats::MissionLineReader reader(std::span(data, size));
-    while (auto line = reader.Next()) {
-        const std::string_view text = line->substr(0, quorvel::doslayer::TextLength(*line));
-        if (auto name = formats::MissionLevelName(text)) {
-            names.push_back(*name);
-        }
-    }
-    return names;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = quorvel::testing::ProcessTempDir().File("M.MSN");
-    quorvel::testing::WriteFile(path, std::span(data, size));
+    const std::filesystem::path& folder = quorvel::testing::ProcessTempDir().Path();
+    static const bool levelWritten = [&] {
+        quorvel::testing::WriteFile(folder / "LEVEL01.RDL", "level one");
+        return true;
+    }();
+    static_cast<void>(levelWritten);
+    const std::string before = quorvel::testing::HogBuilder().Entry("OLD.RDL", "old").Text();
+    quorvel::testing::WriteFile(folder / "M.MSN", std::span(data, size));
+    quorvel::testing::WriteFile(folder / "M.HOG", before);
 
-    quorvel::doslayer::DosFiles files;
-    const auto handle = files.OpenDosFile(path, quorvel::doslayer::OpenReadDenyNone);
-    if (!handle) {
+    // The builder looks level files up from the current directory; the fuzzer's own paths count
+    // from the one it was started in.
+    const std::filesystem::path started = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    std::istringstream keys("x");
+    quorvel::doslayer::StreamKeyboard keyboard(keys);
+    fuzzing::SilentScreen screen;
+    const int status = quorvel::quiltex::RunQuiltex({"M.MSN"}, screen, keyboard);
+    std::filesystem::current_path(started);
+
+    if (status == quorvel::ExitStatus::Failure &&
+        quorvel::testing::ReadText(folder / "M.HOG") != before) {
         std::abort();
     }
-    std::vector<std::string> names;
-    quorvel::quiltex::MissionLines lines(files, *handle);
-    for (;;) {
-        quorvel::quiltex::MissionRead read = quorvel::quiltex::NextLevelName(lines);
-        if (read.item == quorvel::quiltex::MissionItem::ReadFailure) {
-            std::abort();
-        }
-        if (read.item == quorvel::quiltex::MissionItem::EndOfFile) {
-            break;
-        }
-        names.push_back(std::move(read.name));
-    }
-    files.CloseFile(*handle);
-    if (names != ExpectedNames(data, size)) {
+    if (status != quorvel::ExitStatus::Success && status != quorvel::ExitStatus::Failure &&
+        status != quorvel::ExitStatus::CompleteWithSkips) {
         std::abort();
     }
     return 0;

@@ -1,17 +1,20 @@
 #include "quiltex/Quiltex.h"
 
+#include "common/AtomicFile.h"
+#include "common/IoError.h"
 #include "doslayer/CommandTail.h"
 #include "doslayer/DosFiles.h"
 #include "doslayer/DosPath.h"
 #include "doslayer/ErrorCode.h"
 #include "doslayer/TextOps.h"
 #include "formats/hog/Hog.h"
-#include "quiltex/MissionReader.h"
+#include "formats/msn/MissionContents.h"
 
 #include <algorithm>
 #include <limits>
 #include <new>
 #include <optional>
+#include <sys/stat.h>
 
 namespace quorvel::quiltex {
 
@@ -32,6 +35,31 @@ constexpr std::string_view NoArgumentText =
 // The DOS program's buffer was 4,032 paragraphs (64,512 bytes); a larger one takes large levels
 // in fewer reads and writes, at the speed of a plain copy of the files.
 constexpr std::size_t CopyBufferSize = 256 * 1024;
+
+// A line of the mission in the order of the file: a level or secret level to pack, or a line the
+// rules skip.
+struct MissionLine {
+    std::size_t line = 0;
+    std::string name;
+    const formats::MissionSkippedLine* skipped = nullptr;
+};
+
+// The archive holds the files in the order of their lines, normal and secret levels alike.
+std::vector<MissionLine> InLineOrder(const formats::MissionContents& contents) {
+    std::vector<MissionLine> lines;
+    for (const auto& level : contents.levels) {
+        lines.push_back({level.line, level.name});
+    }
+    for (const auto& secret : contents.secretLevels) {
+        lines.push_back({secret.line, secret.name});
+    }
+    for (const auto& skipped : contents.skipped) {
+        lines.push_back({skipped.line, {}, &skipped});
+    }
+    std::sort(lines.begin(), lines.end(),
+              [](const MissionLine& a, const MissionLine& b) { return a.line < b.line; });
+    return lines;
+}
 
 class Run {
 public:
@@ -76,11 +104,7 @@ private:
         doslayer::UpperCaseText(fileName);
         archiveName.replace(doslayer::FileNameStart(archiveName), std::string::npos, fileName);
         Write("Creating " + archiveName + "\r\n");
-
-        archive_ = files_.OpenOrCreateFile(archiveName,
-                                           doslayer::CreateIfMissing | doslayer::RecreateIfExisting,
-                                           doslayer::OpenReadWriteDenyAll);
-        if (!archive_) {
+        if (!CreateArchive(archiveName)) {
             return Fail("Error creating new .HOG file.\r\n");
         }
         if (!WriteAll(formats::HogSignature)) {
@@ -92,28 +116,87 @@ private:
             files_.SetLastDosError(doslayer::DosErrorNotEnoughMemory);
             return Fail("Error allocating read/write buffer.\r\n");
         }
-        MissionLines lines(files_, *mission_);
-        for (;;) {
-            const MissionRead read = NextLevelName(lines);
-            if (read.item == MissionItem::EndOfFile) {
-                return ExitStatus::Success;
-            }
-            if (read.item == MissionItem::ReadFailure) {
-                return Fail("Error reading .MSN line.\r\n");
-            }
-            if (const int status = AddLevel(read.name); status != ExitStatus::Success) {
+        const auto text = ReadMission();
+        if (!text) {
+            return Fail("Error reading .MSN line.\r\n");
+        }
+        bool skipped = false;
+        const formats::MissionContents contents = formats::ReadMissionContents(*text);
+        for (const MissionLine& line : InLineOrder(contents)) {
+            if (line.skipped != nullptr) {
+                Write("Line " + std::to_string(line.skipped->line) + " skipped, " +
+                      std::string(formats::MissionSkipText(line.skipped->reason)) + ": " +
+                      line.skipped->text + "\r\n");
+                skipped = true;
+            } else if (const int status = AddLevel(line.name); status != ExitStatus::Success) {
                 return status;
             }
         }
+        try {
+            archive_->Commit();
+        } catch (const IoError& error) {
+            files_.SetLastDosError(doslayer::DosErrorFromIoError(error));
+            return Fail("Error writing to .HOG file.\r\n");
+        }
+        return skipped ? ExitStatus::CompleteWithSkips : ExitStatus::Success;
+    }
+
+    // The new archive is written beside the one it replaces, under a temporary name, and takes
+    // its place only once complete: a run that fails leaves the old archive as it was.
+    bool CreateArchive(const std::string& archiveName) {
+        const std::string path = doslayer::ResolveDosPath(archiveName);
+        struct stat existing {};
+        if (::stat(path.c_str(), &existing) == 0) {
+            // Replacing the mission file with its own archive would lose it; a level file of the
+            // archive's name would be read while its replacement is written: both are refused as
+            // DOS refuses a file held open (the mission file is).
+            struct stat mission {};
+            if (::fstat(*mission_, &mission) == 0 && SameFile(existing, mission)) {
+                files_.SetLastDosError(doslayer::DosErrorSharingViolation);
+                return false;
+            }
+            replaced_ = existing;
+        }
+        try {
+            archive_.emplace(path);
+        } catch (const IoError& error) {
+            files_.SetLastDosError(doslayer::DosErrorFromIoError(error));
+            return false;
+        }
+        return true;
+    }
+
+    // The whole mission file; nothing on a failed read.
+    std::optional<std::vector<std::uint8_t>> ReadMission() {
+        std::vector<std::uint8_t> text;
+        for (;;) {
+            const doslayer::ReadResult read = files_.ReadBlock(*mission_, copyBuffer_);
+            if (read.status == doslayer::ReadStatus::Failure) {
+                return std::nullopt;
+            }
+            if (read.status == doslayer::ReadStatus::EndOfFile) {
+                return text;
+            }
+            text.insert(text.end(), copyBuffer_.begin(),
+                        copyBuffer_.begin() + static_cast<std::ptrdiff_t>(read.count));
+        }
+    }
+
+    static bool SameFile(const struct stat& a, const struct stat& b) {
+        return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
     }
 
     int AddLevel(const std::string& name) {
         Write("Working with " + name + "\r\n");
-        if (!formats::HogNameFits(name)) {
-            Write("Level file name longer than 13 characters: " + name + "\r\n");
-            return ExitStatus::Failure;
-        }
         level_ = files_.OpenDosFile(name, doslayer::OpenReadDenyNone);
+        if (level_ && replaced_) {
+            struct stat level {};
+            if (::fstat(*level_, &level) == 0 && SameFile(level, *replaced_)) {
+                files_.CloseFile(*level_);
+                level_.reset();
+                files_.SetLastDosError(doslayer::DosErrorSharingViolation);
+            }
+        }
         if (!level_) {
             return Fail("Error opening RDL file: " + name + "\r\n");
         }
@@ -159,11 +242,19 @@ private:
     // A write that stores fewer bytes than asked has failed; the layer then holds the reason,
     // DOS error 39 (disk full) for a full disk.
     bool WriteAll(std::span<const std::uint8_t> bytes) {
-        return files_.WriteBlock(*archive_, bytes).complete;
+        try {
+            archive_->File().Write(bytes);
+            return true;
+        } catch (const IoError& error) {
+            files_.SetLastDosError(doslayer::DosErrorFromIoError(error));
+            return false;
+        }
     }
 
+    // The archive not committed is removed with its temporary name.
     void End() {
-        for (std::optional<DosHandle>* handle : {&archive_, &mission_, &level_}) {
+        archive_.reset();
+        for (std::optional<DosHandle>* handle : {&mission_, &level_}) {
             if (*handle) {
                 files_.CloseFile(**handle);
                 handle->reset();
@@ -176,7 +267,8 @@ private:
     doslayer::ConsoleState console_;
     doslayer::DosFiles files_;
     std::optional<DosHandle> mission_;
-    std::optional<DosHandle> archive_;
+    std::optional<AtomicFile> archive_;
+    std::optional<struct stat> replaced_; // the archive that the new one replaces
     std::optional<DosHandle> level_;
     std::vector<std::uint8_t> copyBuffer_;
 };
@@ -192,11 +284,17 @@ std::string_view QuiltexUsage() {
     return "Usage: quiltex MISSION.MSN\n"
            "Builds the HOG archive of a mission from the level files that its mission file\n"
            "names, in the order of their lines: MISSION.MSN gives MISSION.HOG beside it, and\n"
-           "the level files are looked up from the current directory. An existing archive of\n"
-           "that name is replaced. The program waits for a key before it begins; ESC ends it.\n"
+           "the level files are looked up from the current directory. Lines of the form\n"
+           "key = value (name, type, num_levels, num_secrets, ...) are keywords; every other\n"
+           "line names a level file. A line whose name an archive cannot hold (a directory\n"
+           "part, more than 13 characters) is reported with its number and skipped. An\n"
+           "existing archive of that name is replaced once the new one is complete; a run\n"
+           "that fails leaves it as it was. The program waits for a key before it begins;\n"
+           "ESC ends it.\n"
            "\n"
            "Exit status: 0 the archive is complete, 1 an error ended the run (see the message),\n"
-           "2 ESC ended the run before anything was written.\n"
+           "2 ESC ended the run before anything was written, 3 the archive was written without\n"
+           "the lines reported as skipped.\n"
            "\n"
            "quiltex --version shows the version.\n";
 }

@@ -1,3 +1,4 @@
+#include "common/InterruptCleanup.h"
 #include "common/ProgramVersion.h"
 #include "doslayer/StandardConsole.h"
 #include "quiltex/Quiltex.h"
@@ -8,6 +9,8 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    // A run ended by a termination leaves no temporary file of its own behind.
+    quorvel::InstallInterruptCleanup();
     if (arguments.size() == 1 && arguments[0] == "--help") {
         std::cout << quorvel::quiltex::QuiltexUsage();
         return quorvel::ExitStatus::Success;

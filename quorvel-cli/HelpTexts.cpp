@@ -20,6 +20,7 @@ Commands:
   import-all FILE.PIG DIR -o OUT.PIG  put back every exported file that has changed
   save FILE.PIG -o OUT.PIG            write the file anew, bodies packed in directory order
   hog COMMAND ...                     list, extract, pack and edit HOG archives (hog --help)
+  mission check FILE.MSN [FILE.HOG]   what a mission file names, against its archive or folder
 
 An ENTRY is NAME (a single picture or a sound), NAME#N (frame N of an animation, from 1) or
 @INDEX (a directory position from 0: the bitmaps first, then the sounds, as list numbers them).
@@ -130,6 +131,26 @@ nor when one cannot be put back (a high-resolution bitmap, 640 pixels wide, is n
 A changed file is read as replace reads it: any picture or sound file it accepts.
 
   -o, --output OUT.PIG  the resource file to write (may be FILE.PIG itself)
+)";
+
+const char* const MissionHelp =
+    R"(Usage: quorvel-cli mission check FILE.MSN [FILE.HOG]
+
+Reads a mission file as the game and quiltex read it and reports, each as FILE.MSN:LINE: TEXT on
+standard output: a level or secret level that FILE.HOG does not hold (without FILE.HOG: that
+the current directory does not hold, where quiltex looks the level files up), one that is not a
+level file (it does not begin with LVLP), a level named twice, a num_levels or num_secrets line
+that disagrees with the lines it counts, a secret level attached to a level that does not
+exist, and the lines the rules skip (a name with a directory part or longer than the 13
+characters an archive entry holds). Names compare without regard to case. The last line counts
+the levels, the secret levels and the findings.
+
+Lines of the form key = value (name, type, num_levels, num_secrets, ...) are keywords; every
+other non-empty line names a level, a secret level after the num_secrets line (NAME,N: attached
+to level N).
+
+Exit status: 0 when there is nothing to report, 1 with findings or when a file cannot be read,
+2 on a usage error.
 )";
 
 } // namespace quorvel::cli

@@ -11,5 +11,6 @@ extern const char* const ExportAllHelp;
 extern const char* const ReplaceHelp;
 extern const char* const SaveHelp;
 extern const char* const ImportAllHelp;
+extern const char* const MissionHelp;
 
 } // namespace quorvel::cli

@@ -24,6 +24,7 @@ const std::vector<Command>& Commands() {
          {"--stretch"}},
         {"save", RunSave, SaveHelp, {"--data", "--output"}, {}},
         {"import-all", RunImportAll, ImportAllHelp, {"--data", "--output"}, {}},
+        {"mission", RunMission, MissionHelp, {"--data"}, {}},
     };
     return commands;
 }

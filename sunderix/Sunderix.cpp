@@ -5,6 +5,7 @@
 #include "doslayer/DosPath.h"
 #include "doslayer/ErrorCode.h"
 #include "doslayer/HeldLog.h"
+#include "doslayer/TerminalRestore.h"
 #include "doslayer/TextOps.h"
 #include "formats/hog/Hog.h"
 #include "sunderix/ArchiveReader.h"
@@ -65,7 +66,23 @@ private:
     // DOS error 39 (disk full) for a full disk. The head goes out at once, the members' lines
     // through the held log.
     bool WriteLog(std::string_view text) {
-        return heldLog_ ? heldLog_->Write(text) : files_.WriteBlock(*log_, text).complete;
+        const bool written =
+            heldLog_ ? heldLog_->Write(text) : files_.WriteBlock(*log_, text).complete;
+        logIncomplete_ = logIncomplete_ || !written;
+        return written;
+    }
+
+    // A member that could not be written completely is removed (a file of its name from before
+    // stays as it was), and the log says so under its line.
+    int MemberNotWritten(const std::string& logName) {
+        const doslayer::DosError error = files_.LastDosError();
+        Fail("Error writing to new file.\r\n");
+        files_.DiscardFile(*member_);
+        member_.reset();
+        WriteLog(logName + "not written (Error code: " + doslayer::NumberToText(error, 10) +
+                 ")\r\n");
+        files_.SetLastDosError(error);
+        return ExitStatus::Failure;
     }
 
     int Split() {
@@ -83,7 +100,8 @@ private:
         logName_ = doslayer::SiblingName(archiveName_, "LOG");
         // The log may lie in another directory, beside the archive; only its own name is
         // checked for links.
-        log_ = files_.CreateOrTruncateFile(logName_, doslayer::RefuseLinkedFile);
+        log_ = files_.CreateOrTruncateFile(logName_, doslayer::RefuseLinkedFile |
+                                                         doslayer::ReplaceWhenComplete);
         if (!log_) {
             return Fail("Error creating log results file.");
         }
@@ -92,6 +110,11 @@ private:
             return Fail("Error writing to log file.\r\n");
         }
         heldLog_.emplace(files_, *log_);
+        // Ended by a signal, the run's log, as far as it came, replaces the log of before.
+        if (const auto replacement = files_.ReplacementOf(*log_)) {
+            doslayer::RenameAfterHeldBytes(replacement->directory, replacement->written,
+                                           replacement->target);
+        }
         // The signature is skipped unread: an archive with another one is split all the same.
         if (!files_.SeekFromStart(*archive_, SignatureSize)) {
             return Fail("");
@@ -159,7 +182,8 @@ private:
         const std::string name = formats::HogEntryHeader::Decode(headerBytes).Name();
         // Member names come from the archive: they may not lead a write out of the current
         // directory, through ".." or through a link left there.
-        member_ = files_.CreateOrTruncateFile(name, doslayer::StayBelowCurrentDirectory);
+        member_ = files_.CreateOrTruncateFile(name, doslayer::StayBelowCurrentDirectory |
+                                                        doslayer::ReplaceWhenComplete);
         if (!member_) {
             return Fail("Error creating " + name + "\r\n");
         }
@@ -176,10 +200,11 @@ private:
         std::uint32_t size = formats::HogEntryHeader::Decode(headerBytes).size;
         const std::string sizeText = doslayer::LongToText(size);
         Write(sizeText + "\r\n");
-        const std::string blanks(LogNameWidth - name.size(), ' ');
+        const std::string logName =
+            doslayer::WithoutControlBytes(name) + std::string(LogNameWidth - name.size(), ' ');
         // Whatever ends the run, the log is complete up to the member being split: the held
         // lines are written at its end and by an ending signal, and they have their room.
-        if (!WriteLog(doslayer::WithoutControlBytes(name) + blanks + sizeText + "\r\n")) {
+        if (!WriteLog(logName + sizeText + "\r\n")) {
             return Fail("Error writing to log file.\r\n");
         }
         // The bytes read ahead with the header first, then the rest of the member straight from
@@ -187,7 +212,7 @@ private:
         // follows a 17-byte header) and is slower than the plain read and write.
         const std::span<const std::uint8_t> readAhead = reader_->TakeReadAhead(size);
         if (!readAhead.empty() && !files_.WriteBlock(*member_, readAhead).complete) {
-            return Fail("Error writing to new file.\r\n");
+            return MemberNotWritten(logName);
         }
         size -= static_cast<std::uint32_t>(readAhead.size());
         // After a large member the next header is read alone: a block read with it would copy
@@ -206,27 +231,45 @@ private:
                 return Fail("Error reading HOG file.\r\n");
             }
             if (!files_.WriteBlock(*member_, std::span(copyBuffer_).first(read.count)).complete) {
-                return Fail("Error writing to new file.\r\n");
+                return MemberNotWritten(logName);
             }
             cutShort_ = cutShort_ || read.count < chunk;
         }
-        files_.CloseFile(*member_);
+        const bool committed = files_.CommitFile(*member_);
         member_.reset();
+        if (!committed) {
+            return Fail("Error writing to new file.\r\n");
+        }
         return std::nullopt;
     }
 
     int End(int status) {
         copyBuffer_ = {};
         if (heldLog_ && !heldLog_->Flush()) {
+            logIncomplete_ = true;
             status = Fail("Error writing to log file.\r\n");
         }
         heldLog_.reset();
-        for (std::optional<DosHandle>* handle : {&member_, &archive_, &log_}) {
-            if (*handle) {
-                files_.CloseFile(**handle);
-            }
+        // A member that the archive's end or a failed read cut short stays as far as it came,
+        // unless it would replace a file from before.
+        if (member_ && files_.Replaces(*member_)) {
+            files_.DiscardFile(*member_);
+        } else if (member_) {
+            files_.CommitFile(*member_);
+        }
+        if (archive_) {
+            files_.CloseFile(*archive_);
         }
         if (log_) {
+            // A log that could not be written completely does not take the place of the log of
+            // an earlier run.
+            if (logIncomplete_ && files_.Replaces(*log_)) {
+                files_.DiscardFile(*log_);
+                return status;
+            }
+            if (!files_.CommitFile(*log_)) {
+                return Fail("Error writing to log file.\r\n");
+            }
             Write("\r\nResults logged to file " + logName_ + "\r\n");
         }
         return status;
@@ -243,7 +286,8 @@ private:
     std::optional<DosHandle> log_;
     std::optional<doslayer::HeldLog> heldLog_; // of the log, past its head
     std::vector<std::uint8_t> copyBuffer_;
-    bool cutShort_ = false; // a member's data ended before its size
+    bool cutShort_ = false;      // a member's data ended before its size
+    bool logIncomplete_ = false; // a write to the log failed
 };
 
 } // namespace
@@ -256,9 +300,11 @@ int RunSunderix(const std::vector<std::string>& arguments, doslayer::ScreenView&
 std::string_view SunderixUsage() {
     return "Usage: sunderix [ARCHIVE.HOG]\n"
            "Splits a HOG archive (DESCENT.HOG when none is named) into its member files in the\n"
-           "current directory, replacing files of the same names, and logs each member's name\n"
-           "and size in ARCHIVE.LOG beside the archive. The program waits for a key before it\n"
-           "begins; ESC between two members interrupts it.\n"
+           "current directory, and logs each member's name and size in ARCHIVE.LOG beside the\n"
+           "archive. A member replaces a file of its name only once it is written completely;\n"
+           "one that cannot be written completely (a full disk) is removed and logged as not\n"
+           "written. The program waits for a key before it begins; ESC between two members\n"
+           "interrupts it.\n"
            "\n"
            "Exit status: 0 every member was written, 1 an error ended the run (see the message)\n"
            "or the archive ends inside an entry, 2 ESC interrupted the run.\n"

@@ -1,5 +1,9 @@
 #include "tamble/Tamble.h"
 
+#include "common/AtomicFile.h"
+#include "common/IoError.h"
+#include "doslayer/DosError.h"
+#include "doslayer/DosPath.h"
 #include "doslayer/TextOps.h"
 #include "formats/hog/Hog.h"
 #include "formats/msn/Mission.h"
@@ -14,6 +18,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string_view>
 
 namespace quorvel::tamble {
@@ -26,8 +31,9 @@ void PrintUsage(std::ostream& out) {
     out << "Usage:\n"
         << "tamble [options] <msn/tamble> <levelsnames> <+XX secretlevel>\n"
         << "Possible options:\n"
-        << "-h <path of msn/tamble>. Default: " << DefaultArchiveDirectory << "\n"
-        << "-r <path of levelsnames>. Default: " << DefaultLevelDirectory << "\n"
+        << "-h:<path of msn/tamble>. Default: " << DefaultArchiveDirectory << "\n"
+        << "-r:<path of levelsnames>. Default: " << DefaultLevelDirectory << "\n"
+        << "(any one character may stand for the colon; a path ends with / or \\)\n"
         << "Enter filenames without extensions.\n"
         << "For levelsnames wildcards are allowed.\n"
         << "+XX secretlevel: XX must be replaced by the number of the level\n"
@@ -36,6 +42,12 @@ void PrintUsage(std::ostream& out) {
 
 struct SecretLevel {
     std::string name;
+    long levelNumber = 0;
+};
+
+// A "+N" argument's pattern, packed once the number of levels is known.
+struct SecretArgument {
+    std::string pattern;
     long levelNumber = 0;
 };
 
@@ -49,6 +61,17 @@ public:
 
 private:
     bool ConfirmOverwrite(const std::string& archivePath);
+    // Creates the temporary file that replaces `path` once the run is complete.
+    bool Create(std::optional<AtomicFile>& file, const std::string& path);
+    // Writes to the archive or the mission file; false, with the cause reported after
+    // `message`, when not every byte was written.
+    bool Write(AtomicFile& file, std::span<const std::byte> bytes, std::string_view message);
+    // Runs a step of writing either file; false, with `message` and the cause reported, when it
+    // fails.
+    template <typename Step> bool Attempt(Step&& step, std::string_view message);
+    void ReportCause(const IoError& error);
+    bool PackSecretLevels();
+    bool Finish();
     std::optional<std::string> ReadMissionName();
     std::optional<bool> ReadMultiplayerAnswer();
     bool WriteMissionLine(const std::string& line);
@@ -62,12 +85,15 @@ private:
     CommandLine commandLine_;
     std::istream& in_;
     std::ostream& out_;
-    File archive_;
-    File mission_;
+    std::optional<AtomicFile> archive_;
+    std::optional<AtomicFile> mission_;
     formats::HogEntryHeader header_; // reused for every level, as the name-field rules allow
     std::vector<std::string> levels_;
     std::vector<SecretLevel> secrets_;
+    std::vector<SecretArgument> secretArguments_;
+    std::set<std::string> packed_; // the names in the archive: each file is packed once
     bool skipped_ = false;
+    IoError createFault_{"", ""}; // why the last Create failed
 };
 
 int Packer::Run() {
@@ -78,16 +104,18 @@ int Packer::Run() {
         out_ << "HOG-file creating aborted.\n";
         return ExitStatus::Failure;
     }
-    if (!archive_.Create(archivePath)) {
+    if (!Create(archive_, archivePath)) {
         out_ << "Can't create HOG-file.\n";
+        ReportCause(createFault_);
         return ExitStatus::Failure;
     }
-    if (!archive_.Write(std::as_bytes(std::span(formats::HogSignature)))) {
-        out_ << "Can't write tamble-header.\n";
+    if (!Write(*archive_, std::as_bytes(std::span(formats::HogSignature)),
+               "Can't write tamble-header.")) {
         return ExitStatus::Failure;
     }
-    if (!mission_.Create(missionPath + ".msn")) {
+    if (!Create(mission_, missionPath + ".msn")) {
         out_ << "Can't create MSN-file.\n";
+        ReportCause(createFault_);
         return ExitStatus::Failure;
     }
 
@@ -123,24 +151,78 @@ int Packer::Run() {
                 break;
             }
         }
-        if (!PackArgument(arguments[i], levelNumber)) {
+        if (levelNumber != 0) {
+            secretArguments_.push_back({arguments[i], levelNumber});
+        } else if (!PackArgument(arguments[i], 0)) {
             return ExitStatus::Failure;
         }
     }
-
-    if (!archive_.Close()) {
-        out_ << "Can't write level.\n";
-        return ExitStatus::Failure;
-    }
-    if (!WriteLevelLists()) {
-        return ExitStatus::Failure;
-    }
-    if (!mission_.Close()) {
-        out_ << "Can't write MSN-file.\n";
+    if (!PackSecretLevels() || !WriteLevelLists() || !Finish()) {
         return ExitStatus::Failure;
     }
     ReportOrder();
     return skipped_ ? ExitStatus::CompleteWithSkips : ExitStatus::Success;
+}
+
+bool Packer::Create(std::optional<AtomicFile>& file, const std::string& path) {
+    try {
+        file.emplace(doslayer::ResolveDosPath(path));
+        return true;
+    } catch (const IoError& error) {
+        createFault_ = error;
+        return false;
+    }
+}
+
+bool Packer::Write(AtomicFile& file, std::span<const std::byte> bytes, std::string_view message) {
+    return Attempt(
+        [&] {
+            file.File().Write(
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        },
+        message);
+}
+
+template <typename Step> bool Packer::Attempt(Step&& step, std::string_view message) {
+    try {
+        step();
+        return true;
+    } catch (const IoError& error) {
+        out_ << message << "\n";
+        ReportCause(error);
+        return false;
+    }
+}
+
+// The system's reason and its DOS error number, as the other DOS programs show it.
+void Packer::ReportCause(const IoError& error) {
+    out_ << error.what() << ". Error code: " << doslayer::DosErrorFromIoError(error) << "\n";
+}
+
+// A secret level is attached to a level by its number in the final list, which levels of later
+// arguments extend: it is packed when that number is known, and only when the mission file can
+// list it, so that the archive holds exactly what the mission file names.
+bool Packer::PackSecretLevels() {
+    for (const SecretArgument& secret : secretArguments_) {
+        if (secret.levelNumber < 1 || secret.levelNumber > static_cast<long>(levels_.size())) {
+            out_ << "Illegal number " << secret.levelNumber << " for secret level.\n";
+            skipped_ = true;
+            continue;
+        }
+        if (!PackArgument(secret.pattern, secret.levelNumber)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Both files are flushed before either takes its place: the archive first, then the mission file
+// that names its levels, so that no failure leaves one new and the other missing.
+bool Packer::Finish() {
+    return Attempt([&] { archive_->File().Sync(); }, "Can't write level.") &&
+           Attempt([&] { mission_->File().Sync(); }, "Can't write MSN-file.") &&
+           Attempt([&] { archive_->Commit(); }, "Can't write level.") &&
+           Attempt([&] { mission_->Commit(); }, "Can't write MSN-file.");
 }
 
 bool Packer::ConfirmOverwrite(const std::string& archivePath) {
@@ -190,11 +272,8 @@ std::optional<bool> Packer::ReadMultiplayerAnswer() {
 }
 
 bool Packer::WriteMissionLine(const std::string& line) {
-    if (mission_.Write(line) && mission_.Write(formats::MissionLineEnd)) {
-        return true;
-    }
-    out_ << "Can't write MSN-file.\n";
-    return false;
+    const std::string text = line + std::string(formats::MissionLineEnd);
+    return Write(*mission_, std::as_bytes(std::span(text)), "Can't write MSN-file.");
 }
 
 bool Packer::PackArgument(const std::string& argument, long levelNumber) {
@@ -251,6 +330,10 @@ Packer::Packed Packer::PackLevel(const FoundFile& found, const std::string& dire
              << " is not a DOS name (NAME.EXT of at most 8 and 3 characters), skipped.\n";
         return Packed::Skipped;
     }
+    if (packed_.contains(found.dosName)) {
+        out_ << "Level " << directory << found.dosName << " is packed already.\n";
+        return Packed::Yes;
+    }
     if (found.size > UINT32_MAX) {
         out_ << "Level " << directory << found.dosName << " is larger than 4 GB, skipped.\n";
         return Packed::Skipped;
@@ -279,14 +362,11 @@ Packer::Packed Packer::PackLevel(const FoundFile& found, const std::string& dire
     // The size that precedes the data is the count of the bytes that follow it.
     header_.size = static_cast<std::uint32_t>(data.size());
     const auto headerBytes = header_.Encode();
-    if (!archive_.Write(std::as_bytes(std::span(headerBytes)))) {
-        out_ << "Can't write levelhead.\n";
+    if (!Write(*archive_, std::as_bytes(std::span(headerBytes)), "Can't write levelhead.") ||
+        !Write(*archive_, std::as_bytes(std::span(data)), "Can't write level.")) {
         return Packed::Stop;
     }
-    if (!archive_.Write(data)) {
-        out_ << "Can't write level.\n";
-        return Packed::Stop;
-    }
+    packed_.insert(found.dosName);
     out_ << "OK\n";
     return Packed::Yes;
 }
@@ -303,16 +383,10 @@ bool Packer::WriteLevelLists() {
     if (secrets_.empty()) {
         return true;
     }
-    // The count includes secret levels whose line is refused below.
     if (!WriteMissionLine(formats::MissionSecretCountLine(secrets_.size()))) {
         return false;
     }
     for (const SecretLevel& secret : secrets_) {
-        if (secret.levelNumber < 1 || secret.levelNumber > static_cast<long>(levels_.size())) {
-            out_ << "Illegal number " << secret.levelNumber << " for secret level.\n";
-            skipped_ = true;
-            continue;
-        }
         if (!WriteMissionLine(formats::MissionSecretLine(secret.name, secret.levelNumber))) {
             return false;
         }

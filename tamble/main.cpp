@@ -1,4 +1,5 @@
 #include "common/ExitStatus.h"
+#include "common/InterruptCleanup.h"
 #include "common/ProgramVersion.h"
 #include "tamble/Tamble.h"
 
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     // done: the archive and the mission file are what counts. Writes to the report then fail
     // quietly.
     std::signal(SIGPIPE, SIG_IGN);
+    // A run ended by Ctrl+C or a termination leaves no temporary file of its own behind.
+    quorvel::InstallInterruptCleanup();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (quorvel::AsksForVersion(args)) {
         std::cout << quorvel::VersionNotice("tamble");

@@ -22,6 +22,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,6 +128,13 @@ public:
         }
         Record(status);
         return false;
+    }
+
+    // Waits until standard output holds `text`, then stops the child with SIGSTOP, in the midst of
+    // what it does next. False when the text did not come within `limit`, or the child ended
+    // before it could be stopped.
+    bool PauseOnceOutputHolds(std::string_view text, std::chrono::milliseconds limit) {
+        return WaitUntil([&] { return Out().find(text) != std::string::npos; }, limit) && Pause();
     }
 
     // Collects the output until `ready` holds, the child ends or `limit` has passed; whether

@@ -4,7 +4,6 @@
 #include "doslayer/Keyboard.h"
 #include "doslayer/TranscriptScreen.h"
 #include "formats/msn/Mission.h"
-#include "quiltex/MissionReader.h"
 #include "testkit/ChildProcess.h"
 #include "testkit/FileSizeLimit.h"
 #include "testkit/HogBuilder.h"
@@ -83,48 +82,6 @@ const std::string ExpectedProgress = "Creating MYGAME.HOG\n"
                                      "Working with ABCDEFGHI.RDL\n"
                                      "Working with SECRET1.RDL\n";
 
-// The mission file is read in blocks, once; its lines are cut exactly as the DOS programs cut
-// them from reads of 129 bytes: the bytes before the first CR or LF among them (all of
-// them when there is none), a CR LF within them one line end, across block ends too.
-TEST(MissionLines, CutsTheLinesAsTheTextLineReaderDoes) {
-    const auto repeated = [](char c, std::size_t n) { return std::string(n, c); };
-    std::string many;
-    std::vector<std::string> manyLines;
-    for (int i = 0; i < 9000; ++i) {
-        manyLines.push_back("LEVEL" + std::to_string(i) + ".RDL");
-        many += manyLines.back() + "\r\n";
-    }
-    const struct Case {
-        std::string content;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {"ab\r\ncd\nef\rgh", {"ab", "cd", "ef", "gh"}},
-        {"\r\n\n\r", {"", "", ""}},
-        {repeated('x', 200), {repeated('x', 129), repeated('x', 71)}},
-        // A CR as the last byte read: its LF comes as an empty line of its own.
-        {repeated('x', 128) + "\r\nyy", {repeated('x', 128), "", "yy"}},
-        {repeated('x', 300) + "\n" + repeated('y', 129),
-         {repeated('x', 129), repeated('x', 129), repeated('x', 42), repeated('y', 129)}},
-        {many, manyLines},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.content.substr(0, 20));
-        const TempDir scratch(TempDir::Current);
-        WriteFile("M.MSN", c.content);
-        doslayer::DosFiles files;
-        const auto mission = files.OpenDosFile("M.MSN", doslayer::OpenReadDenyNone);
-        ASSERT_TRUE(mission);
-        quiltex::MissionLines lines(files, *mission);
-        std::vector<std::string> read;
-        quiltex::TextLineResult line = lines.Next();
-        for (; line.status == doslayer::ReadStatus::Data; line = lines.Next()) {
-            read.push_back(line.line);
-        }
-        EXPECT_EQ(line.status, doslayer::ReadStatus::EndOfFile);
-        EXPECT_EQ(read, c.lines);
-    }
-}
-
 class LineEnds : public testing::TestWithParam<std::string> {};
 
 TEST_P(LineEnds, BuildsTheArchiveInLineOrder) {
@@ -177,66 +134,81 @@ TEST(Quiltex, WithoutArgumentSaysWhatToGive) {
                        "as in QUILTEX MYGAME.MSN \n");
 }
 
-struct FailureCase {
-    const char* what;
-    std::string mission;
-    std::string tail; // of the transcript after the progress lines that come before
-    std::string archive;
-};
+const std::string OldArchive = HogBuilder().Entry("OLD.RDL", "the archive of before").Text();
 
-TEST(Quiltex, ErrorsEndTheRunWithTheArchiveClosed) {
-    const FailureCase cases[] = {
-        {"missing level file", "LEVEL01.RDL\r\nMISSING.RDL\r\nSECRET1.RDL\r\n",
-         "Creating MYGAME.HOG\nWorking with LEVEL01.RDL\nWorking with MISSING.RDL\n"
+// Mission files as users write them: the archive holds what the game would play, every line
+// that names no file an archive can hold is reported with its number, and a run that fails
+// leaves the archive of before as it was.
+TEST(Quiltex, MissionFilesAsUsersWriteThem) {
+    const struct Case {
+        const char* what;
+        std::string mission;
+        int status;
+        std::string tail; // of the transcript after "Creating MYGAME.HOG"
+        std::string archive;
+    } cases[] = {
+        {"a mission name with dots", "name = C.O.D.\r\nnum_levels = 1\r\nLEVEL01.RDL\r\n", 0,
+         "Working with LEVEL01.RDL\n", HogBuilder().Entry("LEVEL01.RDL", "level one").Text()},
+        {"keyword lines in any order, levels without a dot",
+         "num_levels = 2\nLEVEL01.RDL\ntype = normal\nname = A.B mission\nNODOT\n"
+         "num_secrets = 1\nSECRET1.RDL,1\n",
+         0, "Working with LEVEL01.RDL\nWorking with NODOT\nWorking with SECRET1.RDL\n",
+         HogBuilder()
+             .Entry("LEVEL01.RDL", "level one")
+             .Entry("NODOT", "no dot")
+             .Entry("SECRET1.RDL", "secret")
+             .Text()},
+        {"directory prefixes and names too long are reported and skipped",
+         "levels\\LEVEL01.RDL\r\nLEVEL02.RDL\r\n  lv/x.rdl ; comment\r\nLEVEL01.RDLXXX\r\n", 3,
+         "Line 1 skipped, level file name with a directory part: levels\\LEVEL01.RDL\n"
+         "Working with LEVEL02.RDL\n"
+         "Line 3 skipped, level file name with a directory part: lv/x.rdl ; comment\n"
+         "Line 4 skipped, level file name longer than 13 characters: LEVEL01.RDLXXX\n",
+         HogBuilder().Entry("LEVEL02.RDL", "").Text()},
+        {"counts that disagree with the lines",
+         "num_levels = 5\r\nLEVEL01.RDL\r\nnum_secrets = 2\r\n", 0, "Working with LEVEL01.RDL\n",
+         HogBuilder().Entry("LEVEL01.RDL", "level one").Text()},
+        {"no level lines", "name = empty\r\n", 0, "", "DHF"},
+        {"a missing level file", "LEVEL01.RDL\r\nMISSING.RDL\r\nSECRET1.RDL\r\n", 1,
+         "Working with LEVEL01.RDL\nWorking with MISSING.RDL\n"
          "Error opening RDL file: MISSING.RDL\nError code: 2\n",
-         HogBuilder().Entry("LEVEL01.RDL", "level one").Text()},
-        {"level name longer than 13 characters", "LEVEL01.RDL\r\nLEVEL01.RDLXXX\r\n",
-         "Creating MYGAME.HOG\nWorking with LEVEL01.RDL\nWorking with LEVEL01.RDLXXX\n"
-         "Level file name longer than 13 characters: LEVEL01.RDLXXX\n",
-         HogBuilder().Entry("LEVEL01.RDL", "level one").Text()},
-        {"the archive itself as a level file", "MYGAME.HOG\r\n",
-         "Creating MYGAME.HOG\nWorking with MYGAME.HOG\n"
-         "Error opening RDL file: MYGAME.HOG\nError code: 32\n",
-         "DHF"},
-        {"a mission name with an early dot", "name = A.B mission\r\nLEVEL01.RDL\r\n",
-         "Creating MYGAME.HOG\nWorking with name\nError opening RDL file: name\nError code: 2\n",
-         "DHF"},
+         OldArchive},
+        {"the archive itself as a level file", "LEVEL01.RDL\r\nmygame.hog\r\n", 1,
+         "Working with LEVEL01.RDL\nWorking with mygame.hog\n"
+         "Error opening RDL file: mygame.hog\nError code: 32\n",
+         OldArchive},
     };
-    for (const FailureCase& c : cases) {
+    for (const Case& c : cases) {
         const TempDir scratch(TempDir::Current);
         WriteFile("MYGAME.MSN", c.mission);
+        WriteFile("MYGAME.HOG", OldArchive);
         WriteLevels();
+        WriteFile("NODOT", "no dot");
         const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
-        EXPECT_EQ(outcome.status, 1) << c.what;
-        EXPECT_EQ(outcome.transcript, Banner + c.tail) << c.what;
+        EXPECT_EQ(outcome.status, c.status) << c.what;
+        EXPECT_EQ(outcome.transcript, Banner + "Creating MYGAME.HOG\n" + c.tail) << c.what;
         EXPECT_EQ(ReadText("MYGAME.HOG"), c.archive) << c.what;
+        // Nothing is left beside it: the new archive took the old one's place, or went.
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) {
+            ++files;
+        }
+        EXPECT_EQ(files, 7u) << c.what;
     }
-}
-
-TEST(Quiltex, SkipsLinesWithoutAnEarlyDot) {
-    const TempDir scratch(TempDir::Current);
-    std::filesystem::create_directory("levels");
-    WriteFile("levels/LEVEL01.RDL", "in a directory");
-    WriteFile("MYGAME.MSN", "levels\\LEVEL01.RDL\r\n\r\nnum_secrets = 3\r\nSECRET1.RDL,1\r\n");
-    WriteLevels();
-    const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(ReadText("MYGAME.HOG"), HogBuilder().Entry("SECRET1.RDL", "secret").Text());
 }
 
 TEST(Quiltex, LevelPathsCountFromTheCurrentDirectory) {
     const TempDir scratch(TempDir::Current);
-    std::filesystem::create_directories("m.d/lv");
-    std::filesystem::create_directory("lv");
-    WriteFile("lv/A.RDL", "from the current directory");
-    WriteFile("m.d/lv/A.RDL", "beside the mission");
-    WriteFile("m.d/mission.msn", "lv\\a.rdl\n");
+    std::filesystem::create_directory("m.d");
+    WriteFile("A.RDL", "from the current directory");
+    WriteFile("m.d/A.RDL", "beside the mission");
+    WriteFile("m.d/mission.msn", "a.rdl\n");
     const Outcome outcome = RunQuiltexWith({"m.d/mission.msn"});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.transcript, Banner + "Creating m.d/MISSION.HOG\nWorking with lv\\a.rdl\n");
+    EXPECT_EQ(outcome.transcript, Banner + "Creating m.d/MISSION.HOG\nWorking with a.rdl\n");
     // The name as the line gives it; the file found without regard to case.
     EXPECT_EQ(ReadText("m.d/MISSION.HOG"),
-              HogBuilder().Entry("lv\\a.rdl", "from the current directory").Text());
+              HogBuilder().Entry("a.rdl", "from the current directory").Text());
 }
 
 TEST(Quiltex, NeverOverwritesTheMissionFile) {
@@ -267,15 +239,54 @@ TEST(Quiltex, MissingMissionFile) {
     EXPECT_FALSE(std::filesystem::exists("NONE.HOG"));
 }
 
-TEST(Quiltex, FullDiskIsAFailedWrite) {
+// A full disk at any point of the archive: the message and its DOS error code, and the archive
+// of before as it was, with nothing left beside it.
+TEST(Quiltex, FullDiskKeepsTheArchiveOfBefore) {
+    const struct Case {
+        rlim_t limit;
+        std::string tail;
+    } cases[] = {
+        {0, "Error writing .HOG header bytes.\nError code: 39\n"},
+        {25, "Working with LEVEL01.RDL\nError writing to .HOG file.\nError code: 39\n"},
+        {1000, "Working with LEVEL01.RDL\nWorking with LEVEL02.RDL\nWorking with ABCDEFGHI.RDL\n"
+               "Error writing to .HOG file.\nError code: 39\n"},
+    };
+    for (const Case& c : cases) {
+        const TempDir scratch(TempDir::Current);
+        WriteFile("MYGAME.MSN", PackerMission());
+        WriteFile("MYGAME.HOG", OldArchive);
+        WriteLevels();
+        Outcome outcome;
+        {
+            quorvel::testing::FileSizeLimit full(c.limit);
+            outcome = RunQuiltexWith({"MYGAME.MSN"});
+        }
+        EXPECT_EQ(outcome.status, 1) << c.limit;
+        EXPECT_EQ(outcome.transcript, Banner + "Creating MYGAME.HOG\n" + c.tail) << c.limit;
+        EXPECT_EQ(ReadText("MYGAME.HOG"), OldArchive) << c.limit;
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) {
+            ++files;
+        }
+        EXPECT_EQ(files, 6u) << c.limit;
+    }
+}
+
+// Killed outright while it copies a level: the archive of before is untouched.
+TEST(QuiltexProgram, KilledWhileWritingKeepsTheArchiveOfBefore) {
     const TempDir scratch(TempDir::Current);
-    WriteFile("MYGAME.MSN", PackerMission());
+    WriteFile("MYGAME.MSN", "LEVEL01.RDL\r\nBIG.RDL\r\n");
+    WriteFile("MYGAME.HOG", OldArchive);
     WriteLevels();
-    quorvel::testing::FileSizeLimit full(0);
-    const Outcome outcome = RunQuiltexWith({"MYGAME.MSN"});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.transcript, Banner + "Creating MYGAME.HOG\n"
-                                           "Error writing .HOG header bytes.\nError code: 39\n");
+    WriteFile("BIG.RDL", std::string(64 << 20, 'b'));
+    auto child =
+        quorvel::testing::ChildProcess::Program({QUILTEX_PROGRAM, "MYGAME.MSN"}, {.input = "x"});
+    ASSERT_TRUE(child.PauseOnceOutputHolds("Working with BIG.RDL", std::chrono::seconds(10)))
+        << child.Out();
+    EXPECT_EQ(ReadText("MYGAME.HOG"), OldArchive);
+    child.Signal(SIGKILL);
+    child.Wait();
+    EXPECT_EQ(ReadText("MYGAME.HOG"), OldArchive);
 }
 
 TEST(Quiltex, TheSizeInAHeaderIsTheSizeCopied) {

@@ -2,8 +2,8 @@
 // it was.
 
 #include "formats/bmp/BmpCheck.h"
-#include "tests/quorvel-cli/CliFixtures.h"
 #include "testkit/WavFixtures.h"
+#include "tests/quorvel-cli/CliFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -368,7 +368,7 @@ TEST(CliHelp, ProgramAndEveryCommandHaveHelp) {
     EXPECT_EQ(program.status, 0);
     EXPECT_TRUE(program.out.starts_with("Usage: quorvel-cli [--data FILE] COMMAND"));
     for (const char* command :
-         {"info", "list", "export", "export-all", "replace", "save", "import-all"}) {
+         {"info", "list", "export", "export-all", "replace", "save", "import-all", "mission"}) {
         const CliRun run = RunCli({command, "--help"});
         EXPECT_EQ(run.status, 0) << command;
         EXPECT_TRUE(run.out.starts_with("Usage: quorvel-cli " + std::string(command) + " "))

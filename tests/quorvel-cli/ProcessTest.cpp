@@ -1,8 +1,8 @@
 // The program as a process: exit statuses, standard output and standard error as a script sees
 // them.
 
-#include "tests/quorvel-cli/CliFixtures.h"
 #include "testkit/ChildProcess.h"
+#include "tests/quorvel-cli/CliFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Saves and exports whose output exists and is no regular file: refused, nothing written.
 
-#include "tests/quorvel-cli/CliFixtures.h"
 #include "testkit/Unprivileged.h"
+#include "tests/quorvel-cli/CliFixtures.h"
 
 #include <sys/stat.h>
 

@@ -417,29 +417,70 @@ TEST(Sunderix, RefusesToReplaceTheArchiveOrTheLog) {
     EXPECT_EQ(ReadText("A.LOG"), archive);
 }
 
-TEST(Sunderix, FullDiskIsAFailedWrite) {
+// A full disk: a member that could not be written completely is removed, or, where a file of its
+// name was there before, that file stays as it was; the log says the member failed. A log that
+// cannot be written completely does not replace the log of before.
+TEST(Sunderix, AFullDiskLeavesNoPartialMemberAndKeepsTheFilesOfBefore) {
     const TempDir scratch(TempDir::Current);
     const std::string data(100000, 'a');
     WriteFile("F.HOG", HogBuilder().Entry("A.RDL", data).Entry("B.RDL", "b").Text());
-    Outcome outcome;
-    {
-        quorvel::testing::FileSizeLimit full(1000); // room for the log, not for the member
-        outcome = Split({"F.HOG"});
+    const std::string transcript = Banner + "A.RDL      100000\nError writing to new file.\n"
+                                            "Error code: 39\nResults logged to file F.LOG\n";
+    const std::string log = LogHead("F.HOG") + "A.RDL            100000\r\n"
+                                               "A.RDL            not written (Error code: 39)\r\n";
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before);
+        if (before) {
+            WriteFile("A.RDL", "the member of before");
+        }
+        Outcome outcome;
+        {
+            quorvel::testing::FileSizeLimit full(1000); // room for the log, not for the member
+            outcome = Split({"F.HOG"});
+        }
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.transcript, transcript);
+        EXPECT_EQ(ReadText("F.LOG"), log);
+        EXPECT_EQ(std::filesystem::exists("A.RDL"), before);
+        if (before) {
+            EXPECT_EQ(ReadText("A.RDL"), "the member of before");
+        }
+        EXPECT_FALSE(std::filesystem::exists("B.RDL"));
     }
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.transcript, Banner + "A.RDL      100000\nError writing to new file.\n"
-                                           "Error code: 39\nResults logged to file F.LOG\n");
-    EXPECT_EQ(ReadText("F.LOG"), LogHead("F.HOG") + "A.RDL            100000\r\n");
-    EXPECT_EQ(ReadText("A.RDL"), data.substr(0, 1000));
-    EXPECT_FALSE(std::filesystem::exists("B.RDL"));
 
+    Outcome outcome;
     {
         quorvel::testing::FileSizeLimit full(10);
         outcome = Split({"F.HOG"});
     }
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.transcript, Banner + "Error writing to log file.\nError code: 39\n"
-                                           "Results logged to file F.LOG\n");
+    EXPECT_EQ(outcome.transcript, Banner + "Error writing to log file.\nError code: 39\n");
+    EXPECT_EQ(ReadText("F.LOG"), log);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A.RDL", "F.HOG", "F.LOG"}));
+}
+
+// Killed outright while it copies a member: the file of that name from before and the log of
+// before are untouched.
+TEST(SunderixProgram, KilledWhileSplittingKeepsTheFilesOfBefore) {
+    const TempDir scratch(TempDir::Current);
+    WriteFile("F.HOG", HogBuilder().Entry("BIG.RDL", std::string(64 << 20, 'b')).Text());
+    WriteFile("BIG.RDL", "the member of before");
+    WriteFile("F.LOG", "the log of before");
+    auto child =
+        quorvel::testing::ChildProcess::Program({SUNDERIX_PROGRAM, "F.HOG"}, {.input = "x"});
+    if (!child.PauseOnceOutputHolds("BIG.RDL      ", std::chrono::seconds(10))) {
+        ASSERT_NE(child.Out().find("BIG.RDL      "), std::string::npos) << child.Out();
+        GTEST_SKIP() << "the copy ended before the run could be stopped";
+    }
+    child.Signal(SIGKILL);
+    child.Wait();
+    EXPECT_EQ(ReadText("BIG.RDL"), "the member of before");
+    EXPECT_EQ(ReadText("F.LOG"), "the log of before");
 }
 
 // The members' lines are held back and written in blocks; whatever ends the run, the log lists
@@ -466,6 +507,8 @@ TEST(Sunderix, TheLogListsEveryMemberWhateverEndsTheRun) {
         LogHead("../F.HOG") + "M1.RDL           1\r\nM2.RDL           1\r\n";
     EXPECT_EQ(ReadText("../F.LOG"), headAndTwo);
     std::filesystem::current_path("..");
+    // A new log: one that replaced the log of before would be written only when complete.
+    std::filesystem::remove("F.LOG");
 
     constexpr std::size_t limit = 1000;
     std::string screen = Banner;

@@ -1,5 +1,6 @@
 #include "tamble/Tamble.h"
 
+#include "formats/msn/MissionContents.h"
 #include "testkit/ChildProcess.h"
 #include "testkit/HogBuilder.h"
 #include "testkit/TempDir.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -85,8 +87,10 @@ protected:
 const char* const Usage = "Usage:\n"
                           "tamble [options] <msn/tamble> <levelsnames> <+XX secretlevel>\n"
                           "Possible options:\n"
-                          "-h <path of msn/tamble>. Default: ../\n"
-                          "-r <path of levelsnames>. Default: levels/\n"
+                          "-h:<path of msn/tamble>. Default: ../\n"
+                          "-r:<path of levelsnames>. Default: levels/\n"
+                          "(any one character may stand for the colon; a path ends with / or "
+                          "\\)\n"
                           "Enter filenames without extensions.\n"
                           "For levelsnames wildcards are allowed.\n"
                           "+XX secretlevel: XX must be replaced by the number of the level\n"
@@ -140,14 +144,16 @@ TEST_F(TambleRun, HeaderReuseEmptyLevelsSortingAndAnswers) {
     EXPECT_EQ(Run({"-h:", "M", "LONG*", "A", "LEVEL*", "+0", "A"}, "\n   Big. Mission\r\nxq\ny"),
               ExitStatus::Success);
     // The name field keeps the tail of the longer names before it; sizes of 0 are entries too.
+    // A file named twice is listed twice and packed once.
     using namespace std::string_literals;
     EXPECT_EQ(ReadText(root_ / "work" / "M.hog"), HogBuilder()
                                                       .Entry("LONGNAME.RDL", "long")
                                                       .Entry("A.RDL\0ME.RDL"s, "")
                                                       .Entry("LEVEL10.RDL"s, "10")
                                                       .Entry("LEVEL2.RDL"s, "2")
-                                                      .Entry("A.RDL\0.RDL"s, "")
                                                       .Text());
+    EXPECT_NE(output_.find("Level levels/A.RDL is packed already.\n"), std::string::npos)
+        << output_;
     EXPECT_EQ(ReadText(root_ / "work" / "M.msn"), "name = Big. Mission\r\n"
                                                   "type = anarchy\r\n"
                                                   "num_levels = 5\r\n"
@@ -231,60 +237,128 @@ TEST_F(TambleRun, SkippedFilesAndIllegalSecretNumbersAreReported) {
     EXPECT_NE(
         output_.find("Illegal number 9 for secret level.\nOrder of levels.\n1. LEVEL01.RDL\n"),
         std::string::npos);
-    // The illegal secret level is packed and counted, but not listed.
-    EXPECT_EQ(ReadText(root_ / "M.hog"),
-              HogBuilder().Entry("LEVEL01.RDL", "one").Entry("SECRET1.RDL", "s").Text());
-    EXPECT_EQ(
-        ReadText(root_ / "M.msn"),
-        "name = Name\r\ntype = normal\r\nnum_levels = 1\r\nLEVEL01.RDL\r\nnum_secrets = 1\r\n");
+    // The illegal secret level is neither packed nor counted nor listed.
+    EXPECT_EQ(ReadText(root_ / "M.hog"), HogBuilder().Entry("LEVEL01.RDL", "one").Text());
+    EXPECT_EQ(ReadText(root_ / "M.msn"),
+              "name = Name\r\ntype = normal\r\nnum_levels = 1\r\nLEVEL01.RDL\r\n");
 }
 
-TEST_F(TambleRun, EndOfInputAtAQuestionStopsWithWhatWasWritten) {
+// The mission file and the archive always agree: every line names a member, every member has a
+// line, the counts are the lines' counts, and each file is packed once.
+TEST_F(TambleRun, TheMissionFileAndTheArchiveAgree) {
+    Level("level01.rdl", "one");
+    Level("level02.rdl", "two");
+    Level("secret.rdl", "s");
+    EXPECT_EQ(Run({"M", "+2", "LEVEL01", "+2", "SECRET", "LEVEL*", "+9", "LEVEL02"}, "N\nn\n"),
+              ExitStatus::CompleteWithSkips);
+    EXPECT_NE(output_.find("Illegal number 9 for secret level.\n"), std::string::npos);
+    EXPECT_EQ(ReadText(root_ / "M.hog"), HogBuilder()
+                                             .Entry("LEVEL01.RDL", "one")
+                                             .Entry("LEVEL02.RDL", "two")
+                                             .Entry("SECRET.RDL", "s")
+                                             .Text());
+    const std::string mission = ReadText(root_ / "M.msn");
+    EXPECT_EQ(mission,
+              "name = N\r\ntype = normal\r\nnum_levels = 2\r\nLEVEL01.RDL\r\nLEVEL02.RDL\r\n"
+              "num_secrets = 2\r\nLEVEL01.RDL,2\r\nSECRET.RDL,2\r\n");
+    // Read back as the game and the archive builder read them: the same names on both sides.
+    const auto contents = quorvel::formats::ReadMissionContents(
+        std::span(reinterpret_cast<const std::uint8_t*>(mission.data()), mission.size()));
+    std::set<std::string> listed;
+    for (const auto& level : contents.levels) {
+        listed.insert(level.name);
+    }
+    for (const auto& secret : contents.secretLevels) {
+        listed.insert(secret.name);
+    }
+    std::set<std::string> packed;
+    const std::string archive = ReadText(root_ / "M.hog");
+    for (const auto& member :
+         quorvel::formats::WalkHog(
+             std::span(reinterpret_cast<const std::uint8_t*>(archive.data()), archive.size()))
+             .members) {
+        packed.insert(member.name);
+    }
+    EXPECT_EQ(listed, packed);
+    EXPECT_EQ(contents.Keyword("num_levels")->value, std::to_string(contents.levels.size()));
+    EXPECT_EQ(contents.Keyword("num_secrets")->value, std::to_string(contents.secretLevels.size()));
+}
+
+TEST_F(TambleRun, EndOfInputAtAQuestionStopsAndWritesNothing) {
     Level("level01.rdl", "one");
     EXPECT_EQ(Run({"M", "LEVEL*"}, "  \n"), ExitStatus::Failure);
     EXPECT_EQ(output_,
               "Tamble\nOpening file ../M.hog...\nName of mission:\nNo mission name given.\n");
-    EXPECT_EQ(ReadText(root_ / "M.hog"), "DHF");
 
-    EXPECT_EQ(Run({"M", "LEVEL*"}, "y\nName\nxqz"), ExitStatus::Failure);
+    EXPECT_EQ(Run({"M", "LEVEL*"}, "Name\nxqz"), ExitStatus::Failure);
     EXPECT_NE(output_.find("(y/n)\nNo answer given.\n"), std::string::npos);
-    EXPECT_EQ(ReadText(root_ / "M.msn"), "name = Name\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
 }
 
-TEST_F(TambleRun, WriteFailuresStopTheRunAndKeepWhatWasWritten) {
-    // The file-size limit fails every write beyond it; the mission file's first two lines take 28
-    // bytes, the archive's signature and first header 20.
+// A full disk wherever it strikes: the message, its cause, and the archive and mission file of
+// before as they were, with nothing left beside them. The file-size limit stands in for the
+// full disk: the mission file's first two lines take 28 bytes, the archive's signature and first
+// header 20.
+TEST_F(TambleRun, AFullDiskKeepsTheArchiveAndMissionFileOfBefore) {
     struct Case {
         rlim_t fileSizeLimit;
         std::vector<std::string> levels;
         std::string outputEnd;
-        std::string archive;
     };
+    const std::string cause = "Disk full. Error code: 39\n";
     const Case cases[] = {
-        {0, {"one"}, "Opening file ../M.hog...\nCan't write tamble-header.\n", ""},
-        {10, {"one"}, "Name of mission:Can't write MSN-file.\n", "DHF"},
+        {0, {"one"}, "Can't write tamble-header.\n" + cause},
+        {10, {"one"}, "Name of mission:Can't write MSN-file.\n" + cause},
         {30,
          {"1", "2"},
-         "Opening level levels/LEVEL02.RDL...Reading level...Can't write levelhead.\n",
-         HogBuilder().Entry("LEVEL01.RDL", "1").Text() + "LEVEL02.R"},
+         "Opening level levels/LEVEL02.RDL...Reading level...Can't write levelhead.\n" + cause},
         {30,
          {std::string(20, 'x')},
-         "Opening level levels/LEVEL01.RDL...Reading level...Can't write level.\n",
-         HogBuilder().Entry("LEVEL01.RDL", std::string(20, 'x')).Text().substr(0, 30)},
+         "Opening level levels/LEVEL01.RDL...Reading level...Can't write level.\n" + cause},
+        {40, {"1"}, "Can't write MSN-file.\n" + cause},
     };
     for (const Case& c : cases) {
-        fs::remove(root_ / "M.hog");
-        fs::remove(root_ / "M.msn");
-        fs::remove_all(root_ / "work" / "levels");
-        fs::create_directory(root_ / "work" / "levels");
-        for (std::size_t i = 0; i < c.levels.size(); ++i) {
-            Level("level0" + std::to_string(i + 1) + ".rdl", c.levels[i]);
+        for (const bool before : {true, false}) {
+            ClearFolders();
+            if (before) {
+                WriteFile(root_ / "M.hog", "old archive");
+                WriteFile(root_ / "M.msn", "old mission");
+            }
+            fs::create_directory(root_ / "work" / "levels");
+            for (std::size_t i = 0; i < c.levels.size(); ++i) {
+                Level("level0" + std::to_string(i + 1) + ".rdl", c.levels[i]);
+            }
+            const ChildRun run =
+                RunInChild({"M", "LEVEL*"}, before ? "y\nName\nn\n" : "Name\nn\n", c.fileSizeLimit);
+            EXPECT_EQ(run.status, ExitStatus::Failure) << c.outputEnd;
+            EXPECT_TRUE(run.output.ends_with(c.outputEnd)) << run.output;
+            if (before) {
+                EXPECT_EQ(ReadText(root_ / "M.hog"), "old archive");
+                EXPECT_EQ(ReadText(root_ / "M.msn"), "old mission");
+            }
+            // A new mission leaves nothing, not even a partial file under the real name.
+            EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()),
+                      before ? 3 : 1);
         }
-        const ChildRun run = RunInChild({"M", "LEVEL*"}, "Name\nn\n", c.fileSizeLimit);
-        EXPECT_EQ(run.status, ExitStatus::Failure) << c.outputEnd;
-        EXPECT_TRUE(run.output.ends_with(c.outputEnd)) << run.output;
-        EXPECT_EQ(ReadText(root_ / "M.hog"), c.archive);
     }
+}
+
+// Killed outright while it packs: the archive and the mission file of before are untouched.
+TEST_F(TambleRun, KilledWhilePackingKeepsTheFilesOfBefore) {
+    WriteFile(root_ / "M.hog", "old archive");
+    WriteFile(root_ / "M.msn", "old mission");
+    Level("level01.rdl", "one");
+    Level("level02.rdl", std::string(64 << 20, 'b'));
+    auto child = quorvel::testing::ChildProcess::Program({TAMBLE_BINARY, "M", "LEVEL*"},
+                                                         {.input = "y\nName\nn\n"});
+    ASSERT_TRUE(
+        child.PauseOnceOutputHolds("LEVEL02.RDL...Reading level...", std::chrono::seconds(10)))
+        << child.Out();
+    EXPECT_EQ(ReadText(root_ / "M.hog"), "old archive");
+    child.Signal(SIGKILL);
+    child.Wait();
+    EXPECT_EQ(ReadText(root_ / "M.hog"), "old archive");
+    EXPECT_EQ(ReadText(root_ / "M.msn"), "old mission");
 }
 
 TEST_F(TambleRun, FifosAndDevicesAreRefusedWithoutWaitingOnThem) {
@@ -308,11 +382,12 @@ TEST_F(TambleRun, FifosAndDevicesAreRefusedWithoutWaitingOnThem) {
         bool fifo; // else a link to /dev/null
         std::string outputEnd;
     };
+    const std::string refused = "Not a regular file. Error code: 5\n";
     const Target targets[] = {
-        {"F.hog", true, "Opening file ../F.hog...\nCan't create HOG-file.\n"},
-        {"N.hog", false, "Opening file ../N.hog...\nCan't create HOG-file.\n"},
-        {"G.msn", true, "Opening file ../G.hog...\nCan't create MSN-file.\n"},
-        {"D.msn", false, "Opening file ../D.hog...\nCan't create MSN-file.\n"},
+        {"F.hog", true, "Opening file ../F.hog...\nCan't create HOG-file.\n" + refused},
+        {"N.hog", false, "Opening file ../N.hog...\nCan't create HOG-file.\n" + refused},
+        {"G.msn", true, "Opening file ../G.hog...\nCan't create MSN-file.\n" + refused},
+        {"D.msn", false, "Opening file ../D.hog...\nCan't create MSN-file.\n" + refused},
     };
     for (const Target& t : targets) {
         const fs::path path = root_ / t.name;
