@@ -26,5 +26,7 @@ struct CommandGroup {
 
 // The subcommands of "hog".
 const std::vector<Command>& HogCommands();
+// The subcommands of "mission".
+const std::vector<Command>& MissionCommands();
 
 } // namespace quorvel::cli

@@ -13,7 +13,6 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io);
 int RunReplace(const ParsedArgs& args, CliStreams& io);
 int RunSave(const ParsedArgs& args, CliStreams& io);
 int RunImportAll(const ParsedArgs& args, CliStreams& io);
-int RunMission(const ParsedArgs& args, CliStreams& io); // "mission check"
 
 // Throws CliUsageError unless there are exactly `count` operands.
 void ExpectOperands(const ParsedArgs& args, std::size_t count, const char* what);

@@ -134,6 +134,18 @@ A changed file is read as replace reads it: any picture or sound file it accepts
 )";
 
 const char* const MissionHelp =
+    R"(Usage: quorvel-cli mission COMMAND [ARGUMENTS]
+
+Checks mission files, the game's list of a mission's levels.
+
+Commands:
+  check FILE.MSN [FILE.HOG]           what the mission file names that its archive or folder
+                                      does not hold, and the lines the game would skip
+
+COMMAND --help shows the help of a command.
+)";
+
+const char* const MissionCheckHelp =
     R"(Usage: quorvel-cli mission check FILE.MSN [FILE.HOG]
 
 Reads a mission file as the game and quiltex read it and reports, each as FILE.MSN:LINE: TEXT on

@@ -12,5 +12,6 @@ extern const char* const ReplaceHelp;
 extern const char* const SaveHelp;
 extern const char* const ImportAllHelp;
 extern const char* const MissionHelp;
+extern const char* const MissionCheckHelp;
 
 } // namespace quorvel::cli

@@ -4,7 +4,8 @@
 #include "common/BinaryFile.h"
 #include "formats/hog/Hog.h"
 #include "formats/msn/MissionContents.h"
-#include "quorvel-cli/Commands.h"
+#include "quorvel-cli/CommandTable.h"
+#include "quorvel-cli/HelpTexts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -262,16 +263,16 @@ private:
 };
 
 int RunMissionCheck(const ParsedArgs& args, CliStreams& io) {
-    if (args.operands.size() < 2 || args.operands.size() > 3) {
+    if (args.operands.empty() || args.operands.size() > 2) {
         throw CliUsageError("mission check takes FILE.MSN and, optionally, FILE.HOG");
     }
-    const std::string& missionPath = args.operands[1];
+    const std::string& missionPath = args.operands[0];
     const std::vector<std::uint8_t> text =
         OnFile(missionPath, [&] { return ReadWholeFile(missionPath, MissionSizeLimit); });
     const formats::MissionContents contents = formats::ReadMissionContents(text);
     MissionCheck check(missionPath, contents, io.out);
-    if (args.operands.size() == 3) {
-        const std::string& archivePath = args.operands[2];
+    if (args.operands.size() == 2) {
+        const std::string& archivePath = args.operands[1];
         const ArchiveLevels archive =
             OnFile(archivePath, [&] { return ArchiveLevels(archivePath); });
         if (const auto offset = archive.CutShortAt()) {
@@ -292,14 +293,11 @@ int RunMissionCheck(const ParsedArgs& args, CliStreams& io) {
 
 } // namespace
 
-int RunMission(const ParsedArgs& args, CliStreams& io) {
-    if (args.operands.empty()) {
-        throw CliUsageError("missing mission command (check)");
-    }
-    if (args.operands.front() != "check") {
-        throw CliUsageError("unknown mission command '" + args.operands.front() + "'");
-    }
-    return RunMissionCheck(args, io);
+const std::vector<Command>& MissionCommands() {
+    static const std::vector<Command> commands = {
+        {"check", RunMissionCheck, MissionCheckHelp, {}, {}},
+    };
+    return commands;
 }
 
 } // namespace quorvel::cli

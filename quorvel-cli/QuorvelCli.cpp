@@ -24,7 +24,6 @@ const std::vector<Command>& Commands() {
          {"--stretch"}},
         {"save", RunSave, SaveHelp, {"--data", "--output"}, {}},
         {"import-all", RunImportAll, ImportAllHelp, {"--data", "--output"}, {}},
-        {"mission", RunMission, MissionHelp, {"--data"}, {}},
     };
     return commands;
 }
@@ -33,6 +32,7 @@ const std::vector<Command>& Commands() {
 const std::vector<CommandGroup>& Groups() {
     static const std::vector<CommandGroup> groups = {
         {"hog", HogHelp, HogCommands},
+        {"mission", MissionHelp, MissionCommands},
     };
     return groups;
 }

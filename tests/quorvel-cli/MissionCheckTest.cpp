@@ -127,7 +127,7 @@ TEST(CliMissionCheck, ArchivesCutShortOrOfAnotherKindAndBadCommandLines) {
         {{"mission", "check"},
          2,
          "quorvel-cli: mission check takes FILE.MSN and, optionally, FILE.HOG\n"
-         "Try 'quorvel-cli mission --help' for more information.\n"},
+         "Try 'quorvel-cli mission check --help' for more information.\n"},
         {{"mission", "list", "M.MSN"},
          2,
          "quorvel-cli: unknown mission command 'list'\n"
