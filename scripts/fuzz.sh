@@ -65,7 +65,8 @@ for target in "${targets[@]}"; do
     if [ -d "fuzz/corpus/$name" ]; then
         cp -R -f "fuzz/corpus/$name/." "$corpus/"
     fi
-    options=(-max_total_time="$seconds" -print_final_stats=1)
+    # An input that takes more than 2 GB or 10 s is a failure, as a crash is.
+    options=(-max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 -timeout=10)
     if [ "$workers" -gt 1 ]; then
         # Each job writes its own log, fuzz-N.log, into the run folder.
         options+=(-jobs="$workers" -workers="$workers")

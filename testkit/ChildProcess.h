@@ -42,9 +42,10 @@ struct ProcessOptions {
 };
 
 struct ProcessResult {
-    int status = -1;       // the exit status, or -1 when a signal ended the child
-    int signal = 0;        // the signal that ended it, or 0
-    bool timedOut = false; // killed at the time limit
+    int status = -1;        // the exit status, or -1 when a signal ended the child
+    int signal = 0;         // the signal that ended it, or 0
+    bool timedOut = false;  // killed at the time limit
+    long peakKilobytes = 0; // the child's largest resident set (ru_maxrss), once it has ended
     std::string out;
     std::string err;
 };
@@ -322,7 +323,9 @@ private:
 
     void Reap(int options) {
         int status = 0;
-        if (!exited_ && ::waitpid(pid_, &status, options) == pid_) {
+        rusage usage{};
+        if (!exited_ && ::wait4(pid_, &status, options, &usage) == pid_) {
+            result_.peakKilobytes = usage.ru_maxrss;
             Record(status);
         }
     }
