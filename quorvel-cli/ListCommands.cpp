@@ -2,6 +2,7 @@
 
 #include "common/TextRoutines.h"
 #include "editor/core/DescriptionIndex.h"
+#include "editor/core/SharedBodies.h"
 #include "editor/core/sounds/SoundRow.h"
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/EntryRef.h"
@@ -218,7 +219,17 @@ int RunInfo(const ParsedArgs& args, CliStreams& io) {
                             [](const TSound& sound) { return sound.Packed(); })
            << '\n'
            << "Data area start: " << set.DataAreaStart << '\n';
+    for (const SharedBodyGroup& group : SharedBodies(set)) {
+        io.out << "Shared body: " << PrintableText(SharedBodyText(group)) << '\n';
+    }
     return Success;
+}
+
+void WarnOfSharedBodies(CliStreams& io, const ResourceSet& set) {
+    for (const SharedBodyGroup& group : SharedBodies(set)) {
+        ReportFailure(io.err, set.MainPIG,
+                      "warning: " + PrintableText(SharedBodyText(group)) + "; each gets a file");
+    }
 }
 
 int RunList(const ParsedArgs& args, CliStreams& io) {

@@ -153,13 +153,13 @@ TEST(SavePIG, BodiesCopiedAsRangesGiveTheSameBytes) {
     source.bitmaps[4].body = CompressedBody(300, 4);
     source.sounds = {Sound("empty", {}), Sound("large", PatternBody((9 << 20) + 3, 60)),
                      Sound("small", PatternBody(77, 61))};
+    // Bitmap 9 shares the body of bitmap 1 in the source, and so it does in the saved file: the
+    // body is written once.
+    source.bitmaps[9].body.clear();
+    source.bitmaps[9].offset = 32;
     PigBuilder expected = source;
     const std::vector<std::uint8_t> replacement = PatternBody(32, 200);
     expected.bitmaps[6].body = replacement;
-    // Bitmap 9 shares the body of bitmap 1 in the source; the saved file gives it its own copy.
-    expected.bitmaps[9].body = source.bitmaps[1].body;
-    source.bitmaps[9].body.clear();
-    source.bitmaps[9].offset = 32;
 
     TempDir dir;
     WriteFile(dir.File("in.pig"), source.Build());
