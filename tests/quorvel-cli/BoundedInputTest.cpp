@@ -2,12 +2,14 @@
 // quorvel-cli run as a process, its peak resident set taken from the kernel when it has ended.
 
 #include "formats/bmp/BmpDecode.h"
+#include "formats/pig/PigFormat.h"
 #include "testkit/ChildProcess.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/PigBuilder.h"
 #include "testkit/PngFixtures.h"
 #include "testkit/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace quorvel::cli::test {
@@ -85,6 +87,27 @@ TEST(BoundedPictures, HugeDeclaredSizesAreRefusedInLittleMemory) {
         EXPECT_LT(run.peakKilobytes, PeakLimitKilobytes);
         EXPECT_FALSE(std::filesystem::exists(dir.File("out.pig")));
     }
+}
+
+// A 64 x 64 compressed bitmap whose size word claims 2 GB, in a file of that length that holds
+// a few kilobytes (sparse): the size word is refused, nothing is read.
+TEST(BoundedResourceFiles, ASizeWordBeyondThePictureIsRefusedInLittleMemory) {
+    const TempDir dir;
+    PigBuilder pig;
+    pig.bitmaps.push_back(quorvel::testing::Bitmap(
+        "wall", 64, 64, quorvel::testing::CompressedBody(0x7FFFFF00, 1, 64), FlagCompressed));
+    WriteFile(dir.File("sparse.pig"), pig.Build());
+    std::filesystem::resize_file(dir.File("sparse.pig"), std::uintmax_t{1} << 31);
+
+    ChildProcess child = ChildProcess::Program(
+        {QUORVEL_CLI, "export", dir.File("sparse.pig"), "wall", dir.File("wall.bmp")});
+    const quorvel::testing::ProcessResult run = child.Wait();
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "quorvel-cli: " + dir.File("sparse.pig") +
+                           ": Bitmap wall has an invalid compressed size\n");
+    EXPECT_LT(run.peakKilobytes, PeakLimitKilobytes);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("wall.bmp")));
 }
 
 } // namespace

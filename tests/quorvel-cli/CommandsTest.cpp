@@ -51,6 +51,25 @@ TEST(CliInfo, ShowsLayoutCountsAndDataArea) {
                   "Packed sounds: 2\nData area start: 173\n");
 }
 
+TEST(CliInfo, NamesTheEntriesThatShareABody) {
+    const CliWorkspace ws;
+    quorvel::testing::PigBuilder pig = TestPig();
+    pig.bitmaps[2].body.clear(); // the second frame points at the first one's body
+    pig.bitmaps[2].offset = 12;
+    WriteFile(ws.pig, pig.Build());
+    const std::string shared = "Bitmap anim (frame 1) and Bitmap anim (frame 2) share one body";
+
+    const CliRun info = ws.Run({"info", ws.pig});
+    EXPECT_EQ(info.status, 0);
+    EXPECT_TRUE(info.out.ends_with("Data area start: 133\nShared body: " + shared + "\n"))
+        << info.out;
+    // export-all writes a file for each of them, and says so first.
+    const CliRun exported = ws.Run({"export-all", ws.pig, ws.dir.File("out")});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.ErrLines().at(0),
+              "quorvel-cli: " + ws.pig + ": warning: " + shared + "; each gets a file");
+}
+
 TEST(CliList, TsvHasOneLinePerEntryInFileOrder) {
     const CliWorkspace ws;
     const CliRun run = ws.Run({"list", "--tsv", ws.pig});
