@@ -2,9 +2,9 @@
 
 #include "editor/core/SharedBodies.h"
 
-#include "editor/core/BodyAccess.h"
 #include "editor/core/SavePIG.h"
 #include "testkit/PigBuilder.h"
+#include "testkit/SetBodies.h"
 #include "testkit/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -46,17 +46,6 @@ PigBuilder OverlappingPig() {
     return pig;
 }
 
-std::vector<std::vector<std::uint8_t>> Bodies(const ResourceSet& set) {
-    std::vector<std::vector<std::uint8_t>> bodies;
-    for (const TTexture& texture : set.TextureList) {
-        bodies.push_back(TextureBody(set.PigFile(), set.DataAreaStart, texture));
-    }
-    for (const TSound& sound : set.SoundList) {
-        bodies.push_back(SoundBody(set.PigFile(), set.DataAreaStart, sound));
-    }
-    return bodies;
-}
-
 TEST(SharedBodies, NamedAtLoadAndSharedWholeSavedOnce) {
     const TempDir dir;
     WriteFile(dir.File("in.pig"), OverlappingPig().Build());
@@ -64,7 +53,7 @@ TEST(SharedBodies, NamedAtLoadAndSharedWholeSavedOnce) {
     EXPECT_EQ(SharedBodies(set),
               (std::vector<SharedBodyGroup>{
                   {"Bitmap a", "Bitmap b"}, {"Bitmap c", "Bitmap d"}, {"Sound s1", "Sound s2"}}));
-    const auto before = Bodies(set);
+    const auto before = testing::SetBodies(set);
 
     // A replaced entry no longer reads its body from the file.
     ResourceSet replaced = Loaded(dir.File("in.pig"));
@@ -75,7 +64,7 @@ TEST(SharedBodies, NamedAtLoadAndSharedWholeSavedOnce) {
     // read is its own now.
     SavePIG(set, dir.File("out.pig"), nullptr);
     const ResourceSet saved = Loaded(dir.File("out.pig"));
-    EXPECT_EQ(Bodies(saved), before);
+    EXPECT_EQ(testing::SetBodies(saved), before);
     EXPECT_EQ(SharedBodies(saved),
               (std::vector<SharedBodyGroup>{{"Bitmap a", "Bitmap b"}, {"Sound s1", "Sound s2"}}));
     EXPECT_EQ(ReadFile(dir.File("out.pig")).size(),
