@@ -10,7 +10,7 @@
 #               game's files, say) into a target's folder to start from them too.
 #
 # Each target runs in build-fuzz/runs/<target>/, where libFuzzer leaves its findings (crash-*,
-# leak-*, timeout-*) and its log. The files the targets write go to a folder of this run under
+# leak-*, oom-* for an input that passes 2 GB, timeout-* for one that takes 10 s) and its log. The files the targets write go to a folder of this run under
 # /dev/shm (else $TMPDIR or /tmp), removed at the end. Exit status 1 when a target failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
