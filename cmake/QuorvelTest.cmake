@@ -1,3 +1,19 @@
+# In the sanitizer build every test runs with the leak suppressions of the system libraries (and
+# the programs it starts inherit them): a leak of ours still fails its test.
+set(QUORVEL_SANITIZER_ENVIRONMENT "")
+if(QUORVEL_SANITIZE)
+    set(QUORVEL_SANITIZER_ENVIRONMENT
+        "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
+endif()
+
+# quorvel_sanitizer_environment(TEST...): the sanitizer build's settings added to the environment
+# of tests of the current directory (after their own ENVIRONMENT has been set).
+function(quorvel_sanitizer_environment)
+    if(QUORVEL_SANITIZER_ENVIRONMENT AND ARGN)
+        set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT "${QUORVEL_SANITIZER_ENVIRONMENT}")
+    endif()
+endfunction()
+
 # quorvel_add_gtest(NAME SOURCES ... LIBRARIES ...): one GoogleTest executable, its tests registered
 # with CTest one by one.
 function(quorvel_add_gtest name)
@@ -5,7 +21,12 @@ function(quorvel_add_gtest name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} testkit GTest::gtest GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    if(QUORVEL_SANITIZER_ENVIRONMENT)
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                             PROPERTIES ENVIRONMENT "${QUORVEL_SANITIZER_ENVIRONMENT}")
+    else()
+        gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    endif()
 endfunction()
 
 if(QUORVEL_GUI)
@@ -21,5 +42,6 @@ if(QUORVEL_GUI)
         add_test(NAME ${name} COMMAND ${name})
         set_tests_properties(${name} PROPERTIES ENVIRONMENT
             "QT_QPA_PLATFORM=offscreen;QUORVEL_SCREENSHOTS=${CMAKE_BINARY_DIR}/screenshots")
+        quorvel_sanitizer_environment(${name})
     endfunction()
 endif()

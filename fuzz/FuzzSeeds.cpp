@@ -190,6 +190,22 @@ std::vector<Seed> TextureBodySeeds() {
 
 // BMP files.
 
+// An RLE8 file of a few bytes that declares a large picture and ends it at once (every pixel
+// colour 0): one beyond the import's limit, one at it.
+std::vector<std::uint8_t> EmptyRle8Bmp(std::uint32_t width, std::uint32_t height) {
+    quorvel::testing::BmpFile bmp{.width = 1, .height = 1, .bits = 8};
+    bmp.table.resize(2);
+    bmp.colorsUsed = 2;
+    bmp.compression = 1;
+    std::vector<std::uint8_t> file = bmp.Bytes();
+    file.resize(54 + 2 * 4);
+    file.insert(file.end(), {0, 1}); // end of bitmap
+    quorvel::testing::StoreU32(file, 2, static_cast<std::uint32_t>(file.size()));
+    quorvel::testing::StoreU32(file, 18, width);
+    quorvel::testing::StoreU32(file, 22, height);
+    return file;
+}
+
 std::vector<Seed> BmpSeeds() {
     using quorvel::testing::BmpFile;
     const std::vector<quorvel::RgbQuad> four = {
@@ -210,7 +226,9 @@ std::vector<Seed> BmpSeeds() {
             {"24bit.bmp", truecolor.Bytes()},
             {"4bit-top-down.bmp", topDown.Bytes()},
             {"1bit.bmp", mono.Bytes()},
-            {"exported.bmp", quorvel::DIBFileBytes(exported)}};
+            {"exported.bmp", quorvel::DIBFileBytes(exported)},
+            {"rle8-46000x46000.bmp", EmptyRle8Bmp(46'000, 46'000)},
+            {"rle8-8000x8000.bmp", EmptyRle8Bmp(8'000, 8'000)}};
 }
 
 // WAV files.

@@ -124,6 +124,7 @@ int RunExport(const ParsedArgs& args, CliStreams& io) {
 int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     ExpectOperands(args, 2, "FILE.PIG or DIR");
     const ResourceSet set = OpenResourceFile(args.operands[0]);
+    WarnOfSharedBodies(io, set);
     const std::string& dir = args.operands[1];
     DataFile data(args.Value("--data"));
 

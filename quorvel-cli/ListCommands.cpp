@@ -2,6 +2,7 @@
 
 #include "common/TextRoutines.h"
 #include "editor/core/DescriptionIndex.h"
+#include "editor/core/SharedBodies.h"
 #include "editor/core/sounds/SoundRow.h"
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/EntryRef.h"
@@ -88,6 +89,13 @@ public:
         return row_;
     }
 
+    // The name column's text (escaped: up to four characters a byte) without the rest of the row.
+    std::string NameAt(std::size_t i) const {
+        const std::size_t bitmaps = set_.TextureList.size();
+        return PrintableText(i < bitmaps ? set_.TextureList[i].EntryName
+                                         : set_.SoundList[i - bitmaps].EntryName);
+    }
+
     // The size column's text without the rest of the row.
     std::string SizeAt(std::size_t i) const {
         const std::size_t bitmaps = set_.TextureList.size();
@@ -148,16 +156,18 @@ void PrintTsv(std::ostream& out, Rows& rows) {
 }
 
 void PrintTable(std::ostream& out, Rows& rows) {
-    // Wide enough for the longest size and a blank behind it: a sound of 100 s or more is longer
-    // than the usual column.
+    // Wide enough for the longest name and size and a blank behind them: an escaped name, or a
+    // sound of 100 s or more, is longer than the usual column.
+    std::size_t nameWidth = 10;
     std::size_t sizeWidth = 18;
     for (std::size_t i = 0; i < rows.Count(); ++i) {
+        nameWidth = std::max(nameWidth, rows.NameAt(i).size() + 1);
         sizeWidth = std::max(sizeWidth, rows.SizeAt(i).size() + 1);
     }
     std::string text;
     Field(text, "index", 7);
     Field(text, "kind", 8);
-    Field(text, "name", 10);
+    Field(text, "name", nameWidth);
     Field(text, "frame", 7);
     Field(text, "size", sizeWidth);
     Field(text, "flags", 7);
@@ -170,7 +180,7 @@ void PrintTable(std::ostream& out, Rows& rows) {
         size = bitmap ? r.width + " x " + r.height : r.length + " (" + r.seconds + " s)";
         Field(text, std::to_string(r.index), 7);
         Field(text, KindWord(r.kind), 8);
-        Field(text, r.name, 10);
+        Field(text, r.name, nameWidth);
         Field(text, bitmap ? std::string_view(r.frame) : std::string_view("-"), 7);
         Field(text, size, sizeWidth);
         Field(text, r.flagLetters, 7);
@@ -209,7 +219,17 @@ int RunInfo(const ParsedArgs& args, CliStreams& io) {
                             [](const TSound& sound) { return sound.Packed(); })
            << '\n'
            << "Data area start: " << set.DataAreaStart << '\n';
+    for (const SharedBodyGroup& group : SharedBodies(set)) {
+        io.out << "Shared body: " << PrintableText(SharedBodyText(group)) << '\n';
+    }
     return Success;
+}
+
+void WarnOfSharedBodies(CliStreams& io, const ResourceSet& set) {
+    for (const SharedBodyGroup& group : SharedBodies(set)) {
+        ReportFailure(io.err, set.MainPIG,
+                      "warning: " + PrintableText(SharedBodyText(group)) + "; each gets a file");
+    }
 }
 
 int RunList(const ParsedArgs& args, CliStreams& io) {

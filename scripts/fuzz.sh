@@ -10,7 +10,7 @@
 #               game's files, say) into a target's folder to start from them too.
 #
 # Each target runs in build-fuzz/runs/<target>/, where libFuzzer leaves its findings (crash-*,
-# leak-*, timeout-*) and its log. The files the targets write go to a folder of this run under
+# leak-*, oom-* for an input that passes 2 GB, timeout-* for one that takes 10 s) and its log. The files the targets write go to a folder of this run under
 # /dev/shm (else $TMPDIR or /tmp), removed at the end. Exit status 1 when a target failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,7 +65,8 @@ for target in "${targets[@]}"; do
     if [ -d "fuzz/corpus/$name" ]; then
         cp -R -f "fuzz/corpus/$name/." "$corpus/"
     fi
-    options=(-max_total_time="$seconds" -print_final_stats=1)
+    # An input that takes more than 2 GB or 10 s is a failure, as a crash is.
+    options=(-max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=2048 -timeout=10)
     if [ "$workers" -gt 1 ]; then
         # Each job writes its own log, fuzz-N.log, into the run folder.
         options+=(-jobs="$workers" -workers="$workers")

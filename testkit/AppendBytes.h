@@ -38,4 +38,11 @@ inline std::uint32_t LoadU32(std::span<const std::uint8_t> bytes, std::size_t at
     return reader.U32();
 }
 
+// Overwrites the little-endian field at `at` (a header patched after it was built).
+inline void StoreU32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+}
+
 } // namespace quorvel::testing

@@ -58,7 +58,8 @@ FileSizeWord ReadSizeWord(BodySource& source, std::int64_t position, const TText
         CheckInsideFile(source, position, CompressedSizeWordSize);
         return source.SizeWordAt(position);
     });
-    const std::optional<std::int32_t> size = CompressedBodySize(word.bytes, texture.Height);
+    const std::optional<std::int32_t> size =
+        CompressedBodySize(word.bytes, texture.Width, texture.Height);
     if (!size) {
         ThrowBadCompressedSize(texture);
     }
@@ -111,7 +112,8 @@ std::int32_t TextureBodySize(BodySource& source, std::int64_t dataAreaStart,
         return ReadSizeWord(source, position, texture).size;
     }
     const auto& data = *texture.ReplacementData;
-    const std::optional<std::int32_t> size = CompressedBodySize(data, texture.Height);
+    const std::optional<std::int32_t> size =
+        CompressedBodySize(data, texture.Width, texture.Height);
     if (!size || std::size_t(*size) > data.size()) {
         ThrowBadCompressedSize(texture);
     }

@@ -45,7 +45,8 @@ private:
 };
 
 // Width x Height for a plain body. For a compressed one the size word at the start of the body,
-// which must not be below 4 + Height. Throws DataError unless the whole body is there, in the
+// which must not be below 4 + Height nor above what such a picture can take
+// (MaxCompressedBodySize). Throws DataError unless the whole body is there, in the
 // replacement or in the file (one in the file carries the file's path); a failing read of the
 // file is an IoError. Either names the entry in front of its text ("Bitmap door01: Read beyond
 // end of file").

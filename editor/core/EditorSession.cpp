@@ -3,6 +3,7 @@
 #include "common/TextRoutines.h"
 #include "editor/core/HelpContexts.h"
 #include "editor/core/SavePIG.h"
+#include "editor/core/SharedBodies.h"
 #include "formats/pig/PigFormat.h"
 
 namespace quorvel {
@@ -191,6 +192,10 @@ void EditorSession::Install(PigCandidate candidate) {
     resourceSetLoaded_ = true;
     history_.Reset();
     window_.ShowHoldings();
+    if (const auto shared = SharedBodies(resources_); !shared.empty()) {
+        dialogs_.MessageDlg(
+            {SharedBodiesNotice(resources_.MainPIG, shared), MsgType::Warning, {MsgButton::OK}, 0});
+    }
 }
 
 void EditorSession::Release() {

@@ -9,7 +9,9 @@
 #include "formats/pig/PigLayout.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace quorvel {
 
@@ -26,6 +28,33 @@ constexpr std::int64_t PageSize = 4096;
 struct BodyPlan {
     std::int64_t sourcePosition = 0; // absolute, in the set's open file; unused with a replacement
     std::int32_t size = 0;
+    bool shared = false; // the same body as an earlier entry's, written once with that one
+};
+
+// Where the bodies of the file read so far went in the new one: entries of the source that share
+// one body (the same bytes, the same size) share it in the new file too, so that a save never
+// multiplies it.
+class BodyPlacement {
+public:
+    // The new Offset of a body from the source, and whether it is one placed before.
+    std::pair<std::int32_t, bool> Place(BodyPlan body) {
+        if (body.size > 0) {
+            const auto [at, added] = placed_.try_emplace({body.sourcePosition, body.size}, 0);
+            if (!added) {
+                return {at->second, true};
+            }
+            at->second = offsets_.Next(body.size);
+            return {at->second, false};
+        }
+        return {offsets_.Next(body.size), false};
+    }
+
+    // The new Offset of a replacement.
+    std::int32_t PlaceNew(std::int32_t size) { return offsets_.Next(size); }
+
+private:
+    PackedOffsets offsets_;
+    std::map<std::pair<std::int64_t, std::int32_t>, std::int32_t> placed_;
 };
 
 // The new file's directory, its Offsets those of the bodies laid back to back in list order, and
@@ -89,22 +118,30 @@ SavePlan PlanSave(const ResourceSet& set, const BinaryFile& file) {
     SavePlan plan;
     plan.directory.DirectoryOffset = set.DirectoryOffset;
     BodySource source(file, SizeWordReads::ReadingAhead);
-    PackedOffsets offsets;
+    BodyPlacement placement;
+    const auto place = [&](const auto& record, BodyPlan& body) {
+        if (record.ReplacementData) {
+            return placement.PlaceNew(body.size);
+        }
+        const auto [offset, shared] = placement.Place(body);
+        body.shared = shared;
+        return offset;
+    };
     for (const TTexture& texture : set.TextureList) {
         BitmapHeader header = HeaderToWrite(texture);
-        const BodyPlan body{set.DataAreaStart + texture.Header.Offset, BodySize(set, texture, [&] {
-                                return TextureBodySize(source, set.DataAreaStart, texture);
-                            })};
-        header.Offset = offsets.Next(body.size);
+        BodyPlan body{set.DataAreaStart + texture.Header.Offset, BodySize(set, texture, [&] {
+                          return TextureBodySize(source, set.DataAreaStart, texture);
+                      })};
+        header.Offset = place(texture, body);
         plan.directory.Bitmaps.push_back(header);
         plan.bitmapBodies.push_back(body);
     }
     for (const TSound& sound : set.SoundList) {
         SoundHeader header = sound.Header;
-        const BodyPlan body{set.DataAreaStart + sound.Header.Offset, BodySize(set, sound, [&] {
-                                return SoundBodySize(source, set.DataAreaStart, sound);
-                            })};
-        header.Offset = offsets.Next(body.size);
+        BodyPlan body{set.DataAreaStart + sound.Header.Offset, BodySize(set, sound, [&] {
+                          return SoundBodySize(source, set.DataAreaStart, sound);
+                      })};
+        header.Offset = place(sound, body);
         plan.directory.Sounds.push_back(header);
         plan.soundBodies.push_back(body);
     }
@@ -143,23 +180,21 @@ public:
         const std::size_t total = Count();
         std::size_t entry = 0;
         if (fromStart) {
-            std::size_t last = 1;
-            while (last < total && !Replacement(last) && Start(last) == End(last - 1)) {
-                ++last;
-            }
+            const std::size_t last = RunEnd(0);
             CopyRun(0, last, 0);
             entry = last;
         }
         while (entry < total) {
+            if (Body(entry).shared) {
+                Done(entry++);
+                continue;
+            }
             if (const auto* replacement = Replacement(entry)) {
                 destination_.Write(std::span(replacement->data(), Size(entry)));
                 Done(entry++);
                 continue;
             }
-            std::size_t last = entry + 1;
-            while (last < total && !Replacement(last) && Start(last) == End(last - 1)) {
-                ++last;
-            }
+            const std::size_t last = RunEnd(entry);
             CopyRun(entry, last);
             entry = last;
         }
@@ -167,6 +202,17 @@ public:
 
 private:
     std::size_t Count() const { return plan_.bitmapBodies.size() + plan_.soundBodies.size(); }
+
+    // The end of the run of entries from `first` (one from the source) whose bodies lie back to
+    // back in the source, each written here.
+    std::size_t RunEnd(std::size_t first) const {
+        std::size_t last = first + 1;
+        while (last < Count() && !Replacement(last) && !Body(last).shared &&
+               Start(last) == End(last - 1)) {
+            ++last;
+        }
+        return last;
+    }
     bool IsBitmap(std::size_t entry) const { return entry < plan_.bitmapBodies.size(); }
     std::size_t SoundIndex(std::size_t entry) const { return entry - plan_.bitmapBodies.size(); }
 

@@ -2,7 +2,10 @@
 // Writes the resource set as a complete new PIG file in the layout of a file written anew
 // (PigLayout.h): the leading bytes of a version 1.4 file as they were, the directory, then every
 // bitmap body and every sound body in list order without gaps, each from its replacement or from
-// the loaded file, which the set holds open.
+// the loaded file, which the set holds open. Entries that share one body in the loaded file (the
+// same start and size; SharedBodies.h) share it in the new file too: the body is written once, at
+// the first of them, and the others' Offsets point there. Bodies that overlap only in part are
+// written one after the other, each whole.
 //
 // Every entry that was not replaced keeps its header exactly as read (only its Offset follows its
 // body's new place) and its body byte for byte: a plain body at its true width, a compressed one

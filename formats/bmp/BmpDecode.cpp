@@ -2,9 +2,10 @@
 
 #include "common/ByteReader.h"
 #include "formats/bmp/BmpReader.h"
+#include "formats/bmp/PictureLimit.h"
 
 #include <bit>
-#include <limits>
+#include <optional>
 
 namespace quorvel {
 
@@ -209,12 +210,20 @@ Parsed<RgbPicture> DecodeBmpPicture(std::span<const std::uint8_t> file) {
         return InputFault{NegativeWidthBitmapText};
     }
     const std::int64_t rows = h.height < 0 ? -h.height : h.height;
-    if ((h.width + 3) / 4 * 4 * rows > std::numeric_limits<std::int32_t>::max()) {
-        return InputFault{HugeBitmapText};
+    if (std::optional<InputFault> huge = PictureSizeFault(h.width, rows)) {
+        return *huge;
     }
     const std::vector<RgbQuad> colors = ReadTable(in, h);
     if (h.pixelOffset > in.Position()) {
         in.Seek(h.pixelOffset);
+    }
+    // Plain rows must all be in the file before the picture is made: one cut short costs nothing.
+    // Coded rows may rightly be far fewer bytes than the picture (the codes skip rows and end the
+    // bitmap early), and the limit bounds what their picture costs.
+    std::optional<ByteReader> plainRows;
+    if (!rle) {
+        const auto rowBytes = static_cast<std::size_t>((h.width * h.bits + 31) / 32 * 4);
+        plainRows.emplace(in.Take(rowBytes * static_cast<std::size_t>(rows)));
     }
     const bool alpha = h.alpha.mask != 0 && h.bits > 8;
     Canvas canvas(static_cast<std::int32_t>(h.width), static_cast<std::int32_t>(rows), h.height < 0,
@@ -222,7 +231,7 @@ Parsed<RgbPicture> DecodeBmpPicture(std::span<const std::uint8_t> file) {
     if (rle) {
         DecodeRle(in, h, canvas);
     } else {
-        DecodeRows(in, h, canvas);
+        DecodeRows(*plainRows, h, canvas);
     }
     return canvas.Release();
 }

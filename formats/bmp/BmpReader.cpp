@@ -2,9 +2,9 @@
 
 #include "common/ByteReader.h"
 #include "formats/bmp/BmpExport.h"
+#include "formats/bmp/PictureLimit.h"
 
 #include <cstring>
-#include <limits>
 
 namespace quorvel {
 
@@ -48,8 +48,8 @@ Parsed<BmpRows> BmpRows::Open(std::span<const std::uint8_t> file) {
         return InputFault{NegativeWidthBitmapText};
     }
     const std::int64_t rowCount = height < 0 ? -height : height;
-    if (RowBytesFor(width, 8) * rowCount > std::numeric_limits<std::int32_t>::max()) {
-        return InputFault{HugeBitmapText};
+    if (std::optional<InputFault> huge = PictureSizeFault(width, rowCount)) {
+        return *huge;
     }
     const auto table = in.Take(std::size_t{4} * DeclaredTableEntries(rows.bits_, colorsUsed));
     // Entries are blue, green, red, reserved, as RgbQuad lays them out.

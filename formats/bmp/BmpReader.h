@@ -22,9 +22,9 @@ public:
     // The layout of `file` as its header declares it (a colour table of colours-used entries when
     // that field is set, else 2, 16 or 256 by the bit count; the rows at the pixel offset), or
     // the fault that it cannot be read: StrangeBitmapText for a bit count other than 1, 4, 8 or
-    // 24, EmptyBitmapText, NegativeWidthBitmapText, HugeBitmapText (an 8-bit copy of it would
-    // pass 2 GB). A file that ends before its colour table or its rows throws DataError "Read
-    // beyond end of file".
+    // 24, EmptyBitmapText, NegativeWidthBitmapText, PictureSizeFault's for a picture beyond the
+    // import's limit (PictureLimit.h). A file that ends before its colour table or its rows
+    // throws DataError "Read beyond end of file".
     static Parsed<BmpRows> Open(std::span<const std::uint8_t> file);
 
     std::int32_t Width() const { return width_; }

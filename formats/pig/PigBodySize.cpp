@@ -21,12 +21,13 @@ std::uint32_t PictureRows(const BitmapHeader& header, std::span<const std::uint8
 }
 
 std::optional<std::int32_t> CompressedBodySize(std::span<const std::uint8_t> bodyStart,
-                                               std::uint32_t rows) {
+                                               std::uint16_t width, std::uint32_t rows) {
     if (bodyStart.size() < CompressedSizeWordSize) {
         return std::nullopt;
     }
     const std::int32_t size = ByteReader(bodyStart).I32();
-    if (size < std::int64_t{CompressedSizeWordSize} + rows) {
+    if (size < std::int64_t{CompressedSizeWordSize} + rows ||
+        size > MaxCompressedBodySize(width, rows)) {
         return std::nullopt;
     }
     return size;

@@ -3,7 +3,7 @@
 //
 //   plain bitmap:      width x rows;
 //   compressed bitmap: its size word, which counts itself, so at least 4 + rows (the narrow row
-//                      table has a byte a row);
+//                      table has a byte a row), and at most MaxCompressedBodySize;
 //   sound:             SoundHeader::StoredSize(): DataLength for a packed one, else Length.
 //
 // The rows are the height byte, except for a compressed 640-wide picture whose body holds the
@@ -11,6 +11,7 @@
 
 #include "formats/pig/PigFormat.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -34,10 +35,19 @@ constexpr std::int32_t PlainBodySize(std::uint16_t width, std::uint32_t rows) {
     return static_cast<std::int32_t>(std::int64_t{width} * rows);
 }
 
-// The size of a compressed body of `rows` rows from the size word at the start of `bodyStart`:
-// nothing when fewer than its four bytes are given or when it is below 4 + rows (an invalid
-// compressed size).
+// The largest compressed body a picture of width x rows can have: the size word, a wide row
+// table, and every row at its longest: each pixel a run of one and then the end-of-row code, or
+// the 255 bytes a narrow table's entry can count when that is more. A size word beyond it does
+// not describe the picture, whatever the file's size.
+constexpr std::int64_t MaxCompressedBodySize(std::uint16_t width, std::uint32_t rows) {
+    const std::int64_t longestRow = std::max<std::int64_t>(2 * std::int64_t{width} + 1, 255);
+    return 4 + 2 * std::int64_t{rows} + longestRow * rows;
+}
+
+// The size of a compressed body of width x rows from the size word at the start of `bodyStart`:
+// nothing when fewer than its four bytes are given or when it is below 4 + rows or above
+// MaxCompressedBodySize (an invalid compressed size).
 std::optional<std::int32_t> CompressedBodySize(std::span<const std::uint8_t> bodyStart,
-                                               std::uint32_t rows);
+                                               std::uint16_t width, std::uint32_t rows);
 
 } // namespace quorvel

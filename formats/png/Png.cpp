@@ -1,21 +1,25 @@
 #include "formats/png/Png.h"
 
 #include "formats/bmp/BmpReader.h"
+#include "formats/bmp/PictureLimit.h"
 
 #include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstring>
-#include <limits>
+#include <optional>
 #include <png.h>
+#include <utility>
 
 namespace quorvel {
 
 namespace {
 
 constexpr std::array<std::uint8_t, 8> Signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-// The same ceiling as a BMP's: an 8-bit copy of a larger picture would pass 2 GB.
-constexpr std::uint64_t MaxPixels = std::numeric_limits<std::int32_t>::max() / 4;
+// Bounds on what the library keeps of the ancillary chunks: how many it stores, and the most it
+// allocates for one (a compressed text or profile inflates into that at most).
+constexpr png_uint_32 MaxCachedChunks = 128;
+constexpr png_alloc_size_t MaxChunkBytes = 8'000'000;
 
 // libpng reports errors by a long jump to the setjmp of the running call; every function that
 // sets one below keeps only trivially destructible locals, so that nothing is skipped.
@@ -67,6 +71,7 @@ struct Reader {
     png_uint_32 height = 0;
     bool indexed = false;
     bool alpha = false;
+    int passes = 1;
     std::size_t rowBytes = 0;
     png_colorp palette = nullptr;
     int paletteSize = 0;
@@ -97,17 +102,51 @@ bool ReadHeader(Reader& r) {
         png_set_gray_to_rgb(r.png);
         png_set_add_alpha(r.png, 0xFF, PNG_FILLER_AFTER);
     }
-    png_set_interlace_handling(r.png);
+    r.passes = png_set_interlace_handling(r.png);
     png_read_update_info(r.png, r.info);
     r.rowBytes = png_get_rowbytes(r.png, r.info);
     return true;
 }
 
-bool ReadRows(Reader& r, png_bytepp rows) {
+// The width and height of the header chunk, which a PNG file must have first, read before the
+// library sees the file; nothing when it is not there (the library then refuses the file).
+std::optional<std::pair<std::int64_t, std::int64_t>>
+DeclaredSize(std::span<const std::uint8_t> file) {
+    constexpr std::size_t SizeAt = 16; // signature, chunk length, "IHDR"
+    if (file.size() < SizeAt + 8 || !std::equal(file.begin() + 12, file.begin() + 16, "IHDR")) {
+        return std::nullopt;
+    }
+    const auto bigEndian = [&](std::size_t at) {
+        return std::int64_t{file[at]} << 24 | std::int64_t{file[at + 1]} << 16 |
+               std::int64_t{file[at + 2]} << 8 | std::int64_t{file[at + 3]};
+    };
+    return std::pair(bigEndian(SizeAt), bigEndian(SizeAt + 4));
+}
+
+// The rows a pass of the interlacing writes to, and all of them for a file without it.
+bool RowInPass(png_uint_32 y, int pass, int passes) {
+    return passes == 1 || PNG_ROW_IN_INTERLACE_PASS(y, pass) != 0;
+}
+
+// Reads the rows one by one, each allocated when the data first reaches it, so that a file cut
+// short costs what it holds and not what its header declares. An interlaced file is read in its
+// passes; a row keeps what the earlier passes wrote to it.
+bool ReadRows(Reader& r, std::vector<std::vector<std::uint8_t>>& rows) {
     if (setjmp(png_jmpbuf(r.png))) {
         return false;
     }
-    png_read_image(r.png, rows);
+    for (int pass = 0; pass < r.passes; ++pass) {
+        for (png_uint_32 y = 0; y < r.height; ++y) {
+            png_bytep row = nullptr;
+            if (RowInPass(y, pass, r.passes)) {
+                if (rows[y].empty()) {
+                    rows[y].resize(r.rowBytes);
+                }
+                row = rows[y].data();
+            }
+            png_read_row(r.png, row, nullptr);
+        }
+    }
     png_read_end(r.png, nullptr);
     return true;
 }
@@ -175,19 +214,23 @@ Parsed<RgbPicture> ReadPngPicture(std::span<const std::uint8_t> file) {
     if (r.info == nullptr) {
         throw std::bad_alloc();
     }
-    png_set_user_limits(r.png, 0x7FFFFFFF, 0x7FFFFFFF);
+    if (const auto size = DeclaredSize(file)) {
+        if (std::optional<InputFault> huge = PictureSizeFault(size->first, size->second)) {
+            return *huge;
+        }
+    }
+    // The library's own limits, for a header that the look above did not find.
+    png_set_user_limits(r.png, MaxPictureSide, MaxPictureSide);
+    png_set_chunk_cache_max(r.png, MaxCachedChunks);
+    png_set_chunk_malloc_max(r.png, MaxChunkBytes);
     if (!ReadHeader(r)) {
         return Unreadable(r.error);
     }
-    if (std::uint64_t{r.width} * r.height > MaxPixels) {
-        return InputFault{HugeBitmapText};
+    if (std::optional<InputFault> huge = PictureSizeFault(r.width, r.height)) {
+        return *huge;
     }
-    std::vector<std::uint8_t> data(r.rowBytes * r.height);
-    std::vector<png_bytep> rows;
-    for (png_uint_32 y = 0; y < r.height; ++y) {
-        rows.push_back(data.data() + r.rowBytes * y);
-    }
-    if (!ReadRows(r, rows.data())) {
+    std::vector<std::vector<std::uint8_t>> rows(r.height);
+    if (!ReadRows(r, rows)) {
         return Unreadable(r.error);
     }
     RgbPicture picture;
@@ -197,9 +240,12 @@ Parsed<RgbPicture> ReadPngPicture(std::span<const std::uint8_t> file) {
     const std::size_t count = std::size_t{r.width} * r.height;
     picture.Pixels.resize(count);
     if (!r.indexed) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint8_t* p = data.data() + i * 4;
-            picture.Pixels[i] = RgbQuad{p[2], p[1], p[0], r.alpha ? p[3] : std::uint8_t{0}};
+        std::size_t i = 0;
+        for (const std::vector<std::uint8_t>& row : rows) {
+            for (png_uint_32 x = 0; x < r.width; ++x, ++i) {
+                const std::uint8_t* p = row.data() + std::size_t{x} * 4;
+                picture.Pixels[i] = RgbQuad{p[2], p[1], p[0], r.alpha ? p[3] : std::uint8_t{0}};
+            }
         }
         return picture;
     }
@@ -213,7 +259,7 @@ Parsed<RgbPicture> ReadPngPicture(std::span<const std::uint8_t> file) {
     }
     picture.Indices.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t index = data[(i / r.width) * r.rowBytes + i % r.width];
+        const std::uint8_t index = rows[i / r.width][i % r.width];
         picture.Indices[i] = index;
         // An index beyond the palette is black (and opaque), as in a BMP.
         picture.Pixels[i] = index < picture.Palette.size()

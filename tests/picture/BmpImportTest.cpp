@@ -190,7 +190,7 @@ TEST(BmpImport, RefusesWhatItCannotRead) {
         return BmpFile{.width = width, .height = height, .bits = bits}.Bytes();
     };
     std::vector<std::uint8_t> huge = bmp(1, 1, 24);
-    huge[18] = 0xFF; // width 65535 x height 65536 does not fit an 8-bit DIB
+    huge[18] = 0xFF; // width 65535 x height 65537, beyond what the import reads
     huge[19] = 0xFF;
     huge[24] = 0x01;
     std::vector<std::uint8_t> negativeWidth = bmp(2, 2, 24);
@@ -203,7 +203,8 @@ TEST(BmpImport, RefusesWhatItCannotRead) {
         {bmp(2, 0, 24), "Bitmap has no pixels"},
         {bmp(0, 2, 16), "Bitmap has no pixels"}, // read by the decoder of today's files
         {negativeWidth, "Bitmap has a negative width"},
-        {huge, "Bitmap too large"},
+        {huge, "Bitmap too large: 65535 x 65537 pixels; accepted are pictures of at most 16,384 "
+               "pixels a side and 64,000,000 pixels in all"},
     };
     for (const auto& [file, text] : cases) {
         FaultRecorder recorder;

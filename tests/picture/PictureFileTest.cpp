@@ -92,6 +92,56 @@ TEST(PngPicture, ColourPngsMapByTheNearestColourRule) {
     }
 }
 
+void AppendToVector(png_structp png, png_bytep data, png_size_t count) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + count);
+}
+
+// An interlaced 8-bit RGB file written by the library, pixel (x, y) = (x, y, x ^ y).
+std::vector<std::uint8_t> InterlacedPng(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<std::uint8_t> pixels(std::size_t{width} * height * 3);
+    std::vector<png_bytep> rows;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            std::uint8_t* p = pixels.data() + (std::size_t{y} * width + x) * 3;
+            p[0] = static_cast<std::uint8_t>(x);
+            p[1] = static_cast<std::uint8_t>(y);
+            p[2] = static_cast<std::uint8_t>(x ^ y);
+        }
+        rows.push_back(pixels.data() + std::size_t{y} * width * 3);
+    }
+    png_set_write_fn(png, &out, AppendToVector, nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// Rows are made as the passes of an interlaced file first reach them; each pixel must still end
+// up where its pass put it, for sizes whose passes are empty at one edge too.
+TEST(PngPicture, InterlacedFilesGiveEveryPixel) {
+    for (const auto& [width, height] : {std::pair{13u, 11u}, {1u, 9u}, {9u, 1u}, {2u, 2u}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        const Parsed<RgbPicture> picture = ReadImportPicture(InterlacedPng(width, height));
+        ASSERT_TRUE(picture);
+        for (std::uint32_t y = 0; y < height; ++y) {
+            for (std::uint32_t x = 0; x < width; ++x) {
+                const RgbQuad& p =
+                    picture->At(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y));
+                ASSERT_EQ((std::array{p.red, p.green, p.blue}),
+                          (std::array{std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y)}))
+                    << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(PngPicture, BrokenPngIsRefusedWithTheLibrarysReason) {
     std::vector<std::uint8_t> png =
         PictureFileBytes("x.png", MakeDib(2, 2, [](auto, auto) { return std::uint8_t{1}; }));

@@ -51,6 +51,25 @@ TEST(CliInfo, ShowsLayoutCountsAndDataArea) {
                   "Packed sounds: 2\nData area start: 173\n");
 }
 
+TEST(CliInfo, NamesTheEntriesThatShareABody) {
+    const CliWorkspace ws;
+    quorvel::testing::PigBuilder pig = TestPig();
+    pig.bitmaps[2].body.clear(); // the second frame points at the first one's body
+    pig.bitmaps[2].offset = 12;
+    WriteFile(ws.pig, pig.Build());
+    const std::string shared = "Bitmap anim (frame 1) and Bitmap anim (frame 2) share one body";
+
+    const CliRun info = ws.Run({"info", ws.pig});
+    EXPECT_EQ(info.status, 0);
+    EXPECT_TRUE(info.out.ends_with("Data area start: 133\nShared body: " + shared + "\n"))
+        << info.out;
+    // export-all writes a file for each of them, and says so first.
+    const CliRun exported = ws.Run({"export-all", ws.pig, ws.dir.File("out")});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.ErrLines().at(0),
+              "quorvel-cli: " + ws.pig + ": warning: " + shared + "; each gets a file");
+}
+
 TEST(CliList, TsvHasOneLinePerEntryInFileOrder) {
     const CliWorkspace ws;
     const CliRun run = ws.Run({"list", "--tsv", ws.pig});
@@ -111,7 +130,7 @@ TEST(CliList, PackedSoundsAndTheHighResolutionPictureAreMarked) {
     }
 }
 
-TEST(CliList, SizeColumnFitsTheLongestSound) {
+TEST(CliList, ColumnsFitTheLongestNameAndSound) {
     const CliWorkspace ws;
     quorvel::testing::PigBuilder pig;
     pig.bitmaps.push_back(
@@ -120,12 +139,27 @@ TEST(CliList, SizeColumnFitsTheLongestSound) {
     pig.sounds.push_back(
         quorvel::testing::Sound("beep", quorvel::testing::PatternBody(1102500, 5)));
     WriteFile(ws.pig, pig.Build());
-    const CliRun run = ws.Run({"list", ws.pig});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
+    const CliRun plain = ws.Run({"list", ws.pig});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out,
               "index  kind    name      frame  size               flags  cat  description\n"
               "0      bitmap  wall      0      4 x 3              ---    T    Plain wall\n"
               "1      sound   beep      -      1102500 (100.00 s) -      F    A beep\n");
+
+    // Eight bytes that are all escaped: 32 characters, and the columns behind them move along.
+    pig.bitmaps.push_back(quorvel::testing::Bitmap(std::string(8, '\x01'), 1, 1, {7}));
+    WriteFile(ws.pig, pig.Build());
+    const CliRun escaped = ws.Run({"list", ws.pig});
+    ASSERT_EQ(escaped.status, 0) << escaped.err;
+    EXPECT_EQ(escaped.out,
+              "index  kind    name                             frame  size               flags  "
+              "cat  description\n"
+              "0      bitmap  wall                             0      4 x 3              ---    "
+              "T    Plain wall\n"
+              "1      bitmap  \\x01\\x01\\x01\\x01\\x01\\x01\\x01\\x01 0      1 x 1              "
+              "---    ?    Unknown bitmap\n"
+              "2      sound   beep                             -      1102500 (100.00 s) -      "
+              "F    A beep\n");
 }
 
 TEST(CliExport, BitmapsAreTheEditorsBmpFilesAndSoundsItsWavImages) {

@@ -222,6 +222,29 @@ TEST(SessionOpen, RefusesWhatIsNoPigFileAndKeepsTheSet) {
     EXPECT_EQ(s.session.Resources().MainPIG, f.pig10);
 }
 
+TEST(SessionOpen, EntriesThatShareABodyAreNamedOnceLoaded) {
+    const Files f;
+    testing::PigBuilder b;
+    b.bitmaps = {testing::Bitmap("door01", 4, 2, testing::PatternBody(8, 1)),
+                 testing::Bitmap("door02", 4, 2, {})};
+    b.bitmaps[1].offset = 0;
+    const std::string shared = f.dir.File("shared.pig");
+    WriteFile(shared, b.Build());
+    Session s(f);
+    s.StartUp(shared);
+    EXPECT_TRUE(s.session.ResourceSetLoaded());
+    EXPECT_EQ(s.dialogs.messages,
+              (std::vector<MessageRequest>{
+                  {"Entries of " + shared +
+                       " share bodies in the file:\r"
+                       "Bitmap door01 and Bitmap door02 share one body\r"
+                       "A save writes a body that entries share whole once; an export writes it "
+                       "for each entry.",
+                   MsgType::Warning,
+                   {MsgButton::OK},
+                   0}}));
+}
+
 TEST(SessionOpen, AFileShorterThanItsDirectoryIsAnIoErrorAndKeepsTheSet) {
     const Files f;
     Session s(f);

@@ -2,9 +2,9 @@
 // every body is read from that file, and a save writes its very bytes and then holds the file it
 // wrote.
 
-#include "editor/core/BodyAccess.h"
 #include "editor/core/SavePIG.h"
 #include "testkit/RealPigs.h"
+#include "testkit/SetBodies.h"
 #include "testkit/TempDir.h"
 
 #include <cstdlib>
@@ -45,18 +45,6 @@ int DescriptorsOn(FileIdentity file) {
     return count;
 }
 
-// Every body as the set reads it, bitmaps then sounds.
-std::vector<std::vector<std::uint8_t>> Bodies(const ResourceSet& set) {
-    std::vector<std::vector<std::uint8_t>> bodies;
-    for (const TTexture& texture : set.TextureList) {
-        bodies.push_back(TextureBody(set.PigFile(), set.DataAreaStart, texture));
-    }
-    for (const TSound& sound : set.SoundList) {
-        bodies.push_back(SoundBody(set.PigFile(), set.DataAreaStart, sound));
-    }
-    return bodies;
-}
-
 TEST(LoadedFile, IsOpenedOnceAndKeptWhateverBecomesOfItsName) {
     for (const PigBuilder& pig : {testing::FreeVersionPig(), testing::HighResolutionPig()}) {
         TempDir dir;
@@ -80,7 +68,7 @@ TEST(LoadedFile, IsOpenedOnceAndKeptWhateverBecomesOfItsName) {
         WriteFile(path, {'n', 'e', 'w'});
         std::filesystem::remove(dir.File("moved.pig"));
 
-        EXPECT_EQ(Bodies(set), expected);
+        EXPECT_EQ(testing::SetBodies(set), expected);
         EXPECT_EQ(DescriptorsOn(loaded), 1) << "every body read through the one descriptor";
         SavePIG(set, dir.File("out.pig"), nullptr);
         EXPECT_EQ(ReadFile(dir.File("out.pig")), original);
@@ -90,7 +78,7 @@ TEST(LoadedFile, IsOpenedOnceAndKeptWhateverBecomesOfItsName) {
         const FileIdentity saved = IdentityOf(dir.File("out.pig"));
         EXPECT_EQ(DescriptorsOn(saved), 1);
         std::filesystem::remove(dir.File("out.pig"));
-        EXPECT_EQ(Bodies(set), expected);
+        EXPECT_EQ(testing::SetBodies(set), expected);
         SavePIG(set, dir.File("again.pig"), nullptr);
         EXPECT_EQ(ReadFile(dir.File("again.pig")), original);
     }

@@ -151,8 +151,10 @@ TEST(SavePIGFailure, BrokenBodiesAreRefusedBeforeAnythingIsWritten) {
     };
     const Case cases[] = {
         {"size word below 4 + height", 19, 60, "Bitmap packed has an invalid compressed size"},
-        {"size word past the end of the file", 0x7FFFFFF0, 60,
-         "Bitmap packed: Read beyond end of file"},
+        // A 16 x 16 picture takes 4 + 32 + 16 x 255 bytes at most, whatever the file holds.
+        {"size word beyond what the picture can take", 4117, 4117,
+         "Bitmap packed has an invalid compressed size"},
+        {"size word past the end of the file", 4116, 60, "Bitmap packed: Read beyond end of file"},
     };
     for (const Case& c : cases) {
         PigBuilder pig = SmallPig();

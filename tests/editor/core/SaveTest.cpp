@@ -105,10 +105,11 @@ TEST(SavePIG, ReplacementsMoveTheLaterOffsets) {
     const std::int32_t oldSound2 = set.SoundList[2].Header.Offset;
     const std::int32_t oldBitmap6 = set.TextureList[6].Header.Offset;
 
-    // Bitmap 5 (plain, 32 bytes) becomes a compressed body of 1,234 bytes.
+    // Bitmap 5 (plain, 32 bytes) becomes a compressed body of 1,000 bytes (the most an 8 x 4
+    // picture can take is 1,032).
     TTexture& texture = set.TextureList[5];
     texture.Header.Flags |= FlagCompressed;
-    texture.ReplacementData = CompressedBody(1234, 77);
+    texture.ReplacementData = CompressedBody(1000, 77);
     // Sound 1 (101 bytes) becomes 20,000 bytes.
     TSound& sound = set.SoundList[1];
     sound.Header.Length = sound.Header.DataLength = 20000;
@@ -122,9 +123,9 @@ TEST(SavePIG, ReplacementsMoveTheLaterOffsets) {
     EXPECT_FALSE(set.ResourcesChanged);
     EXPECT_FALSE(texture.ReplacementData);
     EXPECT_FALSE(sound.ReplacementData);
-    EXPECT_EQ(texture.DataSize, 1234);
-    EXPECT_EQ(set.TextureList[6].Header.Offset, oldBitmap6 + 1234 - 32);
-    EXPECT_EQ(set.SoundList[2].Header.Offset, oldSound2 + 1234 - 32 + 20000 - 101);
+    EXPECT_EQ(texture.DataSize, 1000);
+    EXPECT_EQ(set.TextureList[6].Header.Offset, oldBitmap6 + 1000 - 32);
+    EXPECT_EQ(set.SoundList[2].Header.Offset, oldSound2 + 1000 - 32 + 20000 - 101);
 
     ResourceSet again = Loaded(dir.File("out.pig"));
     const std::vector<std::uint8_t> saved = ReadFile(dir.File("out.pig"));
@@ -132,7 +133,7 @@ TEST(SavePIG, ReplacementsMoveTheLaterOffsets) {
         const auto from = saved.begin() + long(again.DataAreaStart + offset);
         return std::vector<std::uint8_t>(from, from + long(size));
     };
-    EXPECT_EQ(bodyAt(again.TextureList[5].Header.Offset, 1234), newBitmap);
+    EXPECT_EQ(bodyAt(again.TextureList[5].Header.Offset, 1000), newBitmap);
     EXPECT_EQ(bodyAt(again.SoundList[1].Header.Offset, 20000), newSound);
     EXPECT_EQ(again.SoundList[1].Header.DataLength, 20000);
     EXPECT_EQ(again.TextureList[5].Header.Flags, FlagCompressed);
@@ -152,13 +153,13 @@ TEST(SavePIG, BodiesCopiedAsRangesGiveTheSameBytes) {
     source.bitmaps[4].body = CompressedBody(300, 4);
     source.sounds = {Sound("empty", {}), Sound("large", PatternBody((9 << 20) + 3, 60)),
                      Sound("small", PatternBody(77, 61))};
+    // Bitmap 9 shares the body of bitmap 1 in the source, and so it does in the saved file: the
+    // body is written once.
+    source.bitmaps[9].body.clear();
+    source.bitmaps[9].offset = 32;
     PigBuilder expected = source;
     const std::vector<std::uint8_t> replacement = PatternBody(32, 200);
     expected.bitmaps[6].body = replacement;
-    // Bitmap 9 shares the body of bitmap 1 in the source; the saved file gives it its own copy.
-    expected.bitmaps[9].body = source.bitmaps[1].body;
-    source.bitmaps[9].body.clear();
-    source.bitmaps[9].offset = 32;
 
     TempDir dir;
     WriteFile(dir.File("in.pig"), source.Build());

@@ -127,9 +127,10 @@ TEST(PigBodySize, RealFilesAreFilledByTheirBodies) {
             const std::uint32_t rows =
                 PictureRows(header, Slice(body, 0, std::int64_t(RowProbeSize(header))));
             EXPECT_EQ(rows, shape.rows[i]) << i;
-            const std::int32_t size = (header.Flags & FlagCompressed) != 0
-                                          ? CompressedBodySize(body, rows).value_or(-1)
-                                          : PlainBodySize(header.Width(), rows);
+            const std::int32_t size =
+                (header.Flags & FlagCompressed) != 0
+                    ? CompressedBodySize(body, header.Width(), rows).value_or(-1)
+                    : PlainBodySize(header.Width(), rows);
             EXPECT_EQ(size, std::int32_t(shape.pig.bitmaps[i].body.size())) << i;
             EXPECT_EQ(directory.DataAreaStart() + header.Offset, next) << i;
             next += size;
@@ -168,10 +169,25 @@ TEST(RealFiles, RowTablesAreToldApartByTheBody) {
 
 TEST(PigBodySize, CompressedSizeWords) {
     const Bytes word = I32Bytes(4 + 10);
-    EXPECT_EQ(CompressedBodySize(word, 10), std::optional<std::int32_t>(14));
-    EXPECT_EQ(CompressedBodySize(word, 11), std::nullopt) << "below 4 + rows";
-    EXPECT_EQ(CompressedBodySize(Slice(word, 0, 3), 0), std::nullopt) << "no whole word";
-    EXPECT_EQ(CompressedBodySize(I32Bytes(-1), 0), std::nullopt);
+    EXPECT_EQ(CompressedBodySize(word, 1, 10), std::optional<std::int32_t>(14));
+    EXPECT_EQ(CompressedBodySize(word, 1, 11), std::nullopt) << "below 4 + rows";
+    EXPECT_EQ(CompressedBodySize(Slice(word, 0, 3), 1, 0), std::nullopt) << "no whole word";
+    EXPECT_EQ(CompressedBodySize(I32Bytes(-1), 1, 0), std::nullopt);
+    // The longest a 64 x 64 picture can take, and a 640-wide one of 480 rows in its wide table;
+    // one byte more is no such picture's body, however large the file.
+    struct Longest {
+        std::uint16_t width;
+        std::uint32_t rows;
+        std::int64_t longest;
+    };
+    for (const auto& [width, rows, longest] :
+         {Longest{64, 64, 4 + 128 + 64 * 255}, Longest{640, 480, 4 + 960 + 480 * 1281}}) {
+        EXPECT_EQ(MaxCompressedBodySize(width, rows), longest);
+        EXPECT_EQ(CompressedBodySize(I32Bytes(std::int32_t(longest)), width, rows), longest);
+        EXPECT_EQ(CompressedBodySize(I32Bytes(std::int32_t(longest + 1)), width, rows),
+                  std::nullopt);
+    }
+    EXPECT_EQ(CompressedBodySize(I32Bytes(0x7FFFFFFF), 64, 64), std::nullopt);
 }
 
 TEST(PigDirectory, ReadAndWrittenBackByteForByte) {
