@@ -209,13 +209,15 @@ int RunInfo(const ParsedArgs& args, CliStreams& io) {
                             [](const TSound& sound) { return sound.Packed(); })
            << '\n'
            << "Data area start: " << set.DataAreaStart << '\n';
+    DataFile data(args, set.MainPIG, io);
+    io.out << "Palette: " << PaletteSourceText(data.CurrentPaletteSource()) << '\n';
     return Success;
 }
 
 int RunList(const ParsedArgs& args, CliStreams& io) {
     ExpectOperands(args, 1, "FILE.PIG");
     const ResourceSet set = OpenResourceFile(args.operands[0]);
-    DataFile data(args.Value("--data"));
+    DataFile data(args, set.MainPIG, io);
     Rows rows(set, data.Get());
     if (args.Has("--tsv")) {
         PrintTsv(io.out, rows);

@@ -57,7 +57,7 @@ int RunReplace(const ParsedArgs& args, CliStreams& io) {
     }
     const FitOptions fit = ParseFitOptions(args);
     ResourceSet set = OpenResourceFile(args.operands[0]);
-    DataFile data(args.Value("--data"));
+    DataFile data(args, set.MainPIG, io);
     for (std::size_t i = 1; i < args.operands.size(); i += 2) {
         const std::string& in = args.operands[i + 1];
         const EntryPos pos = ResolveEntry(set, args.operands[i], set.MainPIG, KindOfContent(in));
@@ -82,8 +82,12 @@ int RunImportAll(const ParsedArgs& args, CliStreams& io) {
     const std::string manifestPath = JoinPath(dir, ManifestFileName);
     const std::vector<ManifestRow> rows = ParseManifest(ReadManifest(manifestPath), manifestPath);
     ResourceSet set = OpenResourceFile(args.operands[0]);
-    DataFile data(args.Value("--data"));
+    DataFile data(args, set.MainPIG, io);
 
+    if (!set.TextureList.empty()) {
+        // Looked up now: its warnings are lines of their own, not cut into the progress line.
+        data.CurrentPalette();
+    }
     // Every row is checked and every changed file converted before anything is written.
     std::vector<std::string> replaced;
     {

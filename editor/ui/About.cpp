@@ -13,7 +13,7 @@
 
 namespace quorvel {
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(const std::string& paletteLine, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     QFont bold = font();
@@ -38,9 +38,17 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     auto* version = new QLabel(QStringLiteral("Version " QUORVEL_VERSION_TEXT), panel);
     version->setObjectName(QStringLiteral("version"));
 
+    auto* palette = new QLabel(QString::fromStdString(paletteLine), panel);
+    palette->setObjectName(QStringLiteral("palette"));
+    palette->setTextFormat(Qt::PlainText);
+    QFont plain = font();
+    plain.setBold(false);
+    palette->setFont(plain);
+
     auto* texts = new QVBoxLayout;
     texts->addWidget(name);
     texts->addWidget(version);
+    texts->addWidget(palette);
     auto* panelLayout = new QHBoxLayout(panel);
     panelLayout->setContentsMargins(12, 10, 16, 10);
     panelLayout->setSpacing(12);

@@ -28,6 +28,9 @@ std::vector<std::uint8_t> EditorBitmapExport(const std::string& pig, std::size_t
 
 TEST(CliInfo, ShowsLayoutCountsAndDataArea) {
     const CliWorkspace ws;
+    const std::string palette = "Palette: the data file's palette (" + ws.data +
+                                "): no palette of the game beside the "
+                                "resource file\n";
     quorvel::testing::PigBuilder pig14 = TestPig();
     pig14.leading.assign(10000, 0x11);
     const std::string path14 = ws.dir.File("v14.pig");
@@ -37,18 +40,21 @@ TEST(CliInfo, ShowsLayoutCountsAndDataArea) {
     EXPECT_EQ(run10.status, 0);
     EXPECT_EQ(run10.out, "File: " + ws.pig +
                              "\nLayout: version 1.0\nDirectory offset: 0\nBitmaps: 5\nSounds: 2\n"
-                             "Packed sounds: 0\nData area start: 133\n");
+                             "Packed sounds: 0\nData area start: 133\n" +
+                             palette);
     const CliRun run14 = ws.Run({"info", path14});
     EXPECT_EQ(run14.out, "File: " + path14 +
                              "\nLayout: version 1.4\nDirectory offset: 10000\nBitmaps: 5\n"
-                             "Sounds: 2\nPacked sounds: 0\nData area start: 10133\n");
+                             "Sounds: 2\nPacked sounds: 0\nData area start: 10133\n" +
+                             palette);
 
     const std::string packed = ws.dir.File("packed.pig");
     WriteFile(packed, PackedSoundPig().Build());
     EXPECT_EQ(ws.Run({"info", packed}).out,
               "File: " + packed +
                   "\nLayout: version 1.0\nDirectory offset: 0\nBitmaps: 5\nSounds: 4\n"
-                  "Packed sounds: 2\nData area start: 173\n");
+                  "Packed sounds: 2\nData area start: 173\n" +
+                  palette);
 }
 
 TEST(CliList, TsvHasOneLinePerEntryInFileOrder) {

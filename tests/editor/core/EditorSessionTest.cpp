@@ -5,6 +5,7 @@
 
 #include "editor/core/BodyAccess.h"
 #include "editor/core/SavePIG.h"
+#include "testkit/HogBuilder.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/PigBuilder.h"
 #include "testkit/ScriptedDialogs.h"
@@ -63,7 +64,8 @@ const std::string ChangedOnOpen = "Resources have changed.\rSave current resourc
 const std::string ChangedOnClose = "Resources have changed.\rSave resource file before closing?";
 const std::vector<MsgButton> YesNoCancel{MsgButton::Yes, MsgButton::No, MsgButton::Cancel};
 
-// The data file, two PIG files and a file that is none, in a folder of their own.
+// The data file, two PIG files and a file that is none, in a folder of their own with the game's
+// archive.
 struct Files {
     TempDir dir;
     std::string data = dir.File("quorvel.dat");
@@ -78,6 +80,7 @@ struct Files {
         WriteFile(pig10, SmallPig(false));
         WriteFile(pig14, SmallPig(true));
         WriteFile(notPig, std::vector<std::uint8_t>(10, 'x'));
+        WriteFile(dir.File("descent.hog"), testing::GameHog(Palette{}));
     }
 };
 
@@ -182,7 +185,9 @@ TEST(SessionStartUp, AMissingDataFileEndsItWithTheErrorBox) {
     // A resource file still opens; the managers stay barred.
     s.dialogs.files = {f.pig10};
     s.session.OpenResourceFile();
-    EXPECT_EQ(CommandStatesFor(s.session.Holdings()), (ResourceCommandStates{true, false, false}));
+    const ResourceCommandStates states = CommandStatesFor(s.session.Holdings());
+    EXPECT_TRUE(states.saveAs);
+    EXPECT_FALSE(states.images || states.sounds);
 }
 
 TEST(SessionStartUp, FewColoursAreSaidFirstWithHelp) {

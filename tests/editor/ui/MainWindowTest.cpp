@@ -7,6 +7,7 @@
 #include "editor/core/ProgramData.h"
 #include "editor/ui/HelpWindow.h"
 #include "formats/pig/PigFormat.h"
+#include "testkit/HogBuilder.h"
 #include "testkit/PigBuilder.h"
 #include "testkit/TempDir.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
@@ -60,7 +61,8 @@ std::vector<std::uint8_t> SmallPig(bool version14) {
     return b.Build();
 }
 
-// One test's world: a folder with the data file, PIG files and the settings file.
+// One test's world: a folder with the data file, PIG files beside the game's archive, and the
+// settings file.
 struct World {
     testing::TempDir dir;
     ScriptedDialogs dialogs;
@@ -78,6 +80,7 @@ struct World {
                                              Palette{}));
         testing::WriteFile(pig10, SmallPig(false));
         testing::WriteFile(pig14, SmallPig(true));
+        testing::WriteFile(dir.File("descent.hog"), testing::GameHog(Palette{}));
     }
 
     void Settings(const std::string& text) {
@@ -153,6 +156,12 @@ private slots:
             {"fileMenu", "&File", "", 102},
             {"openItem", "&Open resource file...", "Open a Descent resource file", 102},
             {"saveAsItem", "Save resource file &As...", "Save current resource file", 102},
+            {"choosePaletteItem", "Choose &palette...",
+             "Take the colours of the files in this folder from the game's HOG archive or a "
+             "palette file",
+             102},
+            {"forgetPaletteItem", "&Forget chosen palette",
+             "Take the colours from the game's files beside the resource file again", 102},
             {"exitItem", "E&xit", "Exit application", 100},
             {"resourcesMenu", "&Resources", "", 100},
             {"imagesItem", "&Images", "Manage images", 201},
@@ -172,9 +181,10 @@ private slots:
                 r.help);
         }
         const auto file = form->findChild<QMenu*>(QStringLiteral("fileMenu"))->actions();
-        QCOMPARE(file.size(), 4);
-        QVERIFY(file[2]->isSeparator());
-        QCOMPARE(file[2]->objectName(), QStringLiteral("exitSeparator"));
+        QCOMPARE(file.size(), 7);
+        QVERIFY(file[2]->isSeparator() && file[5]->isSeparator());
+        QCOMPARE(file[2]->objectName(), QStringLiteral("paletteSeparator"));
+        QCOMPARE(file[5]->objectName(), QStringLiteral("exitSeparator"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Quorvel"));
         QCOMPARE(form->menuBar()->objectName(), QStringLiteral("menuBar"));
         QVERIFY(form->findChild<QLabel*>(QStringLiteral("resStatusBar"))->font().bold());

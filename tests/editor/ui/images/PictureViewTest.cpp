@@ -54,7 +54,7 @@ struct ZoomForm {
     ImageManager form;
 
     ZoomForm(ManagerWorld& w, std::int32_t zoom)
-        : world(w), form(ImageManagerSetup{{&w.resources, &w.data, &w.dialogs},
+        : world(w), form(ImageManagerSetup{{&w.resources, &w.data, &w.palette, &w.dialogs},
                                            true,
                                            {},
                                            zoom,
@@ -102,7 +102,7 @@ QImage Zoomed(const QImage& image, int zoom) {
 
 int IndexAt(ManagerWorld& world, const TTexture& texture, int x, int y) {
     return DibToImage(BuildTextureDIB(world.resources.PigFile(), world.resources.DataAreaStart,
-                                      texture, world.data.GameColorTable, {}))
+                                      texture, world.palette.Colors, {}))
         .pixelIndex(x, y);
 }
 
@@ -123,7 +123,8 @@ private slots:
     void theButtonsShowTheNewRowWhileItsFaultIsReported() {
         ManagerWorld world;
         BoxWatchingDialogs dialogs;
-        ImageManager form(ImageManagerSetup{{&world.resources, &world.data, &dialogs}});
+        ImageManager form(
+            ImageManagerSetup{{&world.resources, &world.data, &world.palette, &dialogs}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         Child<TabbedListBox>(&form, "textureList")->setCurrentRow(2); // Energy boost
@@ -230,9 +231,9 @@ private slots:
     void aCutOutPastTheEdgeShowsACheckerboard() {
         ManagerWorld world;
         const std::string bmp = world.dir.File("picture.bmp");
-        testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 100, 90));
+        testing::WriteFile(bmp, PaletteColourBmp(world.palette.Colors, 100, 90));
         const TTexture target = Texture("pic", 0, 64, 64);
-        ImportDialog dialog(ImportPictureOf(bmp), target, world.data.GameColorTable, world.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette.Colors, world.dialogs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* sentence = Child<QLabel>(&dialog, "lblPastEdge");
@@ -281,9 +282,9 @@ private slots:
     void aCutOutInsideThePictureHasNoCheckerboard() {
         ManagerWorld world;
         const std::string bmp = world.dir.File("picture.bmp");
-        testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 100, 90));
+        testing::WriteFile(bmp, PaletteColourBmp(world.palette.Colors, 100, 90));
         const TTexture target = Texture("pic", 0, 64, 64);
-        ImportDialog dialog(ImportPictureOf(bmp), target, world.data.GameColorTable, world.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette.Colors, world.dialogs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* sentence = Child<QLabel>(&dialog, "lblPastEdge");
@@ -306,10 +307,11 @@ private slots:
     void screenshotOfTheZoomedPicture() {
         const std::string sampleDir = QUORVEL_SAMPLE_DIR;
         ProgramData data = ReadProgramData(sampleDir + "/quorvel.dat");
+        const PaletteInUse palette = DataFilePalette(data, sampleDir + "/quorvel.dat");
         ResourceSet resources;
         ScriptedDialogs dialogs;
         QVERIFY(LoadPIG(resources, sampleDir + "/sample.pig"));
-        ImageManager form(ImageManagerSetup{{&resources, &data, &dialogs}, true, {}, 4});
+        ImageManager form(ImageManagerSetup{{&resources, &data, &palette, &dialogs}, true, {}, 4});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(!form.ShownPicture().isNull());
