@@ -280,13 +280,13 @@ void EditorSession::ChoosePalette() {
                  0});
             return;
         }
-        chosenPalettes_[resources_.ResFileDir] = *chosen;
+        chosenPalettes_[DirectoryPart(resources_.MainPIG)] = *chosen;
         FindPaletteAgain();
     });
 }
 
 void EditorSession::ForgetChosenPalette() {
-    if (!resourceSetLoaded_ || chosenPalettes_.erase(resources_.ResFileDir) == 0) {
+    if (!resourceSetLoaded_ || chosenPalettes_.erase(DirectoryPart(resources_.MainPIG)) == 0) {
         return;
     }
     FindPaletteAgain();
@@ -301,7 +301,8 @@ void EditorSession::FindPaletteAgain() {
 }
 
 std::string EditorSession::ChosenPalette() const {
-    const auto chosen = chosenPalettes_.find(resources_.ResFileDir);
+    // The folder of the file loaded or saved last: the one its palette is looked up beside.
+    const auto chosen = chosenPalettes_.find(DirectoryPart(resources_.MainPIG));
     return chosen == chosenPalettes_.end() ? std::string() : chosen->second;
 }
 
