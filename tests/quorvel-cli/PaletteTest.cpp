@@ -231,6 +231,31 @@ TEST(CliPalette, AReplacementUnderOnePaletteExportsIndexExactUnderAnother) {
     }
 }
 
+// Files exported in one palette and put back where another is in use are unchanged, BMP and PNG
+// alike, so that import-all writes nothing; an edited one is still put back.
+TEST(CliPalette, ImportAllTakesFilesExportedInAnotherPaletteAsUnchanged) {
+    const GameFolder game;
+    const CliWorkspace& ws = game.ws;
+    for (const char* format : {"bmp", "png"}) {
+        SCOPED_TRACE(format);
+        const std::string dir = ws.dir.File(std::string("art-") + format);
+        // Exported away from the game's archive: in the data file's palette.
+        ASSERT_EQ(ws.Run({"export-all", "--format", format, ws.pig, dir}).status, 0);
+        const CliRun same = ws.Run({"import-all", game.pig, dir, "-o", ws.dir.File("new.pig")});
+        EXPECT_EQ(same.status, 0) << same.err;
+        EXPECT_EQ(same.out,
+                  "No exported file has changed; " + ws.dir.File("new.pig") + " not written\n");
+    }
+    // One pixel of the wall changed (the last byte of its first stored row: bottom row, x 3).
+    std::vector<std::uint8_t> edited = ReadFile(ws.dir.File("art-bmp/wall.bmp"));
+    edited[14 + 40 + 1024 + 3] ^= 1;
+    WriteFile(ws.dir.File("art-bmp/wall.bmp"), edited);
+    const CliRun put =
+        ws.Run({"import-all", game.pig, ws.dir.File("art-bmp"), "-o", ws.dir.File("new.pig")});
+    EXPECT_EQ(put.status, 0) << put.err;
+    EXPECT_NE(put.out.find("1 entry replaced"), std::string::npos) << put.out;
+}
+
 // With the data file the build makes (its white is entry 215, and entry 255 is white as well), a
 // cut-out past the picture's edge stores the transparent index there and sets the T flag.
 TEST(CliReplace, ACutOutPastTheEdgeIsTransparentWithTheBundledDataFile) {
