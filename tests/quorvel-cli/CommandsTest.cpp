@@ -372,7 +372,8 @@ TEST(CliSave, PacksBodiesAndKeepsTheLeadingBytes) {
 TEST(CliHelp, ProgramAndEveryCommandHaveHelp) {
     const CliRun program = RunCli({"--help"});
     EXPECT_EQ(program.status, 0);
-    EXPECT_TRUE(program.out.starts_with("Usage: quorvel-cli [--data FILE] [--palette FILE] [--quiet] COMMAND"));
+    EXPECT_TRUE(program.out.starts_with(
+        "Usage: quorvel-cli [--data FILE] [--palette FILE] [--quiet] COMMAND"));
     for (const char* command :
          {"info", "list", "export", "export-all", "replace", "save", "import-all"}) {
         const CliRun run = RunCli({command, "--help"});
