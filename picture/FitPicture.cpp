@@ -113,15 +113,23 @@ FittedImport FitImportedPicture(const RgbPicture& picture, const FitChoice& choi
     fitted.Picture = FitPicture(picture, fitted.Choice);
     fitted.PastEdge = PastEdgeRects(picture.Width, picture.Height, fitted.Choice);
     if (HasPaletteOf(picture, palette)) {
-        // The file's indices are the game's: kept as they are, the white around them mapped as
-        // white always was.
-        const std::uint8_t white = NearestPaletteIndex(255, 255, 255, palette);
+        // The file's indices are the game's: kept as they are.
         fitted.Stored = IndexedDib(fitted.Choice.Width, fitted.Choice.Height,
-                                   FitIndices(picture, fitted.Choice, white), palette);
+                                   FitIndices(picture, fitted.Choice, TransparentIndex), palette);
     } else if (picture.HasAlpha) {
         fitted.Stored = AlphaMappedDib(fitted.Picture, palette);
     } else {
         fitted.Stored = NearestColourDib(fitted.Picture, palette);
+    }
+    // Past the edge there is no picture: those pixels are the transparent index by definition,
+    // never the nearest colour to the white the fit puts there (which may be any entry, and is
+    // an opaque one in a palette whose entry 255 repeats another colour).
+    for (const PixelRect& rect : fitted.PastEdge) {
+        for (std::int32_t y = rect.Top; y < rect.Bottom; ++y) {
+            for (std::int32_t x = rect.Left; x < rect.Right; ++x) {
+                fitted.Stored.Pixels[DIBPixelOffset(fitted.Stored.Header, x, y)] = TransparentIndex;
+            }
+        }
     }
     return fitted;
 }

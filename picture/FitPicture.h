@@ -73,7 +73,8 @@ struct FittedImport {
 
 // The fit of `picture` by `choice` in the game palette. A palette picture whose palette is the
 // game palette keeps its indices; a picture with alpha is mapped by AlphaMappedDib; any other
-// pixel by pixel to the nearest of all 256 entries (NearestPaletteIndex).
+// pixel by pixel to the nearest of all 256 entries (NearestPaletteIndex). Pixels past the
+// picture's edge are the transparent index (255).
 FittedImport FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,
                                 const ColorTable& palette);
 

@@ -1,8 +1,9 @@
 #pragma once
 // A 1:1 cut-out may reach past the right or the bottom edge of the imported picture (its offsets
 // are never negative, so never past the left or the top one). What lies past the edge has no
-// picture behind it: the fitted picture is white there. The import dialog draws that part as the
-// checkerboard of transparent pixels and says that it becomes transparent.
+// picture behind it: the fitted picture is white there, the stored bitmap holds the transparent
+// index (255) there whatever the palette. The import dialog draws that part as the checkerboard
+// of transparent pixels and says that it becomes transparent.
 
 #include "picture/FitPicture.h"
 

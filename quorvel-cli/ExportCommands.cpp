@@ -112,7 +112,7 @@ int RunExport(const ParsedArgs& args, CliStreams& io) {
     if (outKind && *outKind != pos.kind) {
         throw CliFailure(out, OtherKindText(set, pos));
     }
-    DataFile data(args.Value("--data"));
+    DataFile data(args, set.MainPIG, io);
     if (SameFile(out, set.MainPIG)) {
         throw CliFailure(out, WouldOverwriteResourceFileText);
     }
@@ -126,7 +126,7 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     const ResourceSet set = OpenResourceFile(args.operands[0]);
     WarnOfSharedBodies(io, set);
     const std::string& dir = args.operands[1];
-    DataFile data(args.Value("--data"));
+    DataFile data(args, set.MainPIG, io);
 
     const std::vector<ExportFile> files = ExportFiles(set, PictureExtension(args));
     ExportFolder folder(dir);
@@ -140,6 +140,10 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     // Thousands of small files: each is flushed with the others in one step at the end, not on
     // its own.
     RemoveStaleSaveLeftovers(dir);
+    if (!set.TextureList.empty()) {
+        // Looked up now: its warnings are lines of their own, not cut into the progress line.
+        data.CurrentPalette();
+    }
     bool faulty = false;
     std::vector<ManifestRow> manifest;
     {

@@ -3,13 +3,13 @@
 namespace quorvel::cli {
 
 const char* const ProgramHelp =
-    R"(Usage: quorvel-cli [--data FILE] COMMAND [ARGUMENTS]
+    R"(Usage: quorvel-cli [--data FILE] [--palette FILE] [--quiet] COMMAND [ARGUMENTS]
 
 Lists, exports and replaces the bitmaps and sounds of a Descent PIG resource file with the
 conversions of the Quorvel editor, and works on HOG archives.
 
 Commands:
-  info FILE.PIG                       layout version, counts and data-area start
+  info FILE.PIG                       layout version, counts, data-area start and palette
   list [--tsv] FILE.PIG               one line per entry in file order
   export FILE.PIG ENTRY OUT           one bitmap as a BMP or PNG file, one sound as a WAV file
   export-all [--force] [--format bmp|png] FILE.PIG DIR
@@ -26,9 +26,15 @@ An ENTRY is NAME (a single picture or a sound), NAME#N (frame N of an animation,
 @INDEX (a directory position from 0: the bitmaps first, then the sounds, as list numbers them).
 Names compare without regard to case; a byte that is not printable is written \xHH.
 
-Options:
-  --data FILE  the program data file with the palette and descriptions; by default quorvel.dat
-               in ~/.local/share/quorvel/, beside the program, or in ../share/quorvel/
+Options (--data, --palette and --quiet also after the command):
+  --data FILE  the program data file with the descriptions and the palette to fall back on; by
+               default quorvel.dat in ~/.local/share/quorvel/, beside the program, or in
+               ../share/quorvel/
+  --palette FILE
+               the palette: a palette file (.256) or a HOG archive holding palette.256; by
+               default palette.256 of descent.hog beside FILE.PIG (else of the first *.hog
+               there that holds one), else the data file's palette, with a warning
+  --quiet      no warning when the colours are the data file's palette
   --help       this help; COMMAND --help shows the help of a command
   --version    the version of the program (given alone)
 
@@ -39,7 +45,8 @@ const char* const InfoHelp =
     R"(Usage: quorvel-cli info FILE.PIG
 
 Shows the layout version of the resource file (1.0 or 1.4), its directory offset, the numbers of
-bitmaps and sounds and where its data area starts.
+bitmaps and sounds, where its data area starts, and where the palette of its bitmaps comes from
+(--palette, the game's HOG archive beside it, or the data file).
 )";
 
 const char* const ListHelp =

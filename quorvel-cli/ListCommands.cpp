@@ -219,6 +219,8 @@ int RunInfo(const ParsedArgs& args, CliStreams& io) {
                             [](const TSound& sound) { return sound.Packed(); })
            << '\n'
            << "Data area start: " << set.DataAreaStart << '\n';
+    DataFile data(args, set.MainPIG, io);
+    io.out << "Palette: " << PaletteSourceText(data.CurrentPaletteSource()) << '\n';
     for (const SharedBodyGroup& group : SharedBodies(set)) {
         io.out << "Shared body: " << PrintableText(SharedBodyText(group)) << '\n';
     }
@@ -235,7 +237,7 @@ void WarnOfSharedBodies(CliStreams& io, const ResourceSet& set) {
 int RunList(const ParsedArgs& args, CliStreams& io) {
     ExpectOperands(args, 1, "FILE.PIG");
     const ResourceSet set = OpenResourceFile(args.operands[0]);
-    DataFile data(args.Value("--data"));
+    DataFile data(args, set.MainPIG, io);
     Rows rows(set, data.Get());
     if (args.Has("--tsv")) {
         PrintTsv(io.out, rows);

@@ -12,18 +12,27 @@ namespace quorvel::cli {
 namespace {
 
 const std::vector<Command>& Commands() {
+    // Every command loads a resource file: each takes the data file, the palette and --quiet.
     static const std::vector<Command> commands = {
-        {"info", RunInfo, InfoHelp, {"--data"}, {}},
-        {"list", RunList, ListHelp, {"--data"}, {"--tsv"}},
-        {"export", RunExport, ExportHelp, {"--data"}, {}},
-        {"export-all", RunExportAll, ExportAllHelp, {"--data", "--format"}, {"--force"}},
+        {"info", RunInfo, InfoHelp, {"--data", "--palette"}, {"--quiet"}},
+        {"list", RunList, ListHelp, {"--data", "--palette"}, {"--quiet", "--tsv"}},
+        {"export", RunExport, ExportHelp, {"--data", "--palette"}, {"--quiet"}},
+        {"export-all",
+         RunExportAll,
+         ExportAllHelp,
+         {"--data", "--palette", "--format"},
+         {"--quiet", "--force"}},
         {"replace",
          RunReplace,
          ReplaceHelp,
-         {"--data", "--output", "--size", "--offset"},
-         {"--stretch"}},
-        {"save", RunSave, SaveHelp, {"--data", "--output"}, {}},
-        {"import-all", RunImportAll, ImportAllHelp, {"--data", "--output"}, {}},
+         {"--data", "--palette", "--output", "--size", "--offset"},
+         {"--quiet", "--stretch"}},
+        {"save", RunSave, SaveHelp, {"--data", "--palette", "--output"}, {"--quiet"}},
+        {"import-all",
+         RunImportAll,
+         ImportAllHelp,
+         {"--data", "--palette", "--output"},
+         {"--quiet"}},
     };
     return commands;
 }
@@ -62,9 +71,10 @@ void ReportUsage(std::ostream& err, const std::string& message, const std::strin
         << "--help' for more information.\n";
 }
 
-// The options in front of the command: --help and --data, which the command takes over.
+// The options in front of the command: --help, and those every command takes (--data, --palette,
+// --quiet), which the command takes over; of one given twice there, the last one counts.
 struct Front {
-    std::vector<std::string> dataOption;
+    std::map<std::string, std::vector<std::string>> shared; // by name: the option's arguments
     bool help = false;
     std::size_t commandAt = 0;
 };
@@ -74,14 +84,16 @@ Front ParseFront(const std::vector<std::string>& args) {
     std::size_t i = 0;
     for (; i < args.size() && args[i].starts_with("-"); ++i) {
         const std::string& arg = args[i];
+        const std::string name = arg.substr(0, arg.find('='));
+        const bool shared = name == "--data" || name == "--palette" || arg == "--quiet";
         if (arg == "--help" || arg == "-h") {
             front.help = true;
-        } else if (arg == "--data" && i + 1 < args.size()) {
-            front.dataOption = {arg, args[++i]};
-        } else if (arg.starts_with("--data=")) {
-            front.dataOption = {arg};
-        } else if (arg == "--data") {
-            throw CliUsageError("option --data needs a value");
+        } else if ((arg == "--data" || arg == "--palette") && i + 1 < args.size()) {
+            front.shared[arg] = {arg, args[++i]};
+        } else if (arg == "--data" || arg == "--palette") {
+            throw CliUsageError("option " + arg + " needs a value");
+        } else if (shared) {
+            front.shared[name] = {arg};
         } else {
             throw CliUsageError("unknown option " + arg);
         }
@@ -146,7 +158,9 @@ int RunCommand(const std::vector<std::string>& args, CliStreams& io, std::string
         }
         label = name;
     }
-    rest.insert(rest.begin(), front.dataOption.begin(), front.dataOption.end());
+    for (const auto& [optionName, option] : front.shared) {
+        rest.insert(rest.begin(), option.begin(), option.end());
+    }
     const ParsedArgs parsed =
         ParseArgs(rest, command->valued, command->flags,
                   {{"-o", "--output"}, {"-h", "--help"}, {"-C", "--directory"}});

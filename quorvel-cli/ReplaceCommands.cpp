@@ -1,7 +1,11 @@
 // replace, save and import-all: new resource files, written by the editor's save.
 
 #include "common/BinaryFile.h"
+#include "common/DataError.h"
 #include "editor/core/SavePIG.h"
+#include "formats/bmp/BmpReader.h"
+#include "formats/png/Png.h"
+#include "picture/PictureFile.h"
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/ExportFolder.h"
 #include "quorvel-cli/Exporter.h"
@@ -27,14 +31,55 @@ void SaveTo(ResourceSet& set, const std::string& path, CliStreams& io) {
     OnFile(path, [&] { SavePIG(set, path, [&](std::int32_t done) { progress.Show(done); }); });
 }
 
-// True when the file's bytes are not what the export of the entry gives now.
-bool Changed(const std::string& path, const std::vector<std::uint8_t>& exported) {
+// The full colour table of an 8-bit BMP file or a palette PNG, as the exports write them; none
+// for any other file, or one that cannot be read (which the replacement then reports).
+std::optional<ColorTable> ColourTableOf(std::span<const std::uint8_t> file) {
+    try {
+        std::vector<RgbQuad> colours;
+        if (IsPngFile(file)) {
+            if (Parsed<RgbPicture> png = ReadPngPicture(file)) {
+                colours = png->Palette;
+            }
+        } else if (Parsed<BmpRows> bmp = BmpRows::Open(file); bmp && bmp->BitCount() == 8) {
+            colours.assign(bmp->Colors().begin(), bmp->Colors().end());
+        }
+        if (colours.size() != ColorTable{}.size()) {
+            return std::nullopt;
+        }
+        ColorTable table{};
+        std::transform(colours.begin(), colours.end(), table.begin(), [](RgbQuad colour) {
+            colour.reserved = 0; // a PNG's alpha; the exports' tables hold 0 there
+            return colour;
+        });
+        return table;
+    } catch (const DataError&) {
+        return std::nullopt;
+    }
+}
+
+// True when the file is not what the export of the entry gives now. A bitmap exported in another
+// palette (the game's archive was not beside the file then, or another was chosen) and not
+// edited since is the export in other colours: unchanged. Put back, its colours would be mapped
+// anew into this palette and its indices change.
+bool Changed(const std::string& path, const ExportImage& image) {
+    const std::vector<std::uint8_t> exported = image.FileBytes(path);
     return OnFile(path, [&] {
         BinaryFile file = BinaryFile::OpenRead(path);
         if (file.Size() != static_cast<std::int64_t>(exported.size())) {
             return true;
         }
-        return file.Read(exported.size()) != exported;
+        const std::vector<std::uint8_t> bytes = file.Read(exported.size());
+        if (bytes == exported) {
+            return false;
+        }
+        const std::optional<ColorTable> colours =
+            image.picture ? ColourTableOf(bytes) : std::nullopt;
+        if (!colours) {
+            return true;
+        }
+        Dib recoloured = *image.picture;
+        recoloured.Colors = *colours;
+        return PictureFileBytes(path, recoloured) != bytes;
     });
 }
 
@@ -58,7 +103,7 @@ int RunReplace(const ParsedArgs& args, CliStreams& io) {
     }
     const FitOptions fit = ParseFitOptions(args);
     ResourceSet set = OpenResourceFile(args.operands[0]);
-    DataFile data(args.Value("--data"));
+    DataFile data(args, set.MainPIG, io);
     for (std::size_t i = 1; i < args.operands.size(); i += 2) {
         const std::string& in = args.operands[i + 1];
         const EntryPos pos = ResolveEntry(set, args.operands[i], set.MainPIG, KindOfContent(in));
@@ -85,8 +130,12 @@ int RunImportAll(const ParsedArgs& args, CliStreams& io) {
     const std::string manifestPath = JoinPath(dir, ManifestFileName);
     const std::vector<ManifestRow> rows = ParseManifest(ReadManifest(manifestPath), manifestPath);
     ResourceSet set = OpenResourceFile(args.operands[0]);
-    DataFile data(args.Value("--data"));
+    DataFile data(args, set.MainPIG, io);
 
+    if (!set.TextureList.empty()) {
+        // Looked up now: its warnings are lines of their own, not cut into the progress line.
+        data.CurrentPalette();
+    }
     // Every row is checked and every changed file converted before anything is written.
     std::vector<std::string> replaced;
     {
@@ -95,7 +144,7 @@ int RunImportAll(const ParsedArgs& args, CliStreams& io) {
             progress.Show(static_cast<long>(i));
             const EntryPos pos = ManifestEntry(set, rows[i], manifestPath);
             const std::string path = JoinPath(dir, rows[i].file);
-            if (!Changed(path, BuildExport(set, pos, data).FileBytes(path))) {
+            if (!Changed(path, BuildExport(set, pos, data))) {
                 continue;
             }
             ReplaceFromFile(set, pos, path, FitOptions{}, data);

@@ -2,7 +2,6 @@
 
 #include "common/BinaryFile.h"
 #include "editor/core/DataFileLocation.h"
-#include "quorvel-cli/CliSupport.h"
 
 namespace quorvel::cli {
 
@@ -18,14 +17,56 @@ ResourceSet OpenResourceFile(const std::string& path) {
     });
 }
 
-DataFile::DataFile(const std::string* chosenPath)
-    : path_(chosenPath != nullptr ? *chosenPath : LocateProgramData(ProgramDir())) {}
+DataFile::DataFile(const ParsedArgs& args, const std::string& resourceFile, CliStreams& io)
+    : path_(args.Value("--data") ? *args.Value("--data") : LocateProgramData(ProgramDir())),
+      chosenPalette_(args.Value("--palette") ? *args.Value("--palette") : std::string()),
+      resourceFile_(resourceFile), quiet_(args.Has("--quiet")), io_(io) {
+    if (args.Value("--palette") && chosenPalette_.empty()) {
+        throw CliUsageError("--palette needs a file");
+    }
+}
 
 const ProgramData& DataFile::Get() {
     if (!data_) {
         data_ = OnFile(path_, [&] { return ReadProgramData(path_); });
     }
     return *data_;
+}
+
+const GamePaletteSearch& DataFile::Search() {
+    if (!search_) {
+        search_ = FindGamePalette(chosenPalette_, resourceFile_);
+        for (const PaletteFault& fault : search_->Faults) {
+            io_.err << ProgramName << ": warning: " << fault.Line() << '\n';
+        }
+    }
+    return *search_;
+}
+
+const PaletteInUse& DataFile::CurrentPalette() {
+    if (!palette_) {
+        if (const GamePaletteSearch& search = Search(); search.Found) {
+            palette_ = *search.Found;
+        } else {
+            palette_ = DataFilePalette(Get(), path_);
+            if (!quiet_) {
+                io_.err << ProgramName << ": warning: no palette of the game found beside "
+                        << resourceFile_ << ": the colours are the data file's palette (" << path_
+                        << "); --palette with the game's DESCENT.HOG or a palette file gives "
+                           "the game's\n";
+            }
+        }
+    }
+    return *palette_;
+}
+
+PaletteSource DataFile::CurrentPaletteSource() {
+    if (palette_) {
+        return palette_->Source;
+    }
+    const GamePaletteSearch& search = Search();
+    return search.Found ? search.Found->Source
+                        : PaletteSource{PaletteOrigin::DataFile, path_, false};
 }
 
 } // namespace quorvel::cli

@@ -1,9 +1,12 @@
 #pragma once
-// What a command works on: the loaded resource file and, when it needs one, the program data
-// file (the game palette and the descriptions).
+// What a command works on: the loaded resource file and, when it needs them, the program data
+// file (the descriptions) and the palette in use.
 
+#include "editor/core/PaletteInUse.h"
+#include "editor/core/PaletteLookup.h"
 #include "editor/core/ProgramData.h"
 #include "editor/core/ResourceSet.h"
+#include "quorvel-cli/CliSupport.h"
 
 #include <optional>
 #include <string>
@@ -17,18 +20,33 @@ namespace quorvel::cli {
 // CliFailure.
 ResourceSet OpenResourceFile(const std::string& path);
 
-// The program data file, read on first use: `--data FILE` when given, else the editor's own
-// search for quorvel.dat.
+// The program data file and the palette of one resource file, each found on first use. The data
+// file: `--data FILE` when given, else the editor's own search for quorvel.dat. The palette:
+// `--palette FILE` (a palette file or a HOG archive), else the game's files beside the resource
+// file, else the data file's palette, with one warning line on standard error unless `--quiet`.
+// A source that was tried and refused is a warning line of its own, always.
 class DataFile {
 public:
-    explicit DataFile(const std::string* chosenPath);
+    DataFile(const ParsedArgs& args, const std::string& resourceFile, CliStreams& io);
 
     const ProgramData& Get();
-    const ColorTable& Colors() { return Get().GameColorTable; }
+    const PaletteInUse& CurrentPalette();
+    const ColorTable& Colors() { return CurrentPalette().Colors; }
+    // Where the palette comes from, the data file not read for it: for info.
+    PaletteSource CurrentPaletteSource();
 
 private:
     std::string path_;
+    std::string chosenPalette_;
+    std::string resourceFile_;
+    bool quiet_;
+    CliStreams& io_;
     std::optional<ProgramData> data_;
+    std::optional<GamePaletteSearch> search_;
+    std::optional<PaletteInUse> palette_;
+
+    // The game's palette searched for once, its faults said as it is.
+    const GamePaletteSearch& Search();
 };
 
 } // namespace quorvel::cli

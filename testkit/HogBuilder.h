@@ -3,6 +3,7 @@
 // encoded by the format's own header type, and its data.
 
 #include "formats/hog/Hog.h"
+#include "formats/palette/Palette.h"
 
 #include <cstdint>
 #include <span>
@@ -59,5 +60,19 @@ private:
     formats::HogEntryHeader header_;
     std::vector<std::uint8_t> bytes_{formats::HogSignature.begin(), formats::HogSignature.end()};
 };
+
+// The game's archive as far as its palette goes: a level, the member palette.256 (the palette,
+// then `lightTables` bytes, as the game's palette file carries more behind its 768 bytes), and
+// another member after it.
+inline std::vector<std::uint8_t> GameHog(const Palette& palette, std::size_t lightTables = 0,
+                                         std::string_view memberName = HogPaletteMember) {
+    std::vector<std::uint8_t> member(palette.begin(), palette.end());
+    member.resize(member.size() + lightTables, 0x21);
+    return HogBuilder()
+        .Entry("level01.rdl", "level")
+        .Entry(memberName, member)
+        .Entry("font1-1.fnt", "font")
+        .Bytes();
+}
 
 } // namespace quorvel::testing

@@ -4,7 +4,9 @@ namespace quorvel {
 
 ResourceCommandStates CommandStatesFor(const EditorHoldings& h) {
     const bool managersUsable = h.resourceSet && h.programData;
-    return {h.resourceSet, managersUsable, managersUsable, h.resourceSet && h.undoSteps};
+    return {h.resourceSet,  managersUsable,
+            managersUsable, h.resourceSet && h.undoSteps,
+            h.resourceSet,  h.resourceSet && h.chosenPalette};
 }
 
 } // namespace quorvel

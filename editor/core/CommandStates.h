@@ -7,15 +7,18 @@ struct ResourceCommandStates {
     bool saveAs = false;
     bool images = false;
     bool sounds = false;
-    bool undo = false; // Edit, Undo: a replacement or a revert to undo
+    bool undo = false;          // Edit, Undo: a replacement or a revert to undo
+    bool choosePalette = false; // File, Choose palette...: for the loaded file's folder
+    bool forgetPalette = false; // File, Forget chosen palette: that folder has a choice
 
     friend bool operator==(const ResourceCommandStates&, const ResourceCommandStates&) = default;
 };
 
 struct EditorHoldings {
-    bool resourceSet = false; // a resource file is loaded
-    bool programData = false; // the data file's tables and palette were read at start
-    bool undoSteps = false;   // the session has a replacement or a revert to undo
+    bool resourceSet = false;   // a resource file is loaded
+    bool programData = false;   // the data file's tables and palette were read at start
+    bool undoSteps = false;     // the session has a replacement or a revert to undo
+    bool chosenPalette = false; // the loaded file's folder has a palette chosen for it
 };
 
 // Saving needs only the resource set; the managers also need the description tables and the

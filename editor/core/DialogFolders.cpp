@@ -1,5 +1,7 @@
 #include "editor/core/DialogFolders.h"
 
+#include "editor/core/IniFile.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -38,8 +40,7 @@ std::string FolderOfChosenFile(const std::string& chosen) {
         return {};
     }
     const std::string folder = absolute.parent_path().string();
-    if (folder.empty() || folder.front() == ' ' || folder.back() == ' ' || folder.front() == '\t' ||
-        folder.back() == '\t') {
+    if (folder.empty() || !FitsIniValue(folder)) {
         return {};
     }
     return folder;

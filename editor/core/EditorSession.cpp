@@ -2,6 +2,7 @@
 
 #include "common/TextRoutines.h"
 #include "editor/core/HelpContexts.h"
+#include "editor/core/PaletteLookup.h"
 #include "editor/core/SavePIG.h"
 #include "editor/core/SharedBodies.h"
 #include "formats/pig/PigFormat.h"
@@ -22,6 +23,16 @@ MessageRequest Refusal(const PigCandidate& candidate) {
 
 MessageRequest Question(const std::string& text) {
     return {text, MsgType::Confirmation, {MsgButton::Yes, MsgButton::No, MsgButton::Cancel}, 0};
+}
+
+// Told once per resource file that gets the data file's palette. The message box does not wrap
+// its lines: they are broken here.
+std::string DataFilePaletteNotice(const std::string& pig) {
+    return "No palette of the game was found beside " + pig +
+           ".\rThe colours are the data file's palette, which are the game's only when the\r"
+           "data file was built from the game's HOG archive (quorvel-mkdat --hog).\r"
+           "To see the game's colours, keep the resource file beside the game's DESCENT.HOG,\r"
+           "or choose that archive or a palette file with File, Choose palette...";
 }
 
 } // namespace
@@ -51,6 +62,17 @@ FileDialogRequest SavePIGDialog(const ResourceSet& resources) {
     return r;
 }
 
+FileDialogRequest ChoosePaletteDialog(const ResourceSet& resources) {
+    FileDialogRequest r;
+    r.kind = FileDialogKind::Open;
+    r.title = "Choose the game's palette";
+    r.filter = "Game palettes (*.hog;*.256)|*.hog;*.256|All files (*)|*";
+    r.fileMustExist = true;
+    r.helpContext = HelpResourceFile;
+    r.initialDir = resources.ResFileDir;
+    return r;
+}
+
 EditorSession::EditorSession(Dialogs& dialogs, SessionWindow& window)
     : dialogs_(dialogs), window_(window) {}
 
@@ -59,6 +81,7 @@ void EditorSession::ApplySettings(const EditorSettings& settings) {
     zoom_ = settings.zoom;
     resources_.MainPIG = settings.mainPIG;
     mainHOG_ = settings.mainHOG;
+    chosenPalettes_ = settings.chosenPalettes;
 }
 
 void EditorSession::StoreSettings(EditorSettings& settings) const {
@@ -66,6 +89,7 @@ void EditorSession::StoreSettings(EditorSettings& settings) const {
     settings.zoom = zoom_;
     settings.mainPIG = resources_.MainPIG;
     settings.mainHOG = mainHOG_;
+    settings.chosenPalettes = chosenPalettes_;
 }
 
 void EditorSession::StartUp(const StartUpSources& sources) {
@@ -77,6 +101,7 @@ void EditorSession::StartUp(const StartUpSources& sources) {
                              HelpColorDepth});
     }
     const bool ranThrough = RunCommandGuarded(dialogs_, [&] {
+        programDataPath_ = sources.programDataPath;
         programData_ = ReadProgramData(sources.programDataPath);
         if (LoadFirstResourceFile(sources.commandLinePIG)) {
             return;
@@ -93,7 +118,7 @@ bool EditorSession::LoadFirstResourceFile(const std::string& commandLinePIG) {
     if (!commandLinePIG.empty()) {
         PigCandidate named = OpenPIG(commandLinePIG);
         if (named.Accepted()) {
-            Install(std::move(named));
+            InstallAndTell(std::move(named));
             return true;
         }
         // The user named this file: say why it is not used before trying the others.
@@ -101,13 +126,13 @@ bool EditorSession::LoadFirstResourceFile(const std::string& commandLinePIG) {
     }
     if (!resources_.MainPIG.empty()) {
         if (PigCandidate last = OpenPIG(resources_.MainPIG); last.Accepted()) {
-            Install(std::move(last));
+            InstallAndTell(std::move(last));
             return true;
         }
     }
     if (const auto chosen = dialogs_.RunFileDialog(OpenPIGDialog())) {
         if (PigCandidate picked = OpenPIG(*chosen); picked.Accepted()) {
-            Install(std::move(picked));
+            InstallAndTell(std::move(picked));
             return true;
         }
     }
@@ -137,7 +162,11 @@ void EditorSession::OpenResourceFile() {
                 return;
             }
         }
-        window_.RunBusy([&] { Install(std::move(candidate)); });
+        std::optional<MessageRequest> note;
+        window_.RunBusy([&] { note = Install(std::move(candidate)); });
+        if (note) {
+            dialogs_.MessageDlg(*note);
+        }
     });
 }
 
@@ -183,19 +212,107 @@ bool EditorSession::PendingChangesSettled(const std::string& question) {
 
 void EditorSession::LoadPIG(const std::string& path) {
     if (PigCandidate candidate = OpenPIG(path); candidate.Accepted()) {
-        Install(std::move(candidate));
+        InstallAndTell(std::move(candidate));
     }
 }
 
-void EditorSession::Install(PigCandidate candidate) {
+std::optional<MessageRequest> EditorSession::Install(PigCandidate candidate) {
     resources_ = ReadPIG(std::move(candidate));
     resourceSetLoaded_ = true;
     history_.Reset();
+    std::optional<MessageRequest> note = FindPalette();
     window_.ShowHoldings();
     if (const auto shared = SharedBodies(resources_); !shared.empty()) {
         dialogs_.MessageDlg(
             {SharedBodiesNotice(resources_.MainPIG, shared), MsgType::Warning, {MsgButton::OK}, 0});
     }
+    return note;
+}
+
+void EditorSession::InstallAndTell(PigCandidate candidate) {
+    if (const std::optional<MessageRequest> note = Install(std::move(candidate))) {
+        dialogs_.MessageDlg(*note);
+    }
+}
+
+std::optional<MessageRequest> EditorSession::FindPalette() {
+    GamePaletteSearch search = FindGamePalette(ChosenPalette(), resources_.MainPIG);
+    if (search.Found) {
+        palette_ = std::move(*search.Found);
+    } else if (programData_) {
+        palette_ = DataFilePalette(*programData_, programDataPath_);
+    } else {
+        palette_.reset();
+    }
+    const bool tell =
+        !search.Found && palette_ && toldDataFilePalette_.insert(resources_.MainPIG).second;
+    if (!tell && search.Faults.empty()) {
+        return std::nullopt;
+    }
+    std::string text;
+    if (!search.Faults.empty()) {
+        text = "The palette could not be read from:";
+        for (const PaletteFault& fault : search.Faults) {
+            text += "\r" + fault.Line();
+        }
+        text += "\r";
+    }
+    if (tell) {
+        text += DataFilePaletteNotice(resources_.MainPIG);
+    } else if (palette_) {
+        text += "The colours are " + PaletteSourceText(palette_->Source) + ".";
+    }
+    return MessageRequest{text,
+                          search.Faults.empty() ? MsgType::Information : MsgType::Warning,
+                          {MsgButton::OK, MsgButton::Help},
+                          HelpResourceFile};
+}
+
+void EditorSession::ChoosePalette() {
+    if (!resourceSetLoaded_) {
+        return;
+    }
+    RunCommandGuarded(dialogs_, [this] {
+        const auto chosen = dialogs_.RunFileDialog(ChoosePaletteDialog(resources_));
+        if (!chosen) {
+            return;
+        }
+        if (const Parsed<Palette> palette = ReadChosenPalette(*chosen); !palette) {
+            dialogs_.MessageDlg(
+                {*chosen + ": " + palette.Fault()->Text + "\rThe colours stay as they were.",
+                 MsgType::Error,
+                 {MsgButton::OK},
+                 0});
+            return;
+        }
+        chosenPalettes_[DirectoryPart(resources_.MainPIG)] = *chosen;
+        FindPaletteAgain();
+    });
+}
+
+void EditorSession::ForgetChosenPalette() {
+    if (!resourceSetLoaded_ || chosenPalettes_.erase(DirectoryPart(resources_.MainPIG)) == 0) {
+        return;
+    }
+    FindPaletteAgain();
+}
+
+void EditorSession::FindPaletteAgain() {
+    const std::optional<MessageRequest> note = FindPalette();
+    window_.ShowHoldings();
+    if (note) {
+        dialogs_.MessageDlg(*note);
+    }
+}
+
+std::string EditorSession::ChosenPalette() const {
+    // The folder of the file loaded or saved last: the one its palette is looked up beside.
+    const auto chosen = chosenPalettes_.find(DirectoryPart(resources_.MainPIG));
+    return chosen == chosenPalettes_.end() ? std::string() : chosen->second;
+}
+
+std::string EditorSession::PaletteText() const {
+    return palette_ ? PaletteStatusText(palette_->Source) : std::string();
 }
 
 void EditorSession::Release() {
@@ -203,10 +320,12 @@ void EditorSession::Release() {
     resourceSetLoaded_ = false;
     history_.Reset();
     programData_.reset();
+    palette_.reset();
 }
 
 EditorHoldings EditorSession::Holdings() const {
-    return {resourceSetLoaded_, programData_.has_value(), history_.CanUndo()};
+    return {resourceSetLoaded_, programData_.has_value(), history_.CanUndo(),
+            !ChosenPalette().empty()};
 }
 
 ChangedEntries EditorSession::Undo() {

@@ -1,12 +1,14 @@
 #pragma once
-// The editor's session: what the main window holds (the resource set, the data file's tables and
-// palette, the Animate switch, the game files' paths) and the flows of its resource-file commands
-// without a widget: the start-up, Open, Save As and the close query. Questions and messages go
+// The editor's session: what the main window holds (the resource set, the data file's tables, the
+// palette in use, the Animate switch, the game files' paths) and the flows of its resource-file
+// commands without a widget: the start-up, Open, Save As, the palette's choice and the close
+// query. Questions and messages go
 // through Dialogs; what the window shows meanwhile goes through SessionWindow.
 
 #include "editor/core/CommandStates.h"
 #include "editor/core/Dialogs.h"
 #include "editor/core/EditorSettings.h"
+#include "editor/core/PaletteInUse.h"
 #include "editor/core/ProgramData.h"
 #include "editor/core/ReplacementHistory.h"
 #include "editor/core/ResourceSet.h"
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace quorvel {
@@ -43,13 +46,16 @@ struct StartUpSources {
 FileDialogRequest OpenPIGDialog();
 // The Save As dialog, starting in the folder of the loaded file with its name.
 FileDialogRequest SavePIGDialog(const ResourceSet& resources);
+// The Choose palette dialog: a HOG archive or a palette file, starting in the loaded file's
+// folder.
+FileDialogRequest ChoosePaletteDialog(const ResourceSet& resources);
 
 class EditorSession {
 public:
     EditorSession(Dialogs& dialogs, SessionWindow& window);
 
-    // Takes the Animate switch, the zoom and the game files' paths from the settings read at
-    // start.
+    // Takes the Animate switch, the zoom, the game files' paths and the chosen palettes from the
+    // settings read at start.
     void ApplySettings(const EditorSettings& settings);
     // Puts them into the settings written at shutdown.
     void StoreSettings(EditorSettings& settings) const;
@@ -70,6 +76,16 @@ public:
     // go through), drops them (No) or stays (Cancel).
     bool MayClose();
 
+    // The Choose palette command: the dialog, then the chosen file read; a file that gives no
+    // palette is said and nothing changes. Else it is remembered for the loaded file's folder and
+    // is the palette in use from now on. Nothing without a set.
+    void ChoosePalette();
+    // The Forget chosen palette command: the loaded file's folder has no chosen palette any more,
+    // and the palette is looked up again.
+    void ForgetChosenPalette();
+    // The palette chosen for the loaded file's folder, or empty.
+    std::string ChosenPalette() const;
+
     // Loads the file as the new resource set; nothing changes when it is not a PIG file.
     void LoadPIG(const std::string& path);
     // Lets go of the resource set and the data file's tables.
@@ -85,8 +101,13 @@ public:
 
     ResourceSet& Resources() { return resources_; }
     bool ResourceSetLoaded() const { return resourceSetLoaded_; }
-    // The description tables and the palette; null when the start-up could not read them.
+    // The description tables; null when the start-up could not read them.
     const ProgramData* Data() const { return programData_ ? &*programData_ : nullptr; }
+    // The palette of the loaded file (PaletteLookup.h, then the data file's); null without a
+    // loaded file, or when neither the game's files nor the data file gave one.
+    const PaletteInUse* CurrentPalette() const { return palette_ ? &*palette_ : nullptr; }
+    // The palette's line of the status bar; empty without one.
+    std::string PaletteText() const;
     bool AnimateOn() const { return animateOn_; }
     void SetAnimateOn(bool on) { animateOn_ = on; }
     std::int32_t Zoom() const { return zoom_; }
@@ -102,14 +123,29 @@ private:
     ResourceSet resources_;
     bool resourceSetLoaded_ = false;
     std::optional<ProgramData> programData_;
+    std::string programDataPath_;
+    std::optional<PaletteInUse> palette_;
+    ChosenPaletteMap chosenPalettes_;
+    // The resource files already told that their colours are the data file's.
+    std::set<std::string> toldDataFilePalette_;
     bool animateOn_ = true;
     std::int32_t zoom_ = 1;
     std::string mainHOG_;
     ReplacementHistory history_;
 
     bool LoadFirstResourceFile(const std::string& commandLinePIG);
-    // Reads the accepted file's directory from its open file and makes it the resource set.
-    void Install(PigCandidate candidate);
+    // Looks up the loaded file's palette. The message to show then: what went wrong on the way,
+    // and, the first time a file gets the data file's palette, that it does and how to get the
+    // game's; nothing when all went well.
+    std::optional<MessageRequest> FindPalette();
+    // After the choice changed: FindPalette, the new holdings, then its message.
+    void FindPaletteAgain();
+    // Reads the accepted file's directory from its open file and makes it the resource set, with
+    // its palette; returns FindPalette's message, which the caller shows when the window is no
+    // longer busy.
+    std::optional<MessageRequest> Install(PigCandidate candidate);
+    // Install, then its message.
+    void InstallAndTell(PigCandidate candidate);
     // With replacements pending, asks the question: true when they were saved (Yes, and the save
     // went through) or are to be dropped (No).
     bool PendingChangesSettled(const std::string& question);

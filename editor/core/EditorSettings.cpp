@@ -13,6 +13,11 @@ const char* const kPosition = "Position";
 const char* const kMisc = "Misc";
 const char* const kDescentFiles = "Descent Files";
 const char* const kFolders = "Folders";
+const char* const kPalettes = "Palettes";
+
+std::string PaletteKey(const char* what, std::size_t n) {
+    return what + std::to_string(n);
+}
 
 // The settings' coordinates are signed 16-bit numbers: a larger value keeps its low 16 bits. So a
 // garbled or huge value still lands in the range ClampToScreen fits onto the screen, and the
@@ -58,6 +63,16 @@ EditorSettings ReadSettings(const std::string& path, int screenWidth, int screen
             s.folders[kind] = *folder;
         }
     }
+    for (std::size_t n = 1;; ++n) {
+        const auto folder = ini.ReadString(kPalettes, PaletteKey("Folder", n));
+        const auto file = ini.ReadString(kPalettes, PaletteKey("File", n));
+        if (!folder || !file) {
+            break;
+        }
+        if (!folder->empty() && !file->empty()) {
+            s.chosenPalettes[*folder] = *file;
+        }
+    }
     return s;
 }
 
@@ -100,6 +115,15 @@ bool WriteSettings(const std::string& path, const EditorSettings& s) {
         if (const auto folder = s.folders.find(kind);
             folder != s.folders.end() && !folder->second.empty()) {
             ini.WriteString(kFolders, DialogFolderKey(kind), folder->second);
+        }
+    }
+    ini.ClearSection(kPalettes);
+    std::size_t n = 0;
+    for (const auto& [folder, file] : s.chosenPalettes) {
+        if (!folder.empty() && !file.empty() && FitsIniValue(folder) && FitsIniValue(file)) {
+            ++n;
+            ini.WriteString(kPalettes, PaletteKey("Folder", n), folder);
+            ini.WriteString(kPalettes, PaletteKey("File", n), file);
         }
     }
     return ini.Save(path);

@@ -6,6 +6,7 @@
 #include "editor/core/DialogFolders.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace quorvel {
@@ -19,6 +20,8 @@ struct WindowPlace {
     friend bool operator==(const WindowPlace&, const WindowPlace&) = default;
 };
 
+using ChosenPaletteMap = std::map<std::string, std::string>;
+
 struct EditorSettings {
     WindowPlace place;
     bool maximized = false;
@@ -27,6 +30,9 @@ struct EditorSettings {
     std::string mainPIG;
     std::string mainHOG;
     DialogFolderMap folders; // [Folders]: only the kinds used so far
+    // [Palettes]: the palette file or HOG archive chosen for the resource files of a folder (the
+    // folder with its '/').
+    ChosenPaletteMap chosenPalettes;
 };
 
 // Where the settings live: $QUORVEL_INI when set, else quorvel.ini in $XDG_CONFIG_HOME, else in
@@ -44,7 +50,9 @@ WindowPlace ClampToScreen(WindowPlace place, int screenWidth, int screenHeight);
 
 // Writes the keys in the file's order: Maximized, Left, Top, Width, Height, Animate, Zoom, MainPIG,
 // MainHOG, then the folder of each kind that has one (a file without them gets no [Folders]
-// section); other lines of the file are kept. False when the file could not be written.
+// section), then the chosen palettes as numbered pairs FolderN and FileN from 1 (the section's
+// keys written anew; a pair that would not read back as written is left out); other lines of
+// the file are kept. False when the file could not be written.
 bool WriteSettings(const std::string& path, const EditorSettings& settings);
 
 } // namespace quorvel

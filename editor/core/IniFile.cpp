@@ -63,6 +63,10 @@ std::optional<std::string> KeyName(const std::string& line) {
 
 } // namespace
 
+bool FitsIniValue(const std::string& text) {
+    return text.find_first_of("\r\n") == std::string::npos && Trim(text) == text;
+}
+
 std::optional<std::int32_t> ParseIniInteger(const std::string& text) {
     const std::string t = Trim(text);
     std::size_t i = 0;
@@ -214,6 +218,20 @@ void IniFile::WriteInteger(const std::string& section, const std::string& key, s
 
 void IniFile::WriteBool(const std::string& section, const std::string& key, bool value) {
     WriteString(section, key, value ? "1" : "0");
+}
+
+void IniFile::ClearSection(const std::string& section) {
+    const auto sectionLine = FindSection(section);
+    if (!sectionLine) {
+        return;
+    }
+    auto end = lines_.begin() + static_cast<std::ptrdiff_t>(*sectionLine) + 1;
+    while (end != lines_.end() && !SectionName(*end)) {
+        ++end;
+    }
+    lines_.erase(std::remove_if(lines_.begin() + static_cast<std::ptrdiff_t>(*sectionLine) + 1, end,
+                                [](const std::string& line) { return KeyName(line).has_value(); }),
+                 end);
 }
 
 std::string IniFile::Text() const {

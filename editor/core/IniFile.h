@@ -28,6 +28,9 @@ public:
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
+    // Removes every key of the section (its heading and comments stay), for a section whose keys
+    // are written anew as a whole list.
+    void ClearSection(const std::string& section);
 
     std::string Text() const;
     // Writes through a temporary file in the same folder that is renamed over the file, creating
@@ -45,6 +48,10 @@ private:
     // Index of the key's line inside the section that starts at sectionLine.
     std::optional<std::size_t> FindKey(std::size_t sectionLine, const std::string& key) const;
 };
+
+// Whether the text reads back as written when stored as a value: no line break, which would end
+// the line early, and no blank at either end, which the reader trims.
+bool FitsIniValue(const std::string& text);
 
 // Parses a whole 32-bit integer as the settings reader accepts it.
 std::optional<std::int32_t> ParseIniInteger(const std::string& text);

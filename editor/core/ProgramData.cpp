@@ -102,17 +102,6 @@ int ProgramData::FindSoundDesc(const std::string& name) const {
     return 0;
 }
 
-ColorTable GameColorTableOf(const Palette& palette) {
-    ColorTable table{};
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        table[i].red = static_cast<std::uint8_t>(palette[3 * i] * 4);
-        table[i].green = static_cast<std::uint8_t>(palette[3 * i + 1] * 4);
-        table[i].blue = static_cast<std::uint8_t>(palette[3 * i + 2] * 4);
-        table[i].reserved = 0;
-    }
-    return table;
-}
-
 ProgramData ParseProgramData(std::span<const std::uint8_t> bytes) {
     ByteReader reader(bytes);
     ProgramData data;
@@ -120,7 +109,6 @@ ProgramData ParseProgramData(std::span<const std::uint8_t> bytes) {
     data.BitmapDescs = TakeTable(reader, "bitmap");
     const auto palette = reader.Take(PaletteSize);
     std::copy(palette.begin(), palette.end(), data.PaletteBytes.begin());
-    data.GameColorTable = GameColorTableOf(data.PaletteBytes);
     return data;
 }
 

@@ -12,7 +12,7 @@
 // its own gets. In the bitmap table records 1 to 8 are name prefixes and records 9 on whole names;
 // in the sound table every record from 1 on is a whole name.
 
-#include "formats/bmp/ColorTable.h"
+#include "formats/palette/Palette.h"
 
 #include <array>
 #include <cstddef>
@@ -35,10 +35,6 @@ inline constexpr std::size_t DescTextMaxLength = 35;
 inline constexpr std::int32_t MaxDescCount = 1393;
 inline constexpr int FirstWholeNameBitmapRecord = 9;
 inline constexpr int LastPrefixBitmapRecord = 8;
-inline constexpr std::size_t PaletteSize = 768;
-
-using Palette = std::array<std::uint8_t, PaletteSize>;
-
 class DescriptionRecord {
 public:
     std::array<std::uint8_t, DescRecordSize> Bytes{};
@@ -59,8 +55,9 @@ public:
 struct ProgramData {
     std::vector<DescriptionRecord> SoundDescs;  // records 0 ... N1
     std::vector<DescriptionRecord> BitmapDescs; // records 0 ... N2
-    Palette PaletteBytes{};                     // as stored: 6-bit values
-    ColorTable GameColorTable{};                // the palette as DIB colour table entries
+    // As stored: 6-bit values. Only the last choice for the colours: the palette in use comes
+    // from the game's own files first (PaletteInUse.h).
+    Palette PaletteBytes{};
 
     // Index of the bitmap's record, 0 when none fits: first a whole-name record from 9 on, then
     // the first prefix record from 1 to 8 (never beyond the last record) that starts the name.
@@ -68,10 +65,6 @@ struct ProgramData {
     // Index of the sound's whole-name record from 1 on, 0 when none is equal.
     int FindSoundDesc(const std::string& name) const;
 };
-
-// Each 6-bit component times 4, kept to its low 8 bits (63 gives 252, 64 gives 0), as blue,
-// green, red, 0.
-ColorTable GameColorTableOf(const Palette& palette);
 
 // Reads the layout above from memory. Throws DataError for a count outside 0 to 1393 and "Read
 // beyond end of file" when the bytes end before the palette does.

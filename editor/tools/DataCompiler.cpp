@@ -73,20 +73,21 @@ std::vector<std::uint8_t> ReadInput(const std::string& path) {
     }
 }
 
+// A palette option's file read by `read`; a refusal names the file.
+Palette PaletteOf(const std::string& path, Parsed<Palette> (*read)(std::span<const std::uint8_t>)) {
+    Parsed<Palette> palette = read(ReadInput(path));
+    if (const InputFault* fault = palette.Fault()) {
+        throw std::runtime_error(path + ": " + fault->Text);
+    }
+    return *palette;
+}
+
 Palette ChosenPalette(const Options& options) {
     if (!options.paletteFile.empty()) {
-        try {
-            return PaletteFromFile(ReadInput(options.paletteFile));
-        } catch (const PaletteError& e) {
-            throw PaletteError(options.paletteFile + ": " + e.what());
-        }
+        return PaletteOf(options.paletteFile, ReadPaletteFile);
     }
     if (!options.hogFile.empty()) {
-        try {
-            return PaletteFromHog(ReadInput(options.hogFile));
-        } catch (const PaletteError& e) {
-            throw PaletteError(options.hogFile + ": " + e.what());
-        }
+        return PaletteOf(options.hogFile, ReadHogPalette);
     }
     return OwnPalette();
 }

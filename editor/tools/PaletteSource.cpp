@@ -1,51 +1,6 @@
 #include "editor/tools/PaletteSource.h"
 
-#include "formats/hog/Hog.h"
-
-#include <algorithm>
-#include <cctype>
-
 namespace quorvel::tools {
-
-namespace {
-
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-} // namespace
-
-Palette PaletteFromFile(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < PaletteSize) {
-        throw PaletteError("a palette needs 768 bytes, this one has " +
-                           std::to_string(bytes.size()));
-    }
-    Palette palette{};
-    for (std::size_t i = 0; i < PaletteSize; ++i) {
-        if (bytes[i] > 63) {
-            throw PaletteError("byte " + std::to_string(i) + " of the palette is " +
-                               std::to_string(bytes[i]) + ", not a 6-bit value (0 to 63)");
-        }
-        palette[i] = bytes[i];
-    }
-    return palette;
-}
-
-Palette PaletteFromHog(std::span<const std::uint8_t> archive) {
-    const formats::HogWalk walk = formats::WalkHog(archive);
-    if (walk.end == formats::HogWalkEnd::NoSignature) {
-        throw PaletteError("not a HOG archive");
-    }
-    for (const formats::HogMember& member : walk.members) {
-        if (SameNameIgnoringCase(member.name, HogPaletteMember)) {
-            return PaletteFromFile(archive.subspan(member.dataOffset, member.size));
-        }
-    }
-    throw PaletteError(std::string("the archive has no member ") + HogPaletteMember);
-}
 
 Palette OwnPalette() {
     Palette palette{};

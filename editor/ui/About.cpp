@@ -13,7 +13,7 @@
 
 namespace quorvel {
 
-AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(const std::string& paletteLine, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     QFont bold = font();
@@ -41,10 +41,18 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
         new QLabel(QStringLiteral("Licensed under the GNU GPL version 3 or later"), panel);
     licence->setObjectName(QStringLiteral("licence"));
 
+    auto* palette = new QLabel(QString::fromStdString(paletteLine), panel);
+    palette->setObjectName(QStringLiteral("palette"));
+    palette->setTextFormat(Qt::PlainText);
+    QFont plain = font();
+    plain.setBold(false);
+    palette->setFont(plain);
+
     auto* texts = new QVBoxLayout;
     texts->addWidget(name);
     texts->addWidget(version);
     texts->addWidget(licence);
+    texts->addWidget(palette);
     auto* panelLayout = new QHBoxLayout(panel);
     panelLayout->setContentsMargins(12, 10, 16, 10);
     panelLayout->setSpacing(12);

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -136,9 +137,18 @@ void MainWindow::BuildControls() {
     layout->addWidget(area, 1);
 
     layout->addWidget(Line(client, "mainStatusBarLine"));
+    auto* bottom = new QHBoxLayout;
+    bottom->setContentsMargins(0, 0, 0, 0);
+    bottom->setSpacing(0);
     mainStatusBar_ =
         StatusLine(client, "mainStatusBar", kMainStatusBarHeight, kMainStatusBarBorder, false);
-    layout->addWidget(mainStatusBar_);
+    bottom->addWidget(mainStatusBar_, 1);
+    // The palette in use stays in view at the right end while hints come and go on the left.
+    paletteStatusBar_ =
+        StatusLine(client, "paletteStatusBar", kMainStatusBarHeight, kMainStatusBarBorder, false);
+    paletteStatusBar_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    bottom->addWidget(paletteStatusBar_);
+    layout->addLayout(bottom);
 
     mainMeterBar_ = new QFrame(mainStatusBar_);
     mainMeterBar_->setObjectName(QStringLiteral("mainMeterBar"));
@@ -192,6 +202,17 @@ void MainWindow::BuildMenu() {
     saveAsItem_ = AddItem(file, "saveAsItem", QStringLiteral("Save resource file &As..."),
                           QStringLiteral("Save current resource file"), HelpResourceFile,
                           &MainWindow::SaveResourceFileAs);
+    file->addSeparator()->setObjectName(QStringLiteral("paletteSeparator"));
+    choosePaletteItem_ = AddItem(
+        file, "choosePaletteItem", QStringLiteral("Choose &palette..."),
+        QStringLiteral("Take the colours of the files in this folder from the game's HOG archive "
+                       "or a palette file"),
+        HelpResourceFile, &MainWindow::ChoosePalette);
+    forgetPaletteItem_ =
+        AddItem(file, "forgetPaletteItem", QStringLiteral("&Forget chosen palette"),
+                QStringLiteral("Take the colours from the game's files beside the resource file "
+                               "again"),
+                HelpResourceFile, &MainWindow::ForgetChosenPalette);
     file->addSeparator()->setObjectName(QStringLiteral("exitSeparator"));
     AddItem(file, "exitItem", QStringLiteral("E&xit"), QStringLiteral("Exit application"),
             HelpMainWindow, &MainWindow::Exit);
@@ -323,9 +344,16 @@ void MainWindow::ShowHoldings() {
     imagesItem_->setEnabled(states.images);
     soundsItem_->setEnabled(states.sounds);
     undoItem_->setEnabled(states.undo);
+    choosePaletteItem_->setEnabled(states.choosePalette);
+    forgetPaletteItem_->setEnabled(states.forgetPalette);
     undoItem_->setText(QString::fromStdString(session_.UndoItemText()));
     resStatusBar_->setText(QString::fromStdString(session_.ResourceFileText()));
     qCInfo(lcStatus).noquote() << "resStatusBar:" << resStatusBar_->text();
+    paletteStatusBar_->setText(QString::fromStdString(session_.PaletteText()));
+    const PaletteInUse* palette = session_.CurrentPalette();
+    paletteStatusBar_->setToolTip(
+        palette ? QString::fromStdString(PaletteSourceText(palette->Source)) : QString());
+    qCInfo(lcStatus).noquote() << "paletteStatusBar:" << paletteStatusBar_->text();
 }
 
 void MainWindow::RunBusy(const std::function<void()>& work) {
@@ -347,6 +375,14 @@ void MainWindow::LoadPIG(const std::string& path) {
     session_.LoadPIG(path);
 }
 
+void MainWindow::ChoosePalette() {
+    session_.ChoosePalette();
+}
+
+void MainWindow::ForgetChosenPalette() {
+    session_.ForgetChosenPalette();
+}
+
 void MainWindow::Undo() {
     session_.Undo();
 }
@@ -360,15 +396,18 @@ void MainWindow::ShowHelpContents() {
 }
 
 void MainWindow::ShowAbout() {
-    AboutBox box;
+    const PaletteInUse* palette = session_.CurrentPalette();
+    AboutBox box(palette ? "Palette: " + PaletteSourceText(palette->Source)
+                         : std::string("Palette: none (no resource file loaded)"));
     box.exec();
 }
 
 std::optional<ManagerSetup> MainWindow::SharedManagerSetup() {
-    if (!session_.ResourceSetLoaded() || !session_.Data()) {
+    if (!session_.ResourceSetLoaded() || !session_.Data() || !session_.CurrentPalette()) {
         return std::nullopt;
     }
-    return ManagerSetup{&session_.Resources(), session_.Data(), dialogs_, &session_.History()};
+    return ManagerSetup{&session_.Resources(), session_.Data(), session_.CurrentPalette(), dialogs_,
+                        &session_.History()};
 }
 
 // A manager reads its entries' bodies from the file the set holds open: without one it does not

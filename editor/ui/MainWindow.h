@@ -1,8 +1,8 @@
 #pragma once
 // The editor's main window: the menu, the resource-file line at the top, the status line with its
-// progress meter at the bottom, the window's place in the settings. The session in editor/core
-// holds the resource set and runs the start-up and the resource-file commands; this window binds
-// its menu items and status lines to it.
+// progress meter and the palette in use at the bottom, the window's place in the settings. The
+// session in editor/core holds the resource set and runs the start-up and the resource-file
+// commands; this window binds its menu items and status lines to it.
 
 #include "editor/core/DialogFolders.h"
 #include "editor/core/Dialogs.h"
@@ -63,6 +63,9 @@ public:
     // Menu commands.
     void OpenResourceFile();
     void SaveResourceFileAs();
+    // File, Choose palette... and Forget chosen palette: the colours of the loaded file's folder.
+    void ChoosePalette();
+    void ForgetChosenPalette();
     void Exit();
     // Edit, Undo (Ctrl+Z): the last replacement or revert of the managers.
     void Undo();
@@ -75,8 +78,10 @@ public:
     void LoadPIG(const std::string& path);
 
     ResourceSet& Resources() { return session_.Resources(); }
-    // The description tables and the palette; null when the start-up could not read them.
+    // The description tables; null when the start-up could not read them.
     const ProgramData* Data() const { return session_.Data(); }
+    // The palette of the loaded file; null without one.
+    const PaletteInUse* CurrentPalette() const { return session_.CurrentPalette(); }
     bool AnimateOn() const { return session_.AnimateOn(); }
     const std::string& MainHOG() const { return session_.MainHOG(); }
 
@@ -100,12 +105,15 @@ private:
 
     QLabel* resStatusBar_ = nullptr;
     QLabel* mainStatusBar_ = nullptr;
+    QLabel* paletteStatusBar_ = nullptr;
     QFrame* mainMeterBar_ = nullptr;
     QProgressBar* mainMeter_ = nullptr;
     QAction* saveAsItem_ = nullptr;
     QAction* imagesItem_ = nullptr;
     QAction* soundsItem_ = nullptr;
     QAction* undoItem_ = nullptr;
+    QAction* choosePaletteItem_ = nullptr;
+    QAction* forgetPaletteItem_ = nullptr;
 
     void BuildControls();
     void BuildMenu();

@@ -6,6 +6,7 @@
 // size, centred on the screen), then its first category shown.
 
 #include "editor/core/Dialogs.h"
+#include "editor/core/PaletteInUse.h"
 #include "editor/core/ProgramData.h"
 #include "editor/core/ReplacementHistory.h"
 #include "editor/core/ResourceSet.h"
@@ -27,8 +28,10 @@ namespace quorvel {
 // What a manager window works on; all of it belongs to the main window.
 struct ManagerSetup {
     ResourceSet* resources = nullptr;  // required: a loaded set, changed in place
-    const ProgramData* data = nullptr; // required: the descriptions and the game palette
-    Dialogs* dialogs = nullptr;        // required: every message and file dialog of the window
+    const ProgramData* data = nullptr; // required: the descriptions
+    // The palette the pictures are shown, exported and mapped in: required by the Image Manager.
+    const PaletteInUse* palette = nullptr;
+    Dialogs* dialogs = nullptr; // required: every message and file dialog of the window
     // Replacements, Revert and Ctrl+Z go through it; null: the window keeps one of its own.
     ReplacementHistory* history = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "picture/FitPicture.h"
 
 #include "formats/bmp/RgbPicture.h"
+#include "formats/pig/TextureBody.h"
 #include "picture/ColorMatch.h"
 #include "picture/PictureFile.h"
 #include "testkit/ImageFixtures.h"
@@ -75,24 +76,25 @@ TEST(FitPicture, ChoicesAreClampedAsTheDialogDoes) {
 
 TEST(FitImportedPicture, GivesTheGamePaletteDibOfTheFittedPicture) {
     const ColorTable palette = DistinctPalette();
-    // A 2 x 2 picture of palette colours 5, 6 / 7, 8, fitted 1:1 into 3 x 2: a white column.
+    // A 2 x 2 picture of palette colours 5, 6 / 7, 8, fitted 1:1 into 3 x 2: a transparent
+    // column past its edge.
     RgbPicture source{2, 2, {palette[5], palette[6], palette[7], palette[8]}};
     const Dib dib =
         FitImportedPicture(source, FitChoice{.Width = 3, .Height = 2, .Stretched = false}, palette)
             .Stored;
     EXPECT_EQ(dib.Header.Width, 3);
     EXPECT_EQ(dib.Header.Height, 2);
-    const std::uint8_t white = NearestPaletteIndex(255, 255, 255, palette);
     EXPECT_EQ(dib.PixelAt(0, 0), 5);
     EXPECT_EQ(dib.PixelAt(1, 0), 6);
-    EXPECT_EQ(dib.PixelAt(2, 0), white);
+    EXPECT_EQ(dib.PixelAt(2, 0), TransparentIndex);
     EXPECT_EQ(dib.PixelAt(0, 1), 7);
     EXPECT_EQ(dib.PixelAt(1, 1), 8);
 }
 
 // A picture without alpha is mapped as a 24-bit BMP file of the fitted picture is, index for
-// index, also where the cut-out lies past the picture's edge: each pixel to the nearest of all
-// 256 entries. A palette with entries of one halved colour shows that the first of them wins.
+// index: each pixel to the nearest of all 256 entries. A palette with entries of one halved colour
+// shows that the first of them wins. (In this palette white's nearest entry is 255, so the part
+// past the picture's edge agrees as well.)
 TEST(FitImportedPicture, MapsAPictureWithoutAlphaAsTheBmpConversionDoes) {
     ColorTable palette = DistinctPalette();
     palette[200] = palette[100];
@@ -129,6 +131,39 @@ TEST(FitImportedPicture, MapsAPictureWithoutAlphaAsTheBmpConversionDoes) {
                     << x << "," << y;
             }
         }
+    }
+}
+
+// Past the picture's edge there is nothing to map: the stored pixels are the transparent index,
+// and the body says so, also in a palette where white is an opaque entry and entry 255 has the
+// same colour (as in the data file's own palette: 215 and 255 are both white).
+TEST(FitImportedPicture, PastTheEdgeIsTransparentWhateverThePalette) {
+    ColorTable palette = DistinctPalette();
+    palette[215] = RgbQuad{255, 255, 255, 0};
+    palette[255] = palette[215];
+    ASSERT_EQ(NearestPaletteIndex(255, 255, 255, palette), 215);
+    RgbPicture plain{2, 2, {palette[5], palette[6], palette[7], palette[215]}};
+    RgbPicture indexed = plain;
+    indexed.Palette.assign(palette.begin(), palette.end());
+    indexed.Indices = {5, 6, 7, 215};
+    RgbPicture alpha = plain;
+    alpha.HasAlpha = true;
+    for (RgbQuad& pixel : alpha.Pixels) {
+        pixel.reserved = 255;
+    }
+    // 4 x 3 from (1, 1): only the top left pixel has the picture behind it.
+    const FitChoice choice{.Width = 4, .Height = 3, .Stretched = false, .XOffset = 1, .YOffset = 1};
+    for (const auto& [what, picture] :
+         {std::pair{"plain", plain}, std::pair{"game palette", indexed},
+          std::pair{"alpha", alpha}}) {
+        const Dib stored = FitImportedPicture(picture, choice, palette).Stored;
+        for (std::int32_t y = 0; y < 3; ++y) {
+            for (std::int32_t x = 0; x < 4; ++x) {
+                EXPECT_EQ(stored.PixelAt(x, y), x == 0 && y == 0 ? 215 : TransparentIndex)
+                    << what << " " << x << "," << y;
+            }
+        }
+        EXPECT_TRUE(EncodeTextureBody(stored).Transparent) << what;
     }
 }
 

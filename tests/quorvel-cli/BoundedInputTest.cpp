@@ -78,7 +78,7 @@ TEST(BoundedPictures, HugeDeclaredSizesAreRefusedInLittleMemory) {
         SCOPED_TRACE(c.name);
         WriteFile(dir.File(c.name), c.bytes);
         ChildProcess child =
-            ChildProcess::Program({QUORVEL_CLI, "replace", dir.File("in.pig"), "wall",
+            ChildProcess::Program({QUORVEL_CLI, "--quiet", "replace", dir.File("in.pig"), "wall",
                                    dir.File(c.name), "-o", dir.File("out.pig")});
         const quorvel::testing::ProcessResult run = child.Wait();
         ASSERT_FALSE(run.timedOut);
@@ -100,7 +100,7 @@ TEST(BoundedResourceFiles, ASizeWordBeyondThePictureIsRefusedInLittleMemory) {
     std::filesystem::resize_file(dir.File("sparse.pig"), std::uintmax_t{1} << 31);
 
     ChildProcess child = ChildProcess::Program(
-        {QUORVEL_CLI, "export", dir.File("sparse.pig"), "wall", dir.File("wall.bmp")});
+        {QUORVEL_CLI, "--quiet", "export", dir.File("sparse.pig"), "wall", dir.File("wall.bmp")});
     const quorvel::testing::ProcessResult run = child.Wait();
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.status, 1);

@@ -117,7 +117,8 @@ inline quorvel::testing::PigBuilder HighResolutionPig() {
     return pig;
 }
 
-// A working directory with the data file "test.dat" and the resource file "test.pig".
+// A working directory with the data file "test.dat" and the resource file "test.pig", and no
+// game archive beside it: the colours are the data file's, taken without the warning (--quiet).
 struct CliWorkspace {
     TempDir dir;
     std::string data = dir.File("test.dat");
@@ -129,7 +130,7 @@ struct CliWorkspace {
     }
 
     CliRun Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), {"--data", data});
+        args.insert(args.begin(), {"--data", data, "--quiet"});
         return RunCli(args);
     }
 };

@@ -28,6 +28,9 @@ std::vector<std::uint8_t> EditorBitmapExport(const std::string& pig, std::size_t
 
 TEST(CliInfo, ShowsLayoutCountsAndDataArea) {
     const CliWorkspace ws;
+    const std::string palette = "Palette: the data file's palette (" + ws.data +
+                                "): no palette of the game beside the "
+                                "resource file\n";
     quorvel::testing::PigBuilder pig14 = TestPig();
     pig14.leading.assign(10000, 0x11);
     const std::string path14 = ws.dir.File("v14.pig");
@@ -37,18 +40,21 @@ TEST(CliInfo, ShowsLayoutCountsAndDataArea) {
     EXPECT_EQ(run10.status, 0);
     EXPECT_EQ(run10.out, "File: " + ws.pig +
                              "\nLayout: version 1.0\nDirectory offset: 0\nBitmaps: 5\nSounds: 2\n"
-                             "Packed sounds: 0\nData area start: 133\n");
+                             "Packed sounds: 0\nData area start: 133\n" +
+                             palette);
     const CliRun run14 = ws.Run({"info", path14});
     EXPECT_EQ(run14.out, "File: " + path14 +
                              "\nLayout: version 1.4\nDirectory offset: 10000\nBitmaps: 5\n"
-                             "Sounds: 2\nPacked sounds: 0\nData area start: 10133\n");
+                             "Sounds: 2\nPacked sounds: 0\nData area start: 10133\n" +
+                             palette);
 
     const std::string packed = ws.dir.File("packed.pig");
     WriteFile(packed, PackedSoundPig().Build());
     EXPECT_EQ(ws.Run({"info", packed}).out,
               "File: " + packed +
                   "\nLayout: version 1.0\nDirectory offset: 0\nBitmaps: 5\nSounds: 4\n"
-                  "Packed sounds: 2\nData area start: 173\n");
+                  "Packed sounds: 2\nData area start: 173\n" +
+                  palette);
 }
 
 TEST(CliInfo, NamesTheEntriesThatShareABody) {
@@ -61,8 +67,7 @@ TEST(CliInfo, NamesTheEntriesThatShareABody) {
 
     const CliRun info = ws.Run({"info", ws.pig});
     EXPECT_EQ(info.status, 0);
-    EXPECT_TRUE(info.out.ends_with("Data area start: 133\nShared body: " + shared + "\n"))
-        << info.out;
+    EXPECT_TRUE(info.out.ends_with("\nShared body: " + shared + "\n")) << info.out;
     // export-all writes a file for each of them, and says so first.
     const CliRun exported = ws.Run({"export-all", ws.pig, ws.dir.File("out")});
     EXPECT_EQ(exported.status, 0) << exported.err;
@@ -400,7 +405,8 @@ TEST(CliSave, PacksBodiesAndKeepsTheLeadingBytes) {
 TEST(CliHelp, ProgramAndEveryCommandHaveHelp) {
     const CliRun program = RunCli({"--help"});
     EXPECT_EQ(program.status, 0);
-    EXPECT_TRUE(program.out.starts_with("Usage: quorvel-cli [--data FILE] COMMAND"));
+    EXPECT_TRUE(program.out.starts_with(
+        "Usage: quorvel-cli [--data FILE] [--palette FILE] [--quiet] COMMAND"));
     for (const char* command :
          {"info", "list", "export", "export-all", "replace", "save", "import-all", "mission"}) {
         const CliRun run = RunCli({command, "--help"});

@@ -40,7 +40,7 @@ struct BigExport : CliWorkspace {
     }
 
     ChildProcess Start(const std::vector<std::string>& args, ProcessOptions options = {}) const {
-        std::vector<std::string> argv = {QUORVEL_CLI, "--data", data};
+        std::vector<std::string> argv = {QUORVEL_CLI, "--data", data, "--quiet"};
         argv.insert(argv.end(), args.begin(), args.end());
         options.outputFile = "/dev/null";
         return ChildProcess::Program(argv, options);

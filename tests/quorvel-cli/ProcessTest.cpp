@@ -4,6 +4,7 @@
 #include "testkit/ChildProcess.h"
 #include "tests/quorvel-cli/CliFixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace quorvel::cli::test {
@@ -43,10 +44,14 @@ TEST(CliProcess, StatusesAndStreams) {
     const ProcessRun full = RunProcess({"list", sample}, {.outputFile = "/dev/full"});
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "quorvel-cli: standard output: Write error\n");
-    // No progress lines when standard error is not a terminal.
+    // No progress lines when standard error is not a terminal; without the game's archive beside
+    // the sample, the one warning line that the colours are the data file's.
     const ProcessRun all = RunProcess({"export-all", sample, dir.File("x")});
     EXPECT_EQ(all.status, 0);
-    EXPECT_EQ(all.err, "");
+    EXPECT_TRUE(all.err.starts_with("quorvel-cli: warning: no palette of the game found beside " +
+                                    sample + ": the colours are the data file's palette ("))
+        << all.err;
+    EXPECT_EQ(std::count(all.err.begin(), all.err.end(), '\n'), 1) << all.err;
 }
 
 } // namespace

@@ -24,8 +24,9 @@ namespace fs = std::filesystem;
 const std::string SamplePig = std::string(QUORVEL_BIN_DIR) + "/sample.pig";
 const std::string SampleData = std::string(QUORVEL_BIN_DIR) + "/quorvel.dat";
 
+// With the data file's palette and without the warning that it is not the game's.
 CliRun RunWithData(const std::string& data, std::vector<std::string> args) {
-    args.insert(args.begin(), {"--data", data});
+    args.insert(args.begin(), {"--data", data, "--quiet"});
     return RunCli(args);
 }
 
@@ -38,7 +39,7 @@ std::vector<ManifestRow> ManifestOf(const std::string& dir) {
 std::vector<std::vector<std::uint8_t>> EditorExports(const std::string& pig,
                                                      const std::string& data) {
     const ResourceSet set = *ReadPIG(pig);
-    const ColorTable colors = ReadProgramData(data).GameColorTable;
+    const ColorTable colors = GameColorTableOf(ReadProgramData(data).PaletteBytes);
     const TempDir scratch;
     const std::string path = scratch.File("saved");
     std::vector<std::vector<std::uint8_t>> exports;
@@ -299,8 +300,13 @@ TEST(CliExportAll, ProgressLineOnATerminalIsErasedAtTheEnd) {
     const int status =
         RunQuorvelCli({"--data", ws.data, "export-all", ws.pig, ws.dir.File("e")}, out, err, true);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(err.str(), "\rExporting 0/7\rExporting 1/7\rExporting 2/7\rExporting 3/7"
-                         "\rExporting 4/7\rExporting 5/7\rExporting 6/7\r\x1b[K");
+    // The palette's warning is a line of its own before the progress starts.
+    EXPECT_EQ(err.str(), "quorvel-cli: warning: no palette of the game found beside " + ws.pig +
+                             ": the colours are the data file's palette (" + ws.data +
+                             "); --palette with the game's DESCENT.HOG or a palette file gives "
+                             "the game's\n"
+                             "\rExporting 0/7\rExporting 1/7\rExporting 2/7\rExporting 3/7"
+                             "\rExporting 4/7\rExporting 5/7\rExporting 6/7\r\x1b[K");
 }
 
 TEST(CliImportAll, StaleManifestOrMissingFileWritesNothing) {

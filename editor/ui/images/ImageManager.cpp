@@ -438,7 +438,7 @@ void ImageManager::BtnSaveClick() {
             const auto path = setup_.dialogs->RunFileDialog(SaveBMPDlg(*texture));
             if (path) {
                 SaveTextureBMP(setup_.resources->PigFile(), setup_.resources->DataAreaStart,
-                               WithBitmapExtension(*path), *texture, setup_.data->GameColorTable,
+                               WithBitmapExtension(*path), *texture, setup_.palette->Colors,
                                ShowMsgTo(*setup_.dialogs));
             }
         });
@@ -470,8 +470,8 @@ void ImageManager::BtnReplaceClick() {
             ShowBitmapFault(*setup_.dialogs, *fault);
             return;
         }
-        ImportDialog dialog(std::move(*picture), *texture, setup_.data->GameColorTable,
-                            *setup_.dialogs, this);
+        ImportDialog dialog(std::move(*picture), *texture, setup_.palette->Colors, *setup_.dialogs,
+                            this);
         if (dialog.exec() != QDialog::Accepted) {
             return;
         }
@@ -571,7 +571,7 @@ bool ImageManager::RunCommand(const std::function<void()>& command) {
 
 Dib ImageManager::DecodeTexture(const TTexture& texture) {
     return BuildTextureDIB(setup_.resources->PigFile(), setup_.resources->DataAreaStart, texture,
-                           setup_.data->GameColorTable, ShowMsgTo(*setup_.dialogs));
+                           setup_.palette->Colors, ShowMsgTo(*setup_.dialogs));
 }
 
 TTexture* ImageManager::SelectedTexture() {

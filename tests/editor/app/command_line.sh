@@ -74,9 +74,11 @@ start_own_x_server 800x600
 QUORVEL_INI="$work/quorvel.ini" QT_QPA_PLATFORM=xcb "$bin/quorvel" "$sample" \
   >"$work/editor.log" 2>&1 &
 editor_pid=$!
-main_shown() { xdotool search --onlyvisible --name '^Quorvel$' >/dev/null 2>&1; }
-wait_until 30 main_shown || { cat "$work/editor.log"; fail "no window titled Quorvel"; }
-main=$(xdotool search --onlyvisible --name '^Quorvel$' | head -n1)
+# The sample has no game archive beside it: the notice that its colours are the data file's comes
+# before the main window, and is a window of the program as well.
+main_shown() { xdotool search --onlyvisible --pid "$editor_pid" >/dev/null 2>&1; }
+wait_until 30 main_shown || { cat "$work/editor.log"; fail "no window of Quorvel"; }
+main=$(xdotool search --onlyvisible --pid "$editor_pid" | head -n1)
 # WM_CLASS holds the instance (the program's name) and the class.
 class=$(xprop -id "$main" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
 entry=$(basename "$desktop" .desktop)

@@ -75,8 +75,10 @@ TEST(CommandStates, ResourceCommandsNeedWhatTheyUse) {
     };
     const Case cases[] = {
         {{false, true}, {false, false, false}},
-        {{true, true}, {true, true, true}},
-        {{true, false}, {true, false, false}},
+        {{true, true}, {true, true, true, false, true, false}},
+        {{true, false}, {true, false, false, false, true, false}},
+        {{true, true, true, true}, {true, true, true, true, true, true}},
+        {{false, true, true, true}, {false, false, false, false, false, false}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CommandStatesFor(c.holdings), c.states);

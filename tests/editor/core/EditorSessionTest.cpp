@@ -4,7 +4,9 @@
 #include "editor/core/EditorSession.h"
 
 #include "editor/core/BodyAccess.h"
+#include "editor/core/HelpContexts.h"
 #include "editor/core/SavePIG.h"
+#include "testkit/HogBuilder.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/PigBuilder.h"
 #include "testkit/ScriptedDialogs.h"
@@ -63,7 +65,8 @@ const std::string ChangedOnOpen = "Resources have changed.\rSave current resourc
 const std::string ChangedOnClose = "Resources have changed.\rSave resource file before closing?";
 const std::vector<MsgButton> YesNoCancel{MsgButton::Yes, MsgButton::No, MsgButton::Cancel};
 
-// The data file, two PIG files and a file that is none, in a folder of their own.
+// The data file, two PIG files and a file that is none, in a folder of their own with the game's
+// archive.
 struct Files {
     TempDir dir;
     std::string data = dir.File("quorvel.dat");
@@ -78,6 +81,7 @@ struct Files {
         WriteFile(pig10, SmallPig(false));
         WriteFile(pig14, SmallPig(true));
         WriteFile(notPig, std::vector<std::uint8_t>(10, 'x'));
+        WriteFile(dir.File("descent.hog"), testing::GameHog(Palette{}));
     }
 };
 
@@ -182,7 +186,9 @@ TEST(SessionStartUp, AMissingDataFileEndsItWithTheErrorBox) {
     // A resource file still opens; the managers stay barred.
     s.dialogs.files = {f.pig10};
     s.session.OpenResourceFile();
-    EXPECT_EQ(CommandStatesFor(s.session.Holdings()), (ResourceCommandStates{true, false, false}));
+    const ResourceCommandStates states = CommandStatesFor(s.session.Holdings());
+    EXPECT_TRUE(states.saveAs);
+    EXPECT_FALSE(states.images || states.sounds);
 }
 
 TEST(SessionStartUp, FewColoursAreSaidFirstWithHelp) {
@@ -418,6 +424,109 @@ TEST(SessionUndo, TheQuestionCountsOnlyWhatIsStillReplacedAndTheStepsEndWithTheF
     EXPECT_FALSE(s.session.History().CanUndo());
     EXPECT_FALSE(s.session.History().CanRevertSound(set, 0));
     EXPECT_EQ(s.session.UndoItemText(), "&Undo");
+}
+
+// The palette of each file loaded: without the game's archive the data file's, told once a file;
+// a chosen file is used and remembered for the folder, and forgetting it looks beside the file
+// again.
+TEST(SessionPalette, TheDataFilesPaletteIsToldOnceAFileAndAChoiceIsKeptPerFolder) {
+    const Files f;
+    std::filesystem::remove(f.dir.File("descent.hog"));
+    Session s(f);
+    s.StartUp(f.pig10);
+    ASSERT_NE(s.session.CurrentPalette(), nullptr);
+    EXPECT_EQ(s.session.CurrentPalette()->Source,
+              (PaletteSource{PaletteOrigin::DataFile, f.data, false}));
+    EXPECT_EQ(s.session.PaletteText(), "Palette: the data file's, not from the game's files");
+    ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    const MessageRequest notice = s.dialogs.messages[0];
+    EXPECT_EQ(notice.text,
+              "No palette of the game was found beside " + f.pig10 +
+                  ".\rThe colours are the data file's palette, which are the game's only when "
+                  "the\rdata file was built from the game's HOG archive (quorvel-mkdat --hog).\r"
+                  "To see the game's colours, keep the resource file beside the game's "
+                  "DESCENT.HOG,\ror choose that archive or a palette file with File, Choose "
+                  "palette...");
+    EXPECT_EQ(notice.type, MsgType::Information);
+    EXPECT_EQ(notice.buttons, (std::vector<MsgButton>{MsgButton::OK, MsgButton::Help}));
+    EXPECT_EQ(notice.helpContext, HelpResourceFile);
+
+    s.session.LoadPIG(f.pig10);
+    EXPECT_EQ(s.dialogs.messages.size(), 1u) << "once for each file";
+    s.session.LoadPIG(f.pig14);
+    ASSERT_EQ(s.dialogs.messages.size(), 2u);
+    EXPECT_TRUE(s.dialogs.messages[1].text.starts_with("No palette of the game was found beside " +
+                                                       f.pig14 + ".\r"));
+
+    // A file that gives no palette is refused and changes nothing.
+    EXPECT_FALSE(CommandStatesFor(s.session.Holdings()).forgetPalette);
+    s.dialogs.files = {f.notPig};
+    s.session.ChoosePalette();
+    ASSERT_EQ(s.dialogs.fileDialogs.size(), 1u);
+    EXPECT_EQ(s.dialogs.fileDialogs[0], ChoosePaletteDialog(s.session.Resources()));
+    EXPECT_EQ(s.dialogs.fileDialogs[0].initialDir, f.dir.File(""));
+    EXPECT_EQ(s.dialogs.messages.back().text,
+              f.notPig + ": a palette needs 768 bytes, this one has 10\rThe colours stay as they "
+                         "were.");
+    EXPECT_EQ(s.dialogs.messages.back().type, MsgType::Error);
+    EXPECT_EQ(s.session.ChosenPalette(), "");
+
+    // A good one is the palette from now on, for every file of the folder.
+    Palette chosen{};
+    chosen.fill(9);
+    const std::string chosenFile = f.dir.File("chosen.256");
+    WriteFile(chosenFile, std::vector<std::uint8_t>(chosen.begin(), chosen.end()));
+    s.dialogs.files = {chosenFile};
+    const std::size_t told = s.dialogs.messages.size();
+    const int shown = s.window.holdingsShown;
+    s.session.ChoosePalette();
+    EXPECT_EQ(s.dialogs.messages.size(), told);
+    EXPECT_GT(s.window.holdingsShown, shown) << "the status line follows";
+    EXPECT_EQ(s.session.CurrentPalette()->Bytes, chosen);
+    EXPECT_EQ(s.session.PaletteText(), "Palette: chosen (chosen.256)");
+    EXPECT_TRUE(CommandStatesFor(s.session.Holdings()).forgetPalette);
+    s.session.LoadPIG(f.pig10);
+    EXPECT_EQ(s.session.CurrentPalette()->Source.Origin, PaletteOrigin::Chosen);
+    EditorSettings settings;
+    s.session.StoreSettings(settings);
+    EXPECT_EQ(settings.chosenPalettes, (ChosenPaletteMap{{f.dir.File(""), chosenFile}}));
+
+    // The next start takes it from the settings; a file elsewhere does not.
+    Session next(f);
+    next.session.ApplySettings(settings);
+    next.StartUp(f.pig14);
+    EXPECT_EQ(next.session.CurrentPalette()->Bytes, chosen);
+    EXPECT_TRUE(next.dialogs.messages.empty());
+    const TempDir elsewhere;
+    const std::string other = elsewhere.File("other.pig");
+    WriteFile(other, SmallPig(false));
+    next.session.LoadPIG(other);
+    EXPECT_EQ(next.session.CurrentPalette()->Source.Origin, PaletteOrigin::DataFile);
+
+    // Forgotten, the folder's files look beside themselves again: the file was told already.
+    s.session.ForgetChosenPalette();
+    EXPECT_EQ(s.session.CurrentPalette()->Source.Origin, PaletteOrigin::DataFile);
+    EXPECT_EQ(s.dialogs.messages.size(), told);
+    EXPECT_EQ(s.session.ChosenPalette(), "");
+}
+
+// A chosen file gone since is said with its name and the game's archive beside is used.
+TEST(SessionPalette, AChosenFileGoneIsSaidAndTheGamesArchiveUsed) {
+    const Files f;
+    EditorSettings settings;
+    settings.chosenPalettes = {{f.dir.File(""), f.dir.File("gone.256")}};
+    Session s(f);
+    s.session.ApplySettings(settings);
+    s.StartUp(f.pig10);
+    EXPECT_EQ(s.session.CurrentPalette()->Source,
+              (PaletteSource{PaletteOrigin::GameFiles, f.dir.File("descent.hog"), true}));
+    EXPECT_EQ(s.MessageTexts(),
+              std::vector<std::string>{"The palette could not be read from:\r" +
+                                       f.dir.File("gone.256") +
+                                       ": File not found\rThe colours are the game's palette, "
+                                       "palette.256 of " +
+                                       f.dir.File("descent.hog") + " beside the resource file."});
+    EXPECT_EQ(s.dialogs.messages[0].type, MsgType::Warning);
 }
 
 } // namespace

@@ -98,6 +98,28 @@ TEST_F(SettingsFile, WritesEveryKeyInOrderAndReadsThemBack) {
     EXPECT_EQ(back.mainHOG, s.mainHOG);
 }
 
+// The chosen palettes are numbered pairs, written anew as a whole: a choice dropped since goes, a
+// comment stays, and a path that would not read back as written is not stored.
+TEST_F(SettingsFile, ChosenPalettesAreWrittenAsNumberedPairsAndReadBack) {
+    std::ofstream(path) << "[Palettes]\n; mine\nFolder1=/old/\nFile1=/old/x.256\nFolder2=/gone/\n"
+                           "File2=/gone/DESCENT.HOG\n";
+    EditorSettings s = quorvel::ReadSettings(path, 1, 1);
+    EXPECT_EQ(s.chosenPalettes, (quorvel::ChosenPaletteMap{{"/gone/", "/gone/DESCENT.HOG"},
+                                                           {"/old/", "/old/x.256"}}));
+    s.chosenPalettes = {{"/games/d1/", "/games/d1/DESCENT.HOG"},
+                        {"/home/me/", " leading blank.256"},
+                        {"/mods/", "/mods/my.256"}};
+    ASSERT_TRUE(quorvel::WriteSettings(path, s));
+    EXPECT_NE(
+        Contents().find("[Palettes]\n; mine\nFolder1=/games/d1/\nFile1=/games/d1/DESCENT.HOG\n"
+                        "Folder2=/mods/\nFile2=/mods/my.256\n"),
+        std::string::npos)
+        << Contents();
+    EXPECT_EQ(quorvel::ReadSettings(path, 1, 1).chosenPalettes,
+              (quorvel::ChosenPaletteMap{{"/games/d1/", "/games/d1/DESCENT.HOG"},
+                                         {"/mods/", "/mods/my.256"}}));
+}
+
 // A settings file that is a FIFO or a device would block the editor before its first window (or
 // read forever): it is taken as unreadable, and writing the settings leaves it as it is.
 TEST_F(SettingsFile, FifoOrDeviceGivesTheDefaultsAndIsNotReplaced) {

@@ -91,7 +91,6 @@ TEST(ProgramData, PaletteIsSixBitTimesFourKeptToEightBits) {
     EXPECT_EQ(table[255].blue, 128);
     const ProgramData data =
         ParseProgramData(EncodeProgramData({Rec("", '?', "s")}, {Rec("", '?', "b")}, palette));
-    EXPECT_EQ(data.GameColorTable, table);
     EXPECT_EQ(data.PaletteBytes, palette);
 }
 

@@ -190,8 +190,9 @@ TEST(DataCompiler, TakesTheGamePaletteFromAFileOrAHog) {
         const CompilerRun run = Compile(args);
         ASSERT_EQ(run.status, 0) << run.err;
         const ProgramData data = ReadProgramData(dir.File("out.dat"));
-        EXPECT_EQ(data.GameColorTable[1].green, 4 * 4); // byte 4 = 4, times 4
-        EXPECT_EQ(data.GameColorTable[21].red, 4 * 63);
+        const ColorTable colors = GameColorTableOf(data.PaletteBytes);
+        EXPECT_EQ(colors[1].green, 4 * 4); // byte 4 = 4, times 4
+        EXPECT_EQ(colors[21].red, 4 * 63);
     }
 }
 

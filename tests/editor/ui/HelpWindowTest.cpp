@@ -387,7 +387,7 @@ private slots:
             seen = true;
         });
         {
-            AboutBox box;
+            AboutBox box("Palette: none (no resource file loaded)");
             box.exec();
         }
         QVERIFY(seen);

@@ -6,7 +6,9 @@
 #include "editor/core/IniFile.h"
 #include "editor/core/ProgramData.h"
 #include "editor/ui/HelpWindow.h"
+#include "editor/ui/images/ImageManager.h"
 #include "formats/pig/PigFormat.h"
+#include "testkit/HogBuilder.h"
 #include "testkit/PigBuilder.h"
 #include "testkit/TempDir.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
@@ -60,7 +62,8 @@ std::vector<std::uint8_t> SmallPig(bool version14) {
     return b.Build();
 }
 
-// One test's world: a folder with the data file, PIG files and the settings file.
+// One test's world: a folder with the data file, PIG files beside the game's archive, and the
+// settings file.
 struct World {
     testing::TempDir dir;
     ScriptedDialogs dialogs;
@@ -78,6 +81,7 @@ struct World {
                                              Palette{}));
         testing::WriteFile(pig10, SmallPig(false));
         testing::WriteFile(pig14, SmallPig(true));
+        testing::WriteFile(dir.File("descent.hog"), testing::GameHog(Palette{}));
     }
 
     void Settings(const std::string& text) {
@@ -153,6 +157,12 @@ private slots:
             {"fileMenu", "&File", "", 102},
             {"openItem", "&Open resource file...", "Open a Descent resource file", 102},
             {"saveAsItem", "Save resource file &As...", "Save current resource file", 102},
+            {"choosePaletteItem", "Choose &palette...",
+             "Take the colours of the files in this folder from the game's HOG archive or a "
+             "palette file",
+             102},
+            {"forgetPaletteItem", "&Forget chosen palette",
+             "Take the colours from the game's files beside the resource file again", 102},
             {"exitItem", "E&xit", "Exit application", 100},
             {"resourcesMenu", "&Resources", "", 100},
             {"imagesItem", "&Images", "Manage images", 201},
@@ -172,9 +182,10 @@ private slots:
                 r.help);
         }
         const auto file = form->findChild<QMenu*>(QStringLiteral("fileMenu"))->actions();
-        QCOMPARE(file.size(), 4);
-        QVERIFY(file[2]->isSeparator());
-        QCOMPARE(file[2]->objectName(), QStringLiteral("exitSeparator"));
+        QCOMPARE(file.size(), 7);
+        QVERIFY(file[2]->isSeparator() && file[5]->isSeparator());
+        QCOMPARE(file[2]->objectName(), QStringLiteral("paletteSeparator"));
+        QCOMPARE(file[5]->objectName(), QStringLiteral("exitSeparator"));
         QCOMPARE(form->windowTitle(), QStringLiteral("Quorvel"));
         QCOMPARE(form->menuBar()->objectName(), QStringLiteral("menuBar"));
         QVERIFY(form->findChild<QLabel*>(QStringLiteral("resStatusBar"))->font().bold());
@@ -565,6 +576,71 @@ private slots:
         QVERIFY(Item(*form, "saveAsItem")->isEnabled());
         QVERIFY(!Item(*form, "imagesItem")->isEnabled());
         QVERIFY(!Item(*form, "soundsItem")->isEnabled());
+    }
+
+    // Without the game's archive beside the file: the notice once for each file, the data file's
+    // palette named in the status line. A palette chosen from the File menu is what the Image
+    // Manager shows, is named in About, and is the folder's palette at the next start too.
+    void theDataFilesPaletteIsToldOnceAFileAndAChosenPaletteIsKept() {
+        World w;
+        fs::remove(w.dir.File("descent.hog"));
+        Palette chosen{};
+        chosen.fill(9); // every colour 36, 36, 36
+        const std::string chosenFile = w.dir.File("chosen.256");
+        testing::WriteFile(chosenFile, std::vector<std::uint8_t>(chosen.begin(), chosen.end()));
+        {
+            auto form = w.Start(w.pig10);
+            QCOMPARE(w.dialogs.messages.size(), std::size_t{1});
+            QVERIFY(w.dialogs.messages[0].text.starts_with(
+                "No palette of the game was found beside " + w.pig10 + "."));
+            QCOMPARE(StatusText(*form, "paletteStatusBar"),
+                     QStringLiteral("Palette: the data file's, not from the game's files"));
+            form->LoadPIG(w.pig10);
+            QCOMPARE(w.dialogs.messages.size(), std::size_t{1});
+            form->LoadPIG(w.pig14);
+            QCOMPARE(w.dialogs.messages.size(), std::size_t{2});
+            QVERIFY(Item(*form, "choosePaletteItem")->isEnabled());
+            QVERIFY(!Item(*form, "forgetPaletteItem")->isEnabled());
+
+            w.dialogs.files = {chosenFile};
+            Item(*form, "choosePaletteItem")->trigger();
+            QCOMPARE(w.dialogs.fileDialogs.back().title, std::string("Choose the game's palette"));
+            QCOMPARE(w.dialogs.messages.size(), std::size_t{2});
+            QCOMPARE(StatusText(*form, "paletteStatusBar"),
+                     QStringLiteral("Palette: chosen (chosen.256)"));
+            QVERIFY(Item(*form, "forgetPaletteItem")->isEnabled());
+
+            QRgb shown = 0;
+            WhenModal([&](QWidget* manager) {
+                // The two bitmaps have no description of their own: Other.
+                manager->findChild<QAbstractButton*>(QStringLiteral("grpShowItem7"))->click();
+                shown = qobject_cast<ImageManager*>(manager)->ShownPicture().toImage().pixel(0, 0);
+                qobject_cast<QDialog*>(manager)->reject();
+            });
+            Item(*form, "imagesItem")->trigger();
+            QCOMPARE(shown, qRgb(36, 36, 36));
+
+            QString aboutPalette;
+            WhenModal([&](QWidget* about) {
+                aboutPalette = about->findChild<QLabel*>(QStringLiteral("palette"))->text();
+                qobject_cast<QDialog*>(about)->accept();
+            });
+            Item(*form, "aboutItem")->trigger();
+            QCOMPARE(aboutPalette.toStdString(), "Palette: the chosen palette, " + chosenFile);
+        }
+        const IniFile ini = IniFile::Load(w.ini);
+        QCOMPARE(ini.ReadString("Palettes", "Folder1"), std::optional<std::string>(w.dir.File("")));
+        QCOMPARE(ini.ReadString("Palettes", "File1"), std::optional<std::string>(chosenFile));
+
+        auto again = w.Start(w.pig10);
+        QCOMPARE(w.dialogs.messages.size(), std::size_t{2});
+        QCOMPARE(StatusText(*again, "paletteStatusBar"),
+                 QStringLiteral("Palette: chosen (chosen.256)"));
+        Item(*again, "forgetPaletteItem")->trigger();
+        // A new run: the file is told again.
+        QCOMPARE(w.dialogs.messages.size(), std::size_t{3});
+        QCOMPARE(StatusText(*again, "paletteStatusBar"),
+                 QStringLiteral("Palette: the data file's, not from the game's files"));
     }
 
     void fewColoursGiveTheMessageWithHelp() {

@@ -9,6 +9,7 @@
 #include "editor/ui/images/ImageManager.h"
 #include "editor/ui/images/ImportDialog.h"
 #include "editor/ui/sounds/SoundManager.h"
+#include "testkit/HogBuilder.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/WavFixtures.h"
 #include "tests/editor/ui/MainWindowOnFiles.h"
@@ -68,9 +69,11 @@ struct MainWorld : ManagerWorld {
     std::unique_ptr<MainWindow> main;
 
     MainWorld() {
-        testing::WriteFile(bmp, PaletteColourBmp(data.GameColorTable, 100, 90));
+        testing::WriteFile(bmp, PaletteColourBmp(palette.Colors, 100, 90));
         testing::WriteFile(dataFile,
                            EncodeProgramData(data.SoundDescs, data.BitmapDescs, data.PaletteBytes));
+        // The game's archive beside the resource file, with the same colours.
+        testing::WriteFile(dir.File("descent.hog"), testing::GameHog(data.PaletteBytes));
         MainWindowSetup setup =
             testing::MainWindowOnFiles(dialogs, dir.File("quorvel.ini"), dataFile, pig);
         main = std::make_unique<MainWindow>(setup);
@@ -87,7 +90,7 @@ struct MainWorld : ManagerWorld {
     QImage DecodedNow(const std::string& name, std::uint8_t frame = 0) {
         return Rgb(
             DibToImage(BuildTextureDIB(main->Resources().PigFile(), main->Resources().DataAreaStart,
-                                       Loaded(name, frame), data.GameColorTable, {})));
+                                       Loaded(name, frame), palette.Colors, {})));
     }
 };
 

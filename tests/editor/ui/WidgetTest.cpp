@@ -100,7 +100,7 @@ private slots:
     }
 
     void aboutBoxShowsTitleVersionAndCloses() {
-        AboutBox box;
+        AboutBox box("Palette: none (no resource file loaded)");
         QCOMPARE(box.windowTitle(), QStringLiteral("About"));
         QVERIFY(box.font().bold());
         auto* name = box.findChild<QLabel*>(QStringLiteral("name"));

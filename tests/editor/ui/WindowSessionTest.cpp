@@ -10,6 +10,7 @@
 #include "editor/ui/QtDialogs.h"
 #include "editor/ui/images/ImageManager.h"
 #include "editor/ui/images/ImportDialog.h"
+#include "testkit/HogBuilder.h"
 #include "testkit/XSession.h"
 #include "tests/editor/ui/PaintedPicture.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
@@ -61,7 +62,9 @@ struct EditorWorld : ManagerWorld {
     EditorWorld() {
         testing::WriteFile(programData,
                            EncodeProgramData(data.SoundDescs, data.BitmapDescs, data.PaletteBytes));
-        testing::WriteFile(bmp, PaletteColourBmp(data.GameColorTable, 40, 30));
+        // The game's archive beside the resource file, with the same colours.
+        testing::WriteFile(dir.File("descent.hog"), testing::GameHog(data.PaletteBytes));
+        testing::WriteFile(bmp, PaletteColourBmp(palette.Colors, 40, 30));
     }
 
     void Settings(const std::string& text) { std::ofstream(ini) << text; }

@@ -21,8 +21,11 @@ end_bound_ms=1500
 source "$(dirname "$0")/own_x_server.sh"
 start_own_x_server 1024x768
 
-# A main window that leaves room beside it.
-printf '[Position]\nLeft=0\nTop=0\nWidth=520\nHeight=440\n' >"$work/quorvel.ini"
+# A main window that leaves room beside it, and a palette chosen for the sample's folder (the data
+# file's own, its last 768 bytes), so that no notice about the colours comes first.
+tail -c 768 "$bin/quorvel.dat" >"$work/sample.256"
+printf '[Position]\nLeft=0\nTop=0\nWidth=520\nHeight=440\n[Palettes]\nFolder1=%s/\nFile1=%s\n' \
+  "$bin" "$work/sample.256" >"$work/quorvel.ini"
 QUORVEL_INI="$work/quorvel.ini" QT_QPA_PLATFORM=xcb "$bin/quorvel" "$sample" \
   >"$work/editor.log" 2>&1 &
 editor_pid=$!
@@ -78,4 +81,5 @@ fi
 
 grep -q '^\[Position\]' "$work/quorvel.ini" || { echo "settings not written"; exit 1; }
 grep -qF "MainPIG=$sample" "$work/quorvel.ini" || { echo "MainPIG not written"; exit 1; }
+grep -qF "File1=$work/sample.256" "$work/quorvel.ini" || { echo "chosen palette not kept"; exit 1; }
 echo "settings written"

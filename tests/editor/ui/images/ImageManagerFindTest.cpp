@@ -24,7 +24,7 @@ struct Window {
     ImageManager form;
 
     explicit Window(ManagerWorld& w)
-        : world(w), form(ImageManagerSetup{{&w.resources, &w.data, &w.dialogs}}) {
+        : world(w), form(ImageManagerSetup{{&w.resources, &w.data, &w.palette, &w.dialogs}}) {
         form.show();
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(world.dialogs.fileDialogs.back().fileName, std::string("wall.bmp"));
         const std::string byCore = world.dir.File("core.bmp");
         SaveTextureBMP(world.resources.PigFile(), world.resources.DataAreaStart, byCore,
-                       world.Named("wall"), world.data.GameColorTable, {});
+                       world.Named("wall"), world.palette.Colors, {});
         QCOMPARE(testing::ReadFile(chosen), testing::ReadFile(byCore));
 
         // An animation in a narrowed list: its frames open below it and close again.
@@ -165,7 +165,7 @@ private slots:
         world.dialogs.files.push_back(frame);
         Child<QPushButton>(&w.form, "BtnSave")->click();
         SaveTextureBMP(world.resources.PigFile(), world.resources.DataAreaStart, byCore, third,
-                       world.data.GameColorTable, {});
+                       world.palette.Colors, {});
         QCOMPARE(testing::ReadFile(frame), testing::ReadFile(byCore));
         w.List()->setCurrentRow(1);
         Child<QPushButton>(&w.form, "btnContract")->click();
@@ -254,7 +254,8 @@ private slots:
 
     void screenshotOfANarrowedList() {
         Sample sample;
-        ImageManager form(ImageManagerSetup{{&sample.resources, &sample.data, &sample.dialogs}});
+        ImageManager form(
+            ImageManagerSetup{{&sample.resources, &sample.data, &sample.palette, &sample.dialogs}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         Child<QRadioButton>(&form, "grpShowItem8")->click();
@@ -270,6 +271,7 @@ private slots:
 private:
     struct Sample {
         ProgramData data = ReadProgramData(SampleDir + "/quorvel.dat");
+        PaletteInUse palette = DataFilePalette(data, SampleDir + "/quorvel.dat");
         ResourceSet resources;
         ScriptedDialogs dialogs;
         Sample() { QVERIFY(LoadPIG(resources, SampleDir + "/sample.pig")); }

@@ -19,6 +19,7 @@ const std::string SampleDir = QUORVEL_SAMPLE_DIR;
 
 struct Sample {
     ProgramData data = ReadProgramData(SampleDir + "/quorvel.dat");
+    PaletteInUse palette = DataFilePalette(data, SampleDir + "/quorvel.dat");
     ResourceSet resources;
     ScriptedDialogs dialogs;
     Sample() { QVERIFY(LoadPIG(resources, SampleDir + "/sample.pig")); }
@@ -63,7 +64,8 @@ class ImageManagerScreenshotTest : public QObject {
 private slots:
     void imageManagerWithAPictureAndAnAnimation() {
         Sample sample;
-        ImageManager form(ImageManagerSetup{{&sample.resources, &sample.data, &sample.dialogs}});
+        ImageManager form(
+            ImageManagerSetup{{&sample.resources, &sample.data, &sample.palette, &sample.dialogs}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         SaveScreenshot(&form, QStringLiteral("image-manager-picture"));
@@ -111,7 +113,8 @@ private slots:
         builder.bitmaps = {WidePicture("wide")};
         testing::WriteFile(pig, builder.Build());
         QVERIFY(LoadPIG(sample.resources, pig));
-        ImageManager form(ImageManagerSetup{{&sample.resources, &sample.data, &sample.dialogs}});
+        ImageManager form(
+            ImageManagerSetup{{&sample.resources, &sample.data, &sample.palette, &sample.dialogs}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // The name has no description of its own: record 0's, in Other.
@@ -139,10 +142,9 @@ private slots:
         testing::TempDir dir;
         const std::string bmp = dir.File("import.bmp");
         // Large enough for offsets of four digits.
-        testing::WriteFile(bmp, PaletteColourBmp(sample.data.GameColorTable, 1600, 1200));
+        testing::WriteFile(bmp, PaletteColourBmp(sample.palette.Colors, 1600, 1200));
         const TTexture& target = sample.resources.TextureList.at(0);
-        ImportDialog dialog(ImportPictureOf(bmp), target, sample.data.GameColorTable,
-                            sample.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, sample.palette.Colors, sample.dialogs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         SaveScreenshot(&dialog, QStringLiteral("imported-bitmap-dialog"));

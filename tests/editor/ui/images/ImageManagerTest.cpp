@@ -22,10 +22,9 @@ struct Form {
     ImageManager form;
 
     explicit Form(ManagerWorld& w, bool animateOn = true)
-        : world(w),
-          form(ImageManagerSetup{{&w.resources, &w.data, &w.dialogs}, animateOn, [this](bool on) {
-                                     animateSettings.push_back(on);
-                                 }}) {
+        : world(w), form(ImageManagerSetup{{&w.resources, &w.data, &w.palette, &w.dialogs},
+                                           animateOn,
+                                           [this](bool on) { animateSettings.push_back(on); }}) {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
@@ -169,7 +168,7 @@ private slots:
         QVERIFY(request.overwritePrompt && request.pathMustExist);
         const std::string byCore = world.dir.File("core.bmp");
         SaveTextureBMP(world.resources.PigFile(), world.resources.DataAreaStart, byCore, third,
-                       world.data.GameColorTable, {});
+                       world.palette.Colors, {});
         QCOMPARE(testing::ReadFile(chosen + ".bmp"), testing::ReadFile(byCore));
     }
 
@@ -230,7 +229,7 @@ private slots:
         QCOMPARE(quorvel::ByteReader(std::span(bmp).subspan(22, 4)).I32(), 112);
         const std::string byCore = world.dir.File("core.bmp");
         SaveTextureBMP(world.resources.PigFile(), world.resources.DataAreaStart, byCore, wide,
-                       world.data.GameColorTable, {});
+                       world.palette.Colors, {});
         QCOMPARE(bmp, testing::ReadFile(byCore));
 
         // A picture that fits is shown as it is, and the label goes.

@@ -89,9 +89,9 @@ int OpensSince(int watch) {
 
 struct ReplaceWorld : ManagerWorld {
     std::string bmp = dir.File("picture.bmp");
-    ImageManager form{ImageManagerSetup{{&resources, &data, &dialogs}}};
+    ImageManager form{ImageManagerSetup{{&resources, &data, &palette, &dialogs}}};
 
-    ReplaceWorld() { testing::WriteFile(bmp, PaletteColourBmp(data.GameColorTable, 100, 90)); }
+    ReplaceWorld() { testing::WriteFile(bmp, PaletteColourBmp(palette.Colors, 100, 90)); }
 
     TabbedListBox* List() { return Child<TabbedListBox>(&form, "textureList"); }
 
@@ -119,8 +119,8 @@ struct DialogOnLargePicture {
     ManagerWorld world;
     std::string bmp = world.dir.File("large.bmp");
     TTexture target = Texture("pic", 0, 64, 32);
-    ImportDialog dialog{WrittenPicture(bmp, world.data.GameColorTable, 400, 300), target,
-                        world.data.GameColorTable, world.dialogs};
+    ImportDialog dialog{WrittenPicture(bmp, world.palette.Colors, 400, 300), target,
+                        world.palette.Colors, world.dialogs};
 };
 
 } // namespace
@@ -131,9 +131,9 @@ private slots:
     void theFieldsClampWhatIsTyped() {
         ManagerWorld world;
         const std::string bmp = world.dir.File("wide.bmp");
-        testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 30, 20));
+        testing::WriteFile(bmp, PaletteColourBmp(world.palette.Colors, 30, 20));
         TTexture target = Texture("wide", FrameWide, 320, 255);
-        ImportDialog dialog(ImportPictureOf(bmp), target, world.data.GameColorTable, world.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette.Colors, world.dialogs);
         auto* x = Child<QSpinBox>(&dialog, "xSpin");
         auto* y = Child<QSpinBox>(&dialog, "ySpin");
         auto* xOfs = Child<QSpinBox>(&dialog, "xOfsSpin");
@@ -165,9 +165,9 @@ private slots:
     void thePreviewShowsTheFittedPictureFramedAndCentred() {
         ManagerWorld world;
         const std::string bmp = world.dir.File("big.bmp");
-        testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 640, 400));
+        testing::WriteFile(bmp, PaletteColourBmp(world.palette.Colors, 640, 400));
         TTexture target = Texture("pic", 0, 64, 64);
-        ImportDialog dialog(ImportPictureOf(bmp), target, world.data.GameColorTable, world.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette.Colors, world.dialogs);
         const auto picture = ReadBmpPicture(testing::ReadFile(bmp));
 
         // Stretched: the whole 640 x 400 picture shrunk into the centred 64 x 64.
@@ -212,7 +212,7 @@ private slots:
         QVERIFY(produced.has_value());
         // The dialog's result is the core's fitting of the same picture and choice.
         const auto picture = ReadBmpPicture(testing::ReadFile(world.bmp));
-        const Dib script = FitImportedPicture(*picture, choice, world.data.GameColorTable).Stored;
+        const Dib script = FitImportedPicture(*picture, choice, world.palette.Colors).Stored;
         QCOMPARE(produced->Pixels, script.Pixels);
 
         QCOMPARE(world.List()->item(0)->text(), QStringLiteral("Blue key\t64 x 32\tkey\t\t\t\tR"));
@@ -256,7 +256,7 @@ private slots:
         QImage image(40, 30, QImage::Format_ARGB32);
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
-                const RgbQuad& c = world.data.GameColorTable[std::size_t((x + 3 * y) % 250)];
+                const RgbQuad& c = world.palette.Colors[std::size_t((x + 3 * y) % 250)];
                 image.setPixel(x, y, qRgba(c.red, c.green, c.blue, x < 8 ? 0 : x < 16 ? 77 : 255));
             }
         }
@@ -394,7 +394,7 @@ private slots:
     void thePreviewsPartsAreNamedAfterWhatTheyAre() {
         ReplaceWorld world;
         const TTexture target = Texture("pic", 0, 64, 64);
-        ImportDialog dialog(ImportPictureOf(world.bmp), target, world.data.GameColorTable,
+        ImportDialog dialog(ImportPictureOf(world.bmp), target, world.palette.Colors,
                             world.dialogs);
         QCOMPARE(dialog.objectName(), QStringLiteral("ImportDialog"));
         auto* area = Child<QFrame>(&dialog, "previewArea");
@@ -477,7 +477,7 @@ private slots:
 
     void aBitmapWithoutPixelsOpensNoDialog() {
         ReplaceWorld world;
-        std::vector<std::uint8_t> bytes = PaletteColourBmp(world.data.GameColorTable, 4, 4);
+        std::vector<std::uint8_t> bytes = PaletteColourBmp(world.palette.Colors, 4, 4);
         std::fill(bytes.begin() + 18, bytes.begin() + 22, 0); // width 0
         testing::WriteFile(world.bmp, bytes);
         world.dialogs.files.push_back(world.bmp);
@@ -536,7 +536,7 @@ private slots:
     void aReplacementSurvivesSaveAndLoad() {
         ManagerWorld world;
         const std::string bmp = world.dir.File("picture.bmp");
-        testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 100, 90));
+        testing::WriteFile(bmp, PaletteColourBmp(world.palette.Colors, 100, 90));
         const std::string dataFile = world.dir.File("quorvel.dat");
         testing::WriteFile(dataFile,
                            EncodeProgramData(world.data.SoundDescs, world.data.BitmapDescs,
@@ -575,7 +575,7 @@ private slots:
         QCOMPARE(key.Height, std::uint16_t(30));
         const Dib reread =
             BuildTextureDIB(main.Resources().PigFile(), main.Resources().DataAreaStart, key,
-                            world.data.GameColorTable, {});
+                            world.palette.Colors, {});
         QCOMPARE(reread.Pixels, produced->Pixels);
     }
 };

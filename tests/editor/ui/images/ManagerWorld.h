@@ -3,6 +3,7 @@
 // descriptions and an exact palette, the scripted dialogs, BMP files to import, and helpers that
 // drive modal windows.
 
+#include "editor/core/PaletteInUse.h"
 #include "editor/core/ProgramData.h"
 #include "editor/core/ResourceSet.h"
 #include "editor/core/images/TextureRecord.h"
@@ -87,6 +88,7 @@ struct ManagerWorld {
     testing::TempDir dir;
     std::string pig = dir.File("test.pig");
     ProgramData data;
+    PaletteInUse palette; // the data file's palette, as the editor takes it without game files
     ResourceSet resources;
     ScriptedDialogs dialogs;
 
@@ -100,7 +102,7 @@ struct ManagerWorld {
                          {"wide", 'F', "Wide picture"},
                          {"marks", '?', "Marked pixels"}});
         data.PaletteBytes = ExactPalette();
-        data.GameColorTable = GameColorTableOf(data.PaletteBytes);
+        palette = DataFilePalette(data, dir.File("quorvel.dat"));
 
         testing::PigBuilder builder;
         builder.bitmaps.push_back(testing::Bitmap("key", 4, 3, testing::PatternBody(12, 1)));
@@ -139,7 +141,7 @@ struct ManagerWorld {
     // What the window shows for a texture.
     QImage Decoded(const TTexture& texture) {
         return Rgb(DibToImage(BuildTextureDIB(resources.PigFile(), resources.DataAreaStart, texture,
-                                              data.GameColorTable, {})));
+                                              palette.Colors, {})));
     }
 
     static QImage Rgb(const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); }

@@ -55,11 +55,11 @@ struct ZoomForm {
     ImageManager form;
 
     ZoomForm(ManagerWorld& w, std::int32_t zoom)
-        : world(w),
-          form(ImageManagerSetup{
-              {&w.resources, &w.data, &w.dialogs}, true, {}, zoom, [this](std::int32_t z) {
-                  zoomSettings.push_back(z);
-              }}) {
+        : world(w), form(ImageManagerSetup{{&w.resources, &w.data, &w.palette, &w.dialogs},
+                                           true,
+                                           {},
+                                           zoom,
+                                           [this](std::int32_t z) { zoomSettings.push_back(z); }}) {
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
@@ -101,7 +101,7 @@ QImage Zoomed(const QImage& image, int zoom) {
 
 QImage IndexedOf(ManagerWorld& world, const TTexture& texture) {
     return DibToImage(BuildTextureDIB(world.resources.PigFile(), world.resources.DataAreaStart,
-                                      texture, world.data.GameColorTable, {}));
+                                      texture, world.palette.Colors, {}));
 }
 
 // The read-out of pixel (x, y) of `texture`, as the window gives it.
@@ -143,7 +143,8 @@ private slots:
     void theButtonsShowTheNewRowWhileItsFaultIsReported() {
         ManagerWorld world;
         BoxWatchingDialogs dialogs;
-        ImageManager form(ImageManagerSetup{{&world.resources, &world.data, &dialogs}});
+        ImageManager form(
+            ImageManagerSetup{{&world.resources, &world.data, &world.palette, &dialogs}});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         Child<TabbedListBox>(&form, "textureList")->setCurrentRow(2); // Energy boost
@@ -276,7 +277,7 @@ private slots:
         const TTexture& marks = world.Named("marks");
         f.Show(OtherCategory, 0);
         f.MouseAt({128 + 4 * 2, 84 + 4 * 5});
-        const RgbQuad& entry255 = world.data.GameColorTable[255];
+        const RgbQuad& entry255 = world.palette.Colors[255];
         QCOMPARE(f.Readout(), QStringLiteral("x 2, y 5\nindex 255\nred %1\ngreen %2\nblue "
                                              "%3\ntransparent")
                                   .arg(entry255.red)
@@ -305,9 +306,9 @@ private slots:
     void aCutOutPastTheEdgeShowsACheckerboard() {
         ManagerWorld world;
         const std::string bmp = world.dir.File("picture.bmp");
-        testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 100, 90));
+        testing::WriteFile(bmp, PaletteColourBmp(world.palette.Colors, 100, 90));
         const TTexture target = Texture("pic", 0, 64, 64);
-        ImportDialog dialog(ImportPictureOf(bmp), target, world.data.GameColorTable, world.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette.Colors, world.dialogs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* sentence = Child<QLabel>(&dialog, "lblPastEdge");
@@ -356,9 +357,9 @@ private slots:
     void aCutOutInsideThePictureHasNoCheckerboard() {
         ManagerWorld world;
         const std::string bmp = world.dir.File("picture.bmp");
-        testing::WriteFile(bmp, PaletteColourBmp(world.data.GameColorTable, 100, 90));
+        testing::WriteFile(bmp, PaletteColourBmp(world.palette.Colors, 100, 90));
         const TTexture target = Texture("pic", 0, 64, 64);
-        ImportDialog dialog(ImportPictureOf(bmp), target, world.data.GameColorTable, world.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette.Colors, world.dialogs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* sentence = Child<QLabel>(&dialog, "lblPastEdge");
@@ -381,10 +382,11 @@ private slots:
     void screenshotOfTheZoomedPicture() {
         const std::string sampleDir = QUORVEL_SAMPLE_DIR;
         ProgramData data = ReadProgramData(sampleDir + "/quorvel.dat");
+        const PaletteInUse palette = DataFilePalette(data, sampleDir + "/quorvel.dat");
         ResourceSet resources;
         ScriptedDialogs dialogs;
         QVERIFY(LoadPIG(resources, sampleDir + "/sample.pig"));
-        ImageManager form(ImageManagerSetup{{&resources, &data, &dialogs}, true, {}, 4});
+        ImageManager form(ImageManagerSetup{{&resources, &data, &palette, &dialogs}, true, {}, 4});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(!form.ShownPicture().isNull());

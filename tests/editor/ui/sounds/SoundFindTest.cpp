@@ -191,7 +191,7 @@ private slots:
         ScriptedDialogs dialogs;
         RecordingSoundOutput output;
         ResourceSet set = *ReadPIG(pig);
-        SoundManager form(SoundManagerSetup{{&set, &data, &dialogs}, &output});
+        SoundManager form(SoundManagerSetup{{&set, &data, nullptr, &dialogs}, &output});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         form.findChild<QRadioButton*>(QStringLiteral("grpShowItem%1").arg(SoundCategoryAll))

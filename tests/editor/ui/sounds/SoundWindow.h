@@ -39,7 +39,7 @@ struct SoundWindow {
         WriteFile(pig, pigBytes);
         set = *ReadPIG(pig);
         form = std::make_unique<SoundManager>(
-            SoundManagerSetup{{&set, &data, &dialogs, history}, &output}, nullptr);
+            SoundManagerSetup{{&set, &data, nullptr, &dialogs, history}, &output}, nullptr);
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));

@@ -1,0 +1,54 @@
+#pragma once
+// Finding the game's palette for a resource file, in this order: the file the user chose (a
+// palette file or a HOG archive), then the game's files in the resource file's folder. The data
+// file's palette (DataFilePalette) is the caller's last choice when neither gives one.
+//
+// The game's files: the HOG archive named descent.hog in any case (several such names are tried
+// sorted by name, byte by byte); only when the folder has none, every *.hog there (any case), in
+// the same order, the first one holding a member palette.256 winning. Archives without that
+// member are skipped without a word: a mission's archive lies there as well.
+
+#include "editor/core/PaletteInUse.h"
+#include "formats/InputFault.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+// The name of the first game's archive, compared without regard to case.
+inline constexpr const char* GameArchiveName = "descent.hog";
+
+// A source that was tried and refused; the next one was used.
+struct PaletteFault {
+    std::string File;
+    std::string Text;
+
+    // "FILE: TEXT".
+    std::string Line() const { return File + ": " + Text; }
+
+    friend bool operator==(const PaletteFault&, const PaletteFault&) = default;
+};
+
+struct GamePaletteSearch {
+    std::optional<PaletteInUse> Found; // nothing: the data file's palette is the one left
+    std::vector<PaletteFault> Faults;  // in the order the sources were tried
+};
+
+// Tries `chosenFile` (none when empty), then the game's files beside `resourceFile`. A file that
+// cannot be read, one that is no palette file or HOG archive, a member palette.256 shorter than
+// 768 bytes or with a byte above 63: each is a fault naming the file, and the search goes on.
+GamePaletteSearch FindGamePalette(const std::string& chosenFile, const std::string& resourceFile);
+
+// The archives of the folder (with its '/', or empty for the current one) that the search tries
+// in this order: the descent.hog ones when there are any, else every *.hog. Regular files only
+// (links followed). A folder that cannot be listed is a fault.
+std::vector<std::string> GameArchivesIn(const std::string& folder,
+                                        std::vector<PaletteFault>& faults);
+
+// A chosen file read as a palette file or a HOG archive (ReadPaletteOrHog); the fault's text is
+// what the user sees beside the file's name ("File not found", "member palette.256: ...").
+Parsed<Palette> ReadChosenPalette(const std::string& path);
+
+} // namespace quorvel
