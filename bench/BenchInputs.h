@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Generated inputs for the benchmarks and scripts/bench.sh: a photo-like 24-bit picture, a
 // palette of smooth ramps, 8-bit textures with runs, and a resource file of thousands of entries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The codecs and the save, timed with Google Benchmark. Each picture benchmark reports the time
 // per pixel (the counter "per_px").
 

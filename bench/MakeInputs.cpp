@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvel-bench-inputs DIR: writes the inputs scripts/bench.sh times the programs on: gen.pig (a
 // resource file of 4,000 bitmaps and 400 sounds), photo.bmp (a photo-like 320 x 200 24-bit
 // picture), small.hog and big.hog (archives of 10,000 members of 200 bytes and of 200 members of

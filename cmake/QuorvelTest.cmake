@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # In the sanitizer build every test runs with the leak suppressions of the system libraries (and
 # the programs it starts inherit them): a leak of ours still fails its test.
 set(QUORVEL_SANITIZER_ENVIRONMENT "")

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # check-qtest-cases.sh EXECUTABLE CASE...: fails unless the Qt Test executable's cases (its
 # -functions list) are exactly the CASEs that CTest runs one by one.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes a file in place of another in one step: the bytes go to a uniquely named temporary file
 // in the destination's directory, which Commit flushes to disk and renames over the destination.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file opened for block transfers, closed by its destructor. Every failing call throws IoError
 // with the errno value, its text ("File not found", "Disk full", ...) and the path the file was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Little-endian fields read from bytes in memory, front to back. A reader never reads outside its
 // input: running out throws DataError "Read beyond end of file", and the position stays where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Little-endian fields appended to a growing byte buffer, the counterpart of ByteReader.
 

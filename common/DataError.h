@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exception for malformed data: bytes that do not hold what their layout says. Its text names
 // the fault ("Read beyond end of file", "Bitmap X has an invalid compressed size", ...) without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exit statuses of every program of the suite, in one table. The values are fixed: scripts
 // test them. Status 2 has two meanings, each in programs that never have the other: a refused

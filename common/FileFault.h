@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What IoError and DataError share: the text the user sees (without the closing full stop), the
 // file the failure concerns (empty where the thrower does not know it: bytes handed in) and

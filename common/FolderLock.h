@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An advisory lock on a folder, for programs that write or read many files of one folder and must
 // not meet another run of themselves there halfway. The lock is taken on the folder itself

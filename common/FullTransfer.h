@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads and writes on a file descriptor that go on until every byte is moved: a call that moves
 // fewer bytes than asked, or that a signal interrupts, is followed by another. Only system calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The BMP or WAV file the user picks for an import, read whole for the format code, which takes
 // bytes and opens no file itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Removes the temporary files (and temporary folders of files) of the saves that are running when
 // the program is ended by SIGINT, SIGTERM or SIGHUP, then ends it with that signal's default

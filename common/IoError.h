@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exception for a failing call of the operating system on a file: the text the user sees in
 // the error box ("File not found", "Disk full", ...), the path of the file and the errno value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder of files that appears under its name only once it is complete. The files are written
 // into a hidden temporary folder beside the destination, ".NAME.quorvel-new.XXXXXX", which Commit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Paths from outside input, such as the member names of an archive, that must lead to a file
 // below a chosen directory and never outside it. The directories of such a path are entered one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The suite's version, as every program's --version shows it. The text comes from the build
 // (the project's version in CMakeLists.txt), so that one number serves every program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens a name that must be a regular file. Opening a FIFO can block for good, and opening a
 // device can act on the device, so a name that exists and is not a regular file is refused before

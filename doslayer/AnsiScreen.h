@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screen drawn on a terminal with ANSI sequences, in the terminal's own colours, at the
 // terminal's size. What the screen shows stays on the terminal when the program ends. After a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Names that must stay below the current directory, such as member names read from an archive.
 // The directories of such a name are entered one element at a time from the current directory,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arguments of a DOS program, read by the rules of the DOS command tail from each argument
 // that the shell passes: "," ";" and "+" separate arguments (a delimiter before any character

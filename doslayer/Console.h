@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text screen of the DOS programs: a model of character and attribute cells with a window, a
 // cursor that may stand outside the window, and the control characters of DOS console output. A

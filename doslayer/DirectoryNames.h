@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names of directories by their spelling without regard to case, for the DOS rule that a name
 // matching an existing file in another case is that file. A listing is read once per directory and

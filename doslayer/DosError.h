@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DOS error numbers, as the DOS programs show them after "Error code: ", and the one table that
 // maps the system's errno values onto them.

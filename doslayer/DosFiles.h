@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The file operations of quiltex and sunderix over POSIX files: handles, results instead of
 // exceptions, and the last error of a failing call as a DOS error number, which the programs show

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // DOS file names on a POSIX file system: a backslash separates directories like "/", and names
 // compare without regard to case.

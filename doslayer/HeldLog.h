@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A log of one short line per item, held back and written a block at a time instead of a write a
 // line. Holding loses nothing: the room of the held bytes is reserved on the disk before they are

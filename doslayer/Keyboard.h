@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key input of the DOS programs: wait for a key and take it, or look whether a key is waiting
 // without taking it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a DOS program on the standard streams: keys from standard input, the screen drawn on the
 // terminal, or written as a transcript when standard output is not a terminal.

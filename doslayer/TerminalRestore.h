@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts the terminal back as the program found it (line input, echo, a visible cursor) when the
 // program ends, also when a signal such as Ctrl+C ends it, and for as long as job control

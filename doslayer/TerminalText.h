@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text on its way to a terminal, or to a transcript that often ends up on one (through a pipe
 // into a pager or tee, or a file shown later). The programs' texts are in the DOS code page:

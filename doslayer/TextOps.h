@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text operations of the DOS programs. Where a routine takes a text as the DOS programs did, it
 // ends at its first zero byte or at its end, so a zero byte read from a file (in a mission line,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screen written as a plain transcript, for output that is not a terminal: each line as it
 // stands on the screen when an LF leaves it, and at the end the cursor's line if it holds text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a format refuses its input. Every reader and check under formats/ answers with its value or
 // an InputFault, whose text names the fault as the user reads it ("Bitmap has no pixels", "WAV

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The resource set that the command-line companion's fuzz target resolves names and manifest
 // rows in: an animation and a single picture whose names differ only in case, a name that looks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line companion's readers of outside text: the manifest of an export directory and
 // an ENTRY argument. The first byte picks the reader; neither may crash or read out of bounds,
 // whatever the text.

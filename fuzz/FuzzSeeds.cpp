@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fuzz_seeds DIR: writes the seed inputs of every fuzz target into DIR/<target>/, each folder made
 // anew. Every seed is a small file made by the project's own writers (the HOG header, the mission
 // lines, the texture encoder, the BMP and WAV exports, the program data file's encoder, the

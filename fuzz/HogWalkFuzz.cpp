@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/hog/Hog.h"
 #include "formats/hog/MissionRoles.h"
 #include "formats/msn/MissionContents.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads the input as a PIG file and, when it loads, looks for bodies that entries share, reads
 // every body and saves the set: the reader and the save must turn every malformed file into a
 // DataError (or an IoError), never a wild read or allocation, and a saved file must give every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parses the input as a WAV image for the sound output: whatever the chunks claim, the samples it
 // finds must lie inside the input and hold whole frames.
 #include "formats/wav/PlayableWave.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parses the input as a program data file; a file that parses must give tables whose look-ups
 // stay inside them.
 #include "common/DataError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the HOG builder on the input as its mission file, in a folder of this process's own that
 // holds one level file and an archive of before: whatever the mission file says, a run that
 // fails leaves that archive as it was.

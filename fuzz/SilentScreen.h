@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A screen for the console programs under a fuzz target: the DOS screen's 80 x 25 cells, shown
 // nowhere. The transcript's wide rows would cost more per input than the program under test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splits the input as an archive in a working folder of its own and checks that the splitter ends
 // cleanly, writes nothing outside that folder, and calls no damaged archive complete.
 #include "doslayer/Keyboard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures that say which pixels are transparent: by alpha, or by carrying the game palette's
 // own indices.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fitting an imported picture to the size of the bitmap it replaces, as the import dialog's OK
 // does it and as a script can do it without the dialog: the same choices give the same bitmap.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the import dialog's preview shows: the new bitmap as OK stores it, centred in 320 x 200.
 

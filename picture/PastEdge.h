@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A 1:1 cut-out may reach past the right or the bottom edge of the imported picture (its offsets
 // are never negative, so never past the left or the top one). What lies past the edge has no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture files the editor exchanges with other tools: BMP and PNG, written by the file's
 // extension and read by their content.

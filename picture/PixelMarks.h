@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the editor shows the game's two special palette indices wherever it draws a bitmap: the
 // transparent index (255) as a grey and white checkerboard, the see-through index (254) as

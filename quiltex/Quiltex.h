@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // QUILTEX: builds the HOG archive of a mission from the level files that its mission file names,
 // in the order of their lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every command of quorvel-cli shares: its streams, the two ways a run ends early (a failure
 // on one file, a command line that cannot be used) and the parsing of a command's options.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table the command line is dispatched on: plain commands ("list") and groups of subcommands
 // ("hog list"), each group a table of its own with a help of its own.

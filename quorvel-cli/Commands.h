@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands of quorvel-cli, each run on its parsed command line. Each returns the exit status
 // or throws CliFailure / CliUsageError.

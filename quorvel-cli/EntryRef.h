@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Naming one entry of a resource file on the command line, and the names the program prints.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // export and export-all: entries out of a resource file, as the editor's Save... buttons write
 // them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder export-all writes into, held against other runs for the whole export. A folder that
 // exists is locked (exclusively, see common/FolderLock.h) and written file by file; one that does

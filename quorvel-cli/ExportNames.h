@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File names for exporting a whole resource file into one directory: each entry exported gets a
 // name that is safe (letters, digits, '_', '-' and '.', never hidden, never a path) and unique

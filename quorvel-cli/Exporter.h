@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One entry as the editor exports it: a bitmap as the BMP (or PNG) file of its DIB in the game
 // palette

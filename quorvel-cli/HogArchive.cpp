@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "quorvel-cli/HogArchive.h"
 
 #include "common/AtomicFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The archive files of the hog commands: an archive read whole and its members found by what the
 // command line names, an archive written in one step, and the member files below a folder.

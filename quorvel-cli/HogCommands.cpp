@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // hog list, extract, pack, add, remove, replace: HOG archives from the command line.
 
 #include "common/AtomicFile.h"

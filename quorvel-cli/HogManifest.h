@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manifest that hog extract writes beside the member files, from which hog pack --from builds
 // the archive again: the members in archive order, each by its name field exactly as stored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing one entry from a file, as the editor's Replace... buttons do: a bitmap from a BMP
 // file through the fitting, the colour mapping and the encoder, a sound from a WAV file through

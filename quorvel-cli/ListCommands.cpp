@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // info and list: what a resource file holds, for people and for scripts.
 
 #include "common/TextRoutines.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manifest that export-all writes beside the files: which file holds which entry, so that
 // import-all puts each file back where it came from.

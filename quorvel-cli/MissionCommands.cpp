@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mission check: what a mission file holds against the archive (or the folder) its levels come
 // from, each finding with its line.
 

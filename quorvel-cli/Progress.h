@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A progress line on standard error while a long command runs, shown only on a terminal and
 // cleared when the command ends.

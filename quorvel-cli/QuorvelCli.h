@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // quorvel-cli: lists, exports and replaces the bitmaps and sounds of a resource file from the
 // command line, with the editor's own conversions, so that a script and the editor give the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // replace, save and import-all: new resource files, written by the editor's save.
 
 #include "common/BinaryFile.h"

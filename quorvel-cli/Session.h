@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a command works on: the loaded resource file and, when it needs them, the program data
 // file (the descriptions) and the palette in use.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the programs side by side with the physical limit of the same work on the same input
 # (warm cache, median of several runs, with hyperfine) and prints the ratios as a table, then runs
 # the codec benchmarks. Builds its own configuration in build/bench and writes its inputs and

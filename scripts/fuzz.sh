@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang, libFuzzer, ASan and UBSan and runs all of them at once for a
 # while, each on its own corpus, then prints the executions per second of each.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the two Debian packages, quorvel-tools (the command-line programs and their data) and
 # quorvel (the editor), in a fresh build folder with Debian's hardening flags, lists their files
 # and checks them with lintian, which must report no error and no warning. The packages land in

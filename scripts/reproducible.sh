@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shows that the package build is reproducible: builds the packages of one commit (HEAD unless
 # another is given) twice, from two clones in folders of different names and depths, with
 # scripts/package.sh, and compares the .deb files byte for byte. On a difference it names the

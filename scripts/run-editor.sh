@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up the machine, builds everything and starts the editor on the bundled sample resource
 # file (or on the PIG file given as the argument).
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the archive through one block buffer: the many small headers of an archive of small
 // members come from one read of the file instead of a read each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SUNDERIX: splits a HOG archive into its member files in the current directory and logs each
 // member's name and size.

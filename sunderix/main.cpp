@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/InterruptCleanup.h"
 #include "common/ProgramVersion.h"
 #include "doslayer/StandardConsole.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // tamble's command line: options first ("-h:DIR/", "-r:DIR/"), then the mission and the level
 // arguments (patterns, and "+N" in front of a secret level's pattern).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Unbuffered files: every failed write shows at the write that failed, and everything written
 // before it is already on disk.

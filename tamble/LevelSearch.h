@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level search: DOS wildcard patterns over the regular files of one directory.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level packer: level files into a new HOG archive and the mission file that lists them.
 

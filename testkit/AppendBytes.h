@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Little-endian fields appended to a fixture's byte vector and read back from it, through the
 // product's ByteWriter and ByteReader.

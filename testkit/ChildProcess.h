@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A child process for a test: a program started from an argument vector (no shell in between),
 // or a forked copy of this process that runs a function and exits with what it returns. Its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The answers of formats/ in the forms the tests compare: the value or nothing, and the list of
 // texts a caller shows (empty for a value and for a silent fault).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A full disk for the life of the object: no file of this process grows beyond the limit. A write
 // across it stores what fits and then fails with EFBIG, as a write to a full disk ends with ENOSPC

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // HOG archives built in memory for the fixtures: the signature, then each entry's 17-byte header,
 // encoded by the format's own header type, and its data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builders for the image tests: a game palette, 8-bit DIBs, BMP files and compressed bodies.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds PIG file images for the tests: headers from fields, bodies packed in directory order
 // (bitmaps, then sounds) by the product's writer unless a test gives an entry its own offset.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PNG files put together chunk by chunk, for the inputs no picture editor writes: a header that
 // declares more than the file holds, a file cut short, a huge picture of one colour that deflates

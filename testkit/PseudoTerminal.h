@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program run on a pseudo-terminal, as in a terminal window: its standard input, output and
 // error are the terminal, which is its controlling terminal. The test types on the terminal's

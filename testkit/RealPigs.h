@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Resource files shaped like the ones players have, built in code: the free version's file with
 // its packed sounds, and a version 1.4 file with 640-wide pictures and unusual headers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Dialogs layer for tests: records every request and answers from a script. A message that
 // offers no choice (OK, perhaps with Help) is answered OK by itself; every other question and every

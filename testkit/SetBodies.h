@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a loaded resource set reads for its entries, for the tests that compare files and sets.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound files other than WAV for the import's tests: AIFF built by hand, FLAC and Ogg Vorbis
 // encoded by the audio library (a test that uses EncodedSound links the library), and the

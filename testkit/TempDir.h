@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The temporary folder of the tests, the fuzz targets and the benchmarks: a fresh folder of the
 // process's own, removed with everything in it when the object goes; and the whole-file reads and

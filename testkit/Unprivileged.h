@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Gives up root's rights while it lives: the effective user becomes nobody. A test that expects
 // a save to a device to be refused runs it so, because a save that is not refused would replace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private X server for a window test: Xvfb on a free display (it picks the number itself),
 // with or without a window manager (openbox, else fluxbox), which the test waits for until it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's command line, read without a display: the options, the one resource file to open
 // first, and the answer to --help, --version or a refused command line.

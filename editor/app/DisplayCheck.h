@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the editor has a display to open its window on. Without one Qt aborts (status 134)
 // with a screenful about platform plugins; the editor says why in one line and ends with 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvel: the desktop editor for the game's PIG resource file.
 
 #include "common/ExitStatus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a record's body comes from: its ReplacementData when it holds one, else the loaded file at
 // DataAreaStart + Offset. Every size is checked against what is there before anything is read, and

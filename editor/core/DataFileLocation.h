@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the editor finds its program data file "quorvel.dat": a user's own file first (built with
 // the game's palette), then the one delivered beside the executable, then the installed layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The description lookups of ProgramData for many names at once: FindBitmapDesc and FindSoundDesc
 // search the records one by one for each name, which a list of thousands of entries repeats

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/core/DialogFolders.h"
 
 #include "editor/core/IniFile.h"

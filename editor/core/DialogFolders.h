@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The last folder of each kind of file dialog (bitmap export, sound export, bitmap import, sound
 // import, resource files): a Dialogs layer in front of the real one starts each dialog of a kind

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one layer through which the editor shows its messages and file dialogs. The windows never
 // build a message box or a file dialog themselves: they describe it here, so that a test can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's session: what the main window holds (the resource set, the data file's tables, the
 // palette in use, the Animate switch, the game files' paths) and the flows of its resource-file

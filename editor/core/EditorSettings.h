@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's settings file "quorvel.ini": the window's place, the Animate switch, the Image
 // Manager's zoom, the paths of the game files and the last folder of each kind of file dialog,

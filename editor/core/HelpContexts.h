@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help contexts of the editor's windows and messages: the anchors of the help pages that F1
 // and a message's Help button open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A settings file in the INI layout: "[Section]" lines, "Key=Value" lines, ";" comments.
 // Section and key names compare without regard to case, as the classic profile routines do.

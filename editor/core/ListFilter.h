@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The find field of the Image Manager and the Sound Manager: the words typed there narrow a list
 // to the entries whose name or description holds every one of them, without regard to case. Texts

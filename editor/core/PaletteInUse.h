@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The palette the pictures of a resource file are shown, exported and mapped in: read from the
 // game's own files where they can be found, the data file's palette only as the last choice. One

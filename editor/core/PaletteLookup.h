@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding the game's palette for a resource file, in this order: the file the user chose (a
 // palette file or a HOG archive), then the game's files in the resource file's folder. The data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program data file "quorvel.dat": the description tables of the sounds and bitmaps and the
 // game palette. Layout, little-endian:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the editor remembers about the replacements of the resource set: the state of each entry
 // in the file now loaded (so that Revert can put it back), and a stack of the states entries had

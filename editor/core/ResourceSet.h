@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The resource set: the directory of one PIG file held in memory, one record per header in file
 // order, and the file itself, held open. Bodies stay in the file and are read on demand from

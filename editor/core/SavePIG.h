@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writes the resource set as a complete new PIG file in the layout of a file written anew
 // (PigLayout.h): the leading bytes of a version 1.4 file as they were, the directory, then every

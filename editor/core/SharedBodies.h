@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Entries of a loaded resource file whose bodies share bytes. The games' own files give every
 // entry a body of its own, but a directory written by another tool (or damaged) may point many

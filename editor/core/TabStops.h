@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tab stops of the list box with columns: rows are tab-separated texts, each column starts at the
 // next tab stop behind the text before it. Stops are given in dialog units (a quarter of the

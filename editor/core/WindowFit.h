@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fitting the main window, frame included, into the part of the screen that windows may use (the
 // screen less panels and docks). A place here is what the settings keep: the left and top of the

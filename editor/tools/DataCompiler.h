@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // quorvel-mkdat: compiles the description source and a palette into the program data file.
 //

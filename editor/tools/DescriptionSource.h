@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The human-editable source of the description tables (editor/data/descriptions.txt): the
 // sections "[sounds]" and "[bitmaps]", one "NAME CATEGORY DESCRIPTION" record per line, "*" for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The palette a data file gets when it is built without the game's (no --palette or --hog): one
 // of our own. The game's palette itself is read by formats/palette/Palette.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures and sounds of our own for the bundled sample resource file, and their compressed
 // bitmap bodies.

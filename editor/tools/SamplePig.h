@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // quorvel-mksample: writes the bundled sample resource file, a small version 1.0 PIG file of our
 // own making: bitmaps in every image category (plain and compressed bodies, transparent and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's own pictures, drawn in code: the program icon, the About box picture and the audio
 // cursor that the Sound Manager shows while a sound plays.

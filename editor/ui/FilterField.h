@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The find field above a manager's list: "Find:" and a line edit (object name "edFilter") whose
 // words narrow the list as one types. Ctrl+F anywhere in the window puts the cursor into it; Esc

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps a top-level window, frame included, inside the usable part of its screen. Before it is
 // shown the frame is unknown (and without a window manager there is none); once the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's help browser: HTML pages of its own (Qt resources under qrc:/help/), one page per
 // help context and a contents page that links them all, shown in one top-level window with Back,

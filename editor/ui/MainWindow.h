@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's main window: the menu, the resource-file line at the top, the status line with its
 // progress meter and the palette in use at the bottom, the window's place in the settings. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Image Manager and the Sound Manager have in common: what they work on, and the parts
 // both windows are built from. Each manager is a modal dialog put together in the same order:

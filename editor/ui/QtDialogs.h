@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Dialogs layer on Qt: message dialogs with a fixed title and icon for each type and fixed
 // button captions, plain message boxes, and the open and save dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A list whose rows are tab-separated texts, drawn in columns: each column starts at the next tab
 // stop behind the text before it. Stops are set in dialog units of the list's font. A text too

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard focus follows the windows: a window that opens is activated (without a window
 // manager nobody else gives an X11 window the focus, and the menus' Alt keys would not react

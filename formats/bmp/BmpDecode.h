@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the BMP files of today's picture editors into plain colours: info headers of 40, 52, 56,
 // 108 and 124 bytes, 1/4/8/24-bit rows, RLE8 and RLE4 (with their end-of-line, end-of-bitmap and

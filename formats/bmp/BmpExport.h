@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows BMP file of an 8-bit DIB: the 14-byte file header ("BM", file size, two reserved
 // words, pixel offset 54 + colour table), the 40-byte info header, the colour table and the pixel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the pixel rows of an uncompressed BMP file held in memory (1, 4, 8 or 24 bits per pixel,
 // rows bottom-up, or top-down when the height is negative), every size checked against the file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colour table that travels with every 8-bit picture: 256 entries of blue, green, red and a
 // zero byte, in the order a BMP file stores them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Device-independent bitmaps: the 40-byte Windows info header, a colour table and the pixel
 // array, rows padded to a multiple of 4 bytes and stored bottom row first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The largest picture the import reads. A picture is fitted to at most 320 x 200 pixels, so
 // nothing larger than a photograph needs to be read; a header that declares more is refused before

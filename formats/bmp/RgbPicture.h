@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture of plain colours, as the import dialog shows the BMP file the user picked: the
 // platform's reading of that file, and the fitted picture handed on to the colour mapping.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // HOG archive layout: the signature "DHF", then entries back to back up to the end of the file,
 // each a 17-byte packed header (13-byte name field, 32-bit little-endian size) and its data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What each member of a mission's archive is to the game: a level or a secret level that the
 // mission file names, a part of the briefings, or something else.

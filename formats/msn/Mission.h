@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mission (MSN) file: a DOS text file naming a mission, its type, its levels and its secret levels.
 // The lines a writer emits; MissionContents.h reads them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a mission file holds, read with the rules every program of the tool set shares: its keyword
 // lines ("name = C.O.D.", "num_levels = 3", any other "key = value"), its levels and secret levels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's palette: 256 colours of red, green and blue, each a 6-bit value (0 to 63), 768 bytes
 // in all. The game keeps it as the file palette.256 inside its HOG archive; a palette file may

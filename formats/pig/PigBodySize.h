@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How many bytes an entry's body takes in the data area, by the rules the real files follow.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The directory of a first-game resource file as a value, read from and written to its bytes.
 //

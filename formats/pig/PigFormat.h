@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PIG resource file's entries: one file with every bitmap and sound of the game.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a file is, told from the few bytes an open looks at before it reads anything else.
 //

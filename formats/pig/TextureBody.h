@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two layouts of a bitmap's pixel data (its body), in the resource file and in a replacement.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/ByteReader.h"
 #include "formats/pig/BodyLayout.h"
 #include "formats/pig/TextureBody.h"

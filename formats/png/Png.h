@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PNG files over bytes: the 8-bit palette file of a game-palette picture, and the reading of any
 // PNG into plain colours (with its alpha), or into its palette indices for a palette file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A shared library opened at its first use rather than linked. The sound libraries bring
 // libraries of their own (the codecs, the thread runtime), and loading them at the start cost

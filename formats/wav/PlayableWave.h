@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The parts of a WAV image that a sound output needs: the PCM format and where the samples are.
 

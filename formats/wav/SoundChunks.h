@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chunk structure of a WAV (RIFF or RIFX "WAVE") or AIFF ("FORM" "AIFF"/"AIFC") file, checked
 // before the audio library reads it: the library follows a chunk size that runs past the end of

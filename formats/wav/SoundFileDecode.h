@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound files read through the audio library from memory: every common WAV (8/16/24/32-bit
 // integer, 32/64-bit float, extensible headers, chunks in any order) and what else the library

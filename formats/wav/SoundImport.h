@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Converts a sound file that passed IsPCMWave into the samples of a game sound: 8-bit unsigned
 // mono at 11,025 per second, at most 64,000 of them.

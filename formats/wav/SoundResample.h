@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's samples from the first channel of a sound at any rate: 8-bit unsigned at 11,025 per
 // second. A sound already at that rate keeps its samples exactly (each one's high byte with the

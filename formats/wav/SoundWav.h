@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The WAV file image of a sound: a 44-byte RIFF header for 8-bit unsigned mono PCM at 11,025
 // samples per second, the samples, and a zero pad byte when their number is odd.

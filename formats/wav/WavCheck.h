@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The acceptance test for a WAV file that the user picks to replace a sound.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The atomic save's destination rules, its temporary file and the removal of leftovers.
 
 #include "common/AtomicFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every failing call of a BinaryFile names the file it was opened by and the errno value.
 
 #include "common/BinaryFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clean-up of running saves when a program is ended by a signal, shown on a child process.
 
 #include "common/InterruptCleanup.h"

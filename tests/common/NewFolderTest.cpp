@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder that appears only complete: its hidden temporary folder, the rename that replaces
 // nothing, the removal of killed runs' leftovers, and the folder lock it holds.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # no-qt-below-ui.sh ROOT: fails, naming the files, when a source under common/, formats/,
 # picture/ or editor/core/ includes a Qt header (<QWidget>, <QtCore/...>, "qglobal.h", ...).
 set -euo pipefail

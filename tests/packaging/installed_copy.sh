@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests that run the installed programs: sets work (a temporary folder, removed on
 # exit together with the editor, $editor_pid, once a test has started it), fail, and
 # install_copy, which installs the build into a temporary DESTDIR and sets usr to its /usr.

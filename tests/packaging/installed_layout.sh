@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR (a folder name with a blank, so that the editor's
 # file:// URI needs percent-encoding), runs the installed programs from there and validates the
 # installed desktop entry, metainfo, MIME package and manual pages.

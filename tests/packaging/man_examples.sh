@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every example of every manual page as the page stands: the lines of its EXAMPLES section
 # that begin with "$ " (in a literal display or a .Dl line, continued by a trailing backslash)
 # are run by bash, in a folder of their own with the files the page's text speaks of, against

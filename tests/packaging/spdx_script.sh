@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # scripts/spdx.sh on a small tree of its own (no git checkout): it adds the licence line in each
 # file's comment syntax, after a line that must stay first, keeps a script executable, leaves
 # other files alone, changes nothing when run again, and its --check fails only while a file

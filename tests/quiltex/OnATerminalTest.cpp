@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both console programs on a pseudo-terminal: the keys a terminal sends, and job control.
 
 #include "testkit/HogBuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small files that declare huge contents end quickly, in little memory, with a clear refusal:
 // quorvel-cli run as a process, its peak resident set taken from the kernel when it has ended.
 

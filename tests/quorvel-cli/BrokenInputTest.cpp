@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Broken input ends a run with one line on standard error and status 1, and leaves every file as
 // it was.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared pieces of the quorvel-cli tests: running the program in-process, a small data file and
 // resource file built in code, and a snapshot of a directory to show that nothing changed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands one by one on a resource file built in the test, each checked against what the
 // editor's own functions give for the same input.
 

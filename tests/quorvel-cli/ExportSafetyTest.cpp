@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // export-all and import-all against kills, a full disk, a second run and planted links: every
 // file that was there before stays as it was or is replaced by a complete new one, a new folder
 // appears only complete, and nothing outside the folder is written.

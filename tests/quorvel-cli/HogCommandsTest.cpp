@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hog commands on archives built in the test: the listing, the round trip of extract and
 // pack --from, and what each command refuses without writing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvel-cli ended by SIGTERM in the middle of a save: no temporary file stays, the old file is
 // intact and the program ends as killed by the signal.
 

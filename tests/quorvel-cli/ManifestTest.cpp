@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "quorvel-cli/Manifest.h"
 
 #include "quorvel-cli/CliSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // mission check on mission files as users write them, against an archive and against the folder.
 
 #include "CliFixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colours of every command: the game's archive beside the resource file, a palette chosen
 // with --palette, else the data file's palette with one warning; and the bitmaps' indices, which
 // no palette changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // export-all --format png, import-all and replace with the PNG files: the palette indices come
 // back unchanged.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a process: exit statuses, standard output and standard error as a script sees
 // them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // export-all and import-all together, on a resource file built here and on the bundled sample.
 
 #include "common/BinaryFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves and exports whose output exists and is no regular file: refused, nothing written.
 
 #include "testkit/Unprivileged.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values of the import dialog's four number fields and the sizes a replacement may take.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the Image Manager shows what the picture code refuses: a picture file's fault in the bitmap
 // error box, a fault inside picture decoding through ShowMsg.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Image Manager's picture area: 320 x 200 pixels. A picture that fits is shown pixel for
 // pixel; a larger one (the 640-wide pictures of version 1.4 files) is shown scaled down to fit,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The zoom of the Image Manager's picture area. At 1x a picture is shown as ShownPictureSize says:
 // pixel for pixel, or scaled down to fit when it is larger than the area (the 640-wide pictures

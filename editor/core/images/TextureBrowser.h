@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Image Manager's list and selection without widgets: which rows a category shows, what a
 // selected row loads (one picture, or every frame of an animation), which buttons it enables,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Image Manager lists: the textures of the resource set by name and frame, one row per
 // single picture or animation under its description, the eight categories and the row texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The body codec applied to the records of the resource set: showing and exporting a bitmap from
 // its replacement or from the resource file, and attaching a new picture to a record.

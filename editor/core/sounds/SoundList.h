@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Sound Manager shows and allows, decided without a widget: the categories of its radio
 // group, the rows of one category in list order, which buttons a list enables, and which sounds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the Sound Manager sends a sound to be heard. Playing is synchronous: Play returns when the
 // sound has ended, or at once when there is nothing to play it on. Failures are not reported.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The WAV codec applied to the sound records of the resource set: a sound's WAV image for playing
 // and exporting, and a converted WAV file attached to a record as its replacement.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The row of a sound in the Sound Manager's list: description, length in seconds, name, "R" for a
 // sound that holds a replacement, and "P" for one stored packed, separated by tabs.

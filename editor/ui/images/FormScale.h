@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Image Manager's windows are laid out in pixels for a font whose dialog base unit (average
 // character width) is 7 pixels: the bold 8-point sans serif they were designed with. With a wider

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Image Manager: the bitmaps of the resource set by category, the selected bitmap or the
 // running frames of an animation, its export as a BMP file and its replacement by a BMP file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Imported bitmap" dialog of a replacement: the picture of the chosen file in a 320 x 200
 // preview, the new bitmap's size, and how the picture fits it (stretched as a whole, or a 1:1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ui/images/QtPictures.h"
 
 #include "editor/core/images/PictureZoom.h"

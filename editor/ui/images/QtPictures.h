@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The core's pictures as Qt images, for display only: what is saved or encoded stays in the core.
 

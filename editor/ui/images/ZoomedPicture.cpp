@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ui/images/ZoomedPicture.h"
 
 #include "editor/ui/images/QtPictures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Image Manager's picture area: one frame at 1x to 4x (PictureZoom.h says how it is laid
 // out), drawn pixel for pixel without smoothing, its transparent and see-through pixels as their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ui/sounds/QtSoundOutput.h"
 
 #include "formats/wav/PlayableWave.h"

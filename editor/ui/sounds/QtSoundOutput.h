@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound output on Qt Multimedia: plays a WAV image's PCM samples on the default audio output
 // and returns when they have been heard. Meanwhile the event loop runs without user input, so the

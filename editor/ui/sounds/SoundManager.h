@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Sound Manager: the sounds of the loaded resource set by category, with Play, Save... (export
 // as a WAV file) and Replace... (import from a WAV file). A modal window that works in place on

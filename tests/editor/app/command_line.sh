@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The editor's command line at a terminal without any display: --help, --version and refusals
 # answer without the window system; a run that needs a window says in one line that there is none.
 # Then, on an X server of its own (skipped without Xvfb, xdotool or xprop), the window's class is

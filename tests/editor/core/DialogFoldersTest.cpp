@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The last folder of each kind of file dialog, its way through the settings file, and the main
 // window's fit into the usable part of the screen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's session flow without a window: which resource file the start-up loads, the
 // Open command's refusals and questions, the save's meter and the close query.
 

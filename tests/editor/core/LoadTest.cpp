@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/ByteWriter.h"
 #include "common/FileFault.h"
 #include "editor/core/ResourceSet.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The set holds the file it loaded open, once: whatever becomes of the file's name afterwards,
 // every body is read from that file, and a save writes its very bytes and then holds the file it
 // wrote.

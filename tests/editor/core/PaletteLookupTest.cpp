@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the palette of a resource file comes from: the chosen file, then the game's archive
 // beside it, and what is said about each source that was tried and refused.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/DataError.h"
 #include "editor/core/BodyAccess.h"
 #include "editor/core/SavePIG.h"

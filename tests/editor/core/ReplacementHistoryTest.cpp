@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Revert and Undo of replacements: a revert puts back the loaded file's header and body, so that
 // a save after reverting everything writes the loaded file again; Undo goes back step by step,
 // several levels deep, and the changed flag follows what is still replaced.

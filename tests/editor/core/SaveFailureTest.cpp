@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/FileFault.h"
 #include "editor/core/SavePIG.h"
 #include "testkit/PigBuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/core/SavePIG.h"
 #include "testkit/PigBuilder.h"
 #include "testkit/TempDir.h"

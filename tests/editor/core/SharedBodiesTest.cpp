@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entries whose bodies share bytes of the file: named at load, and a body shared whole saved once.
 
 #include "editor/core/SharedBodies.h"

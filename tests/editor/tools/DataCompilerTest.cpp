@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/tools/DataCompiler.h"
 
 #include "editor/core/ProgramData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/core/BodyAccess.h"
 #include "editor/core/ProgramData.h"
 #include "editor/core/ResourceSet.h"

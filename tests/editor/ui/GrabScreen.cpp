@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // grab_screen FILE.png [WINDOW...]: saves the X display's whole screen (DISPLAY) as a picture, for
 // the tests that run the real editor. Given window ids (decimal, or hexadecimal with 0x, as
 // xdotool and xwininfo print them), it first waits until each of those windows is painted and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help browser, offscreen: where it opens, how it closes, back and forward, the contents and
 // the topic pages, and how it lives with the main window and the modal dialogs.
 

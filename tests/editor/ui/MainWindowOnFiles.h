@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's set-up of a window test: its files in the test's folder, a screen of
 // 1024 x 768 at 24 bits whatever the display the tests run on.

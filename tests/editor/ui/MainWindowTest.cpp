@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window, offscreen, with scripted dialogs: settings, start-up, the resource file
 // commands, the close query, the status lines and the meter.
 

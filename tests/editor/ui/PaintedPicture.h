@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a picture grabbed from an X screen shows a window that has been drawn. Until its first
 // paint a window shows its background (one colour) or what lay below it (at most the two colours

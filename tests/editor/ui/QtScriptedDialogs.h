@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scripted Dialogs of the window tests: an unanswered request fails the Qt test.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Revert in the Image Manager and the Sound Manager, Ctrl+Z in them, and Edit, Undo in the main
 // window: the rows, the picture and the menu item follow each step, and after everything is put
 // back the editor closes without asking.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saves a widget's picture into the build folder's screenshots/ (QUORVEL_SCREENSHOTS) so that a
 // person can look at what the tests drew.

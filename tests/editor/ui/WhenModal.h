@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a step of a window test on the modal window that a call is about to open: the call does
 // not return while the window is up, so the step is queued before it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shell's widgets on their own: the tabbed list, the About box, the message dialog and the
 // file dialog of the Dialogs layer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's windows on a real X server that the test starts itself: the main window's place,
 // frame included, under a window manager, and the keyboard focus with and without one (the keys
 // go in through the server, as a user's do, so they reach only the window that has the focus).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real quorvel under Xvfb on the bundled sample, which has no game archive beside it:
 # the notice that its colours are the data file's comes first, and goes with Enter. Then finds the
 # window titled "Quorvel", its resource-file line and its palette line, and saves pictures of the

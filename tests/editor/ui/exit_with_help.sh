@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real quorvel under Xvfb: open the help with F1, then File, Exit. The help window must go
 # with the main window, the process must end right after the main window has gone, and the
 # settings must have been written. Saves a picture of the screen with the help beside the main

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that run the real quorvel on an X server of their own. Needs bin (the
 # folder of the programs). Sets sample, work (a temporary folder) and DISPLAY; on exit it ends the
 # editor ($editor_pid, once the script has started it) and the server, and removes the folder.

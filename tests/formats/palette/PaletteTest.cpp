@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's palette read from a palette file, from the member palette.256 of a HOG archive, or
 // from a file of either kind.
 

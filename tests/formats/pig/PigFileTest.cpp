@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resource file as a value: what its first bytes say, its directory read and written, the
 // sizes its bodies take, and the layout of a file written anew.
 

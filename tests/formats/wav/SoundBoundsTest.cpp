@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/DataError.h"
 #include "formats/wav/SoundFileDecode.h"
 #include "formats/wav/SoundImport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/BinaryFile.h"
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/core/sounds/SoundRow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Image Manager's find field and its "All" item, and long descriptions in its list: the rows
 // narrowed as one types, the keys of the field, the row-to-entry mapping of a narrowed list, and
 // columns that stay under their titles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both windows on the bundled sample, as a user sees them: every text whole, the list's columns
 // under their titles. The pictures go to the build folder's screenshots/.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Image Manager on a resource file of test bitmaps: the first view, empty categories,
 // animations and their frame rows, the export, and decoding that touches the file only when a
 // row's picture is needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing a bitmap: the Imported bitmap dialog's fields and preview, the replacement shown in
 // the Image Manager, the sizes the resource file cannot hold, Cancel, and the replaced bitmap
 // read back from a saved resource file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/editor/ui/images/ManagerWorld.h"
 
 #include "picture/PictureFile.h"

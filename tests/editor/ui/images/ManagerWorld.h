@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Image Manager window tests share: a resource file of test bitmaps with their
 // descriptions and an exact palette, the scripted dialogs, BMP files to import, and helpers that

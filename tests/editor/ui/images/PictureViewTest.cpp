@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Image Manager's picture area and the Imported bitmap dialog's preview show: the buttons
 // of the new row while its fault is reported, the zoom and its scrolling, the transparent and
 // see-through pixels' patterns, the read-out of the pixel under the mouse, and the checkerboard

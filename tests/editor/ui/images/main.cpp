@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window tests of the Image Manager, one test class after the other.
 
 #include <QApplication>

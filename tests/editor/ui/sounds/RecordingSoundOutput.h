@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound output for tests: keeps every image it is asked to play, and whether the audio cursor
 // showed meanwhile.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Sound Manager window, offscreen, with scripted dialogs and a recording sound output: the
 // categories and their rows, the buttons, Play, Save..., Replace..., and the way from a
 // replacement through Save resource file As... to a new load.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound output on Qt Multimedia against a real sound server (a private PulseAudio server with
 // a null sink, started and stopped here) and against none. Each case runs in a process of its
 // own, since Qt connects to the sound server once per process.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One Sound Manager window on a resource file of the test's own, shown and active, with scripted
 // dialogs and a recording sound output. Tests derive their window from it and add what they look
