@@ -28,14 +28,8 @@ void SaveTo(ResourceSet& set, const std::string& path, CliStreams& io) {
 }
 
 // True when the file's bytes are not what the export of the entry gives now.
-bool Changed(const std::string& path, const std::vector<std::uint8_t>& exported) {
-    return OnFile(path, [&] {
-        BinaryFile file = BinaryFile::OpenRead(path);
-        if (file.Size() != static_cast<std::int64_t>(exported.size())) {
-            return true;
-        }
-        return file.Read(exported.size()) != exported;
-    });
+bool Changed(const std::string& path, const ExportImage& exported) {
+    return OnFile(path, [&] { return !exported.SameAs(BinaryFile::OpenRead(path), path); });
 }
 
 std::string ReadManifest(const std::string& path) {
@@ -95,7 +89,7 @@ int RunImportAll(const ParsedArgs& args, CliStreams& io) {
             progress.Show(static_cast<long>(i));
             const EntryPos pos = ManifestEntry(set, rows[i], manifestPath);
             const std::string path = JoinPath(dir, rows[i].file);
-            if (!Changed(path, BuildExport(set, pos, data).FileBytes(path))) {
+            if (!Changed(path, BuildExport(set, pos, data))) {
                 continue;
             }
             ReplaceFromFile(set, pos, path, FitOptions{}, data);
