@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound's WAV file made piece by piece from its body, so that a sound of any length (its header
 // may claim up to 2 GB) takes a piece of memory, not its whole size: written to a file, or
