@@ -5,6 +5,7 @@
 #include "editor/core/sounds/SoundWAVStream.h"
 #include "formats/wav/SoundWav.h"
 #include "testkit/AppendBytes.h"
+#include "testkit/ChildProcess.h"
 #include "testkit/TempDir.h"
 #include "testkit/WavFixtures.h"
 
@@ -79,18 +80,23 @@ struct SparseSoundFile {
     std::int64_t length = 0;
     std::vector<std::pair<std::int64_t, std::size_t>> data; // body offset, size
 
-    // The body as it reads: the pattern in the data stretches, zeros elsewhere.
-    std::vector<std::uint8_t> Write(const std::string& path) const {
-        std::vector<std::uint8_t> body(static_cast<std::size_t>(length));
+    void Write(const std::string& path) const {
         BinaryFile file = BinaryFile::CreateNew(path, 0600);
         file.Write(std::vector<std::uint8_t>(Leading, 0xAA));
         for (const auto& [at, size] : data) {
-            const std::vector<std::uint8_t> bytes = testing::Pattern(size);
-            std::copy(bytes.begin(), bytes.end(), body.begin() + at);
             file.Seek(Leading + at);
-            file.Write(bytes);
+            file.Write(testing::Pattern(size));
         }
         file.SetSize(Leading + length);
+    }
+
+    // The body as it reads: the pattern in the data stretches, zeros elsewhere.
+    std::vector<std::uint8_t> Body() const {
+        std::vector<std::uint8_t> body(static_cast<std::size_t>(length));
+        for (const auto& [at, size] : data) {
+            const std::vector<std::uint8_t> bytes = testing::Pattern(size);
+            std::copy(bytes.begin(), bytes.end(), body.begin() + at);
+        }
         return body;
     }
 };
@@ -130,7 +136,8 @@ TEST(SoundWAVStream, WritesAndComparesTheBytesOfTheWholeImage) {
         SCOPED_TRACE(c.length);
         const std::string pigPath = dir.File("sparse.pig");
         const std::string wavPath = dir.File("sparse.wav");
-        const std::vector<std::uint8_t> expected = BuildSoundWAV(c.Write(pigPath));
+        c.Write(pigPath);
+        const std::vector<std::uint8_t> expected = BuildSoundWAV(c.Body());
         const BinaryFile pig = BinaryFile::OpenRead(pigPath);
         TSound sound;
         sound.Header.Length = static_cast<std::int32_t>(c.length);
@@ -191,6 +198,32 @@ TEST(SoundWAVStream, AFileCutShortMeanwhileFailsTheWrite) {
         EXPECT_TRUE(error.InSourceFile());
     }
     EXPECT_THROW(static_cast<void>(stream.Image()), IoError);
+}
+
+// The Sound Manager's Save... of a sound of 1.5 GB, its file sparse: the WAV file is written in
+// pieces, in a child process whose peak memory the kernel reports.
+TEST(SoundWAVStream, SavingAHugeSoundTakesLittleMemory) {
+    const testing::TempDir dir;
+    const std::string pigPath = dir.File("huge.pig");
+    const std::string wavPath = dir.File("huge.wav");
+    const SparseSoundFile layout{1'610'612'736, {{0, 4096}, {1'610'612'736 - 10, 10}}};
+    layout.Write(pigPath);
+    TSound sound;
+    sound.Header.Length = static_cast<std::int32_t>(layout.length);
+    sound.Header.DataLength = sound.Header.Length;
+    const testing::ProcessResult run = testing::RunForked([&] {
+        SaveSoundWAV(wavPath, BinaryFile::OpenRead(pigPath), SparseSoundFile::Leading, sound);
+        return 0;
+    });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(run.peakKilobytes, 200 * 1024);
+    EXPECT_EQ(std::filesystem::file_size(wavPath), std::uintmax_t(44 + layout.length));
+    const BinaryFile wav = BinaryFile::OpenRead(wavPath);
+    EXPECT_EQ(wav.ReadAt(44, 4096), testing::Pattern(4096));
+    EXPECT_EQ(wav.ReadAt(44 + 4096, 4), std::vector<std::uint8_t>(4, 0));
+    EXPECT_EQ(wav.ReadAt(44 + layout.length - 10, 10), testing::Pattern(10));
+    std::filesystem::remove(wavPath);
+    std::filesystem::remove(pigPath);
 }
 
 TEST(SoundRowText, LengthColumnAndMarks) {
