@@ -181,6 +181,10 @@ void AtomicFile::Commit() {
 }
 
 bool WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return WriteNewFile(path, [&](BinaryFile& file) { file.Write(bytes); });
+}
+
+bool WriteNewFile(const std::string& path, const std::function<void(BinaryFile&)>& write) {
     InterruptCleanupEntry cleanup;
     std::optional<BinaryFile> file;
     {
@@ -197,7 +201,7 @@ bool WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) 
         cleanup.Watch(path);
     }
     try {
-        file->Write(bytes);
+        write(*file);
         file->Close();
     } catch (...) {
         // Removed before the clean-up forgets it: a signal in between finds it gone.

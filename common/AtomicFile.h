@@ -28,6 +28,7 @@
 #include "common/RegularFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -69,6 +70,8 @@ private:
 // then replaces it with an AtomicFile. Should the write fail, the incomplete file is removed, and
 // so it is when the program is ended by a signal. IoErrors name `path`.
 bool WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// The same for a file that `write` writes into the new file, from its start.
+bool WriteNewFile(const std::string& path, const std::function<void(BinaryFile&)>& write);
 
 // Removes the leftovers of killed saves in `directory`, whatever their destination, that have not
 // been written to for an hour. Housekeeping only: what cannot be listed or removed stays.

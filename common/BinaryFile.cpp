@@ -147,6 +147,24 @@ std::int32_t BinaryFile::ReadInt32() {
     return ByteReader(bytes).I32();
 }
 
+bool BinaryFile::HoleAt(std::int64_t position, std::int64_t size) const {
+    // The only query of holes moves the position shared by every descriptor of the open file.
+    const off_t kept = ::lseek(descriptor_, 0, SEEK_CUR);
+    if (kept < 0) {
+        return false;
+    }
+    const off_t data = ::lseek(descriptor_, position, SEEK_DATA);
+    // ENXIO: no data from `position` to the end of the file, or `position` lies behind the end;
+    // a stretch the file does not reach is no hole, its read fails.
+    const int error = errno;
+    struct stat info {};
+    const bool hole = data >= 0 ? data >= position + size
+                                : error == ENXIO && ::fstat(descriptor_, &info) == 0 &&
+                                      info.st_size >= position + size;
+    ::lseek(descriptor_, kept, SEEK_SET);
+    return hole;
+}
+
 void BinaryFile::Write(std::span<const std::uint8_t> bytes) {
     const Transfer written = WriteFully(descriptor_, std::as_bytes(bytes));
     if (written.done < bytes.size()) {
@@ -170,6 +188,12 @@ std::int64_t BinaryFile::CopyInKernel(const BinaryFile& source, std::int64_t pos
         done += copied;
     }
     return done;
+}
+
+void BinaryFile::SetSize(std::int64_t size) {
+    if (RetryOnSignal([&] { return ::ftruncate(descriptor_, size); }) != 0) {
+        Fail(errno);
+    }
 }
 
 void BinaryFile::Sync() {

@@ -45,7 +45,14 @@ public:
     void ReadAt(std::int64_t position, std::span<std::uint8_t> into) const;
     std::vector<std::uint8_t> ReadAt(std::int64_t position, std::size_t count) const;
 
+    // True when the file holds no data from `position` for `size` bytes: a hole of a sparse
+    // file, which reads as zeros. False where the file system cannot tell. Leaves the file's
+    // position where it was.
+    bool HoleAt(std::int64_t position, std::int64_t size) const;
+
     void Write(std::span<const std::uint8_t> bytes);
+    // Sets the file's length: bytes beyond the old end read as zeros and take no disk space.
+    void SetSize(std::int64_t size);
     // Copies up to `size` bytes of `source`, from `position`, to this file's position inside the
     // kernel, where the file systems offer that, and returns how many it copied (moving this
     // file's position past them). Fewer, perhaps none, when they do not, when a fault stops it

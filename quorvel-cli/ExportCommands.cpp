@@ -12,6 +12,7 @@
 #include "quorvel-cli/Manifest.h"
 #include "quorvel-cli/Progress.h"
 
+#include <functional>
 #include <span>
 #include <sys/stat.h>
 
@@ -49,20 +50,20 @@ void RefuseExisting(const ExportFolder& folder, const std::vector<std::string>& 
 
 // A name the folder did not hold is created in place; one that exists (or came to exist since)
 // is replaced by a complete new file through a temporary one, the name itself replaced: a link
-// planted there meanwhile is replaced, not followed. `bytes` is made inside, so that its errors
-// name the file too, as the user knows it.
-template <typename MakeBytes>
-void WriteExportIn(const ExportFolder& folder, const std::string& name, MakeBytes&& makeBytes) {
+// planted there meanwhile is replaced, not followed. `write` fills the new file; its errors name
+// the file as the user knows it, unless they were met reading the resource file.
+void WriteExportIn(const ExportFolder& folder, const std::string& name,
+                   const std::function<void(BinaryFile&)>& write) {
     const std::string path = folder.WritePath(name);
     try {
-        const auto bytes = makeBytes();
-        if (folder.Existing().contains(name) || !WriteNewFile(path, bytes)) {
+        if (folder.Existing().contains(name) || !WriteNewFile(path, write)) {
             AtomicFile file(path, Durability::Deferred, LinkRule::Refuse);
-            file.File().Write(bytes);
+            write(file.File());
             file.Commit();
         }
     } catch (const FileFault& error) {
-        throw CliFailure(folder.ShownPath(name), error.what());
+        throw CliFailure(error.InSourceFile() ? error.Path() : folder.ShownPath(name),
+                         error.what());
     }
 }
 
@@ -152,7 +153,8 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
         for (std::size_t i = 0; i < files.size(); ++i) {
             progress.Show(static_cast<long>(i));
             const ExportImage image = BuildExport(set, files[i].pos, data);
-            WriteExportIn(folder, files[i].name, [&] { return image.FileBytes(files[i].name); });
+            WriteExportIn(folder, files[i].name,
+                          [&](BinaryFile& out) { image.WriteTo(out, files[i].name); });
             if (!image.faults.empty()) {
                 progress.Clear();
                 ReportFaults(io, set, files[i].pos, image);
@@ -162,8 +164,8 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
         }
     }
     const std::string text = ManifestText(manifest, set.MainPIG);
-    WriteExportIn(folder, ManifestFileName, [&] {
-        return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    WriteExportIn(folder, ManifestFileName, [&](BinaryFile& out) {
+        out.Write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     });
     folder.Finish();
     // Every bitmap is exported; the sounds are those not left out.

@@ -3,14 +3,25 @@
 
 #include "editor/core/BodyAccess.h"
 #include "editor/core/images/TextureRecord.h"
-#include "editor/core/sounds/SoundRecord.h"
-#include "formats/wav/SoundWav.h"
 #include "picture/PictureFile.h"
 
 namespace quorvel::cli {
 
-std::vector<std::uint8_t> ExportImage::FileBytes(const std::string& path) const {
-    return picture ? PictureFileBytes(path, *picture) : soundImage;
+void ExportImage::WriteTo(BinaryFile& out, const std::string& path) const {
+    if (sound) {
+        sound->WriteTo(out);
+    } else {
+        out.Write(PictureFileBytes(path, *picture));
+    }
+}
+
+bool ExportImage::SameAs(const BinaryFile& file, const std::string& path) const {
+    if (sound) {
+        return sound->SameAs(file);
+    }
+    const std::vector<std::uint8_t> bytes = PictureFileBytes(path, *picture);
+    return file.Size() == static_cast<std::int64_t>(bytes.size()) &&
+           file.ReadAt(0, bytes.size()) == bytes;
 }
 
 ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data) {
@@ -27,8 +38,7 @@ ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& d
         if (sound.Packed()) {
             throw CliFailure(set.MainPIG, PrintableText(PackedSoundText(sound)));
         }
-        image.soundImage = OnFile(
-            set.MainPIG, [&] { return BuildSoundWAV(set.PigFile(), set.DataAreaStart, sound); });
+        OnFile(set.MainPIG, [&] { image.sound.emplace(set.PigFile(), set.DataAreaStart, sound); });
     }
     return image;
 }
@@ -36,7 +46,7 @@ ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& d
 void WriteExport(const ExportImage& image, const std::string& path) {
     OnFile(path, [&] {
         AtomicFile file(path);
-        file.File().Write(image.FileBytes(path));
+        image.WriteTo(file.File(), path);
         file.Commit();
     });
 }

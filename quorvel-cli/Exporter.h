@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// One entry as the editor exports it: a bitmap as the BMP (or PNG) file of its DIB in the game
-// palette
-// (the Image Manager's Save...), a sound as its WAV image (the Sound Manager's Save...).
+// One entry as the editor exports it: a bitmap as the BMP (or PNG) file of its DIB in the palette
+// in use (the Image Manager's Save...), a sound as its WAV image (the Sound Manager's Save...). A
+// sound's samples are read from the resource file piece by piece as they are written or compared,
+// never held whole: its header may claim up to 2 GB.
 
 #include "common/AtomicFile.h"
+#include "editor/core/sounds/SoundWAVStream.h"
 #include "formats/bmp/Dib.h"
 #include "quorvel-cli/CliSupport.h"
 #include "quorvel-cli/EntryRef.h"
@@ -18,17 +20,21 @@
 namespace quorvel::cli {
 
 struct ExportImage {
-    std::optional<Dib> picture;           // a bitmap
-    std::vector<std::uint8_t> soundImage; // a sound's WAV image
-    std::vector<std::string> faults;      // decoding faults; the picture holds what was decoded
+    std::optional<Dib> picture;          // a bitmap
+    std::optional<SoundWAVStream> sound; // a sound, its body checked but not read yet
+    std::vector<std::string> faults;     // decoding faults; the picture holds what was decoded
 
-    // The bytes the export writes to `path` (a bitmap as PNG for a .png path, else as BMP).
-    std::vector<std::uint8_t> FileBytes(const std::string& path) const;
+    // Writes the export into `out`, the new, empty file `path` (a bitmap as PNG for a .png path,
+    // else as BMP). A failing read of the resource file is marked InSourceFile.
+    void WriteTo(BinaryFile& out, const std::string& path) const;
+
+    // Whether `file`, opened from `path`, holds exactly what the export writes there.
+    bool SameAs(const BinaryFile& file, const std::string& path) const;
 };
 
-// Reads and decodes the entry from its replacement or the resource file the set holds open. File
-// errors, and a sound stored packed (which cannot be converted), are CliFailures on the resource
-// file.
+// Reads and decodes a bitmap, or checks a sound's body, from its replacement or the resource file
+// the set holds open, which must outlive the image. File errors, and a sound stored packed (which
+// cannot be converted), are CliFailures on the resource file.
 ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data);
 
 // Writes the image to `path` as the editor's export writers do: the file there is replaced only

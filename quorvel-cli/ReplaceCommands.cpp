@@ -63,7 +63,10 @@ std::optional<ColorTable> ColourTableOf(std::span<const std::uint8_t> file) {
 // edited since is the export in other colours: unchanged. Put back, its colours would be mapped
 // anew into this palette and its indices change.
 bool Changed(const std::string& path, const ExportImage& image) {
-    const std::vector<std::uint8_t> exported = image.FileBytes(path);
+    if (image.sound) {
+        return OnFile(path, [&] { return !image.SameAs(BinaryFile::OpenRead(path), path); });
+    }
+    const std::vector<std::uint8_t> exported = PictureFileBytes(path, *image.picture);
     return OnFile(path, [&] {
         BinaryFile file = BinaryFile::OpenRead(path);
         if (file.Size() != static_cast<std::int64_t>(exported.size())) {
@@ -73,8 +76,7 @@ bool Changed(const std::string& path, const ExportImage& image) {
         if (bytes == exported) {
             return false;
         }
-        const std::optional<ColorTable> colours =
-            image.picture ? ColourTableOf(bytes) : std::nullopt;
+        const std::optional<ColorTable> colours = ColourTableOf(bytes);
         if (!colours) {
             return true;
         }

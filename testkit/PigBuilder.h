@@ -30,7 +30,10 @@ struct PigSound {
     std::string name;
     std::vector<std::uint8_t> body; // its size is DataLength
     std::optional<std::int32_t> offset;
-    std::optional<std::int32_t> length; // else the body's size
+    std::optional<std::int32_t> length; // else DataLength
+    // DataLength claimed beyond the body given: a test makes the file that long itself (a sparse
+    // file, the body's end a hole), else the body is cut short.
+    std::optional<std::int32_t> dataLength;
 };
 
 // A plain body of the given size, each byte telling its entry and position apart.
@@ -166,7 +169,7 @@ private:
         for (const PigSound& s : sounds) {
             SoundHeader header;
             header.Name = NameFieldOf(s.name);
-            header.DataLength = static_cast<std::int32_t>(s.body.size());
+            header.DataLength = s.dataLength.value_or(static_cast<std::int32_t>(s.body.size()));
             header.Length = s.length.value_or(header.DataLength);
             contents.Sounds.push_back(header);
             contents.SoundBodies.push_back(s.body);

@@ -171,4 +171,14 @@ std::vector<std::uint8_t> SoundBody(const BinaryFile& file, std::int64_t dataAre
     });
 }
 
+void ReadSoundBodyPiece(const BinaryFile& file, std::int64_t dataAreaStart, const TSound& sound,
+                        std::int64_t at, std::span<std::uint8_t> into) {
+    if (sound.ReplacementData) {
+        const auto from = sound.ReplacementData->begin() + at;
+        std::copy(from, from + static_cast<std::ptrdiff_t>(into.size()), into.begin());
+        return;
+    }
+    ReadOfEntry(sound, [&] { file.ReadAt(dataAreaStart + sound.Header.Offset + at, into); });
+}
+
 } // namespace quorvel

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace quorvel {
@@ -66,5 +67,11 @@ std::vector<std::uint8_t> TextureBody(const BinaryFile& file, std::int64_t dataA
 // SoundBodySize bytes: the stored body, packed or plain.
 std::vector<std::uint8_t> SoundBody(const BinaryFile& file, std::int64_t dataAreaStart,
                                     const TSound& sound);
+
+// into.size() bytes of that body from `at` bytes into it, for a reader that takes a long body in
+// pieces; the body's size has been checked with SoundBodySize. Errors name the entry, as
+// SoundBody's do.
+void ReadSoundBodyPiece(const BinaryFile& file, std::int64_t dataAreaStart, const TSound& sound,
+                        std::int64_t at, std::span<std::uint8_t> into);
 
 } // namespace quorvel

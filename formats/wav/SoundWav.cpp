@@ -3,17 +3,18 @@
 
 #include "common/ByteWriter.h"
 
+#include <algorithm>
+
 namespace quorvel {
 
 std::vector<std::uint8_t> BuildSoundWAV(std::span<const std::uint8_t> samples) {
     return BuildEightBitMonoWAV(samples, GameSampleRate);
 }
 
-std::vector<std::uint8_t> BuildEightBitMonoWAV(std::span<const std::uint8_t> samples,
-                                               std::int32_t rate) {
-    const auto length = static_cast<std::uint32_t>(samples.size());
+std::array<std::uint8_t, SoundWAVHeaderSize> EightBitMonoWAVHeader(std::uint32_t length,
+                                                                   std::int32_t rate) {
     const std::uint32_t pad = length % 2;
-    ByteWriter image(SoundWAVHeaderSize + length + pad);
+    ByteWriter image(SoundWAVHeaderSize);
     image.Tag("RIFF");
     image.U32(length + pad + 36);
     image.Tag("WAVE");
@@ -27,8 +28,18 @@ std::vector<std::uint8_t> BuildEightBitMonoWAV(std::span<const std::uint8_t> sam
     image.U16(8);    // bits per sample
     image.Tag("data");
     image.U32(length);
+    std::array<std::uint8_t, SoundWAVHeaderSize> header{};
+    std::copy(image.Bytes().begin(), image.Bytes().end(), header.begin());
+    return header;
+}
+
+std::vector<std::uint8_t> BuildEightBitMonoWAV(std::span<const std::uint8_t> samples,
+                                               std::int32_t rate) {
+    const auto length = static_cast<std::uint32_t>(samples.size());
+    ByteWriter image(static_cast<std::size_t>(SoundWAVSize(length)));
+    image.Put(EightBitMonoWAVHeader(length, rate));
     image.Put(samples);
-    image.Zeros(pad);
+    image.Zeros(length % 2);
     return image.Release();
 }
 

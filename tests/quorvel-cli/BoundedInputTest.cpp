@@ -2,8 +2,10 @@
 // Small files that declare huge contents end quickly, in little memory, with a clear refusal:
 // quorvel-cli run as a process, its peak resident set taken from the kernel when it has ended.
 
+#include "common/BinaryFile.h"
 #include "formats/bmp/BmpDecode.h"
 #include "formats/pig/PigFormat.h"
+#include "formats/wav/SoundWav.h"
 #include "testkit/ChildProcess.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/PigBuilder.h"
@@ -11,6 +13,7 @@
 #include "testkit/TempDir.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace quorvel::cli::test {
@@ -109,6 +112,79 @@ TEST(BoundedResourceFiles, ASizeWordBeyondThePictureIsRefusedInLittleMemory) {
                            ": Bitmap wall has an invalid compressed size\n");
     EXPECT_LT(run.peakKilobytes, PeakLimitKilobytes);
     EXPECT_FALSE(std::filesystem::exists(dir.File("wall.bmp")));
+}
+
+// Writes `bytes` into the file at `position`, the rest of it left as it is (a hole stays a hole).
+void WriteAt(const std::string& path, std::int64_t position, std::span<const std::uint8_t> bytes) {
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(position);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    ASSERT_TRUE(file.good()) << path;
+}
+
+std::vector<std::uint8_t> BytesAt(const std::string& path, std::int64_t position,
+                                  std::size_t count) {
+    return BinaryFile::OpenRead(path).ReadAt(position, count);
+}
+
+// A sound of 1.5 GB in a file of that length that holds a few kilobytes (sparse), its header and
+// the file agreeing: export, export-all and import-all take the body in pieces. The WAV files
+// are sparse too, so the test needs no disk space to speak of.
+TEST(BoundedResourceFiles, AHugeSoundIsExportedAndComparedInPieces) {
+    constexpr std::int32_t length = 1'610'612'737; // odd: the WAV file ends in a pad byte
+    const TempDir dir;
+    PigBuilder pig;
+    pig.bitmaps.push_back(
+        quorvel::testing::Bitmap("wall", 4, 3, quorvel::testing::PatternBody(12, 1)));
+    quorvel::testing::PigSound sound =
+        quorvel::testing::Sound("hum", quorvel::testing::PatternBody(4096, 2));
+    sound.dataLength = length;
+    pig.sounds.push_back(sound);
+    const std::vector<std::uint8_t> start = pig.Build();
+    const std::string pigPath = dir.File("huge.pig");
+    WriteFile(pigPath, start);
+    const std::int64_t body = std::int64_t(start.size()) - 4096;
+    // Samples far inside the holes and at the very end, where a stretch skipped wrongly shows.
+    const std::vector<std::pair<std::int64_t, std::uint8_t>> marks = {{700'000'001, 0x5A},
+                                                                      {length - 1, 0xA5}};
+    for (const auto& [at, byte] : marks) {
+        WriteAt(pigPath, body + at, std::vector<std::uint8_t>{byte});
+    }
+    ASSERT_EQ(std::filesystem::file_size(pigPath), std::uintmax_t(body + length));
+
+    // The header, the length, the samples at the marks and around the first data, the pad byte.
+    const auto expectWav = [&](const std::string& wav) {
+        ASSERT_EQ(std::filesystem::file_size(wav), SoundWAVSize(length));
+        const auto header = EightBitMonoWAVHeader(length, GameSampleRate);
+        EXPECT_EQ(BytesAt(wav, 0, header.size()),
+                  std::vector<std::uint8_t>(header.begin(), header.end()));
+        EXPECT_EQ(BytesAt(wav, 44, 4096), quorvel::testing::PatternBody(4096, 2));
+        EXPECT_EQ(BytesAt(wav, 44 + 4096, 4), std::vector<std::uint8_t>(4, 0));
+        for (const auto& [at, byte] : marks) {
+            EXPECT_EQ(BytesAt(wav, 44 + at - 1, 3), (std::vector<std::uint8_t>{0, byte, 0})) << at;
+        }
+    };
+    const auto run = [&](const std::vector<std::string>& arguments) {
+        const quorvel::testing::ProcessResult result = ChildProcess::Program(arguments).Wait();
+        EXPECT_FALSE(result.timedOut);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_LT(result.peakKilobytes, PeakLimitKilobytes);
+        return result;
+    };
+
+    const std::string wav = dir.File("hum.wav");
+    run({QUORVEL_CLI, "export", pigPath, "hum", wav});
+    expectWav(wav);
+    std::filesystem::remove(wav);
+
+    const std::string folder = dir.File("ex");
+    run({QUORVEL_CLI, "export-all", pigPath, folder});
+    expectWav(dir.File("ex/hum.wav"));
+    const quorvel::testing::ProcessResult same =
+        run({QUORVEL_CLI, "import-all", pigPath, folder, "-o", dir.File("out.pig")});
+    EXPECT_EQ(same.out, "No exported file has changed; " + dir.File("out.pig") + " not written\n");
+    std::filesystem::remove_all(folder);
+    std::filesystem::remove(pigPath);
 }
 
 } // namespace

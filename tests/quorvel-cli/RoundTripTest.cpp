@@ -51,7 +51,7 @@ std::vector<std::vector<std::uint8_t>> EditorExports(const std::string& pig,
     }
     BinaryFile file = BinaryFile::OpenRead(pig);
     for (const TSound& sound : set.SoundList) {
-        SaveSoundWAV(path, BuildSoundWAV(file, set.DataAreaStart, sound));
+        SaveSoundWAV(path, file, set.DataAreaStart, sound);
         exports.push_back(ReadFile(path));
     }
     return exports;

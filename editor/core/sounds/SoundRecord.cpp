@@ -2,25 +2,20 @@
 #include "editor/core/sounds/SoundRecord.h"
 
 #include "common/AtomicFile.h"
-#include "editor/core/BodyAccess.h"
-#include "formats/wav/SoundWav.h"
-
-#include <stdexcept>
+#include "editor/core/sounds/SoundWAVStream.h"
 
 namespace quorvel {
 
 std::vector<std::uint8_t> BuildSoundWAV(const BinaryFile& resFile, std::int64_t dataAreaStart,
                                         const TSound& sound) {
-    if (sound.Packed()) {
-        throw std::logic_error("BuildSoundWAV: " + PackedSoundText(sound));
-    }
-    const std::vector<std::uint8_t> samples = SoundBody(resFile, dataAreaStart, sound);
-    return BuildSoundWAV(std::span(samples));
+    return SoundWAVStream(resFile, dataAreaStart, sound).Image();
 }
 
-void SaveSoundWAV(const std::string& path, std::span<const std::uint8_t> image) {
+void SaveSoundWAV(const std::string& path, const BinaryFile& resFile, std::int64_t dataAreaStart,
+                  const TSound& sound) {
+    const SoundWAVStream stream(resFile, dataAreaStart, sound);
     AtomicFile file(path);
-    file.File().Write(image);
+    stream.WriteTo(file.File());
     file.Commit();
 }
 

@@ -19,8 +19,11 @@ namespace quorvel {
 std::vector<std::uint8_t> BuildSoundWAV(const BinaryFile& resFile, std::int64_t dataAreaStart,
                                         const TSound& sound);
 
-// Writes an image to `path` (replacing the file only once it is complete).
-void SaveSoundWAV(const std::string& path, std::span<const std::uint8_t> image);
+// Writes the sound's WAV file to `path` (replacing the file only once it is complete), its body
+// taken in pieces (SoundWAVStream). Errors as BuildSoundWAV's; a failing read of `resFile` once
+// the new file is made is marked InSourceFile.
+void SaveSoundWAV(const std::string& path, const BinaryFile& resFile, std::int64_t dataAreaStart,
+                  const TSound& sound);
 
 // Makes `samples` the sound's replacement: Length and DataLength its size, Offset 0. The caller
 // marks the set changed.

@@ -298,9 +298,7 @@ void SoundManager::BtnSaveClick() {
         if (!path) {
             return;
         }
-        const std::vector<std::uint8_t> image =
-            BuildSoundWAV(setup_.resources->PigFile(), setup_.resources->DataAreaStart, sound);
-        SaveSoundWAV(*path, image);
+        SaveSoundWAV(*path, setup_.resources->PigFile(), setup_.resources->DataAreaStart, sound);
     });
 }
 
