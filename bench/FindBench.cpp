@@ -4,7 +4,10 @@
 // table, every category shown ("All"), then keystrokes into the find field, each timed from the
 // key press until the list has been narrowed and painted again.
 //
-//   quorvel-bench-find [rounds]      (median and range of each keystroke over the rounds)
+//   quorvel-bench-find [rounds [data file]]   (median and range of each keystroke over the rounds)
+//
+// With a data file its tables describe the bitmaps (the generated names are in none of them, so
+// each is looked up through every record) in place of the generated full table.
 
 #include "bench/BenchInputs.h"
 #include "editor/core/PaletteInUse.h"
@@ -89,7 +92,7 @@ int main(int argc, char** argv) {
     if (!set) {
         Abort{}("the generated resource file was refused");
     }
-    const ProgramData data = FullTables();
+    const ProgramData data = argc > 2 ? ReadProgramData(argv[2]) : FullTables();
     const PaletteInUse palette = DataFilePalette(data, dir.File("quorvel.dat"));
     testing::BasicScriptedDialogs<Abort> dialogs;
 
