@@ -45,4 +45,8 @@ int DescriptionIndex::Sound(const std::string& name) const {
     return found != soundNames_.end() ? found->second : 0;
 }
 
+const DescriptionRecord& DescriptionIndex::BitmapRecord(const std::string& name) const {
+    return data_.BitmapDescs.at(static_cast<std::size_t>(Bitmap(name)));
+}
+
 } // namespace quorvel

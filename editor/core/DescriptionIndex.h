@@ -3,6 +3,8 @@
 // The description lookups of ProgramData for many names at once: FindBitmapDesc and FindSoundDesc
 // search the records one by one for each name, which a list of thousands of entries repeats
 // thousands of times; this index finds the whole names by hashing and gives the same answers.
+// Whoever holds the data file builds it once beside it: the managers and the CLI's lists look
+// every description up through it.
 
 #include "editor/core/ProgramData.h"
 
@@ -20,6 +22,11 @@ public:
     // FindBitmapDesc(name) and FindSoundDesc(name).
     int Bitmap(const std::string& name) const;
     int Sound(const std::string& name) const;
+
+    // The record Bitmap(name) names.
+    const DescriptionRecord& BitmapRecord(const std::string& name) const;
+
+    const ProgramData& Data() const { return data_; }
 
 private:
     const ProgramData& data_;

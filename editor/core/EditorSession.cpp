@@ -103,7 +103,9 @@ void EditorSession::StartUp(const StartUpSources& sources) {
     }
     const bool ranThrough = RunCommandGuarded(dialogs_, [&] {
         programDataPath_ = sources.programDataPath;
+        descriptions_.reset();
         programData_ = ReadProgramData(sources.programDataPath);
+        descriptions_.emplace(*programData_);
         if (LoadFirstResourceFile(sources.commandLinePIG)) {
             return;
         }
@@ -320,6 +322,7 @@ void EditorSession::Release() {
     resources_ = ResourceSet{};
     resourceSetLoaded_ = false;
     history_.Reset();
+    descriptions_.reset();
     programData_.reset();
     palette_.reset();
 }

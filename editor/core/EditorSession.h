@@ -7,6 +7,7 @@
 // through Dialogs; what the window shows meanwhile goes through SessionWindow.
 
 #include "editor/core/CommandStates.h"
+#include "editor/core/DescriptionIndex.h"
 #include "editor/core/Dialogs.h"
 #include "editor/core/EditorSettings.h"
 #include "editor/core/PaletteInUse.h"
@@ -104,6 +105,10 @@ public:
     bool ResourceSetLoaded() const { return resourceSetLoaded_; }
     // The description tables; null when the start-up could not read them.
     const ProgramData* Data() const { return programData_ ? &*programData_ : nullptr; }
+    // Their index, built once with them for every manager opened; null exactly when Data() is.
+    const DescriptionIndex* Descriptions() const {
+        return descriptions_ ? &*descriptions_ : nullptr;
+    }
     // The palette of the loaded file (PaletteLookup.h, then the data file's); null without a
     // loaded file, or when neither the game's files nor the data file gave one.
     const PaletteInUse* CurrentPalette() const { return palette_ ? &*palette_ : nullptr; }
@@ -124,6 +129,7 @@ private:
     ResourceSet resources_;
     bool resourceSetLoaded_ = false;
     std::optional<ProgramData> programData_;
+    std::optional<DescriptionIndex> descriptions_; // refers to programData_
     std::string programDataPath_;
     std::optional<PaletteInUse> palette_;
     ChosenPaletteMap chosenPalettes_;

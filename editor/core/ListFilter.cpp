@@ -48,14 +48,17 @@ ListFilter ListFilter::MatchingNothing() {
 }
 
 bool ListFilter::Matches(const std::string& name, const std::string& description) const {
+    if (matchesNothing_ || words_.empty()) {
+        return !matchesNothing_;
+    }
+    return MatchesFolded(FoldLatin1Case(name), FoldLatin1Case(description));
+}
+
+bool ListFilter::MatchesFolded(const std::string& foldedName,
+                               const std::string& foldedDescription) const {
     if (matchesNothing_) {
         return false;
     }
-    if (words_.empty()) {
-        return true;
-    }
-    const std::string foldedName = FoldLatin1Case(name);
-    const std::string foldedDescription = FoldLatin1Case(description);
     for (const std::string& word : words_) {
         if (foldedName.find(word) == std::string::npos &&
             foldedDescription.find(word) == std::string::npos) {

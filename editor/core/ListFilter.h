@@ -25,6 +25,9 @@ public:
 
     bool MatchesEverything() const { return words_.empty() && !matchesNothing_; }
     bool Matches(const std::string& name, const std::string& description) const;
+    // Matches for texts already passed through FoldLatin1Case, for a list that folds its texts
+    // once and filters them at every keystroke.
+    bool MatchesFolded(const std::string& foldedName, const std::string& foldedDescription) const;
 
 private:
     std::vector<std::string> words_; // case-folded

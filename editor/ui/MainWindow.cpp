@@ -407,8 +407,9 @@ std::optional<ManagerSetup> MainWindow::SharedManagerSetup() {
     if (!session_.ResourceSetLoaded() || !session_.Data() || !session_.CurrentPalette()) {
         return std::nullopt;
     }
-    return ManagerSetup{&session_.Resources(), session_.Data(), session_.CurrentPalette(), dialogs_,
-                        &session_.History()};
+    return ManagerSetup{&session_.Resources(),     session_.Data(),
+                        session_.CurrentPalette(), dialogs_,
+                        &session_.History(),       session_.Descriptions()};
 }
 
 // A manager reads its entries' bodies from the file the set holds open: without one it does not

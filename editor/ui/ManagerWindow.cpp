@@ -19,6 +19,10 @@ ManagerHistory::ManagerHistory(ReplacementHistory* shared)
     : own_(shared ? nullptr : std::make_unique<ReplacementHistory>()),
       history_(shared ? shared : own_.get()) {}
 
+ManagerDescriptions::ManagerDescriptions(const ManagerSetup& setup)
+    : own_(setup.descriptions ? nullptr : std::make_unique<DescriptionIndex>(*setup.data)),
+      index_(setup.descriptions ? setup.descriptions : own_.get()) {}
+
 void SetUpManagerWindow(QDialog& window, const QString& objectName, const QString& caption,
                         int helpContext) {
     window.setObjectName(objectName);

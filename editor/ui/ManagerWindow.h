@@ -6,6 +6,7 @@
 // in tab order), their places (PlaceControls: sizes that grow with the font, the fixed window
 // size, centred on the screen), then its first category shown.
 
+#include "editor/core/DescriptionIndex.h"
 #include "editor/core/Dialogs.h"
 #include "editor/core/PaletteInUse.h"
 #include "editor/core/ProgramData.h"
@@ -35,6 +36,9 @@ struct ManagerSetup {
     Dialogs* dialogs = nullptr; // required: every message and file dialog of the window
     // Replacements, Revert and Ctrl+Z go through it; null: the window keeps one of its own.
     ReplacementHistory* history = nullptr;
+    // The index of `data`, built once by whoever holds the data file; null: the window builds
+    // one of its own.
+    const DescriptionIndex* descriptions = nullptr;
 };
 
 // The history a manager works through: the main window's, else one of the window's own.
@@ -46,6 +50,17 @@ public:
 private:
     std::unique_ptr<ReplacementHistory> own_;
     ReplacementHistory* history_;
+};
+
+// The description index a manager looks up through: the setup's, else one of the window's own.
+class ManagerDescriptions {
+public:
+    explicit ManagerDescriptions(const ManagerSetup& setup);
+    const DescriptionIndex& operator*() const { return *index_; }
+
+private:
+    std::unique_ptr<DescriptionIndex> own_;
+    const DescriptionIndex* index_;
 };
 
 // Gives a manager window (or a dialog of one) its object name and caption, a frame with only a

@@ -3,9 +3,23 @@
 
 namespace quorvel {
 
-TextureBrowser::TextureBrowser(const std::vector<TTexture>& textures, const ProgramData& data)
-    : textures_(textures), data_(data), texturesByName_(MakeTexturesByName(textures)),
-      textureRows_(MakeTextureRows(textures, texturesByName_, data)) {}
+TextureBrowser::TextureBrowser(const std::vector<TTexture>& textures,
+                               const DescriptionIndex& descriptions)
+    : textures_(textures), descriptions_(descriptions),
+      texturesByName_(MakeTexturesByName(textures)),
+      textureRows_(MakeTextureRows(textures, texturesByName_, descriptions)),
+      byCategory_(TextureCategoryCount) {
+    for (const KeyedTexture& entry : textureRows_.Entries()) {
+        const TTexture& texture = textures_[entry.Texture];
+        const int item = TextureCategoryItem(descriptions_, texture);
+        if (item >= 0) {
+            byCategory_[static_cast<std::size_t>(item)].push_back(
+                {entry.Texture, FoldLatin1Case(texture.EntryName),
+                 FoldLatin1Case(TextureDescription(descriptions_, texture)), std::string(),
+                 std::nullopt});
+        }
+    }
+}
 
 void TextureBrowser::ShowCategory(int item, const ListFilter& filter) {
     rows_.clear();
@@ -15,26 +29,20 @@ void TextureBrowser::ShowCategory(int item, const ListFilter& filter) {
     if (item < 0 || item > TextureCategoryAll) {
         return;
     }
-    // One pass over the rows, each put into its category's part of the list.
-    std::vector<std::vector<TextureRow>> byCategory(TextureCategoryCount);
-    for (const KeyedTexture& entry : textureRows_.Entries()) {
-        const TTexture& texture = textures_[entry.Texture];
-        const std::string category = TextureCategoryOf(data_, texture);
-        int found = -1;
-        for (int i = 0; i < TextureCategoryCount && found < 0; ++i) {
-            if (category == std::string(1, TextureCategoryLetters[i])) {
-                found = i;
+    const int first = item == TextureCategoryAll ? 0 : item;
+    const int last = item == TextureCategoryAll ? TextureCategoryCount - 1 : item;
+    for (int category = first; category <= last; ++category) {
+        for (ListedEntry& entry : byCategory_[static_cast<std::size_t>(category)]) {
+            if (!filter.MatchesFolded(entry.foldedName, entry.foldedDescription)) {
+                continue;
             }
+            const TTexture& texture = textures_[entry.texture];
+            if (const TextureRowMarks marks = RowMarksOf(texture); entry.textMarks != marks) {
+                entry.text = TextureRowText(descriptions_, texture, false);
+                entry.textMarks = marks;
+            }
+            rows_.push_back({entry.text, entry.texture, false});
         }
-        if (found < 0 || (item != TextureCategoryAll && found != item) ||
-            !filter.Matches(texture.EntryName, TextureDescription(data_, texture))) {
-            continue;
-        }
-        byCategory[static_cast<std::size_t>(found)].push_back(
-            {TextureRowText(data_, texture, false), entry.Texture, false});
-    }
-    for (std::vector<TextureRow>& rows : byCategory) {
-        rows_.insert(rows_.end(), rows.begin(), rows.end());
     }
 }
 
@@ -139,7 +147,7 @@ RowChange TextureBrowser::ToggleFrames(int row) {
     std::vector<TextureRow> frameRows;
     for (std::size_t frame : AnimationFrames(textures_, texturesByName_,
                                              rows_[static_cast<std::size_t>(row)].Texture)) {
-        frameRows.push_back({TextureRowText(data_, textures_[frame], true), frame, true});
+        frameRows.push_back({TextureRowText(descriptions_, textures_[frame], true), frame, true});
     }
     rows_.insert(below, frameRows.begin(), frameRows.end());
     if (lastIndex_ > row) {
@@ -151,7 +159,7 @@ RowChange TextureBrowser::ToggleFrames(int row) {
 void TextureBrowser::RefreshRow(int row) {
     if (ValidRow(row)) {
         TextureRow& r = rows_[static_cast<std::size_t>(row)];
-        r.Text = TextureRowText(data_, textures_[r.Texture], r.FrameRow);
+        r.Text = TextureRowText(descriptions_, textures_[r.Texture], r.FrameRow);
     }
 }
 

@@ -51,7 +51,7 @@ class TextureBrowser {
 public:
     // The textures must stay where they are while the browser lives; their contents may change
     // (a replacement), which RefreshRow then shows.
-    TextureBrowser(const std::vector<TTexture>& textures, const ProgramData& data);
+    TextureBrowser(const std::vector<TTexture>& textures, const DescriptionIndex& descriptions);
 
     const SortedTextureKeys& TexturesByName() const { return texturesByName_; }
     const SortedTextureKeys& TextureRows() const { return textureRows_; }
@@ -110,10 +110,24 @@ public:
     void RefreshRow(int row);
 
 private:
+    // What the list and its find field need of an entry of TextureRows, worked out once rather
+    // than at every keystroke: the name and description never change while the window is open
+    // (a replacement keeps the name); the main row's text is built again when the texture's
+    // marks have changed (a replacement, a revert, an undo) since it was built.
+    struct ListedEntry {
+        std::size_t texture = 0;
+        std::string foldedName;
+        std::string foldedDescription;
+        std::string text;
+        std::optional<TextureRowMarks> textMarks; // none: not built yet
+    };
+
     const std::vector<TTexture>& textures_;
-    const ProgramData& data_;
+    const DescriptionIndex& descriptions_;
     SortedTextureKeys texturesByName_;
     SortedTextureKeys textureRows_;
+    // The entries of each category item in TextureRows order; those of no category are left out.
+    std::vector<std::vector<ListedEntry>> byCategory_;
     std::vector<TextureRow> rows_;
     std::vector<std::size_t> frames_;
     std::size_t currentFrame_ = 0;

@@ -4,6 +4,7 @@
 #include "common/TextRoutines.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace quorvel {
 
@@ -16,7 +17,7 @@ char FoldCase(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-int CompareFolded(const std::string& a, const std::string& b) {
+int CompareFolded(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
         const unsigned char ca = static_cast<unsigned char>(FoldCase(a[i]));
@@ -32,24 +33,30 @@ bool SameName(const std::string& a, const std::string& b) {
     return CompareFolded(a, b) == 0;
 }
 
-const DescriptionRecord& DescOf(const ProgramData& data, const TTexture& texture) {
-    return data.BitmapDescs.at(static_cast<std::size_t>(data.FindBitmapDesc(texture.EntryName)));
-}
-
 } // namespace
 
-std::string TextureCategoryOf(const ProgramData& data, const TTexture& texture) {
-    return DescOf(data, texture).DescCategory();
+std::string TextureCategoryOf(const DescriptionIndex& descriptions, const TTexture& texture) {
+    return descriptions.BitmapRecord(texture.EntryName).DescCategory();
 }
 
-std::string TextureDescription(const ProgramData& data, const TTexture& texture) {
-    return DescOf(data, texture).DescText();
+int TextureCategoryItem(const DescriptionIndex& descriptions, const TTexture& texture) {
+    const std::string category = TextureCategoryOf(descriptions, texture);
+    for (int i = 0; i < TextureCategoryCount; ++i) {
+        if (category.size() == 1 && category[0] == TextureCategoryLetters[i]) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::string TextureDescription(const DescriptionIndex& descriptions, const TTexture& texture) {
+    return descriptions.BitmapRecord(texture.EntryName).DescText();
 }
 
 bool SortedTextureKeys::KeyLess(const std::string& a, const std::string& b) const {
     if (kind_ == KeyKind::NameAndFrame && a.size() >= FrameDigits && b.size() >= FrameDigits) {
-        const int byName =
-            CompareFolded(a.substr(0, a.size() - FrameDigits), b.substr(0, b.size() - FrameDigits));
+        const int byName = CompareFolded(std::string_view(a).substr(0, a.size() - FrameDigits),
+                                         std::string_view(b).substr(0, b.size() - FrameDigits));
         if (byName != 0) {
             return byName < 0;
         }
@@ -59,15 +66,18 @@ bool SortedTextureKeys::KeyLess(const std::string& a, const std::string& b) cons
     return CompareFolded(a, b) < 0;
 }
 
-void SortedTextureKeys::Add(std::string key, std::size_t texture) {
-    auto at = std::lower_bound(
-        entries_.begin(), entries_.end(), key,
-        [this](const KeyedTexture& entry, const std::string& k) { return KeyLess(entry.Key, k); });
-    if (at != entries_.end() && !KeyLess(key, at->Key)) {
-        at->Texture = texture;
-        return;
+SortedTextureKeys::SortedTextureKeys(KeyKind kind, std::vector<KeyedTexture> added) : kind_(kind) {
+    std::stable_sort(
+        added.begin(), added.end(),
+        [this](const KeyedTexture& a, const KeyedTexture& b) { return KeyLess(a.Key, b.Key); });
+    // Stable: of equal keys the first added comes first, and the later ones give it their texture.
+    for (KeyedTexture& entry : added) {
+        if (!entries_.empty() && !KeyLess(entries_.back().Key, entry.Key)) {
+            entries_.back().Texture = entry.Texture;
+        } else {
+            entries_.push_back(std::move(entry));
+        }
     }
-    entries_.insert(at, KeyedTexture{std::move(key), texture});
 }
 
 std::size_t SortedTextureKeys::IndexOfTexture(std::size_t texture) const {
@@ -81,33 +91,36 @@ std::string TextureNameKey(const TTexture& texture) {
 }
 
 SortedTextureKeys MakeTexturesByName(const std::vector<TTexture>& textures) {
-    SortedTextureKeys byName(SortedTextureKeys::KeyKind::NameAndFrame);
+    std::vector<KeyedTexture> keys;
+    keys.reserve(textures.size());
     for (std::size_t i = 0; i < textures.size(); ++i) {
-        byName.Add(TextureNameKey(textures[i]), i);
+        keys.push_back({TextureNameKey(textures[i]), i});
     }
-    return byName;
+    return SortedTextureKeys(SortedTextureKeys::KeyKind::NameAndFrame, std::move(keys));
 }
 
 SortedTextureKeys MakeTextureRows(const std::vector<TTexture>& textures,
                                   const SortedTextureKeys& texturesByName,
-                                  const ProgramData& data) {
-    SortedTextureKeys rows;
+                                  const DescriptionIndex& descriptions) {
+    std::vector<KeyedTexture> keys;
+    keys.reserve(texturesByName.Count());
     for (std::size_t i = texturesByName.Count(); i-- > 0;) {
         const TTexture& texture = textures[texturesByName[i].Texture];
-        std::string key = TextureDescription(data, texture) + texture.EntryName;
+        std::string key = TextureDescription(descriptions, texture) + texture.EntryName;
         if (texture.Header.Frame == 0) {
             key += "000";
         }
-        rows.Add(std::move(key), texturesByName[i].Texture);
+        keys.push_back({std::move(key), texturesByName[i].Texture});
     }
-    return rows;
+    return SortedTextureKeys(SortedTextureKeys::KeyKind::Plain, std::move(keys));
 }
 
 bool IsAnimationFrame(const TTexture& texture) {
     return FrameNumber(texture.Header.Frame) > 0;
 }
 
-std::string TextureRowText(const ProgramData& data, const TTexture& texture, bool frameRow) {
+std::string TextureRowText(const DescriptionIndex& descriptions, const TTexture& texture,
+                           bool frameRow) {
     const auto mark = [](bool set, const char* letter) { return std::string(set ? letter : ""); };
     const std::string trailing = std::string(1, Tab) + mark(texture.Transparent(), "T") + Tab +
                                  mark(texture.SeeThrough(), "S") + Tab;
@@ -116,9 +129,14 @@ std::string TextureRowText(const ProgramData& data, const TTexture& texture, boo
         return "  Frame " + IntToText(texture.Header.Frame - FrameFirst + 1) + Tab + Tab +
                trailing + Tab + replaced;
     }
-    return TextureDescription(data, texture) + Tab + IntToText(texture.Width) + " x " +
+    return TextureDescription(descriptions, texture) + Tab + IntToText(texture.Width) + " x " +
            IntToText(texture.Height) + Tab + texture.EntryName + trailing +
            mark(texture.Header.Frame == FrameFirst, "A") + Tab + replaced;
+}
+
+TextureRowMarks RowMarksOf(const TTexture& texture) {
+    return {texture.Width, texture.Height, texture.Header.Flags, texture.Header.Frame,
+            texture.ReplacementData.has_value()};
 }
 
 std::vector<std::size_t> AnimationFrames(const std::vector<TTexture>& textures,

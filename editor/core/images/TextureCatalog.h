@@ -5,7 +5,7 @@
 // Everything here works on indexes into the resource set's TextureList, which the window never
 // reorders while it is open.
 
-#include "editor/core/ProgramData.h"
+#include "editor/core/DescriptionIndex.h"
 #include "editor/core/ResourceSet.h"
 
 #include <cstddef>
@@ -24,10 +24,13 @@ inline const std::vector<std::int16_t> TextureListTabStops{128, 168, 208, 238, 2
 
 // The category letter of the record FindBitmapDesc gives for the texture's name (record 0 when
 // none fits), as a whole string: a category belongs to it only when that string is its letter.
-std::string TextureCategoryOf(const ProgramData& data, const TTexture& texture);
+std::string TextureCategoryOf(const DescriptionIndex& descriptions, const TTexture& texture);
+
+// The item of the "Show:" group (0..7) whose category is TextureCategoryOf, or -1 for none.
+int TextureCategoryItem(const DescriptionIndex& descriptions, const TTexture& texture);
 
 // The description of that same record.
-std::string TextureDescription(const ProgramData& data, const TTexture& texture);
+std::string TextureDescription(const DescriptionIndex& descriptions, const TTexture& texture);
 
 // One entry of a sorted list whose keys compare without regard to case, duplicates merged.
 struct KeyedTexture {
@@ -36,7 +39,8 @@ struct KeyedTexture {
 };
 
 // Keys are compared letter by letter without regard to case (ASCII letters folded to lower
-// case). Adding a key that is there already gives the entry the new texture.
+// case). Of keys added that compare equal one entry stays, with the first one's spelling and the
+// last one's texture.
 class SortedTextureKeys {
 public:
     // NameAndFrame keys end in three frame digits and compare by the name before them first, so
@@ -44,9 +48,10 @@ public:
     // that begins with digits ("door" frame 65 before "door064" frame 0).
     enum class KeyKind { Plain, NameAndFrame };
 
-    explicit SortedTextureKeys(KeyKind kind = KeyKind::Plain) : kind_(kind) {}
+    // The keys of `added`, in the order given, sorted at once (a list of thousands built by
+    // inserting one key after the other would be shifted along at every key).
+    SortedTextureKeys(KeyKind kind, std::vector<KeyedTexture> added);
 
-    void Add(std::string key, std::size_t texture);
     const std::vector<KeyedTexture>& Entries() const { return entries_; }
     std::size_t Count() const { return entries_.size(); }
     const KeyedTexture& operator[](std::size_t i) const { return entries_[i]; }
@@ -73,7 +78,8 @@ SortedTextureKeys MakeTexturesByName(const std::vector<TTexture>& textures);
 // frame byte is 0; filled from the last entry of TexturesByName to the first, so an animation is
 // represented by its frame with the lowest frame byte.
 SortedTextureKeys MakeTextureRows(const std::vector<TTexture>& textures,
-                                  const SortedTextureKeys& texturesByName, const ProgramData& data);
+                                  const SortedTextureKeys& texturesByName,
+                                  const DescriptionIndex& descriptions);
 
 // The frame byte of a texture as a frame of an animation: from 64 (frame 1) to 100.
 bool IsAnimationFrame(const TTexture& texture);
@@ -82,7 +88,21 @@ bool IsAnimationFrame(const TTexture& texture);
 // (transparent), "S" (see-through), "A" (frame byte 64) and "R" (replaced), each in its column.
 // Frame row (asked for and the frame byte lies in 64..100): "  Frame n", two empty columns, then
 // the marks "T", "S" and "R" ("A" never shows there).
-std::string TextureRowText(const ProgramData& data, const TTexture& texture, bool frameRow);
+std::string TextureRowText(const DescriptionIndex& descriptions, const TTexture& texture,
+                           bool frameRow);
+
+// What TextureRowText shows of a texture besides its name and description: while these stay the
+// same, so does the row's text.
+struct TextureRowMarks {
+    std::uint16_t Width = 0;
+    std::uint16_t Height = 0;
+    std::uint8_t Flags = 0;
+    std::uint8_t Frame = 0;
+    bool Replaced = false;
+
+    friend bool operator==(const TextureRowMarks&, const TextureRowMarks&) = default;
+};
+TextureRowMarks RowMarksOf(const TTexture& texture);
 
 // The frames of the animation whose first shown frame is `first`: `first` itself, then each
 // following entry of TexturesByName with the same name (without regard to case) and the next

@@ -15,9 +15,10 @@ char FoldCase(char c) {
 
 } // namespace
 
-std::string SoundCategoryOf(const ProgramData& data, const TSound& sound) {
-    const auto index = static_cast<std::size_t>(data.FindSoundDesc(sound.EntryName));
-    return index < data.SoundDescs.size() ? data.SoundDescs[index].DescCategory() : std::string();
+std::string SoundCategoryOf(const DescriptionIndex& descriptions, const TSound& sound) {
+    const auto index = static_cast<std::size_t>(descriptions.Sound(sound.EntryName));
+    const std::vector<DescriptionRecord>& records = descriptions.Data().SoundDescs;
+    return index < records.size() ? records[index].DescCategory() : std::string();
 }
 
 bool SoundRowBefore(const std::string& a, const std::string& b) {
@@ -25,12 +26,13 @@ bool SoundRowBefore(const std::string& a, const std::string& b) {
                                         [](char x, char y) { return FoldCase(x) < FoldCase(y); });
 }
 
-std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds, const ProgramData& data,
-                                      std::size_t category, const ListFilter& filter) {
+std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds,
+                                      const DescriptionIndex& descriptions, std::size_t category,
+                                      const ListFilter& filter) {
     if (category == SoundCategoryAll) {
         std::vector<SoundListRow> all;
         for (std::size_t each = 0; each < SoundCategoryLetters.size(); ++each) {
-            const std::vector<SoundListRow> rows = SoundRowsOf(sounds, data, each, filter);
+            const std::vector<SoundListRow> rows = SoundRowsOf(sounds, descriptions, each, filter);
             all.insert(all.end(), rows.begin(), rows.end());
         }
         return all;
@@ -38,9 +40,9 @@ std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds, const P
     const std::string letter(1, SoundCategoryLetters.at(category));
     std::vector<SoundListRow> rows;
     for (std::size_t i = 0; i < sounds.size(); ++i) {
-        if (SoundCategoryOf(data, sounds[i]) == letter &&
-            filter.Matches(sounds[i].EntryName, SoundDescriptionOf(data, sounds[i]))) {
-            rows.push_back({SoundRowText(data, sounds[i]), i});
+        if (SoundCategoryOf(descriptions, sounds[i]) == letter &&
+            filter.Matches(sounds[i].EntryName, SoundDescriptionOf(descriptions, sounds[i]))) {
+            rows.push_back({SoundRowText(descriptions, sounds[i]), i});
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const SoundListRow& a, const SoundListRow& b) {

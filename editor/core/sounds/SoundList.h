@@ -4,8 +4,8 @@
 // group, the rows of one category in list order, which buttons a list enables, and which sounds
 // Play and Save... refuse.
 
+#include "editor/core/DescriptionIndex.h"
 #include "editor/core/ListFilter.h"
-#include "editor/core/ProgramData.h"
 #include "editor/core/ResourceSet.h"
 
 #include <array>
@@ -35,7 +35,7 @@ inline constexpr std::array<const char*, 5> SoundListColumnTitles{"Description",
 
 // The category text of the sound's description record; a name without a record of its own takes
 // record 0's.
-std::string SoundCategoryOf(const ProgramData& data, const TSound& sound);
+std::string SoundCategoryOf(const DescriptionIndex& descriptions, const TSound& sound);
 
 // One row of the list: its text and the index of its sound in the SoundList.
 struct SoundListRow {
@@ -48,8 +48,9 @@ struct SoundListRow {
 // The rows of the category (an index into SoundCategoryLetters, or SoundCategoryAll), sorted by
 // their text without regard to case; rows of equal text keep the order of the file. Only the
 // sounds whose name or description the filter matches are listed.
-std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds, const ProgramData& data,
-                                      std::size_t category, const ListFilter& filter = {});
+std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds,
+                                      const DescriptionIndex& descriptions, std::size_t category,
+                                      const ListFilter& filter = {});
 
 // The list's order: true when `a` comes before `b`.
 bool SoundRowBefore(const std::string& a, const std::string& b);

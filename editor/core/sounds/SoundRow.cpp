@@ -32,13 +32,14 @@ std::string SoundRowText(const std::string& description, const TSound& sound) {
     return row;
 }
 
-std::string SoundDescriptionOf(const ProgramData& data, const TSound& sound) {
-    const auto index = static_cast<std::size_t>(data.FindSoundDesc(sound.EntryName));
-    return index < data.SoundDescs.size() ? data.SoundDescs[index].DescText() : std::string();
+std::string SoundDescriptionOf(const DescriptionIndex& descriptions, const TSound& sound) {
+    const auto index = static_cast<std::size_t>(descriptions.Sound(sound.EntryName));
+    const std::vector<DescriptionRecord>& records = descriptions.Data().SoundDescs;
+    return index < records.size() ? records[index].DescText() : std::string();
 }
 
-std::string SoundRowText(const ProgramData& data, const TSound& sound) {
-    return SoundRowText(SoundDescriptionOf(data, sound), sound);
+std::string SoundRowText(const DescriptionIndex& descriptions, const TSound& sound) {
+    return SoundRowText(SoundDescriptionOf(descriptions, sound), sound);
 }
 
 } // namespace quorvel

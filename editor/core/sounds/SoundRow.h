@@ -3,7 +3,7 @@
 // The row of a sound in the Sound Manager's list: description, length in seconds, name, "R" for a
 // sound that holds a replacement, and "P" for one stored packed, separated by tabs.
 
-#include "editor/core/ProgramData.h"
+#include "editor/core/DescriptionIndex.h"
 #include "editor/core/ResourceSet.h"
 
 #include <cstdint>
@@ -21,10 +21,10 @@ std::string SoundLengthText(std::int32_t length);
 // is never replaced, so its Rep column is empty.
 std::string SoundRowText(const std::string& description, const TSound& sound);
 
-// The DescText of the sound's record in `data` (record 0 for a name without one).
-std::string SoundDescriptionOf(const ProgramData& data, const TSound& sound);
+// The DescText of the sound's record (record 0 for a name without one).
+std::string SoundDescriptionOf(const DescriptionIndex& descriptions, const TSound& sound);
 
-// The row with the DescText of the sound's record in `data` (record 0 for a name without one).
-std::string SoundRowText(const ProgramData& data, const TSound& sound);
+// The row with the DescText of the sound's record (record 0 for a name without one).
+std::string SoundRowText(const DescriptionIndex& descriptions, const TSound& sound);
 
 } // namespace quorvel

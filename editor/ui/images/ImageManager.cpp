@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace quorvel {
 
@@ -87,11 +88,24 @@ std::string WithBitmapExtension(const std::string& path) {
     return NamePart(path).find('.') == std::string::npos ? path + BitmapExtension : path;
 }
 
+// Which rows a list holds: a row's text follows from its texture and kind.
+using ListedRow = std::pair<std::size_t, bool>;
+
+std::vector<ListedRow> ListedRows(const std::vector<TextureRow>& rows) {
+    std::vector<ListedRow> listed;
+    listed.reserve(rows.size());
+    for (const TextureRow& row : rows) {
+        listed.emplace_back(row.Texture, row.FrameRow);
+    }
+    return listed;
+}
+
 } // namespace
 
 ImageManager::ImageManager(const ImageManagerSetup& setup, QWidget* parent)
-    : QDialog(parent), setup_(setup), history_(setup.history), animateOn_(setup.animateOn),
-      zoom_(ValidZoom(setup.zoom)), browser_(setup.resources->TextureList, *setup.data) {
+    : QDialog(parent), setup_(setup), history_(setup.history), descriptions_(setup),
+      animateOn_(setup.animateOn), zoom_(ValidZoom(setup.zoom)),
+      browser_(setup.resources->TextureList, *descriptions_) {
     SetUpManagerWindow(*this, QStringLiteral("imageManager"), QStringLiteral("Image Manager"),
                        HelpImageManager);
     BuildControls();
@@ -300,9 +314,13 @@ void ImageManager::ShowFirstCategory() {
 void ImageManager::FillList() {
     const QSignalBlocker blocker(textureList_);
     textureList_->clear();
+    // All rows in one insertion: one by one, each is a change of the model the view takes in.
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(browser_.Rows().size()));
     for (const TextureRow& row : browser_.Rows()) {
-        textureList_->addItem(QString::fromStdString(row.Text));
+        texts.append(QString::fromStdString(row.Text));
     }
+    textureList_->addItems(texts);
 }
 
 void ImageManager::GrpShowClick() {
@@ -327,9 +345,13 @@ void ImageManager::GrpShowClick() {
 }
 
 void ImageManager::FilterChanged() {
+    const std::vector<ListedRow> before = ListedRows(browser_.Rows());
     const TextureBrowser::Refiltered shown =
         browser_.Refilter(grpShowButtons_->checkedId(), filter_->Filter());
-    FillList();
+    // A word that every listed row holds leaves the list as it is: nothing to fill in and paint.
+    if (ListedRows(browser_.Rows()) != before) {
+        FillList();
+    }
     if (shown.kept) {
         // The picture and its frame cycle go on; only the frame rows have gone.
         const QSignalBlocker blocker(textureList_);

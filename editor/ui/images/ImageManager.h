@@ -87,6 +87,7 @@ private:
 
     ImageManagerSetup setup_;
     ManagerHistory history_;
+    ManagerDescriptions descriptions_;
     bool animateOn_;
     std::int32_t zoom_;
     TextureBrowser browser_;

@@ -90,7 +90,7 @@ FileDialogRequest OpenWAVDlg() {
 } // namespace
 
 SoundManager::SoundManager(const SoundManagerSetup& setup, QWidget* parent)
-    : QDialog(parent), setup_(setup), history_(setup.history) {
+    : QDialog(parent), setup_(setup), history_(setup.history), descriptions_(setup) {
     SetUpManagerWindow(*this, QStringLiteral("soundManager"), QStringLiteral("Sound Manager"),
                        HelpSoundManager);
     BuildControls();
@@ -216,7 +216,7 @@ void SoundManager::FilterChanged() {
 void SoundManager::FillList(std::optional<std::size_t> keep) {
     soundList_->clear();
     const std::vector<SoundListRow> rows =
-        SoundRowsOf(setup_.resources->SoundList, *setup_.data,
+        SoundRowsOf(setup_.resources->SoundList, *descriptions_,
                     static_cast<std::size_t>(ItemIndex()), filter_->Filter());
     int selected = 0;
     for (const SoundListRow& row : rows) {
@@ -343,7 +343,7 @@ void SoundManager::BtnReplaceClick() {
             return;
         }
         history_->ReplaceSound(*setup_.resources, *SelectedIndex(), std::move(*samples));
-        soundList_->item(row)->setText(TextOf(SoundRowText(*setup_.data, sound)));
+        soundList_->item(row)->setText(TextOf(SoundRowText(*descriptions_, sound)));
         soundList_->setCurrentRow(row);
         UpdateRevertButton();
     });
@@ -353,7 +353,7 @@ void SoundManager::BtnRevertClick() {
     const std::optional<std::size_t> sound = SelectedIndex();
     if (sound && history_->RevertSound(*setup_.resources, *sound)) {
         soundList_->currentItem()->setText(
-            TextOf(SoundRowText(*setup_.data, setup_.resources->SoundList[*sound])));
+            TextOf(SoundRowText(*descriptions_, setup_.resources->SoundList[*sound])));
     }
     UpdateRevertButton();
     soundList_->setFocus();
@@ -369,7 +369,7 @@ void SoundManager::UndoKey() {
     for (int i = 0; i < soundList_->count(); ++i) {
         QListWidgetItem* item = soundList_->item(i);
         const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
-        item->setText(TextOf(SoundRowText(*setup_.data, setup_.resources->SoundList.at(index))));
+        item->setText(TextOf(SoundRowText(*descriptions_, setup_.resources->SoundList.at(index))));
     }
     UpdateRevertButton();
     soundList_->setFocus();

@@ -56,6 +56,7 @@ public:
 private:
     SoundManagerSetup setup_;
     ManagerHistory history_;
+    ManagerDescriptions descriptions_;
 
     QGroupBox* grpShow_ = nullptr;
     QButtonGroup* grpShowButtons_ = nullptr;

@@ -169,6 +169,9 @@ TEST(SessionStartUp, TriesTheCommandLineThenTheLastFileThenTheOpenDialog) {
                                          (c.loaded == f.pig14 ? "version 1.4)" : "version 1.0)"));
         EXPECT_GE(s.window.holdingsShown, 1) << "the window shows the outcome";
         EXPECT_TRUE(s.session.Holdings().programData);
+        // The managers look the descriptions up through the one index built with the tables.
+        ASSERT_NE(s.session.Descriptions(), nullptr);
+        EXPECT_EQ(&s.session.Descriptions()->Data(), s.session.Data());
     }
 }
 
@@ -181,6 +184,7 @@ TEST(SessionStartUp, AMissingDataFileEndsItWithTheErrorBox) {
     EXPECT_TRUE(s.dialogs.messages.empty());
     EXPECT_TRUE(s.dialogs.fileDialogs.empty());
     EXPECT_EQ(s.session.Data(), nullptr);
+    EXPECT_EQ(s.session.Descriptions(), nullptr);
     EXPECT_FALSE(s.session.ResourceSetLoaded());
     EXPECT_EQ(s.window.holdingsShown, 1);
 

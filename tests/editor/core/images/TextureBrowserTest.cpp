@@ -41,7 +41,8 @@ protected:
 } // namespace
 
 TEST_F(Browser, ACategoryShowsItsMainRowsInDescriptionOrder) {
-    TextureBrowser browser(textures, data);
+    const DescriptionIndex descriptions(data);
+    TextureBrowser browser(textures, descriptions);
     browser.ShowCategory(Items);
     EXPECT_EQ(Texts(browser), (std::vector<std::string>{"Blue key", "Energy boost"}));
     EXPECT_EQ(browser.Rows()[1].Texture, 2u);
@@ -54,7 +55,8 @@ TEST_F(Browser, ACategoryShowsItsMainRowsInDescriptionOrder) {
 }
 
 TEST_F(Browser, SelectingLoadsOnePictureOrAllFramesOnce) {
-    TextureBrowser browser(textures, data);
+    const DescriptionIndex descriptions(data);
+    TextureBrowser browser(textures, descriptions);
     browser.ShowCategory(Items);
     ASSERT_TRUE(browser.Select(0));
     EXPECT_EQ(browser.Frames(), (std::vector<std::size_t>{0}));
@@ -69,7 +71,8 @@ TEST_F(Browser, SelectingLoadsOnePictureOrAllFramesOnce) {
 }
 
 TEST_F(Browser, TheTimerCyclesTheFramesWhileAnimationIsOn) {
-    TextureBrowser browser(textures, data);
+    const DescriptionIndex descriptions(data);
+    TextureBrowser browser(textures, descriptions);
     browser.ShowCategory(Items);
     browser.Select(1);
     std::vector<std::size_t> seen{browser.CurrentFrame()};
@@ -86,7 +89,8 @@ TEST_F(Browser, TheTimerCyclesTheFramesWhileAnimationIsOn) {
 }
 
 TEST_F(Browser, ExpandingInsertsTheFrameRowsAndCollapsingRemovesExactlyThem) {
-    TextureBrowser browser(textures, data);
+    const DescriptionIndex descriptions(data);
+    TextureBrowser browser(textures, descriptions);
     browser.ShowCategory(Walls);
     ASSERT_EQ(Texts(browser), (std::vector<std::string>{"Door", "Wall"}));
     browser.Select(0);
@@ -117,7 +121,8 @@ TEST_F(Browser, ExpandingInsertsTheFrameRowsAndCollapsingRemovesExactlyThem) {
 TEST_F(Browser, ASingleFrameAnimationExpandsOnce) {
     textures.push_back(Texture("alone", FrameFirst));
     data = DescData({{"alone", 'E', "Spark"}});
-    TextureBrowser browser(textures, data);
+    const DescriptionIndex descriptions(data);
+    TextureBrowser browser(textures, descriptions);
     browser.ShowCategory(6);
     browser.Select(0);
     EXPECT_EQ(browser.ToggleFrames(0).kind, RowChange::Kind::Inserted);
@@ -126,7 +131,8 @@ TEST_F(Browser, ASingleFrameAnimationExpandsOnce) {
 }
 
 TEST_F(Browser, ARefreshedRowShowsTheReplacementInItsOwnForm) {
-    TextureBrowser browser(textures, data);
+    const DescriptionIndex descriptions(data);
+    TextureBrowser browser(textures, descriptions);
     browser.ShowCategory(Walls);
     browser.Select(0);
     browser.ToggleFrames(0);
@@ -138,7 +144,8 @@ TEST_F(Browser, ARefreshedRowShowsTheReplacementInItsOwnForm) {
 }
 
 TEST_F(Browser, AllListsTheCategoriesOneAfterTheOtherAndTheFilterNarrowsThem) {
-    TextureBrowser browser(textures, data);
+    const DescriptionIndex descriptions(data);
+    TextureBrowser browser(textures, descriptions);
     browser.ShowCategory(TextureCategoryAll);
     EXPECT_EQ(Texts(browser),
               (std::vector<std::string>{"Blue key", "Energy boost", "Door", "Wall"}));
@@ -155,7 +162,8 @@ TEST_F(Browser, AllListsTheCategoriesOneAfterTheOtherAndTheFilterNarrowsThem) {
 }
 
 TEST_F(Browser, RefilteringKeepsASelectedMainRowWithItsFrameCycle) {
-    TextureBrowser browser(textures, data);
+    const DescriptionIndex descriptions(data);
+    TextureBrowser browser(textures, descriptions);
     browser.ShowCategory(TextureCategoryAll);
     ASSERT_TRUE(browser.Select(2)); // Door
     browser.Tick(true);
@@ -178,7 +186,8 @@ TEST_F(Browser, RefilteringKeepsASelectedMainRowWithItsFrameCycle) {
 }
 
 TEST_F(Browser, AFrameRowsEntryIsItsAnimationWhichRefilteringSelectsAnew) {
-    TextureBrowser browser(textures, data);
+    const DescriptionIndex descriptions(data);
+    TextureBrowser browser(textures, descriptions);
     browser.ShowCategory(Walls);
     browser.ToggleFrames(0);
     ASSERT_TRUE(browser.Select(3)); // frame 3 of the door
@@ -189,4 +198,27 @@ TEST_F(Browser, AFrameRowsEntryIsItsAnimationWhichRefilteringSelectsAnew) {
     EXPECT_TRUE(browser.Select(0));
     EXPECT_EQ(browser.Frames().size(), 30u);
     EXPECT_EQ(browser.RowOfEntry(1), -1) << "the wall is filtered out";
+}
+
+// The list keeps the rows' texts from one showing to the next: a texture changed while its row
+// was not listed (an undo of its replacement, say) shows its new size and marks when listed again.
+TEST_F(Browser, ARowListedAgainShowsWhatChangedMeanwhile) {
+    const DescriptionIndex descriptions(data);
+    TextureBrowser browser(textures, descriptions);
+    browser.ShowCategory(TextureCategoryAll);
+    const std::string before = browser.Rows()[3].Text;
+    EXPECT_EQ(before, TextureRowText(descriptions, textures[1], false));
+
+    EXPECT_EQ(browser.Refilter(TextureCategoryAll, ListFilter("key")).row, -1);
+    TTexture& wall = textures[1];
+    wall.Width = 32;
+    wall.Header.Flags = FlagTransparent;
+    wall.ReplacementData = std::vector<std::uint8_t>(32 * 64);
+    browser.Refilter(TextureCategoryAll, {});
+    ASSERT_EQ(browser.Rows()[3].Texture, 1u);
+    EXPECT_EQ(browser.Rows()[3].Text, "Wall\t32 x 64\twall\tT\t\t\tR");
+
+    wall.ReplacementData.reset();
+    browser.Refilter(TextureCategoryAll, ListFilter("wall"));
+    EXPECT_EQ(browser.Rows()[0].Text, "Wall\t32 x 64\twall\tT\t\t\t");
 }

@@ -30,13 +30,13 @@ std::vector<std::size_t> Objects(const SortedTextureKeys& list) {
 
 TEST(TextureCatalog, CategoryAndDescriptionComeFromTheRecordOfTheName) {
     const ProgramData data = DescData({{"door01", 'T', "Red door"}, {"odd", 'X', "Odd one"}});
-    EXPECT_EQ(TextureCategoryOf(data, Texture("door01")), "T");
-    EXPECT_EQ(TextureDescription(data, Texture("door01")), "Red door");
+    EXPECT_EQ(TextureCategoryOf(DescriptionIndex(data), Texture("door01")), "T");
+    EXPECT_EQ(TextureDescription(DescriptionIndex(data), Texture("door01")), "Red door");
     // No record of its own: record 0.
-    EXPECT_EQ(TextureCategoryOf(data, Texture("nothing")), "?");
-    EXPECT_EQ(TextureDescription(data, Texture("nothing")), "Unknown bitmap");
+    EXPECT_EQ(TextureCategoryOf(DescriptionIndex(data), Texture("nothing")), "?");
+    EXPECT_EQ(TextureDescription(DescriptionIndex(data), Texture("nothing")), "Unknown bitmap");
     // The name is compared with its case.
-    EXPECT_EQ(TextureCategoryOf(data, Texture("DOOR01")), "?");
+    EXPECT_EQ(TextureCategoryOf(DescriptionIndex(data), Texture("DOOR01")), "?");
 }
 
 TEST(TextureCatalog, RowTexts) {
@@ -66,7 +66,7 @@ TEST(TextureCatalog, RowTexts) {
         {Texture("door01", FrameLast), true, "  Frame 37\t\t\t\t\t\t"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TextureRowText(data, c.texture, c.frameRow), c.text);
+        EXPECT_EQ(TextureRowText(DescriptionIndex(data), c.texture, c.frameRow), c.text);
     }
 }
 
@@ -98,7 +98,8 @@ TEST(TextureCatalog, TextureRowsHoldOneRowPerPictureOrAnimation) {
     textures.push_back(Texture("door", 64));
     textures.push_back(Texture("wide", FrameWide, 320, 100));
     textures.push_back(Texture("door"));
-    const SortedTextureKeys rows = MakeTextureRows(textures, MakeTexturesByName(textures), data);
+    const SortedTextureKeys rows =
+        MakeTextureRows(textures, MakeTexturesByName(textures), DescriptionIndex(data));
     // The animation's row carries its lowest frame; a frame byte other than 0 adds no "000".
     EXPECT_EQ(Keys(rows),
               (std::vector<std::string>{"Acidacid000", "Doordoor", "Doordoor000", "Doorwide"}));

@@ -245,9 +245,9 @@ TEST(SoundRowText, LengthColumnAndMarks) {
     ProgramData data;
     data.SoundDescs = {DescriptionRecord::Make("", '?', "Unknown sound"),
                        DescriptionRecord::Make("laser", 'W', "Laser fire")};
-    EXPECT_EQ(SoundRowText(data, sound), "Laser fire\t  1.00\tlaser\tR");
+    EXPECT_EQ(SoundRowText(DescriptionIndex(data), sound), "Laser fire\t  1.00\tlaser\tR");
     sound.EntryName = "zap";
-    EXPECT_EQ(SoundRowText(data, sound), "Unknown sound\t  1.00\tzap\tR");
+    EXPECT_EQ(SoundRowText(DescriptionIndex(data), sound), "Unknown sound\t  1.00\tzap\tR");
 }
 
 } // namespace

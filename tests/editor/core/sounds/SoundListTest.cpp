@@ -45,7 +45,7 @@ TEST(SoundRowsOf, OneCategorySortedByDescriptionWithoutRegardToCase) {
                                         SoundOf("fusion", 0),
                                         SoundOf("laser02", 1234 * 11025 / 100),
                                         SoundOf("lower", 1)};
-    const std::vector<SoundListRow> rows = SoundRowsOf(sounds, data, 0);
+    const std::vector<SoundListRow> rows = SoundRowsOf(sounds, DescriptionIndex(data), 0);
     // "Laser" before "laser bolt": the tab behind a description sorts before any character.
     EXPECT_EQ(TextsOf(rows), (std::vector<std::string>{
                                  "Fusion cannon\t  0.00\tfusion\t",
@@ -65,8 +65,8 @@ TEST(SoundRowsOf, NameWithoutRecordTakesRecordZero) {
     const std::vector<TSound> sounds = {SoundOf("beep02", 11025), SoundOf("mystery", 500),
                                         SoundOf("LASER01", 22050)};
     // Names compare exactly: "LASER01" has no record of its own.
-    EXPECT_EQ(SoundCategoryOf(data, sounds[2]), "?");
-    EXPECT_EQ(TextsOf(SoundRowsOf(sounds, data, 5)),
+    EXPECT_EQ(SoundCategoryOf(DescriptionIndex(data), sounds[2]), "?");
+    EXPECT_EQ(TextsOf(SoundRowsOf(sounds, DescriptionIndex(data), 5)),
               (std::vector<std::string>{
                   "Beep\t  1.00\tbeep02\t",
                   "Sound without description\t  0.05\tmystery\t",
@@ -77,9 +77,9 @@ TEST(SoundRowsOf, NameWithoutRecordTakesRecordZero) {
 TEST(SoundRowsOf, CategoriesWithoutSoundsAreEmpty) {
     const ProgramData data = Descriptions();
     const std::vector<TSound> sounds = {SoundOf("robot01", 1), SoundOf("lower", 1)};
-    EXPECT_EQ(SoundRowsOf(sounds, data, 1).size(), 1u);
+    EXPECT_EQ(SoundRowsOf(sounds, DescriptionIndex(data), 1).size(), 1u);
     for (const std::size_t category : {0u, 2u, 3u, 4u, 5u}) {
-        EXPECT_TRUE(SoundRowsOf(sounds, data, category).empty()) << category;
+        EXPECT_TRUE(SoundRowsOf(sounds, DescriptionIndex(data), category).empty()) << category;
     }
 }
 
@@ -87,7 +87,8 @@ TEST(SoundRowsOf, ReplacedSoundsShowR) {
     const ProgramData data = Descriptions();
     std::vector<TSound> sounds = {SoundOf("robot01", 3)};
     sounds[0].ReplacementData = std::vector<std::uint8_t>(3, 0x80);
-    EXPECT_EQ(SoundRowsOf(sounds, data, 1).at(0).text, "Robot growl\t  0.00\trobot01\tR");
+    EXPECT_EQ(SoundRowsOf(sounds, DescriptionIndex(data), 1).at(0).text,
+              "Robot growl\t  0.00\trobot01\tR");
 }
 
 TEST(SoundRowsOf, PackedSoundsShowPAndRefuseConversionUntilReplaced) {
@@ -95,7 +96,8 @@ TEST(SoundRowsOf, PackedSoundsShowPAndRefuseConversionUntilReplaced) {
     // Packed as the free version stores its sounds: DataLength = ceil(Length / 2).
     std::vector<TSound> sounds = {SoundOf("robot01", 11025)};
     sounds[0].Header.DataLength = 5513;
-    EXPECT_EQ(SoundRowsOf(sounds, data, 1).at(0).text, "Robot growl\t  1.00\trobot01\t\tP");
+    EXPECT_EQ(SoundRowsOf(sounds, DescriptionIndex(data), 1).at(0).text,
+              "Robot growl\t  1.00\trobot01\t\tP");
     EXPECT_EQ(ConversionRefusal(sounds[0]),
               "Sound robot01 is stored packed (4 bits a sample) and cannot be played or "
               "converted");
@@ -103,7 +105,8 @@ TEST(SoundRowsOf, PackedSoundsShowPAndRefuseConversionUntilReplaced) {
     // A replacement is plain samples: "R" in its column, and nothing to refuse.
     sounds[0].ReplacementData = std::vector<std::uint8_t>(3, 0x80);
     sounds[0].Header.Length = sounds[0].Header.DataLength = 3;
-    EXPECT_EQ(SoundRowsOf(sounds, data, 1).at(0).text, "Robot growl\t  0.00\trobot01\tR");
+    EXPECT_EQ(SoundRowsOf(sounds, DescriptionIndex(data), 1).at(0).text,
+              "Robot growl\t  0.00\trobot01\tR");
     EXPECT_FALSE(ConversionRefusal(sounds[0]));
     EXPECT_FALSE(ConversionRefusal(SoundOf("laser01", 11025)));
 }
@@ -121,16 +124,18 @@ TEST(SoundRowsOf, AllListsTheCategoriesInItemOrderAndTheFilterNarrowsThem) {
         return found;
     };
     // Weapons sorted, then Enemys, then Other; "lower" has a category of no item.
-    EXPECT_EQ(indexes(SoundRowsOf(sounds, data, SoundCategoryAll)),
+    EXPECT_EQ(indexes(SoundRowsOf(sounds, DescriptionIndex(data), SoundCategoryAll)),
               (std::vector<std::size_t>{5, 0, 1, 2, 3}));
     // By description or by name, case folded; the record 0 text counts for a name without one.
-    EXPECT_EQ(indexes(SoundRowsOf(sounds, data, SoundCategoryAll, ListFilter("O"))),
-              (std::vector<std::size_t>{5, 0, 1, 3}));
-    EXPECT_EQ(indexes(SoundRowsOf(sounds, data, SoundCategoryAll, ListFilter("without"))),
+    EXPECT_EQ(
+        indexes(SoundRowsOf(sounds, DescriptionIndex(data), SoundCategoryAll, ListFilter("O"))),
+        (std::vector<std::size_t>{5, 0, 1, 3}));
+    EXPECT_EQ(indexes(SoundRowsOf(sounds, DescriptionIndex(data), SoundCategoryAll,
+                                  ListFilter("without"))),
               (std::vector<std::size_t>{3}));
-    EXPECT_EQ(indexes(SoundRowsOf(sounds, data, 0, ListFilter("LASER01"))),
+    EXPECT_EQ(indexes(SoundRowsOf(sounds, DescriptionIndex(data), 0, ListFilter("LASER01"))),
               (std::vector<std::size_t>{5}));
-    EXPECT_TRUE(SoundRowsOf(sounds, data, 1, ListFilter("laser")).empty());
+    EXPECT_TRUE(SoundRowsOf(sounds, DescriptionIndex(data), 1, ListFilter("laser")).empty());
 }
 
 TEST(SoundRowBefore, FoldsCaseAndKeepsPrefixesFirst) {
