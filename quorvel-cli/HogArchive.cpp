@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
-#include <unordered_set>
 
 namespace quorvel::cli {
 
@@ -97,16 +96,6 @@ std::size_t FindMember(const LoadedHog& hog, const std::string& ref) {
     return found.front();
 }
 
-std::optional<std::string> RepeatedName(const std::vector<formats::HogMember>& members) {
-    std::unordered_set<std::string> seen;
-    for (const formats::HogMember& member : members) {
-        if (!seen.insert(member.name).second) {
-            return member.name;
-        }
-    }
-    return std::nullopt;
-}
-
 HogPiece KeptPiece(const LoadedHog& hog, const formats::HogMember& member) {
     HogPiece piece;
     piece.header.name = member.nameField;
@@ -153,7 +142,7 @@ std::string MemberRelativePath(const std::string& dir, const std::string& name,
     if (last.empty() || last == ".") {
         throw CliFailure(subject, "member " + PrintableText(name) + " names no file");
     }
-    return relative;
+    return WithoutEmptyElements(relative);
 }
 
 std::string MemberPath(const std::string& dir, const std::string& name, bool makeDirectories,
