@@ -55,6 +55,12 @@ void WriteHog(const std::string& path, const std::vector<HogPiece>& pieces);
 std::string MemberRelativePath(const std::string& dir, const std::string& name,
                                const std::string& subject);
 
+// Refuses, before anything is written, what already lies in `dir` on the way to the member's file
+// `relative` (from MemberRelativePath): a symbolic link, or a file where a directory is needed,
+// which would stop an extraction half-way (CliFailure).
+void RefuseWhatLiesInTheWay(const std::string& dir, const std::string& name,
+                            const std::string& relative, const std::string& subject);
+
 // The path below `dir` of a member name, refused as above and also when it leads through a
 // symbolic link (CliFailure). With `makeDirectories` the directories on the way
 // are made; a final element that is a symbolic link is refused too (nothing is read or written

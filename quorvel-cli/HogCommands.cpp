@@ -184,6 +184,9 @@ int RunHogExtract(const ParsedArgs& args, CliStreams& io) {
         relatives.push_back(MemberRelativePath(*dir, chosen.back().name, hog.path));
     }
     RefuseCollidingFiles(hog, positions, relatives);
+    for (std::size_t i = 0; i < relatives.size(); ++i) {
+        RefuseWhatLiesInTheWay(*dir, chosen[i].name, relatives[i], hog.path);
+    }
     // Every name is checked, and every file that exists is refused, before the first is written.
     const std::string manifest = JoinPath(*dir, HogManifestFileName);
     std::vector<std::string> targets;

@@ -249,6 +249,7 @@ TEST(CliHogExtract, NeverWritesThroughALinkOrOverAFileUnlessForced) {
                               "through a symbolic link in " +
                               x + "\n");
     EXPECT_TRUE(elsewhere.Entries().empty());
+    EXPECT_EQ(ReadText(x + "/A.RDL"), "old");
 
     std::filesystem::remove(x + "/sub");
     std::filesystem::create_directory(x + "/sub");
@@ -259,8 +260,18 @@ TEST(CliHogExtract, NeverWritesThroughALinkOrOverAFileUnlessForced) {
                                 "/sub/B.RDL: is a symbolic link; nothing is read or written "
                                 "through it\n");
     EXPECT_TRUE(elsewhere.Entries().empty());
+    EXPECT_EQ(ReadText(x + "/A.RDL"), "old");
 
-    std::filesystem::remove(x + "/sub/B.RDL");
+    // A file where a directory must be stops the writing as surely as a link.
+    std::filesystem::remove_all(x + "/sub");
+    WriteFile(x + "/sub", std::string_view("a file"));
+    const CliRun inTheWay = RunCli({"hog", "extract", "--force", hog, "-C", x});
+    EXPECT_EQ(inTheWay.status, 1);
+    EXPECT_EQ(inTheWay.err, "quorvel-cli: " + x +
+                                "/sub: Not a directory (member sub\\x5CB.RDL needs one there)\n");
+    EXPECT_EQ(ReadText(x + "/A.RDL"), "old");
+
+    std::filesystem::remove(x + "/sub");
     ASSERT_EQ(RunCli({"hog", "extract", "--force", hog, "-C", x}).status, 0);
     EXPECT_EQ(ReadText(x + "/A.RDL"), "new");
     EXPECT_EQ(ReadText(x + "/sub/B.RDL"), "b");
