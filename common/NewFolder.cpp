@@ -31,14 +31,6 @@ std::string TemporaryPrefix(const std::string& name) {
     return "." + name.substr(0, room) + std::string(TemporaryMark);
 }
 
-// The destination without the slashes that may end it ("out/" names the folder "out").
-std::string WithoutTrailingSlashes(std::string path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
-}
-
 bool IsLeftover(int parent, const char* name, const std::string& prefix, std::time_t now) {
     const std::string_view entry(name);
     if (entry.size() != prefix.size() + UniqueLength || !entry.starts_with(prefix)) {

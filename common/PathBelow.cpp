@@ -48,6 +48,16 @@ bool StaysBelow(std::string_view path) {
     return std::find(elements.begin(), elements.end(), "..") == elements.end();
 }
 
+std::string WithoutEmptyElements(std::string_view path) {
+    std::string kept;
+    for (const std::string& element : Elements(path)) {
+        if (!element.empty() && element != ".") {
+            kept += (kept.empty() ? "" : "/") + element;
+        }
+    }
+    return kept;
+}
+
 PathBelow WalkPathBelow(int base, std::string_view path, const ElementMatch& match,
                         MissingDirectories missing) {
     PathBelow result;

@@ -48,4 +48,8 @@ PathBelow WalkPathBelow(int base, std::string_view path, const ElementMatch& mat
 // path that is checked before anything is written.
 bool StaysBelow(std::string_view path);
 
+// The path without its empty and "." elements, which lead nowhere: two paths that lead to the same
+// file below a directory (without links) are then the same text ("./x" and "x", "d//x" and "d/x").
+std::string WithoutEmptyElements(std::string_view path);
+
 } // namespace quorvel

@@ -34,7 +34,14 @@ std::string DirectoryPart(const std::string& path);
 // The name part of a path, after its last '/'.
 std::string NamePart(const std::string& path);
 
+// A path without the slashes that may end it ("out/" names the folder "out"); "/" stays.
+std::string WithoutTrailingSlashes(std::string path);
+
 // True when the texts are equal but for the case of the ASCII letters, as DOS compares file names.
 bool SameTextWithoutCase(std::string_view a, std::string_view b);
+
+// The text with its ASCII capitals made small, other bytes kept: the key under which DOS names
+// that differ only in case meet.
+std::string LowerText(std::string_view text);
 
 } // namespace quorvel

@@ -52,14 +52,6 @@ std::unordered_set<std::string> ExistingNames(const std::string& dir) {
     return names;
 }
 
-// Without the slashes that may end it ("out/" is the folder "out"), so that its parent is found.
-std::string Trimmed(std::string path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
-    }
-    return path;
-}
-
 void LockOrRefuse(const std::string& dir, LockMode mode, UniqueFd& held) {
     if (!OnFile(dir, [&] { return LockFolder(dir, mode, held); })) {
         throw CliFailure(dir, FolderInUseText);
@@ -87,7 +79,9 @@ ExportFolder::ExportFolder(const std::string& dir) : dir_(dir) {
     if (error != ENOENT) {
         throw CliFailure(dir, IoErrorText(error));
     }
-    EnsureDirectory(Trimmed(DirectoryPart(Trimmed(dir))), dir);
+    // Without the slashes that may end it ("out/" is the folder "out"), so that its parent is
+    // found.
+    EnsureDirectory(WithoutTrailingSlashes(DirectoryPart(WithoutTrailingSlashes(dir))), dir);
     newFolder_ = OnFile(dir, [&] { return std::make_unique<NewFolder>(dir); });
 }
 

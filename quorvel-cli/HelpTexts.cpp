@@ -162,7 +162,8 @@ the current directory does not hold, where quiltex looks the level files up), on
 level file (it does not begin with LVLP), a level named twice, a num_levels or num_secrets line
 that disagrees with the lines it counts, a secret level attached to a level that does not
 exist, and the lines the rules skip (a name with a directory part or longer than the 13
-characters an archive entry holds). Names compare without regard to case. The last line counts
+characters an archive entry holds). Names compare without regard to case; a byte of the
+mission file that is not printable, and a backslash, is shown as \xHH. The last line counts
 the levels, the secret levels and the findings.
 
 Lines of the form key = value (name, type, num_levels, num_secrets, ...) are keywords; every

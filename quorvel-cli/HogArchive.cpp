@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
-#include <unordered_set>
 
 namespace quorvel::cli {
 
@@ -97,16 +96,6 @@ std::size_t FindMember(const LoadedHog& hog, const std::string& ref) {
     return found.front();
 }
 
-std::optional<std::string> RepeatedName(const std::vector<formats::HogMember>& members) {
-    std::unordered_set<std::string> seen;
-    for (const formats::HogMember& member : members) {
-        if (!seen.insert(member.name).second) {
-            return member.name;
-        }
-    }
-    return std::nullopt;
-}
-
 HogPiece KeptPiece(const LoadedHog& hog, const formats::HogMember& member) {
     HogPiece piece;
     piece.header.name = member.nameField;
@@ -153,7 +142,43 @@ std::string MemberRelativePath(const std::string& dir, const std::string& name,
     if (last.empty() || last == ".") {
         throw CliFailure(subject, "member " + PrintableText(name) + " names no file");
     }
-    return relative;
+    return WithoutEmptyElements(relative);
+}
+
+namespace {
+
+CliFailure LinkOnTheWay(const std::string& dir, const std::string& name,
+                        const std::string& subject) {
+    return CliFailure(subject, "member " + PrintableText(name) +
+                                   " would be reached through a symbolic link in " + dir);
+}
+
+CliFailure LinkAtTheEnd(const std::string& path) {
+    return CliFailure(path, "is a symbolic link; nothing is read or written through it");
+}
+
+} // namespace
+
+void RefuseWhatLiesInTheWay(const std::string& dir, const std::string& name,
+                            const std::string& relative, const std::string& subject) {
+    for (std::size_t end = relative.find('/');; end = relative.find('/', end + 1)) {
+        const std::string path = JoinPath(dir, relative.substr(0, end));
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            return; // made on the way, with everything below it
+        }
+        const bool last = end == std::string::npos;
+        if (S_ISLNK(info.st_mode)) {
+            throw last ? LinkAtTheEnd(path) : LinkOnTheWay(dir, name, subject);
+        }
+        if (last) {
+            return;
+        }
+        if (!S_ISDIR(info.st_mode)) {
+            throw CliFailure(path, "Not a directory (member " + PrintableText(name) +
+                                       " needs one there)");
+        }
+    }
 }
 
 std::string MemberPath(const std::string& dir, const std::string& name, bool makeDirectories,
@@ -168,8 +193,7 @@ std::string MemberPath(const std::string& dir, const std::string& name, bool mak
         makeDirectories ? MissingDirectories::Create : MissingDirectories::Fail);
     const std::string path = JoinPath(dir, relative);
     if (below.refused) {
-        throw CliFailure(subject, "member " + PrintableText(name) +
-                                      " would be reached through a symbolic link in " + dir);
+        throw LinkOnTheWay(dir, name, subject);
     }
     if (below.errnoValue != 0) {
         throw CliFailure(path, IoErrorText(below.errnoValue));
@@ -177,7 +201,7 @@ std::string MemberPath(const std::string& dir, const std::string& name, bool mak
     struct stat info {};
     if (fstatat(below.At(), below.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISLNK(info.st_mode)) {
-        throw CliFailure(path, "is a symbolic link; nothing is read or written through it");
+        throw LinkAtTheEnd(path);
     }
     return path;
 }

@@ -6,7 +6,6 @@
 #include "formats/hog/Hog.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +29,6 @@ LoadedHog LoadHog(const std::string& path);
 // CliFailure on the archive when none or several fit, CliUsageError for a malformed ref.
 std::size_t FindMember(const LoadedHog& hog, const std::string& ref);
 
-// The first name that two of the members share, compared exactly.
-std::optional<std::string> RepeatedName(const std::vector<formats::HogMember>& members);
-
 // One member of an archive to write: its header and its data, which lies in `owned` for a new
 // member and in the loaded archive for a member kept.
 struct HogPiece {
@@ -52,11 +48,18 @@ HogPiece NewPiece(const std::string& source, const std::string& nameField);
 // is complete; the pieces' data may come from that file. CliFailure on `path`.
 void WriteHog(const std::string& path, const std::vector<HogPiece>& pieces);
 
-// The path relative to `dir` of a member name, whose backslashes separate directories as in DOS.
-// CliFailure on the archive `subject` for a name that leads outside (absolute, a ".." element) or
-// names no file (ends in a separator).
+// The path relative to `dir` of a member name, whose backslashes separate directories as in DOS,
+// without empty and "." elements: names that lead to one file give one path. CliFailure on the
+// archive `subject` for a name that leads outside (absolute, a ".." element) or names no file (ends
+// in a separator).
 std::string MemberRelativePath(const std::string& dir, const std::string& name,
                                const std::string& subject);
+
+// Refuses, before anything is written, what already lies in `dir` on the way to the member's file
+// `relative` (from MemberRelativePath): a symbolic link, or a file where a directory is needed,
+// which would stop an extraction half-way (CliFailure).
+void RefuseWhatLiesInTheWay(const std::string& dir, const std::string& name,
+                            const std::string& relative, const std::string& subject);
 
 // The path below `dir` of a member name, refused as above and also when it leads through a
 // symbolic link (CliFailure). With `makeDirectories` the directories on the way

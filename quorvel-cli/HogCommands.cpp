@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <iomanip>
 #include <sys/stat.h>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace quorvel::cli {
@@ -125,6 +126,46 @@ std::vector<std::size_t> Selected(const LoadedHog& hog, const std::vector<std::s
     return positions;
 }
 
+std::string MemberAt(const LoadedHog& hog, std::size_t position) {
+    return PrintableText(hog.members[position].name) + " (@" + std::to_string(position) + ")";
+}
+
+// Names that differ can still lead to one file (d\x and d/x, x and ./x), and a member's file can
+// lie where another member needs a directory (a and a\b): either would lose a member
+// or stop half-way, so both are refused before anything is written.
+void RefuseCollidingFiles(const LoadedHog& hog, const std::vector<std::size_t>& positions,
+                          const std::vector<std::string>& relatives) {
+    const std::string advice = "; extract each by its @POSITION into a folder of its own";
+    std::unordered_map<std::string, std::size_t> byPath;
+    for (std::size_t i = 0; i < relatives.size(); ++i) {
+        const auto [first, added] = byPath.emplace(relatives[i], positions[i]);
+        if (added) {
+            continue;
+        }
+        const std::string& name = hog.members[positions[i]].name;
+        if (hog.members[first->second].name == name) {
+            throw CliFailure(hog.path, "two members are named " + PrintableText(name) +
+                                           ", whose files would overwrite each other" + advice);
+        }
+        throw CliFailure(hog.path, "members " + MemberAt(hog, first->second) + " and " +
+                                       MemberAt(hog, positions[i]) + " would both be written as " +
+                                       PrintableText(relatives[i]) + advice);
+    }
+    for (std::size_t i = 0; i < relatives.size(); ++i) {
+        const std::string& path = relatives[i];
+        for (std::size_t slash = path.find('/'); slash != std::string::npos;
+             slash = path.find('/', slash + 1)) {
+            const auto file = byPath.find(path.substr(0, slash));
+            if (file != byPath.end()) {
+                throw CliFailure(hog.path, "member " + MemberAt(hog, file->second) +
+                                               " would be a file where member " +
+                                               MemberAt(hog, positions[i]) + " needs a directory" +
+                                               advice);
+            }
+        }
+    }
+}
+
 int RunHogExtract(const ParsedArgs& args, CliStreams& io) {
     if (args.operands.empty()) {
         throw CliUsageError("missing FILE.HOG");
@@ -137,19 +178,20 @@ int RunHogExtract(const ParsedArgs& args, CliStreams& io) {
     const std::vector<std::size_t> positions =
         Selected(hog, {args.operands.begin() + 1, args.operands.end()});
     std::vector<formats::HogMember> chosen;
+    std::vector<std::string> relatives;
     for (const std::size_t position : positions) {
         chosen.push_back(hog.members[position]);
+        relatives.push_back(MemberRelativePath(*dir, chosen.back().name, hog.path));
     }
-    if (const auto repeated = RepeatedName(chosen)) {
-        throw CliFailure(hog.path, "two members are named " + PrintableText(*repeated) +
-                                       ", whose files would overwrite each other; extract each "
-                                       "by its @POSITION into a folder of its own");
+    RefuseCollidingFiles(hog, positions, relatives);
+    for (std::size_t i = 0; i < relatives.size(); ++i) {
+        RefuseWhatLiesInTheWay(*dir, chosen[i].name, relatives[i], hog.path);
     }
     // Every name is checked, and every file that exists is refused, before the first is written.
     const std::string manifest = JoinPath(*dir, HogManifestFileName);
     std::vector<std::string> targets;
-    for (const formats::HogMember& member : chosen) {
-        targets.push_back(JoinPath(*dir, MemberRelativePath(*dir, member.name, hog.path)));
+    for (const std::string& relative : relatives) {
+        targets.push_back(JoinPath(*dir, relative));
     }
     targets.push_back(manifest);
     if (!args.Has("--force")) {
@@ -172,6 +214,13 @@ int RunHogExtract(const ParsedArgs& args, CliStreams& io) {
     io.out << "Extracted " << chosen.size() << (chosen.size() == 1 ? " member" : " members")
            << " of " << hog.path << " into " << *dir << '\n';
     return Success;
+}
+
+// The archive written in place of a file packed into it would lose that file.
+void RefuseOverwritingSource(const std::string& source, const std::string& out) {
+    if (SameFile(source, out)) {
+        throw CliFailure(out, "is one of the files packed; it is not overwritten");
+    }
 }
 
 // Two members of one name: the game and every reader find only the first.
@@ -219,9 +268,7 @@ int RunHogPack(const ParsedArgs& args, CliStreams& io) {
     }
     RefuseRepeatedNames(pieces, sources);
     for (const std::string& source : sources) {
-        if (SameFile(source, *out)) {
-            throw CliFailure(*out, "is one of the files packed; it is not overwritten");
-        }
+        RefuseOverwritingSource(source, *out);
     }
     WriteHog(*out, pieces);
     io.out << "Packed " << pieces.size() << (pieces.size() == 1 ? " member" : " members")
@@ -249,9 +296,10 @@ int RunHogAdd(const ParsedArgs& args, CliStreams& io) {
                                            std::to_string(i) + "); hog replace changes it");
         }
     }
+    const std::string& out = Output(args, hog.path);
+    RefuseOverwritingSource(file, out);
     std::vector<HogPiece> pieces = KeptPieces(hog);
     pieces.push_back(std::move(added));
-    const std::string& out = Output(args, hog.path);
     WriteHog(out, pieces);
     io.out << "Added " << PrintableText(name) << " as @" << hog.members.size() << "; " << out
            << " written\n";
@@ -282,6 +330,7 @@ int RunHogReplace(const ParsedArgs& args, CliStreams& io) {
     replacement.header.name = member.nameField;
     pieces[position] = std::move(replacement);
     const std::string& out = Output(args, hog.path);
+    RefuseOverwritingSource(args.operands[2], out);
     WriteHog(out, pieces);
     io.out << "Replaced " << PrintableText(member.name) << " (@" << position << "); " << out
            << " written\n";

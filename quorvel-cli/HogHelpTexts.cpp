@@ -54,14 +54,15 @@ const char* const HogExtractHelp =
     R"(Usage: quorvel-cli hog extract [--force] FILE.HOG [MEMBER]... -C DIR
 
 Writes every member, or the members named, into DIR (made when it does not exist; the folder it
-lies in must), each as a file
-of the member's name, and the manifest quorvel-hog-manifest.txt: the members in archive order with
-their names exactly as stored, from which hog pack --from builds the same archive byte for byte.
-A backslash or slash in a member name makes a directory below DIR. Nothing is written outside
-DIR: a name that is absolute or holds a ".." element is refused, and so is a name that would be
-written through a symbolic link in DIR. Two members of the same name would overwrite each other's
-file: such an archive is refused (name each by its @POSITION, into a folder of its own). An
-existing file is left alone and nothing is written, unless --force is given.
+lies in must), each as a file of the member's name, and the manifest quorvel-hog-manifest.txt:
+the members in archive order with their names exactly as stored, from which hog pack --from
+builds the same archive byte for byte. A backslash or slash in a member name makes a directory
+below DIR. Nothing is written outside DIR: a name that is absolute or holds a ".." element is
+refused, and so is a name that would be written through a symbolic link in DIR. Members whose
+files would overwrite each other (the same name, or names such as d\x and d/x that lead to one
+file) or a member whose file lies where another needs a directory (a and a\b) are refused (name
+each by its @POSITION, into a folder of its own). An existing file is left alone and nothing is
+written, unless --force is given.
 
   -C, --directory DIR  the folder to write into
   --force              overwrite files that exist in DIR
@@ -87,7 +88,7 @@ const char* const HogAddHelp =
 
 Adds FILE as the last member of the archive, named after the file (its case kept). A member of
 that name already in the archive is refused (hog replace changes it). Every other member is kept
-byte for byte.
+byte for byte. OUT.HOG may not be FILE.
 
   -o, --output OUT.HOG  the archive to write; by default FILE.HOG, replaced once complete
 )";
@@ -105,7 +106,7 @@ const char* const HogReplaceHelp =
     R"(Usage: quorvel-cli hog replace FILE.HOG MEMBER FILE [-o OUT.HOG]
 
 Gives one member the bytes of FILE; it keeps its place and its name field. Every other member is
-kept byte for byte. MEMBER is a name or @POSITION.
+kept byte for byte. MEMBER is a name or @POSITION. OUT.HOG may not be FILE.
 
   -o, --output OUT.HOG  the archive to write; by default FILE.HOG, replaced once complete
 )";

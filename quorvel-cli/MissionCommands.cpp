@@ -3,9 +3,11 @@
 // from, each finding with its line.
 
 #include "common/BinaryFile.h"
+#include "common/TextRoutines.h"
 #include "formats/hog/Hog.h"
 #include "formats/msn/MissionContents.h"
 #include "quorvel-cli/CommandTable.h"
+#include "quorvel-cli/EntryRef.h"
 #include "quorvel-cli/HelpTexts.h"
 
 #include <algorithm>
@@ -26,16 +28,6 @@ constexpr std::int64_t ArchiveSizeLimit = std::int64_t(1) << 32;
 
 // Every level file begins with these four bytes.
 constexpr std::string_view LevelSignature = "LVLP";
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
 
 // What a level's name finds: nothing, a file that cannot be read (the reason), or the file's
 // first bytes.
@@ -60,11 +52,11 @@ public:
         : path_(std::move(path)), bytes_(ReadWholeFile(path_, ArchiveSizeLimit)),
           walk_(formats::WalkHog(bytes_)) {
         if (walk_.end == formats::HogWalkEnd::NoSignature) {
-            throw CliFailure(path_, "Not a HOG archive (no DHF signature)");
+            throw CliFailure(path_, formats::HogNotArchiveText);
         }
         // The first member of a name is the one the game finds: emplace keeps it.
         for (std::size_t i = 0; i < walk_.members.size(); ++i) {
-            members_.emplace(Lower(walk_.members[i].name), i);
+            members_.emplace(LowerText(walk_.members[i].name), i);
         }
     }
 
@@ -77,7 +69,7 @@ public:
     }
 
     LevelStart Start(const std::string& name) const override {
-        const auto found = members_.find(Lower(name));
+        const auto found = members_.find(LowerText(name));
         if (found == members_.end()) {
             return {};
         }
@@ -106,7 +98,7 @@ public:
         for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
             const std::string name = entry.path().filename().string();
             // An exact name wins over one that differs in case.
-            auto [place, added] = files_.emplace(Lower(name), name);
+            auto [place, added] = files_.emplace(LowerText(name), name);
             if (!added && name < place->second) {
                 place->second = name;
             }
@@ -117,7 +109,7 @@ public:
         std::error_code error;
         std::string path = name;
         if (!std::filesystem::exists(std::filesystem::symlink_status(path, error))) {
-            const auto found = files_.find(Lower(name));
+            const auto found = files_.find(LowerText(name));
             if (found == files_.end()) {
                 return {};
             }
@@ -158,7 +150,7 @@ public:
         for (const auto& skipped : contents_.skipped) {
             Finding(skipped.line, "line skipped, " +
                                       std::string(formats::MissionSkipText(skipped.reason)) + ": " +
-                                      skipped.text);
+                                      PrintableText(skipped.text));
         }
         CheckCount("num_levels", contents_.levels.size(), "level");
         CheckCount("num_secrets", contents_.secretLevels.size(), "secret level");
@@ -166,31 +158,33 @@ public:
             Finding(0, "the mission names no levels");
         }
         for (const auto& secret : contents_.secretLevels) {
+            const std::string name = PrintableText(secret.name);
             if (!secret.attachedTo) {
-                Finding(secret.line, "secret level " + secret.name +
-                                         " gives no number of the level it is attached to");
+                Finding(secret.line,
+                        "secret level " + name + " gives no number of the level it is attached to");
             } else if (*secret.attachedTo < 1 ||
                        *secret.attachedTo > static_cast<long long>(contents_.levels.size())) {
-                Finding(secret.line, "secret level " + secret.name + " is attached to level " +
+                Finding(secret.line, "secret level " + name + " is attached to level " +
                                          std::to_string(*secret.attachedTo) +
                                          ", which does not exist");
             }
         }
         std::map<std::string, std::size_t> firstLines;
         for (const auto& [name, line] : LevelsInLineOrder()) {
-            const auto [first, added] = firstLines.emplace(Lower(name), line);
+            const auto [first, added] = firstLines.emplace(LowerText(name), line);
+            const std::string shown = PrintableText(name);
             if (!added) {
-                Finding(line, name + " is named again (first on line " +
+                Finding(line, shown + " is named again (first on line " +
                                   std::to_string(first->second) + ")");
                 continue;
             }
             const LevelStart start = levels.Start(name);
             if (!start.found) {
-                Finding(line, name + " is not in " + levels.Where());
+                Finding(line, shown + " is not in " + levels.Where());
             } else if (!start.unreadable.empty()) {
-                Finding(line, name + " cannot be read: " + start.unreadable);
+                Finding(line, shown + " cannot be read: " + start.unreadable);
             } else if (start.bytes != LevelSignature) {
-                Finding(line, name + " is not a level file (it does not begin with " +
+                Finding(line, shown + " is not a level file (it does not begin with " +
                                   std::string(LevelSignature) + ")");
             }
         }
@@ -232,10 +226,10 @@ private:
         const std::string& value = keyword->value;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
         if (error != std::errc() || end != value.data() + value.size()) {
-            Finding(keyword->line, std::string(key) + " is not a number: " + value);
+            Finding(keyword->line, std::string(key) + " is not a number: " + PrintableText(value));
         } else if (count != lines) {
-            Finding(keyword->line, std::string(key) + " = " + value + ", but the mission lists " +
-                                       Counted(lines, what));
+            Finding(keyword->line, std::string(key) + " = " + PrintableText(value) +
+                                       ", but the mission lists " + Counted(lines, what));
         }
     }
 

@@ -7,7 +7,6 @@
 #include "common/TextRoutines.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 namespace quorvel {
@@ -17,12 +16,6 @@ namespace {
 // Far more than the game's archive (a few megabytes) or any mission's: a file beyond it is not
 // read into memory for its palette.
 constexpr std::int64_t LargestPaletteSource = std::int64_t{256} << 20;
-
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // The file's bytes, or the fault's text: the system's, or "too large".
 Parsed<std::vector<std::uint8_t>> ReadSourceFile(const std::string& path) {
@@ -62,7 +55,7 @@ std::vector<std::string> GameArchivesIn(const std::string& folder,
             continue;
         }
         const std::string name = entries->path().filename().string();
-        const std::string lowered = Lowered(name);
+        const std::string lowered = LowerText(name);
         if (lowered == GameArchiveName) {
             named.push_back(name);
         } else if (lowered.size() > 4 && lowered.ends_with(".hog")) {
@@ -99,7 +92,8 @@ GamePaletteSearch FindGamePalette(const std::string& chosenFile, const std::stri
         GameArchivesIn(DirectoryPart(resourceFile), search.Faults);
     // Every descent.hog is the game's and must hold the palette; of the other archives only those
     // that hold a member of that name are the game's.
-    const bool named = !archives.empty() && Lowered(NamePart(archives.front())) == GameArchiveName;
+    const bool named =
+        !archives.empty() && LowerText(NamePart(archives.front())) == GameArchiveName;
     for (const std::string& archive : archives) {
         const Parsed<std::vector<std::uint8_t>> bytes = ReadSourceFile(archive);
         if (const InputFault* fault = bytes.Fault()) {

@@ -103,7 +103,7 @@ Parsed<std::vector<HogMember>> ReadHogMembers(std::span<const std::uint8_t> arch
     case HogWalkEnd::Complete:
         return std::move(walk.members);
     case HogWalkEnd::NoSignature:
-        return InputFault{"not a HOG archive (it does not start with \"DHF\")"};
+        return InputFault{HogNotArchiveText};
     case HogWalkEnd::TruncatedHeader:
         return InputFault{"the archive ends inside the header of member " + position +
                           " at offset " + offset};

@@ -72,6 +72,10 @@ struct HogWalk {
     std::size_t endOffset = 0; // where the walk stopped
 };
 
+// The reason given for a file that is no archive, by every reader of archives.
+inline constexpr const char* HogNotArchiveText =
+    "Not a HOG archive (it does not start with \"DHF\")";
+
 // Walks the entries from offset 3 to the end of the archive.
 HogWalk WalkHog(std::span<const std::uint8_t> archive);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/msn/MissionContents.h"
 
+#include "common/TextRoutines.h"
 #include "formats/hog/Hog.h"
 
 #include <algorithm>
@@ -11,13 +12,6 @@ namespace quorvel::formats {
 namespace {
 
 constexpr std::string_view Blanks = " \t";
-
-bool EqualWithoutCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 std::string_view TrimmedFront(std::string_view text) {
     const std::size_t start = text.find_first_not_of(Blanks);
@@ -87,9 +81,9 @@ public:
             return;
         }
         if (auto keyword = KeywordOf(text, line)) {
-            if (EqualWithoutCase(keyword->key, "num_secrets")) {
+            if (SameTextWithoutCase(keyword->key, "num_secrets")) {
                 inSecrets_ = true;
-            } else if (EqualWithoutCase(keyword->key, "num_levels")) {
+            } else if (SameTextWithoutCase(keyword->key, "num_levels")) {
                 inSecrets_ = false;
             }
             contents_.keywords.push_back(std::move(*keyword));
@@ -129,7 +123,7 @@ std::string_view MissionSkipText(MissionSkipReason reason) {
 
 const MissionKeyword* MissionContents::Keyword(std::string_view key) const {
     const auto found = std::find_if(keywords.begin(), keywords.end(), [&](const auto& keyword) {
-        return EqualWithoutCase(keyword.key, key);
+        return SameTextWithoutCase(keyword.key, key);
     });
     return found == keywords.end() ? nullptr : &*found;
 }

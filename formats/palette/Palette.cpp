@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/palette/Palette.h"
 
+#include "common/TextRoutines.h"
 #include "formats/hog/Hog.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -13,12 +13,7 @@ namespace quorvel {
 namespace {
 
 bool IsPaletteMemberName(std::string_view name) {
-    const std::string_view wanted = HogPaletteMember;
-    return name.size() == wanted.size() &&
-           std::equal(name.begin(), name.end(), wanted.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    return SameTextWithoutCase(name, HogPaletteMember);
 }
 
 bool StartsLikeHog(std::span<const std::uint8_t> bytes) {
@@ -74,7 +69,7 @@ FindHogPaletteMember(std::span<const std::uint8_t> archive) {
 
 Parsed<Palette> ReadHogPalette(std::span<const std::uint8_t> archive) {
     if (!StartsLikeHog(archive)) {
-        return InputFault{"not a HOG archive"};
+        return InputFault{formats::HogNotArchiveText};
     }
     const formats::HogWalk walk = formats::WalkHog(archive);
     if (const formats::HogMember* member = PaletteMemberOf(walk)) {

@@ -53,7 +53,7 @@ TEST(CliHogList, RefusesWhatIsNoWholeArchive) {
                                  ": the archive ends inside the data of member 0 (A.RDL, 6 "
                                  "bytes at offset 20)\n");
     EXPECT_EQ(RunCli({"hog", "list", other}).err,
-              "quorvel-cli: " + other + ": not a HOG archive (it does not start with \"DHF\")\n");
+              "quorvel-cli: " + other + ": Not a HOG archive (it does not start with \"DHF\")\n");
     EXPECT_EQ(RunCli({"hog", "list", dir.File("none.hog")}).err,
               "quorvel-cli: " + dir.File("none.hog") + ": File not found\n");
 }
@@ -182,6 +182,23 @@ TEST(CliHogExtract, RefusesBeforeWritingAnything) {
          {},
          "m.hog: two members are named A.RDL, whose files would overwrite each other; "
          "extract each by its @POSITION into a folder of its own"},
+        // Different names of one file, and a file where a directory must be: a member would be
+        // lost, or the extraction would stop half-way.
+        {"two names of one file",
+         HogBuilder().Entry("d\\x.txt", "first").Entry("d/x.txt", "second").Bytes(),
+         {},
+         "m.hog: members d\\x5Cx.txt (@0) and d/x.txt (@1) would both be written as d/x.txt; "
+         "extract each by its @POSITION into a folder of its own"},
+        {"a name with a dot element",
+         HogBuilder().Entry("x", "1").Entry("A.RDL", "2").Entry("./x", "3").Bytes(),
+         {},
+         "m.hog: members x (@0) and ./x (@2) would both be written as x; "
+         "extract each by its @POSITION into a folder of its own"},
+        {"a file where a directory must be",
+         HogBuilder().Entry("a", "1").Entry("a\\b", "2").Bytes(),
+         {},
+         "m.hog: member a (@0) would be a file where member a\\x5Cb (@1) needs a directory; "
+         "extract each by its @POSITION into a folder of its own"},
         {"a member not there",
          HogBuilder().Entry("A.RDL", "1").Bytes(),
          {"B.RDL"},
@@ -232,6 +249,7 @@ TEST(CliHogExtract, NeverWritesThroughALinkOrOverAFileUnlessForced) {
                               "through a symbolic link in " +
                               x + "\n");
     EXPECT_TRUE(elsewhere.Entries().empty());
+    EXPECT_EQ(ReadText(x + "/A.RDL"), "old");
 
     std::filesystem::remove(x + "/sub");
     std::filesystem::create_directory(x + "/sub");
@@ -242,8 +260,18 @@ TEST(CliHogExtract, NeverWritesThroughALinkOrOverAFileUnlessForced) {
                                 "/sub/B.RDL: is a symbolic link; nothing is read or written "
                                 "through it\n");
     EXPECT_TRUE(elsewhere.Entries().empty());
+    EXPECT_EQ(ReadText(x + "/A.RDL"), "old");
 
-    std::filesystem::remove(x + "/sub/B.RDL");
+    // A file where a directory must be stops the writing as surely as a link.
+    std::filesystem::remove_all(x + "/sub");
+    WriteFile(x + "/sub", std::string_view("a file"));
+    const CliRun inTheWay = RunCli({"hog", "extract", "--force", hog, "-C", x});
+    EXPECT_EQ(inTheWay.status, 1);
+    EXPECT_EQ(inTheWay.err, "quorvel-cli: " + x +
+                                "/sub: Not a directory (member sub\\x5CB.RDL needs one there)\n");
+    EXPECT_EQ(ReadText(x + "/A.RDL"), "old");
+
+    std::filesystem::remove(x + "/sub");
     ASSERT_EQ(RunCli({"hog", "extract", "--force", hog, "-C", x}).status, 0);
     EXPECT_EQ(ReadText(x + "/A.RDL"), "new");
     EXPECT_EQ(ReadText(x + "/sub/B.RDL"), "b");
@@ -357,6 +385,26 @@ TEST(CliHogEdit, ChangesOneMemberAndKeepsTheOthersByteForByte) {
     EXPECT_EQ(again.err, "quorvel-cli: " + hog +
                              ": has a member NEW.TXB already (@2); hog replace changes it\n");
     EXPECT_EQ(ReadFile(hog), removed);
+}
+
+// -o naming the file that goes into the archive would turn that file into the archive.
+TEST(CliHogEdit, NeverWritesTheArchiveOverTheFileItTakes) {
+    const TempDir dir;
+    const std::string hog = dir.File("m.hog");
+    WriteFile(hog, HogBuilder().Entry("A.RDL", "a").Bytes());
+    const std::string file = dir.File("X.RDL");
+    WriteFile(file, std::string_view("level"));
+    const std::vector<std::string> commands[] = {
+        {"hog", "add", hog, file, "-o", file},
+        {"hog", "replace", hog, "@0", file, "-o", file},
+    };
+    for (const std::vector<std::string>& args : commands) {
+        const CliRun run = RunCli(args);
+        EXPECT_EQ(run.status, 1) << args[1];
+        EXPECT_EQ(run.err,
+                  "quorvel-cli: " + file + ": is one of the files packed; it is not overwritten\n");
+        EXPECT_EQ(ReadText(file), "level");
+    }
 }
 
 TEST(CliHogUsage, EachCommandHasItsHelpAndItsUsageLine) {

@@ -227,7 +227,7 @@ TEST(DataCompiler, RefusesBrokenInputsAndKeepsTheOldOutput) {
         {{"--hog", dir.File("nopal.hog"), src, dir.File("out.dat")},
          "quorvel-mkdat: " + dir.File("nopal.hog") + ": the archive has no member palette.256\n"},
         {{"--hog", src, src, dir.File("out.dat")},
-         "quorvel-mkdat: " + src + ": not a HOG archive\n"},
+         "quorvel-mkdat: " + src + ": Not a HOG archive (it does not start with \"DHF\")\n"},
     };
     for (const Case& c : cases) {
         const CompilerRun run = Compile(c.args);

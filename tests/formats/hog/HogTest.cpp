@@ -123,7 +123,7 @@ TEST(ReadHogMembers, KeepsTheNameFieldAsStoredAndRefusesWhatIsNoWholeArchive) {
         const char* fault;
     };
     const Case cases[] = {
-        {2, "not a HOG archive (it does not start with \"DHF\")"},
+        {2, "Not a HOG archive (it does not start with \"DHF\")"},
         {10, "the archive ends inside the header of member 0 at offset 3"},
         {30, "the archive ends inside the header of member 1 at offset 23"},
         {whole.size() - 1,
