@@ -96,9 +96,15 @@ bool Exists(const std::string& path) {
 }
 
 // A new file is created in place; one that exists is replaced by a complete new one.
-void WriteMemberFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+// Without `overwrite`, a file found at `path` is refused even though none was there when the
+// names were checked: one made meanwhile, or an earlier member's on a file system that ignores
+// the case of names (LEVEL01.RDL and level01.rdl are one file there).
+void WriteMemberFile(const std::string& path, std::span<const std::uint8_t> bytes, bool overwrite) {
     OnFile(path, [&] {
         if (!WriteNewFile(path, bytes)) {
+            if (!overwrite) {
+                throw CliFailure(path, "File exists (use --force to overwrite)");
+            }
             AtomicFile file(path, Durability::Deferred);
             file.File().Write(bytes);
             file.Commit();
@@ -204,12 +210,14 @@ int RunHogExtract(const ParsedArgs& args, CliStreams& io) {
     MakeFolder(*dir);
     std::vector<std::array<std::uint8_t, formats::HogNameFieldSize>> fields;
     for (const formats::HogMember& member : chosen) {
-        WriteMemberFile(MemberPath(*dir, member.name, true, hog.path), hog.Data(member));
+        WriteMemberFile(MemberPath(*dir, member.name, true, hog.path), hog.Data(member),
+                        args.Has("--force"));
         fields.push_back(member.nameField);
     }
     const std::string text = HogManifestText(fields, hog.path);
     WriteMemberFile(MemberPath(*dir, HogManifestFileName, false, hog.path),
-                    std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+                    std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                    args.Has("--force"));
     OnFile(*dir, [&] { SyncFileSystem(*dir); });
     io.out << "Extracted " << chosen.size() << (chosen.size() == 1 ? " member" : " members")
            << " of " << hog.path << " into " << *dir << '\n';
