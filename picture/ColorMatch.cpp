@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture/ColorMatch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -57,51 +58,83 @@ void PaletteMatcher::FreeMemory::operator()(void* memory) const {
     std::free(memory);
 }
 
-PaletteMatcher::PaletteMatcher(const ColorTable& palette, std::size_t candidates) {
-    for (std::size_t j = 0; j < palette.size(); ++j) {
-        red_[j] = static_cast<std::int16_t>(palette[j].red >> 1);
-        green_[j] = static_cast<std::int16_t>(palette[j].green >> 1);
-        blue_[j] = static_cast<std::int16_t>(palette[j].blue >> 1);
-        excluded_[j] = j < candidates ? 0 : 0xFFFF;
+PaletteMatcher::PaletteMatcher(const ColorTable& palette, std::size_t candidates)
+    : count_(std::min(candidates, palette.size())) {
+    // The channel of the widest spread prunes the most: sorted by it, a search stops as soon as
+    // that component alone is farther than the best distance found.
+    std::array<double, 3> spread{};
+    for (int c = 0; c < 3; ++c) {
+        double sum = 0;
+        double squares = 0;
+        for (std::size_t j = 0; j < count_; ++j) {
+            const RgbQuad& entry = palette[j];
+            const int v = (c == 0 ? entry.red : c == 1 ? entry.green : entry.blue) >> 1;
+            sum += v;
+            squares += double(v) * v;
+        }
+        spread[std::size_t(c)] = count_ == 0 ? 0 : squares - sum * sum / double(count_);
+    }
+    channel_ = int(std::max_element(spread.begin(), spread.end()) - spread.begin());
+    for (std::size_t j = 0; j < count_; ++j) {
+        const RgbQuad& entry = palette[j];
+        Candidate& candidate = sorted_[j];
+        candidate.red = entry.red >> 1;
+        candidate.green = entry.green >> 1;
+        candidate.blue = entry.blue >> 1;
+        candidate.sortKey = channel_ == 0   ? candidate.red
+                            : channel_ == 1 ? candidate.green
+                                            : candidate.blue;
+        candidate.index = static_cast<std::uint32_t>(j);
+    }
+    std::stable_sort(sorted_.begin(), sorted_.begin() + std::ptrdiff_t(count_),
+                     [](const Candidate& a, const Candidate& b) { return a.sortKey < b.sortKey; });
+    std::size_t at = 0;
+    for (std::size_t v = 0; v < firstAtLeast_.size(); ++v) {
+        while (at < count_ && sorted_[at].sortKey < std::int32_t(v)) {
+            ++at;
+        }
+        firstAtLeast_[v] = static_cast<std::uint16_t>(at);
     }
 }
 
-// The entries are taken 16 at a time, lane k of block n being entry 16n + k. Each lane keeps its
-// smallest distance and the first block that reached it (a later block only replaces it when
-// strictly nearer), then the lanes are compared: the smallest distance wins, and of equal ones
-// the lower entry. That is the plain search's rule, in loops of 16-bit lanes without a branch
-// that the compiler vectorises. A distance is at most 3 * 127^2 = 48,387: 16 bits hold it.
-[[gnu::target_clones("avx2", "default")]] std::uint8_t
-PaletteMatcher::Search(std::uint32_t halvedKey) const {
-    const auto r = static_cast<std::int16_t>(halvedKey >> 14);
-    const auto g = static_cast<std::int16_t>(halvedKey >> 7 & 0x7F);
-    const auto b = static_cast<std::int16_t>(halvedKey & 0x7F);
-    constexpr std::size_t Lanes = 16;
-    std::array<std::uint16_t, Lanes> laneBest;
-    std::array<std::uint16_t, Lanes> laneBlock{};
-    laneBest.fill(0xFFFF);
-    for (std::uint16_t block = 0; block < 256 / Lanes; ++block) {
-        for (std::size_t k = 0; k < Lanes; ++k) {
-            const std::size_t j = block * Lanes + k;
-            const auto dr = static_cast<std::int16_t>(r - red_[j]);
-            const auto dg = static_cast<std::int16_t>(g - green_[j]);
-            const auto db = static_cast<std::int16_t>(b - blue_[j]);
-            const auto distance =
-                static_cast<std::uint16_t>((dr * dr + dg * dg + db * db) | excluded_[j]);
-            const bool nearer = distance < laneBest[k];
-            laneBest[k] = nearer ? distance : laneBest[k];
-            laneBlock[k] = nearer ? block : laneBlock[k];
+// Outward from the query's component in the sorting channel, always the nearer side next: when
+// that component alone, squared, exceeds the best distance, every candidate left is farther, on
+// both sides. Equal distances are decided by the index, since the walk does not meet the entries
+// in the palette's order; a candidate whose component alone equals the best distance may still
+// tie it, so only a larger one stops the walk. The best starts at 32,767, the largest distance
+// that may win.
+std::uint8_t PaletteMatcher::Search(std::uint32_t halvedKey) const {
+    const auto r = static_cast<std::int32_t>(halvedKey >> 14);
+    const auto g = static_cast<std::int32_t>(halvedKey >> 7 & 0x7F);
+    const auto b = static_cast<std::int32_t>(halvedKey & 0x7F);
+    const std::int32_t component = channel_ == 0 ? r : channel_ == 1 ? g : b;
+    constexpr std::int32_t Beyond = 1 << 16;
+    const auto count = static_cast<std::ptrdiff_t>(count_);
+    std::ptrdiff_t up = firstAtLeast_[std::size_t(component)];
+    std::ptrdiff_t down = up - 1;
+    std::int32_t best = std::int32_t{NoneNearer} - 1;
+    std::uint32_t answer = 256;
+    for (;;) {
+        const std::int32_t upGap =
+            up < count ? sorted_[std::size_t(up)].sortKey - component : Beyond;
+        const std::int32_t downGap =
+            down >= 0 ? component - sorted_[std::size_t(down)].sortKey : Beyond;
+        const bool takeUp = upGap <= downGap;
+        const std::int32_t gap = takeUp ? upGap : downGap;
+        if (gap == Beyond || gap * gap > best) {
+            break;
+        }
+        const Candidate& candidate = sorted_[std::size_t(takeUp ? up++ : down--)];
+        const std::int32_t dr = r - candidate.red;
+        const std::int32_t dg = g - candidate.green;
+        const std::int32_t db = b - candidate.blue;
+        const std::int32_t distance = dr * dr + dg * dg + db * db;
+        if (distance < best || (distance == best && candidate.index < answer)) {
+            best = distance;
+            answer = candidate.index;
         }
     }
-    // Distance * 256 + entry: the smallest key is the first entry of the smallest distance.
-    std::uint32_t best = 0xFFFFFFFF;
-    for (std::size_t k = 0; k < Lanes; ++k) {
-        const std::uint32_t key =
-            std::uint32_t{laneBest[k]} << 8 |
-            (std::uint32_t{laneBlock[k]} * std::uint32_t{Lanes} + std::uint32_t(k));
-        best = key < best ? key : best;
-    }
-    return (best >> 8) < NoneNearer ? static_cast<std::uint8_t>(best) : std::uint8_t{255};
+    return answer < 256 ? static_cast<std::uint8_t>(answer) : std::uint8_t{255};
 }
 
 std::uint8_t PaletteMatcher::Nearest(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {

@@ -19,9 +19,10 @@ namespace quorvel {
 std::uint8_t NearestPaletteIndex(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                  const ColorTable& palette, std::size_t entries = 256);
 
-// NearestPaletteIndex against one palette for many colours: the palette is halved once, the 256
-// distances are computed side by side, and each halved colour (2^21 of them) is searched at most
-// once, its answer kept in a table filled on demand.
+// NearestPaletteIndex against one palette for many colours: the palette is halved and sorted
+// once, a search looks only at the entries that can still be nearer than the best so far, and
+// each halved colour (2^21 of them) is searched at most once, its answer kept in a table filled
+// on demand. One matcher serves every picture mapped into its palette.
 //
 // Only the first `candidates` entries take part (all 256 by default): the others never win, as if
 // they were farther than 32,768, so the answer is still 255 when no candidate is near enough. A
@@ -36,12 +37,21 @@ public:
 private:
     std::uint8_t Search(std::uint32_t halvedKey) const;
 
-    // The halved components as 16-bit lanes; an entry that does not take part has its distance
-    // forced to the top by `excluded_`.
-    alignas(32) std::array<std::int16_t, 256> red_{};
-    alignas(32) std::array<std::int16_t, 256> green_{};
-    alignas(32) std::array<std::int16_t, 256> blue_{};
-    alignas(32) std::array<std::uint16_t, 256> excluded_{};
+    // A candidate, halved, with its index; `sortKey` is its component of the sorting channel.
+    struct Candidate {
+        std::int32_t sortKey;
+        std::int32_t red;
+        std::int32_t green;
+        std::int32_t blue;
+        std::uint32_t index;
+    };
+    // The candidates by the component of the channel in which they spread most, then by index.
+    std::array<Candidate, 256> sorted_{};
+    std::size_t count_ = 0;
+    // 0 red, 1 green, 2 blue: the sorting channel.
+    int channel_ = 0;
+    // For each halved value v (and 128), the first sorted candidate whose component is v or more.
+    std::array<std::uint16_t, 129> firstAtLeast_{};
     // The answer for each halved colour, valid where its bit in `known_` is set. Zeroed memory
     // from the system, taken on the first call: a mapping of a few colours touches few of its
     // pages (2 MB and 256 kB in all).

@@ -2,7 +2,6 @@
 #include "picture/FitPicture.h"
 
 #include "picture/AlphaMapping.h"
-#include "picture/ColorMatch.h"
 #include "picture/PastEdge.h"
 
 #include <algorithm>
@@ -41,14 +40,14 @@ std::vector<Value> SampleStretched(const RgbPicture& picture, const PixelRect& s
 }
 
 // Each pixel the nearest of all 256 entries: the rule of a 24-bit BMP file's conversion.
-Dib NearestColourDib(const RgbPicture& picture, const ColorTable& palette) {
-    PaletteMatcher matcher(palette);
+Dib NearestColourDib(const RgbPicture& picture, PaletteMapping& mapping) {
+    PaletteMatcher& matcher = mapping.All();
     std::vector<std::uint8_t> indices;
     indices.reserve(picture.Pixels.size());
     for (const RgbQuad& pixel : picture.Pixels) {
         indices.push_back(matcher.Nearest(pixel.red, pixel.green, pixel.blue));
     }
-    return IndexedDib(picture.Width, picture.Height, indices, palette);
+    return IndexedDib(picture.Width, picture.Height, indices, mapping.Colors());
 }
 
 } // namespace
@@ -108,7 +107,8 @@ RgbPicture FitPicture(const RgbPicture& picture, const FitChoice& choice) {
 }
 
 FittedImport FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,
-                                const ColorTable& palette) {
+                                PaletteMapping& mapping) {
+    const ColorTable& palette = mapping.Colors();
     FittedImport fitted;
     fitted.Choice = ClampFitChoice(choice);
     fitted.Picture = FitPicture(picture, fitted.Choice);
@@ -118,9 +118,9 @@ FittedImport FitImportedPicture(const RgbPicture& picture, const FitChoice& choi
         fitted.Stored = IndexedDib(fitted.Choice.Width, fitted.Choice.Height,
                                    FitIndices(picture, fitted.Choice, TransparentIndex), palette);
     } else if (picture.HasAlpha) {
-        fitted.Stored = AlphaMappedDib(fitted.Picture, palette);
+        fitted.Stored = AlphaMappedDib(fitted.Picture, mapping);
     } else {
-        fitted.Stored = NearestColourDib(fitted.Picture, palette);
+        fitted.Stored = NearestColourDib(fitted.Picture, mapping);
     }
     // Past the edge there is no picture: those pixels are the transparent index by definition,
     // never the nearest colour to the white the fit puts there (which may be any entry, and is
@@ -133,6 +133,12 @@ FittedImport FitImportedPicture(const RgbPicture& picture, const FitChoice& choi
         }
     }
     return fitted;
+}
+
+FittedImport FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,
+                                const ColorTable& palette) {
+    PaletteMapping mapping(palette);
+    return FitImportedPicture(picture, choice, mapping);
 }
 
 } // namespace quorvel

@@ -24,6 +24,10 @@ bool IsClassicBmp(std::span<const std::uint8_t> file) {
 
 } // namespace
 
+bool CarriesIndices(std::uint16_t bits, std::size_t tableEntries) {
+    return bits == 8 && tableEntries == 256;
+}
+
 Parsed<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file) {
     if (!IsClassicBmp(file)) {
         return DecodeBmpPicture(file);
@@ -37,8 +41,14 @@ Parsed<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file) {
     RgbPicture picture;
     picture.Width = rows.Width();
     picture.Height = rows.Height();
-    picture.Pixels.reserve(static_cast<std::size_t>(picture.Width) *
-                           static_cast<std::size_t>(picture.Height));
+    const std::size_t count =
+        static_cast<std::size_t>(picture.Width) * static_cast<std::size_t>(picture.Height);
+    picture.Pixels.reserve(count);
+    const bool keepsIndices = CarriesIndices(rows.BitCount(), colors.size());
+    if (keepsIndices) {
+        picture.Palette.assign(colors.begin(), colors.end());
+        picture.Indices.reserve(count);
+    }
     for (std::int32_t y = 0; y < rows.Height(); ++y) {
         const std::span<const std::uint8_t> row = rows.Row(y);
         for (std::int32_t x = 0; x < rows.Width(); ++x) {
@@ -48,10 +58,16 @@ Parsed<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file) {
             }
             const std::uint8_t index = RowColorIndex(row, rows.BitCount(), x);
             picture.Pixels.push_back(index < colors.size() ? colors[index] : RgbQuad{});
+            if (keepsIndices) {
+                picture.Indices.push_back(index);
+            }
         }
     }
     for (RgbQuad& pixel : picture.Pixels) {
         pixel.reserved = 0;
+    }
+    for (RgbQuad& entry : picture.Palette) {
+        entry.reserved = 0;
     }
     return picture;
 }
