@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
 namespace quorvel {
@@ -11,6 +12,9 @@ namespace {
 
 // 7 bits for each halved component.
 constexpr std::size_t HalvedColorCount = std::size_t{1} << 21;
+// The side of a cell of the halved colour cube, and the lanes of a search.
+constexpr std::int32_t CellSide = 16;
+constexpr std::size_t Lanes = 16;
 // A distance at or above this never wins; the answer is then 255.
 constexpr std::uint32_t NoneNearer = 32768;
 
@@ -60,81 +64,89 @@ void PaletteMatcher::FreeMemory::operator()(void* memory) const {
 
 PaletteMatcher::PaletteMatcher(const ColorTable& palette, std::size_t candidates)
     : count_(std::min(candidates, palette.size())) {
-    // The channel of the widest spread prunes the most: sorted by it, a search stops as soon as
-    // that component alone is farther than the best distance found.
-    std::array<double, 3> spread{};
-    for (int c = 0; c < 3; ++c) {
-        double sum = 0;
-        double squares = 0;
-        for (std::size_t j = 0; j < count_; ++j) {
-            const RgbQuad& entry = palette[j];
-            const int v = (c == 0 ? entry.red : c == 1 ? entry.green : entry.blue) >> 1;
-            sum += v;
-            squares += double(v) * v;
-        }
-        spread[std::size_t(c)] = count_ == 0 ? 0 : squares - sum * sum / double(count_);
-    }
-    channel_ = int(std::max_element(spread.begin(), spread.end()) - spread.begin());
     for (std::size_t j = 0; j < count_; ++j) {
-        const RgbQuad& entry = palette[j];
-        Candidate& candidate = sorted_[j];
-        candidate.red = entry.red >> 1;
-        candidate.green = entry.green >> 1;
-        candidate.blue = entry.blue >> 1;
-        candidate.sortKey = channel_ == 0   ? candidate.red
-                            : channel_ == 1 ? candidate.green
-                                            : candidate.blue;
-        candidate.index = static_cast<std::uint32_t>(j);
-    }
-    std::stable_sort(sorted_.begin(), sorted_.begin() + std::ptrdiff_t(count_),
-                     [](const Candidate& a, const Candidate& b) { return a.sortKey < b.sortKey; });
-    std::size_t at = 0;
-    for (std::size_t v = 0; v < firstAtLeast_.size(); ++v) {
-        while (at < count_ && sorted_[at].sortKey < std::int32_t(v)) {
-            ++at;
-        }
-        firstAtLeast_[v] = static_cast<std::uint16_t>(at);
+        halved_[j] = {palette[j].red >> 1, palette[j].green >> 1, palette[j].blue >> 1};
     }
 }
 
-// Outward from the query's component in the sorting channel, always the nearer side next: when
-// that component alone, squared, exceeds the best distance, every candidate left is farther, on
-// both sides. Equal distances are decided by the index, since the walk does not meet the entries
-// in the palette's order; a candidate whose component alone equals the best distance may still
-// tie it, so only a larger one stops the walk. The best starts at 32,767, the largest distance
-// that may win.
-std::uint8_t PaletteMatcher::Search(std::uint32_t halvedKey) const {
-    const auto r = static_cast<std::int32_t>(halvedKey >> 14);
-    const auto g = static_cast<std::int32_t>(halvedKey >> 7 & 0x7F);
-    const auto b = static_cast<std::int32_t>(halvedKey & 0x7F);
-    const std::int32_t component = channel_ == 0 ? r : channel_ == 1 ? g : b;
-    constexpr std::int32_t Beyond = 1 << 16;
-    const auto count = static_cast<std::ptrdiff_t>(count_);
-    std::ptrdiff_t up = firstAtLeast_[std::size_t(component)];
-    std::ptrdiff_t down = up - 1;
-    std::int32_t best = std::int32_t{NoneNearer} - 1;
-    std::uint32_t answer = 256;
-    for (;;) {
-        const std::int32_t upGap =
-            up < count ? sorted_[std::size_t(up)].sortKey - component : Beyond;
-        const std::int32_t downGap =
-            down >= 0 ? component - sorted_[std::size_t(down)].sortKey : Beyond;
-        const bool takeUp = upGap <= downGap;
-        const std::int32_t gap = takeUp ? upGap : downGap;
-        if (gap == Beyond || gap * gap > best) {
-            break;
-        }
-        const Candidate& candidate = sorted_[std::size_t(takeUp ? up++ : down--)];
-        const std::int32_t dr = r - candidate.red;
-        const std::int32_t dg = g - candidate.green;
-        const std::int32_t db = b - candidate.blue;
-        const std::int32_t distance = dr * dr + dg * dg + db * db;
-        if (distance < best || (distance == best && candidate.index < answer)) {
-            best = distance;
-            answer = candidate.index;
-        }
+// A candidate is kept for a cell when its least distance to the cell is at most the smallest of
+// the candidates' greatest distances: any other is farther than that one from every colour of the
+// cell. Kept at equality, since an equal distance of a lower entry wins.
+const PaletteMatcher::Cell& PaletteMatcher::CellOf(std::uint32_t halvedKey) {
+    const std::array<std::int32_t, 3> cellOf = {std::int32_t(halvedKey >> 18),
+                                                std::int32_t(halvedKey >> 11 & 7),
+                                                std::int32_t(halvedKey >> 4 & 7)};
+    Cell& cell = cells_[std::size_t(cellOf[0] << 6 | cellOf[1] << 3 | cellOf[2])];
+    if (cell.made) {
+        return cell;
     }
-    return answer < 256 ? static_cast<std::uint8_t>(answer) : std::uint8_t{255};
+    std::array<std::int32_t, 256> least{};
+    std::int32_t bound = std::numeric_limits<std::int32_t>::max();
+    for (std::size_t j = 0; j < count_; ++j) {
+        std::int32_t near = 0;
+        std::int32_t far = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::int32_t low = cellOf[c] * CellSide;
+            const std::int32_t high = low + CellSide - 1;
+            const std::int32_t v = halved_[j][c];
+            const std::int32_t inside = v < low ? low - v : v > high ? v - high : 0;
+            const std::int32_t farthest = std::max(v - low, high - v);
+            near += inside * inside;
+            far += farthest * farthest;
+        }
+        least[j] = near;
+        bound = std::min(bound, far);
+    }
+    std::size_t kept = 0;
+    for (std::size_t j = 0; j < count_; ++j) {
+        if (least[j] > bound) {
+            continue;
+        }
+        if (kept % Lanes == 0) {
+            // Padding lanes have every distance bit set: never nearer than anything.
+            cell.blocks.push_back(Block{{}, {}, {}, {}, ~Lanes16{}});
+        }
+        Block& block = cell.blocks.back();
+        const std::size_t k = kept++ % Lanes;
+        block.red[k] = static_cast<std::uint16_t>(halved_[j][0]);
+        block.green[k] = static_cast<std::uint16_t>(halved_[j][1]);
+        block.blue[k] = static_cast<std::uint16_t>(halved_[j][2]);
+        block.index[k] = static_cast<std::uint16_t>(j);
+        block.excluded[k] = 0;
+    }
+    cell.made = true;
+    return cell;
+}
+
+// The cell's candidates are taken 16 at a time. Each lane keeps its smallest distance and the
+// entry that first reached it (a later one only replaces it when strictly nearer, and the list
+// is in the palette's order), then the lanes are compared: the smallest distance wins, and of
+// equal ones the lower entry. That is the plain search's rule. A distance is at most
+// 3 * 127^2 = 48,387: 16 bits hold it, and the differences, squared and added modulo 2^16, give
+// it exactly.
+[[gnu::target_clones("avx2", "default")]] std::uint8_t
+PaletteMatcher::Search(const Cell& cell, std::uint32_t halvedKey) {
+    const Lanes16 r = Lanes16{} + static_cast<std::uint16_t>(halvedKey >> 14);
+    const Lanes16 g = Lanes16{} + static_cast<std::uint16_t>(halvedKey >> 7 & 0x7F);
+    const Lanes16 b = Lanes16{} + static_cast<std::uint16_t>(halvedKey & 0x7F);
+    Lanes16 laneBest = ~Lanes16{};
+    Lanes16 laneEntry{};
+    for (const Block& block : cell.blocks) {
+        const Lanes16 dr = r - block.red;
+        const Lanes16 dg = g - block.green;
+        const Lanes16 db = b - block.blue;
+        const Lanes16 distance = (dr * dr + dg * dg + db * db) | block.excluded;
+        const auto nearer = distance < laneBest;
+        laneBest = nearer ? distance : laneBest;
+        laneEntry = nearer ? block.index : laneEntry;
+    }
+    // Distance * 256 + entry: the smallest key is the first entry of the smallest distance.
+    std::uint32_t best = 0xFFFFFFFF;
+    for (std::size_t k = 0; k < Lanes; ++k) {
+        const std::uint32_t key = std::uint32_t{laneBest[k]} << 8 | laneEntry[k];
+        best = key < best ? key : best;
+    }
+    return (best >> 8) < NoneNearer ? static_cast<std::uint8_t>(best) : std::uint8_t{255};
 }
 
 std::uint8_t PaletteMatcher::Nearest(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
@@ -146,7 +158,7 @@ std::uint8_t PaletteMatcher::Nearest(std::uint8_t red, std::uint8_t green, std::
     std::uint64_t& word = known_[key / 64];
     const std::uint64_t bit = std::uint64_t{1} << (key % 64);
     if ((word & bit) == 0) {
-        answers_[key] = Search(key);
+        answers_[key] = Search(CellOf(key), key);
         word |= bit;
     }
     return answers_[key];

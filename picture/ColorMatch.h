@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace quorvel {
 
@@ -19,10 +20,10 @@ namespace quorvel {
 std::uint8_t NearestPaletteIndex(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                  const ColorTable& palette, std::size_t entries = 256);
 
-// NearestPaletteIndex against one palette for many colours: the palette is halved and sorted
-// once, a search looks only at the entries that can still be nearer than the best so far, and
-// each halved colour (2^21 of them) is searched at most once, its answer kept in a table filled
-// on demand. One matcher serves every picture mapped into its palette.
+// NearestPaletteIndex against one palette for many colours: the palette is halved once, a search
+// looks only at the entries that can be nearest anywhere in the colour's cell of the colour cube,
+// and each halved colour (2^21 of them) is searched at most once, its answer kept in a table
+// filled on demand. One matcher serves every picture mapped into its palette.
 //
 // Only the first `candidates` entries take part (all 256 by default): the others never win, as if
 // they were farther than 32,768, so the answer is still 255 when no candidate is near enough. A
@@ -35,23 +36,31 @@ public:
     std::uint8_t Nearest(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
 private:
-    std::uint8_t Search(std::uint32_t halvedKey) const;
-
-    // A candidate, halved, with its index; `sortKey` is its component of the sorting channel.
-    struct Candidate {
-        std::int32_t sortKey;
-        std::int32_t red;
-        std::int32_t green;
-        std::int32_t blue;
-        std::uint32_t index;
+    // The candidates that can be nearest to some colour of one cell of the halved colour cube
+    // (16 values a side, 8 x 8 x 8 cells), in the palette's order, as 16-bit lanes in blocks of
+    // 16; the padding lanes are `excluded` and never win. Made when a colour of the cell is
+    // first searched.
+    // Sixteen 16-bit lanes, computed side by side.
+    using Lanes16 = std::uint16_t __attribute__((vector_size(32)));
+    struct Block {
+        Lanes16 red;
+        Lanes16 green;
+        Lanes16 blue;
+        Lanes16 index;
+        Lanes16 excluded;
     };
-    // The candidates by the component of the channel in which they spread most, then by index.
-    std::array<Candidate, 256> sorted_{};
+    struct Cell {
+        bool made = false;
+        std::vector<Block> blocks;
+    };
+
+    const Cell& CellOf(std::uint32_t halvedKey);
+    static std::uint8_t Search(const Cell& cell, std::uint32_t halvedKey);
+
+    // The halved candidates.
+    std::array<std::array<std::int32_t, 3>, 256> halved_{};
     std::size_t count_ = 0;
-    // 0 red, 1 green, 2 blue: the sorting channel.
-    int channel_ = 0;
-    // For each halved value v (and 128), the first sorted candidate whose component is v or more.
-    std::array<std::uint16_t, 129> firstAtLeast_{};
+    std::array<Cell, 512> cells_{};
     // The answer for each halved colour, valid where its bit in `known_` is set. Zeroed memory
     // from the system, taken on the first call: a mapping of a few colours touches few of its
     // pages (2 MB and 256 kB in all).
