@@ -2,16 +2,12 @@
 #include "picture/ColorMatch.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <limits>
-#include <new>
 
 namespace quorvel {
 
 namespace {
 
-// 7 bits for each halved component.
-constexpr std::size_t HalvedColorCount = std::size_t{1} << 21;
 // The side of a cell of the halved colour cube, and the lanes of a search.
 constexpr std::int32_t CellSide = 16;
 constexpr std::size_t Lanes = 16;
@@ -26,14 +22,6 @@ std::uint16_t SquaredDifference(std::uint8_t a, std::uint8_t b) {
 std::uint32_t HalvedKey(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return std::uint32_t{red} >> 1 << 14 | std::uint32_t{green} >> 1 << 7 |
            std::uint32_t{blue} >> 1;
-}
-
-template <typename T> T* ZeroedArray(std::size_t count) {
-    void* memory = std::calloc(count, sizeof(T));
-    if (memory == nullptr) {
-        throw std::bad_alloc();
-    }
-    return static_cast<T*>(memory);
 }
 
 } // namespace
@@ -58,10 +46,6 @@ std::uint8_t NearestPaletteIndex(std::uint8_t red, std::uint8_t green, std::uint
     return answer;
 }
 
-void PaletteMatcher::FreeMemory::operator()(void* memory) const {
-    std::free(memory);
-}
-
 PaletteMatcher::PaletteMatcher(const ColorTable& palette, std::size_t candidates)
     : count_(std::min(candidates, palette.size())) {
     for (std::size_t j = 0; j < count_; ++j) {
@@ -72,14 +56,10 @@ PaletteMatcher::PaletteMatcher(const ColorTable& palette, std::size_t candidates
 // A candidate is kept for a cell when its least distance to the cell is at most the smallest of
 // the candidates' greatest distances: any other is farther than that one from every colour of the
 // cell. Kept at equality, since an equal distance of a lower entry wins.
-const PaletteMatcher::Cell& PaletteMatcher::CellOf(std::uint32_t halvedKey) {
+void PaletteMatcher::MakeCell(Cell& cell, std::uint32_t halvedKey) const {
     const std::array<std::int32_t, 3> cellOf = {std::int32_t(halvedKey >> 18),
                                                 std::int32_t(halvedKey >> 11 & 7),
                                                 std::int32_t(halvedKey >> 4 & 7)};
-    Cell& cell = cells_[std::size_t(cellOf[0] << 6 | cellOf[1] << 3 | cellOf[2])];
-    if (cell.made) {
-        return cell;
-    }
     std::array<std::int32_t, 256> least{};
     std::int32_t bound = std::numeric_limits<std::int32_t>::max();
     for (std::size_t j = 0; j < count_; ++j) {
@@ -114,8 +94,7 @@ const PaletteMatcher::Cell& PaletteMatcher::CellOf(std::uint32_t halvedKey) {
         block.index[k] = static_cast<std::uint16_t>(j);
         block.excluded[k] = 0;
     }
-    cell.made = true;
-    return cell;
+    cell.answers = std::make_unique<CellAnswers>();
 }
 
 // The cell's candidates are taken 16 at a time. Each lane keeps its smallest distance and the
@@ -150,18 +129,21 @@ PaletteMatcher::Search(const Cell& cell, std::uint32_t halvedKey) {
 }
 
 std::uint8_t PaletteMatcher::Nearest(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    if (!answers_) {
-        answers_.reset(ZeroedArray<std::uint8_t>(HalvedColorCount));
-        known_.reset(ZeroedArray<std::uint64_t>(HalvedColorCount / 64));
-    }
     const std::uint32_t key = HalvedKey(red, green, blue);
-    std::uint64_t& word = known_[key / 64];
-    const std::uint64_t bit = std::uint64_t{1} << (key % 64);
+    // The top 3 bits of each halved component choose the cell.
+    Cell& cell = cells_[(key >> 18) << 6 | (key >> 11 & 7) << 3 | (key >> 4 & 7)];
+    if (!cell.answers) {
+        MakeCell(cell, key);
+    }
+    // The colour's place in its cell: the low 4 bits of each halved component.
+    const std::uint32_t at = (key >> 14 & 0xF) << 8 | (key >> 7 & 0xF) << 4 | (key & 0xF);
+    std::uint64_t& word = cell.answers->known[at / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (at % 64);
     if ((word & bit) == 0) {
-        answers_[key] = Search(CellOf(key), key);
+        cell.answers->answer[at] = Search(cell, key);
         word |= bit;
     }
-    return answers_[key];
+    return cell.answers->answer[at];
 }
 
 } // namespace quorvel
