@@ -25,15 +25,21 @@ std::vector<Value> SampleStretched(const RgbPicture& picture, const PixelRect& s
     std::vector<Value> values;
     values.reserve(static_cast<std::size_t>(std::max(width, 0)) *
                    static_cast<std::size_t>(std::max(height, 0)));
+    // The source column of each new column, the same in every row: -1 outside the picture.
+    std::vector<std::int32_t> columns;
+    columns.reserve(static_cast<std::size_t>(std::max(width, 0)));
+    for (std::int32_t x = 0; x < width; ++x) {
+        const std::int64_t sx = NearestSource(source.Left, source.Right - source.Left, x, width);
+        columns.push_back(sx >= 0 && sx < picture.Width ? static_cast<std::int32_t>(sx) : -1);
+    }
     for (std::int32_t y = 0; y < height; ++y) {
         const std::int64_t sy = NearestSource(source.Top, source.Bottom - source.Top, y, height);
-        for (std::int32_t x = 0; x < width; ++x) {
-            const std::int64_t sx =
-                NearestSource(source.Left, source.Right - source.Left, x, width);
-            const bool inside = sx >= 0 && sy >= 0 && sx < picture.Width && sy < picture.Height;
-            values.push_back(inside
-                                 ? at(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy))
-                                 : outside);
+        if (sy < 0 || sy >= picture.Height) {
+            values.insert(values.end(), columns.size(), outside);
+            continue;
+        }
+        for (const std::int32_t sx : columns) {
+            values.push_back(sx >= 0 ? at(sx, static_cast<std::int32_t>(sy)) : outside);
         }
     }
     return values;
