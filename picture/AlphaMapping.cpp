@@ -25,9 +25,9 @@ std::uint8_t AlphaPixelIndex(const RgbQuad& pixel, const ColorTable& palette) {
         NearestPaletteIndex(pixel.red, pixel.green, pixel.blue, palette, OpaqueEntries));
 }
 
-Dib AlphaMappedDib(const RgbPicture& picture, const ColorTable& palette) {
-    // The same answers as AlphaPixelIndex, each halved colour searched once.
-    PaletteMatcher opaque(palette, OpaqueEntries);
+Dib AlphaMappedDib(const RgbPicture& picture, PaletteMapping& mapping) {
+    // The same answers as AlphaPixelIndex.
+    PaletteMatcher& opaque = mapping.Opaque();
     std::vector<std::uint8_t> indices;
     indices.reserve(picture.Pixels.size());
     for (const RgbQuad& pixel : picture.Pixels) {
@@ -35,7 +35,7 @@ Dib AlphaMappedDib(const RgbPicture& picture, const ColorTable& palette) {
                               ? TransparentIndex
                               : OpaqueIndex(opaque.Nearest(pixel.red, pixel.green, pixel.blue)));
     }
-    return IndexedDib(picture.Width, picture.Height, indices, palette);
+    return IndexedDib(picture.Width, picture.Height, indices, mapping.Colors());
 }
 
 bool HasPaletteOf(const RgbPicture& picture, const ColorTable& palette) {

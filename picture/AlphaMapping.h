@@ -6,6 +6,7 @@
 #include "formats/bmp/Dib.h"
 #include "formats/bmp/RgbPicture.h"
 #include "formats/pig/TextureBody.h"
+#include "picture/PaletteMapping.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,7 +23,7 @@ inline constexpr std::size_t OpaqueEntries = SeeThroughIndex;
 std::uint8_t AlphaPixelIndex(const RgbQuad& pixel, const ColorTable& palette);
 
 // The game-palette DIB of a picture with alpha, pixel by pixel by AlphaPixelIndex.
-Dib AlphaMappedDib(const RgbPicture& picture, const ColorTable& palette);
+Dib AlphaMappedDib(const RgbPicture& picture, PaletteMapping& mapping);
 
 // True for a palette picture whose every palette entry is the game palette's entry of the same
 // index: its indices need no mapping.

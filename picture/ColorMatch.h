@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace quorvel {
 
@@ -19,9 +20,11 @@ namespace quorvel {
 std::uint8_t NearestPaletteIndex(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                  const ColorTable& palette, std::size_t entries = 256);
 
-// NearestPaletteIndex against one palette for many colours: the palette is halved once, the 256
-// distances are computed side by side, and each halved colour (2^21 of them) is searched at most
-// once, its answer kept in a table filled on demand.
+// NearestPaletteIndex against one palette for many colours: the palette is halved once, a search
+// looks only at the entries that can be nearest anywhere in the colour's cell of the colour cube,
+// and each halved colour (2^21 of them) is searched at most once, its answer kept with its cell.
+// Only the cells a picture's colours fall in are made (4.6 kB each, 512 in all), so one matcher
+// costs a single picture little and serves every picture mapped into its palette.
 //
 // Only the first `candidates` entries take part (all 256 by default): the others never win, as if
 // they were farther than 32,768, so the answer is still 255 when no candidate is near enough. A
@@ -34,22 +37,35 @@ public:
     std::uint8_t Nearest(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
 private:
-    std::uint8_t Search(std::uint32_t halvedKey) const;
-
-    // The halved components as 16-bit lanes; an entry that does not take part has its distance
-    // forced to the top by `excluded_`.
-    alignas(32) std::array<std::int16_t, 256> red_{};
-    alignas(32) std::array<std::int16_t, 256> green_{};
-    alignas(32) std::array<std::int16_t, 256> blue_{};
-    alignas(32) std::array<std::uint16_t, 256> excluded_{};
-    // The answer for each halved colour, valid where its bit in `known_` is set. Zeroed memory
-    // from the system, taken on the first call: a mapping of a few colours touches few of its
-    // pages (2 MB and 256 kB in all).
-    struct FreeMemory {
-        void operator()(void* memory) const;
+    // Sixteen 16-bit lanes, computed side by side.
+    using Lanes16 = std::uint16_t __attribute__((vector_size(32)));
+    struct Block {
+        Lanes16 red;
+        Lanes16 green;
+        Lanes16 blue;
+        Lanes16 index;
+        Lanes16 excluded;
     };
-    std::unique_ptr<std::uint8_t[], FreeMemory> answers_;
-    std::unique_ptr<std::uint64_t[], FreeMemory> known_;
+    // The answers of a cell's 4,096 halved colours, each valid where its bit in `known` is set.
+    struct CellAnswers {
+        std::array<std::uint8_t, 4096> answer;
+        std::array<std::uint64_t, 64> known;
+    };
+    // The candidates that can be nearest to some colour of one cell of the halved colour cube
+    // (16 values a side, 8 x 8 x 8 cells), in the palette's order, in blocks of 16 lanes; the
+    // padding lanes are `excluded` and never win. Made when a colour of the cell is first
+    // searched.
+    struct Cell {
+        std::vector<Block> blocks;
+        std::unique_ptr<CellAnswers> answers; // set once the cell is made
+    };
+    void MakeCell(Cell& cell, std::uint32_t halvedKey) const;
+    static std::uint8_t Search(const Cell& cell, std::uint32_t halvedKey);
+
+    // The halved candidates.
+    std::array<std::array<std::int32_t, 3>, 256> halved_{};
+    std::size_t count_ = 0;
+    std::array<Cell, 512> cells_{};
 };
 
 } // namespace quorvel

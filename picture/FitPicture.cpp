@@ -2,7 +2,6 @@
 #include "picture/FitPicture.h"
 
 #include "picture/AlphaMapping.h"
-#include "picture/ColorMatch.h"
 #include "picture/PastEdge.h"
 
 #include <algorithm>
@@ -26,29 +25,35 @@ std::vector<Value> SampleStretched(const RgbPicture& picture, const PixelRect& s
     std::vector<Value> values;
     values.reserve(static_cast<std::size_t>(std::max(width, 0)) *
                    static_cast<std::size_t>(std::max(height, 0)));
+    // The source column of each new column, the same in every row: -1 outside the picture.
+    std::vector<std::int32_t> columns;
+    columns.reserve(static_cast<std::size_t>(std::max(width, 0)));
+    for (std::int32_t x = 0; x < width; ++x) {
+        const std::int64_t sx = NearestSource(source.Left, source.Right - source.Left, x, width);
+        columns.push_back(sx >= 0 && sx < picture.Width ? static_cast<std::int32_t>(sx) : -1);
+    }
     for (std::int32_t y = 0; y < height; ++y) {
         const std::int64_t sy = NearestSource(source.Top, source.Bottom - source.Top, y, height);
-        for (std::int32_t x = 0; x < width; ++x) {
-            const std::int64_t sx =
-                NearestSource(source.Left, source.Right - source.Left, x, width);
-            const bool inside = sx >= 0 && sy >= 0 && sx < picture.Width && sy < picture.Height;
-            values.push_back(inside
-                                 ? at(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy))
-                                 : outside);
+        if (sy < 0 || sy >= picture.Height) {
+            values.insert(values.end(), columns.size(), outside);
+            continue;
+        }
+        for (const std::int32_t sx : columns) {
+            values.push_back(sx >= 0 ? at(sx, static_cast<std::int32_t>(sy)) : outside);
         }
     }
     return values;
 }
 
 // Each pixel the nearest of all 256 entries: the rule of a 24-bit BMP file's conversion.
-Dib NearestColourDib(const RgbPicture& picture, const ColorTable& palette) {
-    PaletteMatcher matcher(palette);
+Dib NearestColourDib(const RgbPicture& picture, PaletteMapping& mapping) {
+    PaletteMatcher& matcher = mapping.All();
     std::vector<std::uint8_t> indices;
     indices.reserve(picture.Pixels.size());
     for (const RgbQuad& pixel : picture.Pixels) {
         indices.push_back(matcher.Nearest(pixel.red, pixel.green, pixel.blue));
     }
-    return IndexedDib(picture.Width, picture.Height, indices, palette);
+    return IndexedDib(picture.Width, picture.Height, indices, mapping.Colors());
 }
 
 } // namespace
@@ -108,7 +113,8 @@ RgbPicture FitPicture(const RgbPicture& picture, const FitChoice& choice) {
 }
 
 FittedImport FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,
-                                const ColorTable& palette) {
+                                PaletteMapping& mapping) {
+    const ColorTable& palette = mapping.Colors();
     FittedImport fitted;
     fitted.Choice = ClampFitChoice(choice);
     fitted.Picture = FitPicture(picture, fitted.Choice);
@@ -118,9 +124,9 @@ FittedImport FitImportedPicture(const RgbPicture& picture, const FitChoice& choi
         fitted.Stored = IndexedDib(fitted.Choice.Width, fitted.Choice.Height,
                                    FitIndices(picture, fitted.Choice, TransparentIndex), palette);
     } else if (picture.HasAlpha) {
-        fitted.Stored = AlphaMappedDib(fitted.Picture, palette);
+        fitted.Stored = AlphaMappedDib(fitted.Picture, mapping);
     } else {
-        fitted.Stored = NearestColourDib(fitted.Picture, palette);
+        fitted.Stored = NearestColourDib(fitted.Picture, mapping);
     }
     // Past the edge there is no picture: those pixels are the transparent index by definition,
     // never the nearest colour to the white the fit puts there (which may be any entry, and is
@@ -133,6 +139,12 @@ FittedImport FitImportedPicture(const RgbPicture& picture, const FitChoice& choi
         }
     }
     return fitted;
+}
+
+FittedImport FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,
+                                const ColorTable& palette) {
+    PaletteMapping mapping(palette);
+    return FitImportedPicture(picture, choice, mapping);
 }
 
 } // namespace quorvel

@@ -5,6 +5,7 @@
 
 #include "formats/bmp/Dib.h"
 #include "formats/bmp/RgbPicture.h"
+#include "picture/PaletteMapping.h"
 
 #include <cstdint>
 #include <limits>
@@ -72,10 +73,15 @@ struct FittedImport {
     Dib Stored;                      // ready for EncodeTextureBody
 };
 
-// The fit of `picture` by `choice` in the game palette. A palette picture whose palette is the
-// game palette keeps its indices; a picture with alpha is mapped by AlphaMappedDib; any other
-// pixel by pixel to the nearest of all 256 entries (NearestPaletteIndex). Pixels past the
-// picture's edge are the transparent index (255).
+// The fit of `picture` by `choice` in the game palette of `mapping`. A palette picture whose
+// palette is the game palette keeps its indices; a picture with alpha is mapped by
+// AlphaMappedDib; any other pixel by pixel to the nearest of all 256 entries
+// (NearestPaletteIndex). Pixels past the picture's edge are the transparent index (255).
+FittedImport FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,
+                                PaletteMapping& mapping);
+
+// The same for one picture alone, its mapping made for it: a caller that maps several pictures
+// into one palette keeps one PaletteMapping for all of them.
 FittedImport FitImportedPicture(const RgbPicture& picture, const FitChoice& choice,
                                 const ColorTable& palette);
 

@@ -74,14 +74,15 @@ void ReplaceBitmap(ResourceSet& set, const EntryPos& pos, const std::string& pat
     }
     const FitChoice choice = ChoiceFor(texture, fit);
     CheckStorable(set, pos, choice);
-    const ColorTable& colors = data.Colors();
+    // One mapping for the command: every picture it replaces shares the colour answers.
+    PaletteMapping& mapping = MappingOf(data.CurrentPalette());
     const Parsed<Dib> fitted = OnFile(path, [&]() -> Parsed<Dib> {
         const std::vector<std::uint8_t> file = ReadImportFile(path);
         const Parsed<RgbPicture> picture = ReadImportPicture(file);
         if (const InputFault* fault = picture.Fault()) {
             return *fault;
         }
-        return FitImportedPicture(*picture, choice, colors).Stored;
+        return FitImportedPicture(*picture, choice, mapping).Stored;
     });
     if (const InputFault* fault = fitted.Fault()) {
         Refuse(path, *fault, ShortBitmapFileText);

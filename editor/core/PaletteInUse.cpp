@@ -15,7 +15,14 @@ std::string WhereIn(const PaletteSource& source, const std::string& path) {
 } // namespace
 
 PaletteInUse MakePaletteInUse(const Palette& bytes, PaletteSource source) {
-    return {bytes, GameColorTableOf(bytes), std::move(source)};
+    return {bytes, GameColorTableOf(bytes), std::move(source), nullptr};
+}
+
+PaletteMapping& MappingOf(const PaletteInUse& palette) {
+    if (!palette.Mapping) {
+        palette.Mapping = std::make_shared<PaletteMapping>(palette.Colors);
+    }
+    return *palette.Mapping;
 }
 
 PaletteInUse DataFilePalette(const ProgramData& data, const std::string& dataFile) {

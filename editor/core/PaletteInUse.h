@@ -7,7 +7,9 @@
 
 #include "editor/core/ProgramData.h"
 #include "formats/palette/Palette.h"
+#include "picture/PaletteMapping.h"
 
+#include <memory>
 #include <string>
 
 namespace quorvel {
@@ -31,7 +33,13 @@ struct PaletteInUse {
     Palette Bytes{};     // 6-bit values, as read
     ColorTable Colors{}; // GameColorTableOf(Bytes): the colour table of every picture
     PaletteSource Source;
+    // The mapping into Colors, made by MappingOf for the first picture imported and kept for
+    // every later one; copies of this value share it.
+    mutable std::shared_ptr<PaletteMapping> Mapping{};
 };
+
+// The mapping every picture imported in this palette goes through.
+PaletteMapping& MappingOf(const PaletteInUse& palette);
 
 PaletteInUse MakePaletteInUse(const Palette& bytes, PaletteSource source);
 

@@ -97,12 +97,17 @@ std::vector<RgbQuad> ReadTable(ByteReader& in, const Header& h) {
 class Canvas {
 public:
     Canvas(std::int32_t width, std::int32_t height, bool topDown, bool alpha,
-           std::span<const RgbQuad> colors)
+           std::span<const RgbQuad> colors, bool keepsIndices)
         : topDown_(topDown), colors_(colors) {
         picture_.Width = width;
         picture_.Height = height;
         picture_.HasAlpha = alpha;
-        picture_.Pixels.assign(std::size_t(width) * std::size_t(height), IndexColor(0));
+        const std::size_t count = std::size_t(width) * std::size_t(height);
+        picture_.Pixels.assign(count, IndexColor(0));
+        if (keepsIndices) {
+            picture_.Palette.assign(colors.begin(), colors.end());
+            picture_.Indices.assign(count, 0);
+        }
     }
 
     bool Inside(std::int64_t x, std::int64_t fileRow) const {
@@ -110,11 +115,21 @@ public:
     }
 
     void Set(std::int64_t x, std::int64_t fileRow, const RgbQuad& color) {
+        if (Inside(x, fileRow)) {
+            picture_.Pixels[At(x, fileRow)] = color;
+        }
+    }
+
+    // A pixel of a palette file: its colour, and its index where the picture keeps them.
+    void SetIndex(std::int64_t x, std::int64_t fileRow, std::uint32_t index) {
         if (!Inside(x, fileRow)) {
             return;
         }
-        const std::int64_t y = topDown_ ? fileRow : picture_.Height - 1 - fileRow;
-        picture_.Pixels[std::size_t(y) * std::size_t(picture_.Width) + std::size_t(x)] = color;
+        const std::size_t at = At(x, fileRow);
+        picture_.Pixels[at] = IndexColor(index);
+        if (!picture_.Indices.empty()) {
+            picture_.Indices[at] = static_cast<std::uint8_t>(index);
+        }
     }
 
     // A colour index beyond the table is black, as a picture viewer shows it.
@@ -125,6 +140,11 @@ public:
     RgbPicture Release() { return std::move(picture_); }
 
 private:
+    std::size_t At(std::int64_t x, std::int64_t fileRow) const {
+        const std::int64_t y = topDown_ ? fileRow : picture_.Height - 1 - fileRow;
+        return std::size_t(y) * std::size_t(picture_.Width) + std::size_t(x);
+    }
+
     RgbPicture picture_;
     bool topDown_;
     std::span<const RgbQuad> colors_;
@@ -138,9 +158,7 @@ void DecodeRows(ByteReader& in, const Header& h, Canvas& canvas) {
         for (std::int64_t x = 0; x < h.width; ++x) {
             const auto at = static_cast<std::size_t>(x);
             if (h.bits <= 8) {
-                canvas.Set(
-                    x, row,
-                    canvas.IndexColor(RowColorIndex(bytes, h.bits, static_cast<std::int32_t>(x))));
+                canvas.SetIndex(x, row, RowColorIndex(bytes, h.bits, static_cast<std::int32_t>(x)));
                 continue;
             }
             std::uint32_t pixel = 0;
@@ -168,7 +186,7 @@ void DecodeRle(ByteReader& in, const Header& h, Canvas& canvas) {
         if (count > 0) {
             for (std::uint32_t i = 0; i < count; ++i, ++x) {
                 const std::uint32_t index = !four ? value : i % 2 == 0 ? value >> 4 : value & 0xF;
-                canvas.Set(x, row, canvas.IndexColor(index));
+                canvas.SetIndex(x, row, index);
             }
             continue;
         }
@@ -186,7 +204,7 @@ void DecodeRle(ByteReader& in, const Header& h, Canvas& canvas) {
             for (std::uint32_t i = 0; i < value; ++i, ++x) {
                 const std::uint8_t byte = literal[four ? i / 2 : i];
                 const std::uint32_t index = !four ? byte : i % 2 == 0 ? byte >> 4 : byte & 0xF;
-                canvas.Set(x, row, canvas.IndexColor(index));
+                canvas.SetIndex(x, row, index);
             }
             in.Skip(bytes % 2);
         }
@@ -228,7 +246,7 @@ Parsed<RgbPicture> DecodeBmpPicture(std::span<const std::uint8_t> file) {
     }
     const bool alpha = h.alpha.mask != 0 && h.bits > 8;
     Canvas canvas(static_cast<std::int32_t>(h.width), static_cast<std::int32_t>(rows), h.height < 0,
-                  alpha, colors);
+                  alpha, colors, CarriesIndices(h.bits, colors.size()));
     if (rle) {
         DecodeRle(in, h, canvas);
     } else {

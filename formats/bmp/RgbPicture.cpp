@@ -6,6 +6,9 @@
 #include "formats/bmp/BmpReader.h"
 #include "formats/bmp/Dib.h"
 
+#include <algorithm>
+#include <array>
+
 namespace quorvel {
 
 namespace {
@@ -24,6 +27,10 @@ bool IsClassicBmp(std::span<const std::uint8_t> file) {
 
 } // namespace
 
+bool CarriesIndices(std::uint16_t bits, std::size_t tableEntries) {
+    return bits == 8 && tableEntries == 256;
+}
+
 Parsed<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file) {
     if (!IsClassicBmp(file)) {
         return DecodeBmpPicture(file);
@@ -37,21 +44,42 @@ Parsed<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file) {
     RgbPicture picture;
     picture.Width = rows.Width();
     picture.Height = rows.Height();
-    picture.Pixels.reserve(static_cast<std::size_t>(picture.Width) *
-                           static_cast<std::size_t>(picture.Height));
+    const auto width = static_cast<std::size_t>(picture.Width);
+    const std::size_t count = width * static_cast<std::size_t>(picture.Height);
+    picture.Pixels.resize(count);
+    const bool keepsIndices = CarriesIndices(rows.BitCount(), colors.size());
+    // The colour of every index, its reserved byte 0: an index beyond the table is black.
+    std::array<RgbQuad, 256> table{};
+    std::copy_n(colors.begin(), std::min(colors.size(), table.size()), table.begin());
+    for (RgbQuad& entry : table) {
+        entry.reserved = 0;
+    }
+    if (keepsIndices) {
+        picture.Palette.assign(table.begin(), table.end());
+        picture.Indices.resize(count);
+    }
     for (std::int32_t y = 0; y < rows.Height(); ++y) {
         const std::span<const std::uint8_t> row = rows.Row(y);
-        for (std::int32_t x = 0; x < rows.Width(); ++x) {
-            if (rows.BitCount() == 24) {
-                picture.Pixels.push_back(RowColor24(row, x));
-                continue;
+        RgbQuad* const out = picture.Pixels.data() + static_cast<std::size_t>(y) * width;
+        if (rows.BitCount() == 24) {
+            for (std::int32_t x = 0; x < rows.Width(); ++x) {
+                out[x] = RowColor24(row, x);
+                out[x].reserved = 0;
             }
-            const std::uint8_t index = RowColorIndex(row, rows.BitCount(), x);
-            picture.Pixels.push_back(index < colors.size() ? colors[index] : RgbQuad{});
+        } else if (rows.BitCount() == 8) {
+            for (std::size_t x = 0; x < width; ++x) {
+                out[x] = table[row[x]];
+            }
+            if (keepsIndices) {
+                std::copy_n(row.begin(), width,
+                            picture.Indices.begin() + static_cast<std::ptrdiff_t>(y) *
+                                                          static_cast<std::ptrdiff_t>(width));
+            }
+        } else {
+            for (std::int32_t x = 0; x < rows.Width(); ++x) {
+                out[x] = table[RowColorIndex(row, rows.BitCount(), x)];
+            }
         }
-    }
-    for (RgbQuad& pixel : picture.Pixels) {
-        pixel.reserved = 0;
     }
     return picture;
 }

@@ -28,11 +28,19 @@ struct RgbPicture {
     }
 };
 
+// True for the BMP files that keep their colour table and indices in the picture: 8 bits a
+// pixel and all 256 entries, as every bitmap is exported. Such a file whose table is the game
+// palette is imported index for index, so that two entries of the same colour never swap.
+// Smaller tables and fewer bits are taken by their colours alone.
+bool CarriesIndices(std::uint16_t bits, std::size_t tableEntries);
+
 // Reads a BMP file that passed IsWindowsBMP the way a picture viewer does: the colours-used
 // field and the pixel offset are honoured, either row order is read, a colour index beyond the
-// colour table is black. Files beyond the uncompressed 1/4/8/24-bit ones with a 40-byte header
-// are read by DecodeBmpPicture. A file that cannot be read gives the fault of BmpRows::Open or
-// DecodeBmpPicture; one that ends before its rows throws DataError "Read beyond end of file".
+// colour table is black. A file that CarriesIndices has its table as Palette (the reserved
+// bytes 0) and its indices as Indices. Files beyond the uncompressed 1/4/8/24-bit ones with a
+// 40-byte header are read by DecodeBmpPicture. A file that cannot be read gives the fault of
+// BmpRows::Open or DecodeBmpPicture; one that ends before its rows throws DataError "Read beyond
+// end of file".
 Parsed<RgbPicture> ReadBmpPicture(std::span<const std::uint8_t> file);
 
 } // namespace quorvel

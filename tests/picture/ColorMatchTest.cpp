@@ -51,6 +51,28 @@ void ExpectSameAsPlainSearch(const ColorTable& matched, std::size_t candidates,
     EXPECT_EQ(mismatches, 0U);
 }
 
+// Pairs of entries alike after the halving, the second of each a low bit apart.
+ColorTable HalvedPairsPalette() {
+    ColorTable palette = RandomPalette(11);
+    for (std::size_t j = 1; j < palette.size(); j += 2) {
+        palette[j] = palette[j - 1];
+        palette[j].green ^= 1;
+    }
+    return palette;
+}
+
+// Every entry in one corner of the cube: the far cells keep many candidates at nearly equal
+// distances, and ties between them are decided by the entry.
+ColorTable CornerPalette() {
+    ColorTable palette{};
+    for (std::size_t j = 0; j < palette.size(); ++j) {
+        palette[j] =
+            RgbQuad{static_cast<std::uint8_t>(j % 4 * 8), static_cast<std::uint8_t>(j / 4 % 4 * 8),
+                    static_cast<std::uint8_t>(j / 16 * 2), 0};
+    }
+    return palette;
+}
+
 TEST(PaletteMatcher, SameAnswerAsThePlainSearchForEveryHalvedColour) {
     const std::pair<std::string, ColorTable> palettes[] = {
         {"distinct", testing::DistinctPalette()},
@@ -58,6 +80,8 @@ TEST(PaletteMatcher, SameAnswerAsThePlainSearchForEveryHalvedColour) {
         {"repeating", RepeatingPalette()},
         // Nothing nearer than 32,768 for the light colours: those stay 255.
         {"black", ColorTable{}},
+        {"halved pairs", HalvedPairsPalette()},
+        {"corner", CornerPalette()},
     };
     for (const auto& [name, palette] : palettes) {
         SCOPED_TRACE(name);

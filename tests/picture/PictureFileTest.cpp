@@ -246,5 +246,62 @@ TEST(BmpPicture, TodaysEditorsFilesDecode) {
     EXPECT_EQ(rle4.Pixels, (std::vector<RgbQuad>{Red, Green, Red, Blue, Red, Green}));
 }
 
+// A palette in which entry 200 repeats entry 10 and entry 201 differs from entry 11 only in bits
+// the halving drops: the colour search sends both to the lower entry.
+ColorTable RepeatedColours() {
+    ColorTable palette = DistinctPalette();
+    palette[200] = palette[10];
+    palette[201] = palette[11];
+    palette[201].red ^= 1;
+    return palette;
+}
+
+TEST(BmpPicture, ExportThenImportKeepsEveryIndexWhenTheTableIsTheGamePalette) {
+    const ColorTable palette = RepeatedColours();
+    const Dib dib = MakeDib(
+        16, 16,
+        [](std::int32_t x, std::int32_t y) { return static_cast<std::uint8_t>(y * 16 + x); },
+        palette);
+    const auto imported = [&palette](const std::vector<std::uint8_t>& file) {
+        const Parsed<RgbPicture> picture = ReadImportPicture(file);
+        EXPECT_TRUE(picture);
+        return FitImportedPicture(*picture, FitChoice{16, 16, true, 0, 0}, palette).Stored.Pixels;
+    };
+    const std::vector<std::uint8_t> bmp = PictureFileBytes("out.bmp", dib);
+    EXPECT_EQ(imported(bmp), dib.Pixels);
+
+    // The same file in a version 5 header, top-down: still the game palette's indices.
+    std::vector<std::uint8_t> rows;
+    for (std::int32_t y = 0; y < 16; ++y) {
+        for (std::int32_t x = 0; x < 16; ++x) {
+            rows.push_back(dib.PixelAt(x, y));
+        }
+    }
+    EXPECT_EQ(imported(Bmp(124, 16, -16, 8, 0, {}, {palette.begin(), palette.end()}, rows)),
+              dib.Pixels);
+
+    // One entry of another colour, or a shorter table: the file is taken by its colours, and the
+    // repeated colours go to their first entry.
+    Dib recoloured = dib;
+    recoloured.Colors[255].blue ^= 0x80;
+    std::vector<std::uint8_t> expected = dib.Pixels;
+    for (std::uint8_t& index : expected) {
+        const RgbQuad& colour = recoloured.Colors[index];
+        index = NearestPaletteIndex(colour.red, colour.green, colour.blue, palette);
+    }
+    EXPECT_EQ(expected[DIBPixelOffset(dib.Header, 8, 12)], 10); // was 200
+    EXPECT_EQ(expected[DIBPixelOffset(dib.Header, 9, 12)], 11); // was 201
+    EXPECT_EQ(imported(PictureFileBytes("out.bmp", recoloured)), expected);
+    std::vector<std::uint8_t> firstRows(rows.begin(), rows.begin() + 16 * 13);
+    const std::vector<std::uint8_t> shortTable =
+        Bmp(40, 16, -13, 8, 0, {}, {palette.begin(), palette.begin() + 250}, firstRows);
+    const Parsed<RgbPicture> picture = ReadImportPicture(shortTable);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->Indices.empty());
+    EXPECT_EQ(
+        FitImportedPicture(*picture, FitChoice{16, 13, true, 0, 0}, palette).Stored.PixelAt(8, 12),
+        10);
+}
+
 } // namespace
 } // namespace quorvel

@@ -96,15 +96,18 @@ std::vector<std::vector<std::uint8_t>> BitmapPixels(const std::string& pig) {
     return pixels;
 }
 
-// Every bitmap replaced from its own PNG keeps its pixels; the body is encoded anew, plain or
-// compressed, whichever is smaller, so the stored bytes may change their encoding only.
-void ExpectBodiesComeBack(const std::string& pig, const std::string& data, const TempDir& dir) {
+// Every bitmap replaced from its own exported file (a palette PNG or an 8-bit BMP) keeps its
+// pixels, index for index, even where two palette entries have the same colour; the body is
+// encoded anew, plain or compressed, whichever is smaller, so the stored bytes may change their
+// encoding only.
+void ExpectBodiesComeBack(const std::string& pig, const std::string& data, const TempDir& dir,
+                          const std::string& format) {
     const std::string out = dir.File("export");
-    const CliRun exported = RunCli({"--data", data, "export-all", "--format", "png", pig, out});
+    const CliRun exported = RunCli({"--data", data, "export-all", "--format", format, pig, out});
     ASSERT_EQ(exported.status, 0) << exported.err;
     std::vector<std::string> args = {"--data", data, "replace", pig};
     for (const ManifestRow& row : ManifestOf(out)) {
-        if (row.file.ends_with(".png")) {
+        if (row.file.ends_with("." + format)) {
             args.push_back("@" + std::to_string(row.index));
             args.push_back(out + "/" + row.file);
         }
@@ -123,13 +126,19 @@ void ExpectBodiesComeBack(const std::string& pig, const std::string& data, const
 }
 
 TEST(CliPngRoundTrip, EveryBitmapOfTheBuiltFileComesBackWithItsPixels) {
-    const CliWorkspace ws;
-    ExpectBodiesComeBack(ws.pig, ws.data, ws.dir);
+    for (const std::string format : {"png", "bmp"}) {
+        SCOPED_TRACE(format);
+        const CliWorkspace ws;
+        ExpectBodiesComeBack(ws.pig, ws.data, ws.dir, format);
+    }
 }
 
 TEST(CliPngRoundTrip, EveryBitmapOfTheSampleComesBackWithItsPixels) {
-    const TempDir dir;
-    ExpectBodiesComeBack(SamplePig, SampleData, dir);
+    for (const std::string format : {"png", "bmp"}) {
+        SCOPED_TRACE(format);
+        const TempDir dir;
+        ExpectBodiesComeBack(SamplePig, SampleData, dir, format);
+    }
 }
 
 } // namespace

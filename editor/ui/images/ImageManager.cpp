@@ -493,8 +493,7 @@ void ImageManager::BtnReplaceClick() {
             ShowBitmapFault(*setup_.dialogs, *fault);
             return;
         }
-        ImportDialog dialog(std::move(*picture), *texture, setup_.palette->Colors, *setup_.dialogs,
-                            this);
+        ImportDialog dialog(std::move(*picture), *texture, *setup_.palette, *setup_.dialogs, this);
         if (dialog.exec() != QDialog::Accepted) {
             return;
         }

@@ -123,9 +123,9 @@ void SpinEdit::fixup(QString& input) const {
 }
 
 ImportDialog::ImportDialog(RgbPicture importBitmap, const TTexture& replaceTarget,
-                           const ColorTable& palette, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), replaceTarget_(replaceTarget), palette_(palette), dialogs_(dialogs),
-      importBitmap_(std::move(importBitmap)) {
+                           const PaletteInUse& palette, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), replaceTarget_(replaceTarget), mapping_(MappingOf(palette)),
+      dialogs_(dialogs), importBitmap_(std::move(importBitmap)) {
     BuildControls();
     offScreenSize_->setText(SizeText(importBitmap_.Width, importBitmap_.Height));
     offScreenSize_->adjustSize();
@@ -321,7 +321,7 @@ PixelRect ImportDialog::PreviewRectValue() const {
 void ImportDialog::DrawPreview() {
     // Fitted and mapped here, once per change of the fields: the preview shows the stored pixels'
     // transparency, and OK takes the picture as it is.
-    fitted_ = FitImportedPicture(importBitmap_, Choice(), palette_);
+    fitted_ = FitImportedPicture(importBitmap_, Choice(), mapping_);
     preview_ = RgbPictureToImage(ImportPreview(fitted_));
     lblPastEdge_->setVisible(!fitted_.PastEdge.empty());
     importBmp_->setPixmap(QPixmap::fromImage(preview_));

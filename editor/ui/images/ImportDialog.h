@@ -9,6 +9,7 @@
 // transparent.
 
 #include "editor/core/Dialogs.h"
+#include "editor/core/PaletteInUse.h"
 #include "editor/core/ResourceSet.h"
 #include "formats/bmp/Dib.h"
 #include "formats/bmp/RgbPicture.h"
@@ -57,8 +58,8 @@ class ImportDialog : public QDialog {
 public:
     // Builds the dialog for the picture read from the chosen file and proposes the size of the
     // bitmap being replaced, stretched.
-    ImportDialog(RgbPicture importBitmap, const TTexture& replaceTarget, const ColorTable& palette,
-                 Dialogs& dialogs, QWidget* parent = nullptr);
+    ImportDialog(RgbPicture importBitmap, const TTexture& replaceTarget,
+                 const PaletteInUse& palette, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // Event handlers.
     void XSpinChange();
@@ -81,7 +82,8 @@ public:
 
 private:
     const TTexture& replaceTarget_;
-    const ColorTable& palette_;
+    // The session's mapping: the preview of each change of the fields maps through it.
+    PaletteMapping& mapping_;
     Dialogs& dialogs_;
     RgbPicture importBitmap_;
     // The picture of the fields' choice, fitted and in the game palette: drawn by DrawPreview,

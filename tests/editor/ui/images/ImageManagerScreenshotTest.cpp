@@ -145,7 +145,7 @@ private slots:
         // Large enough for offsets of four digits.
         testing::WriteFile(bmp, PaletteColourBmp(sample.palette.Colors, 1600, 1200));
         const TTexture& target = sample.resources.TextureList.at(0);
-        ImportDialog dialog(ImportPictureOf(bmp), target, sample.palette.Colors, sample.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, sample.palette, sample.dialogs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         SaveScreenshot(&dialog, QStringLiteral("imported-bitmap-dialog"));

@@ -120,8 +120,8 @@ struct DialogOnLargePicture {
     ManagerWorld world;
     std::string bmp = world.dir.File("large.bmp");
     TTexture target = Texture("pic", 0, 64, 32);
-    ImportDialog dialog{WrittenPicture(bmp, world.palette.Colors, 400, 300), target,
-                        world.palette.Colors, world.dialogs};
+    ImportDialog dialog{WrittenPicture(bmp, world.palette.Colors, 400, 300), target, world.palette,
+                        world.dialogs};
 };
 
 } // namespace
@@ -134,7 +134,7 @@ private slots:
         const std::string bmp = world.dir.File("wide.bmp");
         testing::WriteFile(bmp, PaletteColourBmp(world.palette.Colors, 30, 20));
         TTexture target = Texture("wide", FrameWide, 320, 255);
-        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette.Colors, world.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette, world.dialogs);
         auto* x = Child<QSpinBox>(&dialog, "xSpin");
         auto* y = Child<QSpinBox>(&dialog, "ySpin");
         auto* xOfs = Child<QSpinBox>(&dialog, "xOfsSpin");
@@ -168,7 +168,7 @@ private slots:
         const std::string bmp = world.dir.File("big.bmp");
         testing::WriteFile(bmp, PaletteColourBmp(world.palette.Colors, 640, 400));
         TTexture target = Texture("pic", 0, 64, 64);
-        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette.Colors, world.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette, world.dialogs);
         const auto picture = ReadBmpPicture(testing::ReadFile(bmp));
 
         // Stretched: the whole 640 x 400 picture shrunk into the centred 64 x 64.
@@ -395,8 +395,7 @@ private slots:
     void thePreviewsPartsAreNamedAfterWhatTheyAre() {
         ReplaceWorld world;
         const TTexture target = Texture("pic", 0, 64, 64);
-        ImportDialog dialog(ImportPictureOf(world.bmp), target, world.palette.Colors,
-                            world.dialogs);
+        ImportDialog dialog(ImportPictureOf(world.bmp), target, world.palette, world.dialogs);
         QCOMPARE(dialog.objectName(), QStringLiteral("ImportDialog"));
         auto* area = Child<QFrame>(&dialog, "previewArea");
         auto* frame = Child<QFrame>(area, "previewFrame");

@@ -309,7 +309,7 @@ private slots:
         const std::string bmp = world.dir.File("picture.bmp");
         testing::WriteFile(bmp, PaletteColourBmp(world.palette.Colors, 100, 90));
         const TTexture target = Texture("pic", 0, 64, 64);
-        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette.Colors, world.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette, world.dialogs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* sentence = Child<QLabel>(&dialog, "lblPastEdge");
@@ -360,7 +360,7 @@ private slots:
         const std::string bmp = world.dir.File("picture.bmp");
         testing::WriteFile(bmp, PaletteColourBmp(world.palette.Colors, 100, 90));
         const TTexture target = Texture("pic", 0, 64, 64);
-        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette.Colors, world.dialogs);
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette, world.dialogs);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* sentence = Child<QLabel>(&dialog, "lblPastEdge");
