@@ -5,6 +5,7 @@
 #include "common/FileFault.h"
 #include "common/IoError.h"
 #include "common/TextRoutines.h"
+#include "formats/hog/Hog.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,6 +28,52 @@ Parsed<std::vector<std::uint8_t>> ReadSourceFile(const std::string& path) {
                               " bytes) to hold the game's palette"};
         }
         return file.Read(static_cast<std::size_t>(size));
+    } catch (const FileFault& error) {
+        return InputFault{error.what()};
+    }
+}
+
+// More than any palette member holds (768 bytes, or 9,472 with the light tables behind them).
+constexpr std::uint32_t LargestPaletteMember = 64 << 10;
+
+// An archive beside the resource file may be a mission's or a data archive of hundreds of
+// megabytes, and every command looks at each of them: only the entries' headers are read, up to
+// the member palette.256. What comes back is a small archive of its own for the palette's
+// readers: the signature, that member's header and its data as far as the file holds it (so that
+// a member cut short is still told), or what the file has of the signature when it holds no such
+// member or is no archive.
+Parsed<std::vector<std::uint8_t>> ReadArchivePaletteMember(const std::string& path) {
+    try {
+        const BinaryFile file = BinaryFile::OpenRead(path);
+        const std::int64_t size = file.Size();
+        std::vector<std::uint8_t> found = file.ReadAt(
+            0,
+            static_cast<std::size_t>(std::min<std::int64_t>(size, formats::HogSignature.size())));
+        if (!std::equal(found.begin(), found.end(), formats::HogSignature.begin(),
+                        formats::HogSignature.end())) {
+            return found;
+        }
+        const auto headerSize = static_cast<std::int64_t>(formats::HogEntryHeaderSize);
+        for (std::int64_t at = std::ssize(formats::HogSignature); at + headerSize <= size;) {
+            std::array<std::uint8_t, formats::HogEntryHeaderSize> bytes{};
+            file.ReadAt(at, bytes);
+            formats::HogEntryHeader header = formats::HogEntryHeader::Decode(bytes);
+            const std::int64_t dataAt = at + headerSize;
+            if (SameTextWithoutCase(header.Name(), HogPaletteMember)) {
+                const std::int64_t held = std::min<std::int64_t>(header.size, size - dataAt);
+                if (held == header.size && header.size > LargestPaletteMember) {
+                    header.size = static_cast<std::uint32_t>(PaletteSize); // all the palette is
+                }
+                const std::vector<std::uint8_t> data = file.ReadAt(
+                    dataAt, static_cast<std::size_t>(std::min<std::int64_t>(held, header.size)));
+                const auto encoded = header.Encode();
+                found.insert(found.end(), encoded.begin(), encoded.end());
+                found.insert(found.end(), data.begin(), data.end());
+                return found;
+            }
+            at = dataAt + header.size;
+        }
+        return found;
     } catch (const FileFault& error) {
         return InputFault{error.what()};
     }
@@ -95,7 +142,7 @@ GamePaletteSearch FindGamePalette(const std::string& chosenFile, const std::stri
     const bool named =
         !archives.empty() && LowerText(NamePart(archives.front())) == GameArchiveName;
     for (const std::string& archive : archives) {
-        const Parsed<std::vector<std::uint8_t>> bytes = ReadSourceFile(archive);
+        const Parsed<std::vector<std::uint8_t>> bytes = ReadArchivePaletteMember(archive);
         if (const InputFault* fault = bytes.Fault()) {
             search.Faults.push_back({archive, fault->Text});
             continue;

@@ -4,9 +4,12 @@
 
 #include "editor/core/PaletteLookup.h"
 
+#include "formats/hog/Hog.h"
 #include "testkit/HogBuilder.h"
 #include "testkit/TempDir.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -141,6 +144,43 @@ TEST(PaletteLookup, ChosenThenTheGamesArchiveBesideTheFileWithEveryRefusalNamed)
             EXPECT_EQ(search.Found->Colors[9].red, 4 * c.value);
         }
     }
+}
+
+// Only the entries' headers of an archive beside the file are read: a palette behind a member of
+// 300 MB (a sparse file here) is found, and a palette member cut short by the end is still said.
+TEST(PaletteLookup, AnArchiveBesideTheFileIsWalkedByItsHeaders) {
+    const TempDir dir;
+    const std::string pig = dir.File("descent.pig");
+    WriteFile(pig, "not read here");
+    const std::uint32_t bigSize = 300u << 20;
+    formats::HogEntryHeader big;
+    big.PutNameZeroFilled("big.dat");
+    big.size = bigSize;
+    std::vector<std::uint8_t> start(formats::HogSignature.begin(), formats::HogSignature.end());
+    const auto header = big.Encode();
+    start.insert(start.end(), header.begin(), header.end());
+    WriteFile(dir.File("DESCENT.HOG"), start);
+    std::filesystem::resize_file(dir.File("DESCENT.HOG"), start.size() + bigSize);
+    const std::vector<std::uint8_t> game = GameHog(Filled(9));
+    {
+        std::ofstream out(dir.File("DESCENT.HOG"), std::ios::binary | std::ios::app);
+        out.write(reinterpret_cast<const char*>(game.data()) + 3,
+                  static_cast<std::streamsize>(game.size() - 3));
+    }
+    GamePaletteSearch search = FindGamePalette("", pig);
+    EXPECT_TRUE(search.Faults.empty());
+    ASSERT_TRUE(search.Found);
+    EXPECT_EQ(search.Found->Bytes, Filled(9));
+
+    std::filesystem::resize_file(dir.File("DESCENT.HOG"),
+                                 std::filesystem::file_size(dir.File("DESCENT.HOG")) - 68);
+    search = FindGamePalette("", pig);
+    EXPECT_FALSE(search.Found);
+    ASSERT_EQ(search.Faults.size(), 1u);
+    EXPECT_EQ(search.Faults[0].Line().substr(dir.File("").size()),
+              "DESCENT.HOG: member palette.256 is cut short: it has 768 bytes, the archive holds "
+              "721 of them");
+    std::filesystem::remove(dir.File("DESCENT.HOG"));
 }
 
 TEST(PaletteLookup, AFolderThatCannotBeListedIsSaid) {
