@@ -38,6 +38,12 @@ volatile sig_atomic_t heldDirectory = AT_FDCWD;
 const char* volatile heldWrittenName = nullptr;
 const char* volatile heldTargetName = nullptr;
 bool endingHandlersInstalled = false;
+// The report's held bytes (HoldOutputForEndingSignal).
+volatile sig_atomic_t outputFd = -1;
+const char* volatile outputBytes = nullptr;
+const volatile sig_atomic_t* volatile outputLength = nullptr;
+// What each ending signal did before these handlers took it, in the order of EndingSignals.
+struct sigaction previousActions[4] = {};
 
 void WriteHeldBytes() {
     const int fd = holdFd;
@@ -59,6 +65,15 @@ void WriteHeldBytes() {
     }
 }
 
+void WriteHeldOutput() {
+    const int fd = outputFd;
+    const char* bytes = outputBytes;
+    const volatile sig_atomic_t* length = outputLength;
+    if (fd >= 0 && bytes != nullptr && length != nullptr) {
+        WriteFully(fd, std::as_bytes(std::span(bytes, static_cast<std::size_t>(*length))));
+    }
+}
+
 void ShowTheCursor() {
     if (cursorHidden) {
         constexpr char show[] = "\x1b[?25h";
@@ -67,13 +82,30 @@ void ShowTheCursor() {
 }
 
 void RestoreAndEnd(int signalNumber) {
+    WriteHeldOutput();
     WriteHeldBytes();
     if (modesRemembered) {
         tcsetattr(modesFd, TCSANOW, &savedModes);
     }
     ShowTheCursor();
+    // The handler that was there before (the removal of temporary files) ends the program itself.
+    for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
+        const auto previous = previousActions[i].sa_handler;
+        if (EndingSignals[i] == signalNumber && previous != SIG_DFL && previous != SIG_IGN &&
+            (previousActions[i].sa_flags & SA_SIGINFO) == 0) {
+            previous(signalNumber);
+        }
+    }
     std::signal(signalNumber, SIG_DFL);
     std::raise(signalNumber);
+}
+
+void TakeEndingSignal(std::size_t index) {
+    struct sigaction action {};
+    action.sa_handler = RestoreAndEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(EndingSignals[index], &action, &previousActions[index]);
 }
 
 // Ctrl+Z: the shell gets its terminal back as it left it, and the program stops. The stop is
@@ -106,8 +138,10 @@ void InstallHandlers() {
     if (pipe2(continuedPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         continuedPipe[0] = continuedPipe[1] = -1;
     }
-    for (const int signalNumber : EndingSignals) {
-        std::signal(signalNumber, RestoreAndEnd);
+    if (!endingHandlersInstalled) {
+        for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
+            TakeEndingSignal(i);
+        }
     }
     endingHandlersInstalled = true;
     struct sigaction stop {};
@@ -125,12 +159,12 @@ void InstallEndingHandlers() {
         return;
     }
     endingHandlersInstalled = true;
-    for (const int signalNumber : EndingSignals) {
+    for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
         struct sigaction current {};
-        if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+        if (sigaction(EndingSignals[i], nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
             continue;
         }
-        std::signal(signalNumber, RestoreAndEnd);
+        TakeEndingSignal(i);
     }
 }
 
@@ -158,6 +192,21 @@ void RenameAfterHeldBytes(int directory, const char* written, const char* target
     heldDirectory = directory;
     heldWrittenName = written;
     heldTargetName = target;
+}
+
+void HoldOutputForEndingSignal(int fd, const char* bytes, const volatile sig_atomic_t* length) {
+    const BlockEndingSignals blocked;
+    outputBytes = bytes;
+    outputLength = length;
+    outputFd = fd;
+    InstallEndingHandlers();
+}
+
+void ReleaseOutputHold() {
+    const BlockEndingSignals blocked;
+    outputFd = -1;
+    outputBytes = nullptr;
+    outputLength = nullptr;
 }
 
 void ReleaseEndingSignalHold() {
