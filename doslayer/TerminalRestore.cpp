@@ -29,30 +29,52 @@ std::function<void()> redrawAfterContinue;
 
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// The bytes held for a file (HoldForEndingSignal).
-volatile sig_atomic_t holdFd = -1;
-const char* volatile heldBytes = nullptr;
-const volatile sig_atomic_t* volatile heldLength = nullptr;
+// Bytes held for an ending signal: where they go, where they are and how many there are.
+struct HeldBlock {
+    volatile sig_atomic_t fd = -1;
+    const char* volatile bytes = nullptr;
+    const volatile sig_atomic_t* volatile length = nullptr;
+};
+
+HeldBlock heldForFile;   // HoldForEndingSignal
+HeldBlock heldForOutput; // HoldOutputForEndingSignal
 // The file of the held bytes under its temporary name, and the name it takes once they are out.
 volatile sig_atomic_t heldDirectory = AT_FDCWD;
 const char* volatile heldWrittenName = nullptr;
 const char* volatile heldTargetName = nullptr;
 bool endingHandlersInstalled = false;
-// The report's held bytes (HoldOutputForEndingSignal).
-volatile sig_atomic_t outputFd = -1;
-const char* volatile outputBytes = nullptr;
-const volatile sig_atomic_t* volatile outputLength = nullptr;
 // What each ending signal did before these handlers took it, in the order of EndingSignals.
 struct sigaction previousActions[4] = {};
 
-void WriteHeldBytes() {
-    const int fd = holdFd;
-    const char* bytes = heldBytes;
-    const volatile sig_atomic_t* length = heldLength;
+// Writes the block's bytes; false when nothing is held.
+bool WriteOut(const HeldBlock& held) {
+    const int fd = held.fd;
+    const char* bytes = held.bytes;
+    const volatile sig_atomic_t* length = held.length;
     if (fd < 0 || bytes == nullptr || length == nullptr) {
-        return;
+        return false;
     }
     WriteFully(fd, std::as_bytes(std::span(bytes, static_cast<std::size_t>(*length))));
+    return true;
+}
+
+void Hold(HeldBlock& held, int fd, const char* bytes, const volatile sig_atomic_t* length) {
+    held.bytes = bytes;
+    held.length = length;
+    held.fd = fd;
+}
+
+void Release(HeldBlock& held) {
+    held.fd = -1;
+    held.bytes = nullptr;
+    held.length = nullptr;
+}
+
+void WriteHeldBytes() {
+    if (!WriteOut(heldForFile)) {
+        return;
+    }
+    const int fd = heldForFile.fd;
     // Room reserved past the end goes back with the cut at the end of the writes.
     const off_t end = lseek(fd, 0, SEEK_CUR);
     if (end >= 0) {
@@ -65,15 +87,6 @@ void WriteHeldBytes() {
     }
 }
 
-void WriteHeldOutput() {
-    const int fd = outputFd;
-    const char* bytes = outputBytes;
-    const volatile sig_atomic_t* length = outputLength;
-    if (fd >= 0 && bytes != nullptr && length != nullptr) {
-        WriteFully(fd, std::as_bytes(std::span(bytes, static_cast<std::size_t>(*length))));
-    }
-}
-
 void ShowTheCursor() {
     if (cursorHidden) {
         constexpr char show[] = "\x1b[?25h";
@@ -82,7 +95,7 @@ void ShowTheCursor() {
 }
 
 void RestoreAndEnd(int signalNumber) {
-    WriteHeldOutput();
+    WriteOut(heldForOutput);
     WriteHeldBytes();
     if (modesRemembered) {
         tcsetattr(modesFd, TCSANOW, &savedModes);
@@ -181,9 +194,7 @@ sigset_t EndingSignalSet() {
 
 void HoldForEndingSignal(int fd, const char* bytes, const volatile sig_atomic_t* length) {
     const BlockEndingSignals blocked;
-    heldBytes = bytes;
-    heldLength = length;
-    holdFd = fd;
+    Hold(heldForFile, fd, bytes, length);
     InstallEndingHandlers();
 }
 
@@ -196,26 +207,20 @@ void RenameAfterHeldBytes(int directory, const char* written, const char* target
 
 void HoldOutputForEndingSignal(int fd, const char* bytes, const volatile sig_atomic_t* length) {
     const BlockEndingSignals blocked;
-    outputBytes = bytes;
-    outputLength = length;
-    outputFd = fd;
+    Hold(heldForOutput, fd, bytes, length);
     InstallEndingHandlers();
 }
 
 void ReleaseOutputHold() {
     const BlockEndingSignals blocked;
-    outputFd = -1;
-    outputBytes = nullptr;
-    outputLength = nullptr;
+    Release(heldForOutput);
 }
 
 void ReleaseEndingSignalHold() {
     const BlockEndingSignals blocked;
     heldWrittenName = nullptr;
     heldTargetName = nullptr;
-    holdFd = -1;
-    heldBytes = nullptr;
-    heldLength = nullptr;
+    Release(heldForFile);
 }
 
 BlockEndingSignals::BlockEndingSignals() {
