@@ -8,6 +8,7 @@
 #include "editor/core/SavePIG.h"
 #include "formats/bmp/BmpExport.h"
 #include "formats/pig/TextureBody.h"
+#include "formats/png/Png.h"
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavImport.h"
 #include "picture/ColorMatch.h"
@@ -129,6 +130,21 @@ void BM_BmpExport(benchmark::State& state) {
     CountPixels(state, 320 * 200);
 }
 
+// A palette PNG of a texture, at the resource file's 64 x 64 and at 320 x 200.
+void BM_PngExport(benchmark::State& state) {
+    const auto side = static_cast<std::int32_t>(state.range(0));
+    const auto height = static_cast<std::int32_t>(state.range(1));
+    const Dib picture = TexturePicture(side, height, 3);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> file = DibPngBytes(picture);
+        bytes = file.size();
+        benchmark::DoNotOptimize(file.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    CountPixels(state, side * height);
+}
+
 // An 8-bit BMP file read and mapped as a replacement takes it.
 void BM_BmpImport8(benchmark::State& state) {
     const std::vector<std::uint8_t> file = DIBFileBytes(TexturePicture(320, 200, 3));
@@ -169,6 +185,7 @@ BENCHMARK(BM_MapAndEncodePhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplacePhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewPhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BmpExport);
+BENCHMARK(BM_PngExport)->Args({64, 64})->Args({320, 200});
 BENCHMARK(BM_BmpImport8);
 BENCHMARK(BM_WavExportImport);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);

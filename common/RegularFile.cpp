@@ -44,9 +44,6 @@ RegularFileOpen OpenRegularFile(int directory, const std::string& name, int flag
         result.errnoValue = errno;
     } else if (!Acceptable(result.info, links)) {
         result.refused = true;
-    } else if (const int status = fcntl(fd, F_GETFL);
-               status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-        result.errnoValue = errno;
     }
     if (result.refused || result.errnoValue != 0) {
         result.fd.Reset();

@@ -3,8 +3,8 @@
 // Opens a name that must be a regular file. Opening a FIFO can block for good, and opening a
 // device can act on the device, so a name that exists and is not a regular file is refused before
 // it is opened; the check is made again on what was opened, since the name may have been replaced
-// in between. The open itself never blocks, and the file is switched back to blocking I/O once it
-// is known to be a regular file.
+// in between. The open itself never blocks (O_NONBLOCK); the flag stays on the file, since it has
+// no effect on the reads and writes of a regular file, and clearing it took two calls an open.
 
 #include "common/UniqueFd.h"
 

@@ -209,6 +209,10 @@ void WriteText(ConsoleState& console, std::string_view text) {
     console.view->Flush();
 }
 
+void ShowBeforeKeyWait(ConsoleState& console) {
+    console.view->BeforeKeyWait();
+}
+
 void ConsoleFinish(ConsoleState& console) {
     console.view->Finish(console);
     console.view->Flush();

@@ -44,8 +44,10 @@ public:
     virtual void LineEnded(const ConsoleState& console, int row) = 0;
     virtual void CursorMoved(const ConsoleState& console) = 0;
     virtual void Bell() = 0;
-    // The end of one operation: pending output goes out.
+    // The end of one operation: pending output goes out, or is held where the view may hold it.
     virtual void Flush() = 0;
+    // The program is about to wait for a key: what the view holds back goes out now.
+    virtual void BeforeKeyWait() {}
     // The end of the program.
     virtual void Finish(const ConsoleState& console) = 0;
 };
@@ -100,6 +102,9 @@ void ClearScreen(ConsoleState& console);
 // last row, CR goes to column 0, every other byte is stored and moves the cursor right. Nothing
 // wraps: characters beyond the right edge are not shown.
 void WriteText(ConsoleState& console, std::string_view text);
+
+// Shows everything written so far, before the program waits for a key.
+void ShowBeforeKeyWait(ConsoleState& console);
 
 // Ends the console's output at the end of the program.
 void ConsoleFinish(ConsoleState& console);

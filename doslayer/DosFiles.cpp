@@ -240,24 +240,22 @@ DosHandle DosFiles::Keep(RegularFileOpen& file, bool writes) {
     return handle;
 }
 
-std::optional<DosHandle> DosFiles::OpenPath(const std::string& path, std::uint8_t mode) {
-    int flags = 0;
+std::optional<int> DosFiles::AccessFlags(std::uint8_t mode) {
     switch (mode & 3) {
     case 0:
-        flags = O_RDONLY;
-        break;
+        return O_RDONLY;
     case 1:
-        flags = O_WRONLY;
-        break;
+        return O_WRONLY;
     case 2:
-        flags = O_RDWR;
-        break;
+        return O_RDWR;
     default:
         Fail(DosErrorInvalidAccess);
         return std::nullopt;
     }
-    const bool writes = flags != O_RDONLY;
-    RegularFileOpen file = OpenRegularFile(AT_FDCWD, path, flags, LinkRule::Follow);
+}
+
+std::optional<DosHandle> DosFiles::KeepOpened(RegularFileOpen& file, const std::string& path,
+                                              bool writes) {
     if (!Opened(file, path)) {
         return std::nullopt;
     }
@@ -265,11 +263,29 @@ std::optional<DosHandle> DosFiles::OpenPath(const std::string& path, std::uint8_
         Fail(DosErrorSharingViolation);
         return std::nullopt;
     }
-    return Keep(file, writes);
+    const DosHandle handle = Keep(file, writes);
+    open_[handle].lengthWhenOpened = static_cast<std::uint64_t>(file.info.st_size);
+    return handle;
+}
+
+std::optional<DosHandle> DosFiles::OpenPath(const std::string& path, std::uint8_t mode) {
+    const auto flags = AccessFlags(mode);
+    if (!flags) {
+        return std::nullopt;
+    }
+    RegularFileOpen file = OpenRegularFile(AT_FDCWD, path, *flags, LinkRule::Follow);
+    return KeepOpened(file, path, *flags != O_RDONLY);
 }
 
 std::optional<DosHandle> DosFiles::OpenDosFile(std::string_view name, std::uint8_t mode) {
-    return OpenPath(ResolveDosPath(name), mode);
+    const auto flags = AccessFlags(mode);
+    if (!flags) {
+        return std::nullopt;
+    }
+    RegularFileOpen file = OpenExistingDosFile(name, *flags);
+    // The name the errors are judged by (a missing directory or file) is the one resolved.
+    const std::string path = file.fd.Valid() ? PosixPath(name) : ResolveDosPath(name);
+    return KeepOpened(file, path, *flags != O_RDONLY);
 }
 
 bool DosFiles::CreateAnew(const std::string& path) {
@@ -422,6 +438,11 @@ std::optional<std::uint64_t> DosFiles::FileLength(DosHandle handle) {
         return std::nullopt;
     }
     return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::uint64_t DosFiles::LengthWhenOpened(DosHandle handle) const {
+    const auto found = open_.find(handle);
+    return found == open_.end() ? 0 : found->second.lengthWhenOpened;
 }
 
 bool DosFiles::SeekFromStart(DosHandle handle, std::uint32_t offset) {

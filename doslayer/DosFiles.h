@@ -106,6 +106,8 @@ public:
     std::optional<Replacement> ReplacementOf(DosHandle handle) const;
 
     std::optional<std::uint64_t> FileLength(DosHandle handle);
+    // The length of a file opened by OpenDosFile, as the open's own status gave it: no call.
+    std::uint64_t LengthWhenOpened(DosHandle handle) const;
     bool SeekFromStart(DosHandle handle, std::uint32_t offset);
 
 private:
@@ -116,6 +118,7 @@ private:
         // A file created anew is known to be no other open file; which file it is, is looked up
         // only when a later open compares with it.
         bool identified = true;
+        std::uint64_t lengthWhenOpened = 0;
     };
 
     bool Fail(DosError error);
@@ -127,6 +130,11 @@ private:
     bool EmptyUnshared(const RegularFileOpen& file);
     DosHandle Keep(RegularFileOpen& file, bool writes);
     std::optional<DosHandle> OpenPath(const std::string& path, std::uint8_t mode);
+    // Keeps a file that OpenPath or OpenDosFile opened, once the sharing rule allows it.
+    std::optional<DosHandle> KeepOpened(RegularFileOpen& file, const std::string& path,
+                                        bool writes);
+    // The open flags of a DOS access mode; nothing, with the error stored, for an invalid one.
+    std::optional<int> AccessFlags(std::uint8_t mode);
     bool CreateAnew(const std::string& path);
 
     // Creates the hidden file that will replace `existing` in the directory; its handle, or

@@ -6,6 +6,7 @@
 #include "doslayer/TextOps.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -67,6 +68,19 @@ std::string ResolveDosPath(std::string_view dosName) {
         start = end + 1;
     }
     return resolved;
+}
+
+RegularFileOpen OpenExistingDosFile(std::string_view dosName, int flags) {
+    const std::string path = PosixPath(dosName);
+    RegularFileOpen file = OpenRegularFile(AT_FDCWD, path, flags, LinkRule::Follow);
+    if (file.errnoValue == ENOENT) {
+        // Another spelling, or a missing directory or file: a dangling link of the exact name
+        // is kept by ResolveDosPath and fails again as it should.
+        if (const std::string resolved = ResolveDosPath(dosName); resolved != path) {
+            file = OpenRegularFile(AT_FDCWD, resolved, flags, LinkRule::Follow);
+        }
+    }
+    return file;
 }
 
 std::string MatchElementAt(int directory, std::string_view element) {

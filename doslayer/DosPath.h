@@ -3,6 +3,8 @@
 // DOS file names on a POSIX file system: a backslash separates directories like "/", and names
 // compare without regard to case.
 
+#include "common/RegularFile.h"
+
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,11 @@ std::string PosixPath(std::string_view dosName);
 // as given, so that opening them fails as it should and a file created under them gets the
 // name as given.
 std::string ResolveDosPath(std::string_view dosName);
+
+// Opens the existing regular file a DOS name means, as OpenRegularFile opens it (links followed):
+// the name as given first, and only when nothing has that name, the name ResolveDosPath gives.
+// A name that exists as given so costs no look at its spelling.
+RegularFileOpen OpenExistingDosFile(std::string_view dosName, int flags);
 
 // The entry of the open directory that a single path element names: the element itself when an
 // entry of exactly that name exists (a symbolic link counts as one), else the first in byte order

@@ -2,10 +2,11 @@
 #include "doslayer/StandardConsole.h"
 
 #include "doslayer/AnsiScreen.h"
+#include "doslayer/HeldOutput.h"
 #include "doslayer/TranscriptScreen.h"
 
 #include <csignal>
-#include <iostream>
+#include <ostream>
 #include <unistd.h>
 
 namespace quorvel::doslayer {
@@ -19,7 +20,9 @@ int RunOnStandardStreams(const std::vector<std::string>& arguments, ProgramRun r
         AnsiScreen screen(STDOUT_FILENO);
         return run(arguments, screen, keyboard);
     }
-    TranscriptScreen screen(std::cout);
+    HeldOutput held(STDOUT_FILENO);
+    std::ostream out(&held);
+    TranscriptScreen screen(out);
     return run(arguments, screen, keyboard);
 }
 

@@ -29,24 +29,52 @@ std::function<void()> redrawAfterContinue;
 
 constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// The bytes held for a file (HoldForEndingSignal).
-volatile sig_atomic_t holdFd = -1;
-const char* volatile heldBytes = nullptr;
-const volatile sig_atomic_t* volatile heldLength = nullptr;
+// Bytes held for an ending signal: where they go, where they are and how many there are.
+struct HeldBlock {
+    volatile sig_atomic_t fd = -1;
+    const char* volatile bytes = nullptr;
+    const volatile sig_atomic_t* volatile length = nullptr;
+};
+
+HeldBlock heldForFile;   // HoldForEndingSignal
+HeldBlock heldForOutput; // HoldOutputForEndingSignal
 // The file of the held bytes under its temporary name, and the name it takes once they are out.
 volatile sig_atomic_t heldDirectory = AT_FDCWD;
 const char* volatile heldWrittenName = nullptr;
 const char* volatile heldTargetName = nullptr;
 bool endingHandlersInstalled = false;
+// What each ending signal did before these handlers took it, in the order of EndingSignals.
+struct sigaction previousActions[4] = {};
 
-void WriteHeldBytes() {
-    const int fd = holdFd;
-    const char* bytes = heldBytes;
-    const volatile sig_atomic_t* length = heldLength;
+// Writes the block's bytes; false when nothing is held.
+bool WriteOut(const HeldBlock& held) {
+    const int fd = held.fd;
+    const char* bytes = held.bytes;
+    const volatile sig_atomic_t* length = held.length;
     if (fd < 0 || bytes == nullptr || length == nullptr) {
-        return;
+        return false;
     }
     WriteFully(fd, std::as_bytes(std::span(bytes, static_cast<std::size_t>(*length))));
+    return true;
+}
+
+void Hold(HeldBlock& held, int fd, const char* bytes, const volatile sig_atomic_t* length) {
+    held.bytes = bytes;
+    held.length = length;
+    held.fd = fd;
+}
+
+void Release(HeldBlock& held) {
+    held.fd = -1;
+    held.bytes = nullptr;
+    held.length = nullptr;
+}
+
+void WriteHeldBytes() {
+    if (!WriteOut(heldForFile)) {
+        return;
+    }
+    const int fd = heldForFile.fd;
     // Room reserved past the end goes back with the cut at the end of the writes.
     const off_t end = lseek(fd, 0, SEEK_CUR);
     if (end >= 0) {
@@ -67,13 +95,30 @@ void ShowTheCursor() {
 }
 
 void RestoreAndEnd(int signalNumber) {
+    WriteOut(heldForOutput);
     WriteHeldBytes();
     if (modesRemembered) {
         tcsetattr(modesFd, TCSANOW, &savedModes);
     }
     ShowTheCursor();
+    // The handler that was there before (the removal of temporary files) ends the program itself.
+    for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
+        const auto previous = previousActions[i].sa_handler;
+        if (EndingSignals[i] == signalNumber && previous != SIG_DFL && previous != SIG_IGN &&
+            (previousActions[i].sa_flags & SA_SIGINFO) == 0) {
+            previous(signalNumber);
+        }
+    }
     std::signal(signalNumber, SIG_DFL);
     std::raise(signalNumber);
+}
+
+void TakeEndingSignal(std::size_t index) {
+    struct sigaction action {};
+    action.sa_handler = RestoreAndEnd;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(EndingSignals[index], &action, &previousActions[index]);
 }
 
 // Ctrl+Z: the shell gets its terminal back as it left it, and the program stops. The stop is
@@ -106,8 +151,10 @@ void InstallHandlers() {
     if (pipe2(continuedPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         continuedPipe[0] = continuedPipe[1] = -1;
     }
-    for (const int signalNumber : EndingSignals) {
-        std::signal(signalNumber, RestoreAndEnd);
+    if (!endingHandlersInstalled) {
+        for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
+            TakeEndingSignal(i);
+        }
     }
     endingHandlersInstalled = true;
     struct sigaction stop {};
@@ -125,12 +172,12 @@ void InstallEndingHandlers() {
         return;
     }
     endingHandlersInstalled = true;
-    for (const int signalNumber : EndingSignals) {
+    for (std::size_t i = 0; i < std::size(EndingSignals); ++i) {
         struct sigaction current {};
-        if (sigaction(signalNumber, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+        if (sigaction(EndingSignals[i], nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
             continue;
         }
-        std::signal(signalNumber, RestoreAndEnd);
+        TakeEndingSignal(i);
     }
 }
 
@@ -147,9 +194,7 @@ sigset_t EndingSignalSet() {
 
 void HoldForEndingSignal(int fd, const char* bytes, const volatile sig_atomic_t* length) {
     const BlockEndingSignals blocked;
-    heldBytes = bytes;
-    heldLength = length;
-    holdFd = fd;
+    Hold(heldForFile, fd, bytes, length);
     InstallEndingHandlers();
 }
 
@@ -160,13 +205,22 @@ void RenameAfterHeldBytes(int directory, const char* written, const char* target
     heldTargetName = target;
 }
 
+void HoldOutputForEndingSignal(int fd, const char* bytes, const volatile sig_atomic_t* length) {
+    const BlockEndingSignals blocked;
+    Hold(heldForOutput, fd, bytes, length);
+    InstallEndingHandlers();
+}
+
+void ReleaseOutputHold() {
+    const BlockEndingSignals blocked;
+    Release(heldForOutput);
+}
+
 void ReleaseEndingSignalHold() {
     const BlockEndingSignals blocked;
     heldWrittenName = nullptr;
     heldTargetName = nullptr;
-    holdFd = -1;
-    heldBytes = nullptr;
-    heldLength = nullptr;
+    Release(heldForFile);
 }
 
 BlockEndingSignals::BlockEndingSignals() {

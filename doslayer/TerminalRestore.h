@@ -19,13 +19,19 @@ void ForgetTerminalModes();
 // out at the file's position before the program ends, the file then cut to end after them; one
 // hold at a time. The holder appends beyond the length before
 // it raises it, and blocks the ending signals while it writes the bytes itself (see
-// BlockEndingSignals). A signal that the program was started to ignore stays ignored.
+// BlockEndingSignals). A signal that the program was started to ignore stays ignored; a handler
+// the program had installed before (the clean-up of its temporary files) runs after these steps.
 void HoldForEndingSignal(int fd, const char* bytes, const volatile sig_atomic_t* length);
 // For a held file written under a temporary name in place of another: an ending signal renames
 // it over that one once the held bytes are out, so the run's file is what stays. The names live
 // until the hold is released.
 void RenameAfterHeldBytes(int directory, const char* written, const char* target);
 void ReleaseEndingSignalHold();
+
+// Bytes held back for the program's report on an output that is not a terminal, which an ending
+// signal writes out before anything else; a hold of its own beside the one for a file above.
+void HoldOutputForEndingSignal(int fd, const char* bytes, const volatile sig_atomic_t* length);
+void ReleaseOutputHold();
 
 // Blocks the ending signals for the life of the object.
 class BlockEndingSignals {

@@ -11,12 +11,12 @@ void TranscriptScreen::LineEnded(const ConsoleState& console, int row) {
 
 void TranscriptScreen::Finish(const ConsoleState& console) {
     const int row = console.window.row + console.cursorRow;
-    if (row < 0 || row >= console.rows) {
-        return;
+    if (row >= 0 && row < console.rows) {
+        if (const std::string text = console.RowText(row); !text.empty()) {
+            out_ << ShownOnTerminal(text) << '\n';
+        }
     }
-    if (const std::string text = console.RowText(row); !text.empty()) {
-        out_ << ShownOnTerminal(text) << '\n';
-    }
+    out_.flush();
 }
 
 } // namespace quorvel::doslayer

@@ -3,7 +3,8 @@
 // The screen written as a plain transcript, for output that is not a terminal: each line as it
 // stands on the screen when an LF leaves it, and at the end the cursor's line if it holds text.
 // Control bytes are shown as on a terminal: output that is not a terminal often ends up on one
-// (through a pipe into a pager or tee, or a file shown later).
+// (through a pipe into a pager or tee, or a file shown later). The lines are not flushed line by
+// line: the stream holds them until the program waits for a key or ends (see HeldOutput.h).
 
 #include "doslayer/Console.h"
 
@@ -24,7 +25,8 @@ public:
     void LineEnded(const ConsoleState& console, int row) override;
     void CursorMoved(const ConsoleState&) override {}
     void Bell() override {}
-    void Flush() override { out_.flush(); }
+    void Flush() override {}
+    void BeforeKeyWait() override { out_.flush(); }
     void Finish(const ConsoleState& console) override;
 
 private:

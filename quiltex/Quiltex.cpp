@@ -85,6 +85,7 @@ private:
 
     int Build(const std::vector<std::string>& arguments) {
         Write(Banner);
+        doslayer::ShowBeforeKeyWait(console_);
         if (keyboard_.WaitKey() == doslayer::EscKey) {
             return ExitStatus::EndedByUser;
         }
@@ -201,39 +202,38 @@ private:
         if (!level_) {
             return Fail("Error opening RDL file: " + name + "\r\n");
         }
-        const auto length = files_.FileLength(*level_);
-        if (!length) {
-            return Fail("Error reading from RDL file.\r\n");
-        }
-        if (*length > std::numeric_limits<std::uint32_t>::max()) {
+        const std::uint64_t length = files_.LengthWhenOpened(*level_);
+        if (length > std::numeric_limits<std::uint32_t>::max()) {
             Write("Level file too large for a .HOG file: " + name + "\r\n");
             return ExitStatus::Failure;
         }
         formats::HogEntryHeader header;
         header.PutNameZeroFilled(name);
-        header.size = static_cast<std::uint32_t>(*length);
+        header.size = static_cast<std::uint32_t>(length);
         const auto encoded = header.Encode();
-        const std::span<const std::uint8_t> bytes(encoded);
-        if (!WriteAll(bytes.first(formats::HogNameFieldSize)) ||
-            !WriteAll(bytes.subspan(formats::HogNameFieldSize))) {
-            return Fail("Error writing to .HOG file.\r\n");
-        }
+        // The header goes out with the level's first block, in one write.
+        std::copy(encoded.begin(), encoded.end(), copyBuffer_.begin());
+        std::size_t ahead = encoded.size();
         // Exactly the bytes the header gives: a level that grows while it is read cannot add
         // bytes the header does not count, and one that shrinks is a failed read.
-        for (std::uint64_t left = *length; left != 0;) {
-            const std::size_t chunk = std::min<std::uint64_t>(left, copyBuffer_.size());
+        for (std::uint64_t left = length; left != 0;) {
+            const std::size_t chunk = std::min<std::uint64_t>(left, copyBuffer_.size() - ahead);
             const doslayer::ReadResult read =
-                files_.ReadBlock(*level_, std::span(copyBuffer_).first(chunk));
+                files_.ReadBlock(*level_, std::span(copyBuffer_).subspan(ahead, chunk));
             if (read.status == doslayer::ReadStatus::EndOfFile) {
                 files_.SetLastDosError(doslayer::DosErrorEndOfFile);
             }
             if (read.status != doslayer::ReadStatus::Data) {
                 return Fail("Error reading from RDL file.\r\n");
             }
-            if (!WriteAll(std::span(copyBuffer_).first(read.count))) {
+            if (!WriteAll(std::span(copyBuffer_).first(ahead + read.count))) {
                 return Fail("Error writing to .HOG file.\r\n");
             }
+            ahead = 0;
             left -= read.count;
+        }
+        if (ahead != 0 && !WriteAll(encoded)) {
+            return Fail("Error writing to .HOG file.\r\n");
         }
         files_.CloseFile(*level_);
         level_.reset();

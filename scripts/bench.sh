@@ -26,6 +26,7 @@ mkdir -p "$work"
 pig="$work/gen.pig"
 # The export folder that the limit copies: the same files the export writes.
 $cli export-all "$pig" "$work/reference" >/dev/null
+$cli export-all --format png "$pig" "$work/reference-png" >/dev/null
 # The member files that the splitter's limit copies: the same files the splitter writes.
 sunderix="$build/bin/sunderix"
 quiltex="$build/bin/quiltex"
@@ -65,6 +66,9 @@ measure() {
 measure "quorvel-cli export-all (4400 files)" "cp -r of the export folder, then sync" \
     "rm -rf $work/out" "$cli export-all $pig $work/out" \
     "rm -rf $work/copy" "cp -r $work/reference $work/copy && sync"
+measure "quorvel-cli export-all --format png (4400 files)" "cp -r of the export folder, then sync" \
+    "rm -rf $work/out" "$cli export-all --format png $pig $work/out" \
+    "rm -rf $work/copy" "cp -r $work/reference-png $work/copy && sync"
 measure "quorvel-cli save (nothing replaced)" "cp, then fsync of the copy" \
     "rm -f $work/saved.pig" "$cli save $pig -o $work/saved.pig" \
     "rm -f $work/copy.pig" "cp $pig $work/copy.pig && sync $work/copy.pig"

@@ -49,6 +49,7 @@ public:
         archiveName_ = tail.CountArguments() != 0 ? *tail.NextArgument() : DefaultArchive;
         doslayer::ClearScreen(console_);
         Write(Banner);
+        doslayer::ShowBeforeKeyWait(console_);
         keyboard_.WaitKey(); // every key, ESC too, starts the run
         const int status = End(Split());
         doslayer::ConsoleFinish(console_);

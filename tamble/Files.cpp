@@ -17,11 +17,16 @@ bool File::OpenRegular(const std::string& path, int flags) {
     RegularFileOpen file =
         OpenRegularFile(AT_FDCWD, doslayer::ResolveDosPath(path), flags, LinkRule::Follow);
     fd_ = std::move(file.fd);
+    size_ = static_cast<std::uint64_t>(file.info.st_size);
     return fd_.Valid();
 }
 
 bool File::OpenForReading(const std::string& path) {
-    return OpenRegular(path, O_RDONLY);
+    Close();
+    RegularFileOpen file = doslayer::OpenExistingDosFile(path, O_RDONLY);
+    fd_ = std::move(file.fd);
+    size_ = static_cast<std::uint64_t>(file.info.st_size);
+    return fd_.Valid();
 }
 
 bool File::Create(const std::string& path) {

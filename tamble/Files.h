@@ -6,6 +6,7 @@
 #include "common/UniqueFd.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ public:
     // Creates the file, or empties an existing regular file (keeping that file's own name).
     bool Create(const std::string& path);
 
+    // The size of the file opened, from the open's own status.
+    std::uint64_t Size() const { return size_; }
+
     // True only when all of `data` was filled; a file that ends earlier gives false.
     bool ReadExactly(std::span<std::byte> data);
 
@@ -38,10 +42,12 @@ public:
 
 private:
     // Opens the DOS name only when it is a regular file, refused before it is opened when it is
-    // none: a FIFO without a partner would wait forever.
+    // none: a FIFO without a partner would wait forever. The exact name is tried first, so that
+    // a name that exists as given costs no look-up of its spelling.
     bool OpenRegular(const std::string& path, int flags);
 
     UniqueFd fd_;
+    std::uint64_t size_ = 0;
 };
 
 } // namespace quorvel::tamble

@@ -88,18 +88,15 @@ std::vector<FoundFile> FindLevelFiles(const std::string& patternPath) {
         // A directory is never a level. Every other entry is found, as DOS finds every file;
         // one that is not a regular file (a FIFO, a device, a dangling link) is refused when it
         // is opened, with a message, instead of being passed over in silence.
+        // A directory is never a level. Every other entry is found, as DOS finds every file;
+        // one that is not a regular file (a FIFO, a device, a dangling link) is refused when it
+        // is opened, with a message, instead of being passed over in silence. The listing's
+        // entry type tells a directory without a status call.
         std::error_code statError;
         if (it->is_directory(statError)) {
             continue;
         }
-        std::uintmax_t size = 0;
-        if (it->is_regular_file(statError)) {
-            size = it->file_size(statError);
-            if (statError) {
-                continue;
-            }
-        }
-        found.push_back({UpperCase(name), name, size});
+        found.push_back({UpperCase(name), name});
     }
     std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
         return std::tie(a.dosName, a.realName) < std::tie(b.dosName, b.realName);

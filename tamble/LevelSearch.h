@@ -2,7 +2,6 @@
 #pragma once
 // The level search: DOS wildcard patterns over the regular files of one directory.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,9 +19,8 @@ bool MatchesDosPattern(std::string_view pattern, std::string_view fileName);
 bool IsDosFileName(std::string_view name);
 
 struct FoundFile {
-    std::string dosName;     // the name as DOS reports it: upper case
-    std::string realName;    // the name on disk, to open it by
-    std::uintmax_t size = 0; // 0 for what is not a regular file
+    std::string dosName;  // the name as DOS reports it: upper case
+    std::string realName; // the name on disk, to open it by
 };
 
 // The entries of the directory that are not directories and not hidden (no leading dot) and

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <istream>
 #include <limits>
 #include <new>
@@ -55,8 +56,8 @@ struct SecretArgument {
 // One run of the packer over a parsed command line.
 class Packer {
 public:
-    Packer(CommandLine commandLine, std::istream& in, std::ostream& out)
-        : commandLine_(std::move(commandLine)), in_(in), out_(out) {}
+    Packer(CommandLine commandLine, std::istream& in, std::ostream& out, bool liveProgress)
+        : commandLine_(std::move(commandLine)), in_(in), out_(out), liveProgress_(liveProgress) {}
 
     int Run();
 
@@ -80,13 +81,20 @@ private:
     bool PackArgument(const std::string& argument, long levelNumber);
     enum class Packed { Yes, Skipped, Stop };
     Packed PackLevel(const FoundFile& found, const std::string& directory);
+    // Writes an entry's header and data to the archive; false, with the part that failed and the
+    // cause reported, when not every byte was written.
+    bool WriteEntry(std::span<const std::byte> entry);
     bool WriteLevelLists();
     void ReportOrder();
+    // Shows a step that has begun, on a terminal.
+    void ShowProgress();
 
     CommandLine commandLine_;
     std::istream& in_;
     std::ostream& out_;
+    bool liveProgress_;
     std::optional<AtomicFile> archive_;
+    std::uint64_t archiveLength_ = 0; // the bytes of the archive written so far
     std::optional<AtomicFile> mission_;
     formats::HogEntryHeader header_; // reused for every level, as the name-field rules allow
     std::vector<std::string> levels_;
@@ -114,6 +122,7 @@ int Packer::Run() {
                "Can't write tamble-header.")) {
         return ExitStatus::Failure;
     }
+    archiveLength_ = formats::HogSignature.size();
     if (!Create(mission_, missionPath + ".msn")) {
         out_ << "Can't create MSN-file.\n";
         ReportCause(createFault_);
@@ -335,25 +344,31 @@ Packer::Packed Packer::PackLevel(const FoundFile& found, const std::string& dire
         out_ << "Level " << directory << found.dosName << " is packed already.\n";
         return Packed::Yes;
     }
-    if (found.size > UINT32_MAX) {
+    // The size is the one the open's own status gives: what is read is the file that was opened.
+    File level;
+    const bool opened = level.OpenForReading(directory + found.realName);
+    if (opened && level.Size() > UINT32_MAX) {
         out_ << "Level " << directory << found.dosName << " is larger than 4 GB, skipped.\n";
         return Packed::Skipped;
     }
-    out_ << "Opening level " << directory << found.dosName << "..." << std::flush;
-    File level;
-    if (!level.OpenForReading(directory + found.realName)) {
+    out_ << "Opening level " << directory << found.dosName << "...";
+    ShowProgress();
+    if (!opened) {
         out_ << "Can't open level-file.\n";
         return Packed::Skipped;
     }
-    out_ << "Reading level..." << std::flush;
-    std::vector<std::byte> data;
+    out_ << "Reading level...";
+    ShowProgress();
+    // The entry's header and the data in one buffer, written in one call.
+    constexpr std::size_t HeaderSize = formats::HogEntryHeaderSize;
+    std::vector<std::byte> entry;
     try {
-        data.resize(static_cast<std::size_t>(found.size));
+        entry.resize(HeaderSize + static_cast<std::size_t>(level.Size()));
     } catch (const std::bad_alloc&) {
         out_ << "No mem for level-file.\n";
         return Packed::Skipped;
     }
-    if (!level.ReadExactly(data)) {
+    if (!level.ReadExactly(std::span(entry).subspan(HeaderSize))) {
         out_ << "Can't read level.\n";
         return Packed::Skipped;
     }
@@ -361,10 +376,10 @@ Packer::Packed Packer::PackLevel(const FoundFile& found, const std::string& dire
 
     header_.PutName(found.dosName);
     // The size that precedes the data is the count of the bytes that follow it.
-    header_.size = static_cast<std::uint32_t>(data.size());
+    header_.size = static_cast<std::uint32_t>(entry.size() - HeaderSize);
     const auto headerBytes = header_.Encode();
-    if (!Write(*archive_, std::as_bytes(std::span(headerBytes)), "Can't write levelhead.") ||
-        !Write(*archive_, std::as_bytes(std::span(data)), "Can't write level.")) {
+    std::memcpy(entry.data(), headerBytes.data(), HeaderSize);
+    if (!WriteEntry(entry)) {
         return Packed::Stop;
     }
     packed_.insert(found.dosName);
@@ -372,27 +387,51 @@ Packer::Packed Packer::PackLevel(const FoundFile& found, const std::string& dire
     return Packed::Yes;
 }
 
-bool Packer::WriteLevelLists() {
-    if (!WriteMissionLine(formats::MissionLevelCountLine(levels_.size()))) {
-        return false;
-    }
-    for (const std::string& level : levels_) {
-        if (!WriteMissionLine(level)) {
-            return false;
-        }
-    }
-    if (secrets_.empty()) {
+bool Packer::WriteEntry(std::span<const std::byte> entry) {
+    BinaryFile& file = archive_->File();
+    try {
+        file.Write(std::span(reinterpret_cast<const std::uint8_t*>(entry.data()), entry.size()));
+        archiveLength_ += entry.size();
         return true;
-    }
-    if (!WriteMissionLine(formats::MissionSecretCountLine(secrets_.size()))) {
+    } catch (const IoError& error) {
+        // The message names the part that did not fit, as when the two were written apart.
+        bool headerWritten = false;
+        try {
+            headerWritten = static_cast<std::uint64_t>(file.Position()) >=
+                            archiveLength_ + formats::HogEntryHeaderSize;
+        } catch (const IoError&) {
+        }
+        out_ << (headerWritten ? "Can't write level." : "Can't write levelhead.") << "\n";
+        ReportCause(error);
         return false;
     }
-    for (const SecretLevel& secret : secrets_) {
-        if (!WriteMissionLine(formats::MissionSecretLine(secret.name, secret.levelNumber))) {
-            return false;
+}
+
+// The lists go out in one write, not a write a line: a failed write stops the run either way,
+// and the mission file takes its place only when complete.
+bool Packer::WriteLevelLists() {
+    const auto line = [](std::string& text, const std::string& content) {
+        text += content;
+        text += formats::MissionLineEnd;
+    };
+    std::string text;
+    line(text, formats::MissionLevelCountLine(levels_.size()));
+    for (const std::string& level : levels_) {
+        line(text, level);
+    }
+    if (!secrets_.empty()) {
+        line(text, formats::MissionSecretCountLine(secrets_.size()));
+        for (const SecretLevel& secret : secrets_) {
+            line(text, formats::MissionSecretLine(secret.name, secret.levelNumber));
         }
     }
-    return true;
+    return Write(*mission_, std::as_bytes(std::span(text)), "Can't write MSN-file.");
+}
+
+void Packer::ShowProgress() {
+    if (liveProgress_) {
+        out_.flush();
+    }
 }
 
 void Packer::ReportOrder() {
@@ -406,7 +445,8 @@ void Packer::ReportOrder() {
 
 } // namespace
 
-int RunTamble(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
+int RunTamble(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+              bool liveProgress) {
     out << "Tamble\n";
     const bool help = std::find(args.begin(), args.end(), "--help") != args.end();
     if (help || args.size() < 2) {
@@ -420,7 +460,7 @@ int RunTamble(const std::vector<std::string>& args, std::istream& in, std::ostre
         }
         return ExitStatus::UsageError;
     }
-    Packer packer(std::move(*parsed.commandLine), in, out);
+    Packer packer(std::move(*parsed.commandLine), in, out, liveProgress);
     const int status = packer.Run();
     out << std::flush;
     return status;

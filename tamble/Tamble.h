@@ -11,8 +11,11 @@
 namespace quorvel::tamble {
 
 // Runs one packing; `args` are the arguments after the program name. Questions are answered on
-// `in`, everything is reported on `out`. Returns Success, Failure, UsageError or
+// `in`, everything is reported on `out`, which is flushed before each question. With
+// `liveProgress` (a terminal) each level's steps are shown as they begin; otherwise the report
+// may be held until the next question or the end. Returns Success, Failure, UsageError or
 // CompleteWithSkips.
-int RunTamble(const std::vector<std::string>& args, std::istream& in, std::ostream& out);
+int RunTamble(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+              bool liveProgress = true);
 
 } // namespace quorvel::tamble

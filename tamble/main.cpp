@@ -2,10 +2,13 @@
 #include "common/ExitStatus.h"
 #include "common/InterruptCleanup.h"
 #include "common/ProgramVersion.h"
+#include "doslayer/HeldOutput.h"
 #include "tamble/Tamble.h"
 
 #include <csignal>
 #include <iostream>
+#include <ostream>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     // A reader of the report that goes away (a pipe into head) must not stop the packing half
@@ -19,5 +22,11 @@ int main(int argc, char** argv) {
         std::cout << quorvel::VersionNotice("tamble");
         return quorvel::ExitStatus::Success;
     }
-    return quorvel::tamble::RunTamble(args, std::cin, std::cout);
+    if (isatty(STDOUT_FILENO)) {
+        return quorvel::tamble::RunTamble(args, std::cin, std::cout);
+    }
+    // Into a pipe or a file the report is held and written in blocks, not a write a line.
+    quorvel::doslayer::HeldOutput held(STDOUT_FILENO);
+    std::ostream out(&held);
+    return quorvel::tamble::RunTamble(args, std::cin, out, false);
 }

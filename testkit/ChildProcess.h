@@ -41,6 +41,9 @@ struct ProcessOptions {
     std::chrono::milliseconds timeLimit = std::chrono::seconds(30); // from the start
     std::optional<rlim_t> fileSizeLimit{}; // bytes; a write beyond it fails with EFBIG
     std::filesystem::path outputFile{};    // standard output goes there instead of being captured
+    // The input stays open after its bytes, so that the child waits for more: SendInput gives
+    // it more, CloseInput ends it.
+    bool moreInput = false;
 };
 
 struct ProcessResult {
@@ -81,8 +84,8 @@ public:
     ChildProcess(ChildProcess&& other) noexcept
         : pid_(std::exchange(other.pid_, -1)), input_(std::exchange(other.input_, -1)),
           output_(std::exchange(other.output_, -1)), error_(std::exchange(other.error_, -1)),
-          pendingInput_(std::move(other.pendingInput_)), deadline_(other.deadline_),
-          result_(std::move(other.result_)), exited_(other.exited_) {}
+          pendingInput_(std::move(other.pendingInput_)), moreInput_(other.moreInput_),
+          deadline_(other.deadline_), result_(std::move(other.result_)), exited_(other.exited_) {}
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
     ChildProcess& operator=(ChildProcess&&) = delete;
@@ -100,6 +103,16 @@ public:
     }
 
     pid_t Pid() const { return pid_; }
+
+    // For a child started with moreInput.
+    void SendInput(std::string_view text) {
+        pendingInput_ += text;
+        Pump(std::chrono::milliseconds(0));
+    }
+    void CloseInput() {
+        moreInput_ = false;
+        Pump(std::chrono::milliseconds(0));
+    }
     const std::string& Out() const { return result_.out; }
     const std::string& Err() const { return result_.err; }
 
@@ -183,7 +196,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     ChildProcess(const ProcessOptions& options, const std::function<void(char**)>& runInChild)
-        : pendingInput_(options.input), deadline_(Clock::now() + options.timeLimit) {
+        : pendingInput_(options.input), moreInput_(options.moreInput),
+          deadline_(Clock::now() + options.timeLimit) {
         // Everything the child needs is built here: after fork() a program's start may only
         // make async-signal-safe calls.
         std::vector<std::string> variables;
@@ -271,12 +285,12 @@ private:
 
     // Feeds the input and collects the output for up to `timeout`.
     void Pump(std::chrono::nanoseconds timeout) {
-        if (input_ >= 0 && pendingInput_.empty()) {
+        if (input_ >= 0 && pendingInput_.empty() && !moreInput_) {
             Close(input_);
         }
         std::vector<pollfd> fds;
         for (int fd : {input_, output_, error_}) {
-            if (fd >= 0) {
+            if (fd >= 0 && (fd != input_ || !pendingInput_.empty())) {
                 fds.push_back({fd, static_cast<short>(fd == input_ ? POLLOUT : POLLIN), 0});
             }
         }
@@ -309,7 +323,7 @@ private:
         if (written > 0) {
             pendingInput_.erase(0, static_cast<std::size_t>(written));
         }
-        if (pendingInput_.empty() || (written < 0 && errno != EAGAIN)) {
+        if ((pendingInput_.empty() && !moreInput_) || (written < 0 && errno != EAGAIN)) {
             Close(input_);
         }
     }
@@ -353,6 +367,7 @@ private:
     int output_ = -1;
     int error_ = -1;
     std::string pendingInput_;
+    bool moreInput_ = false;
     Clock::time_point deadline_;
     ProcessResult result_;
     bool exited_ = false;

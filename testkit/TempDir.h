@@ -134,4 +134,20 @@ inline std::string ReadText(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// How far a program has written the file that replaces `destination` once complete: the size of
+// the hidden ".NAME.quorvel-save.XXXXXX" beside it, 0 while there is none. For the tests that stop
+// a program in the midst of a write without waiting on its report, which it may hold back.
+inline std::uintmax_t PendingReplacementSize(const std::filesystem::path& destination) {
+    const std::string prefix = "." + destination.filename().string() + ".quorvel-save.";
+    const std::filesystem::path folder =
+        destination.has_parent_path() ? destination.parent_path() : std::filesystem::path(".");
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            return entry.file_size(error);
+        }
+    }
+    return 0;
+}
+
 } // namespace quorvel::testing

@@ -4,6 +4,7 @@
 #include "doslayer/DosFiles.h"
 #include "doslayer/Keyboard.h"
 #include "doslayer/TranscriptScreen.h"
+#include "formats/hog/Hog.h"
 #include "formats/msn/Mission.h"
 #include "testkit/ChildProcess.h"
 #include "testkit/FileSizeLimit.h"
@@ -282,8 +283,11 @@ TEST(QuiltexProgram, KilledWhileWritingKeepsTheArchiveOfBefore) {
     WriteFile("BIG.RDL", std::string(64 << 20, 'b'));
     auto child =
         quorvel::testing::ChildProcess::Program({QUILTEX_PROGRAM, "MYGAME.MSN"}, {.input = "x"});
-    ASSERT_TRUE(child.PauseOnceOutputHolds("Working with BIG.RDL", std::chrono::seconds(10)))
-        << child.Out();
+    // Stopped once the new archive holds the first level and part of the large one.
+    const auto midst = [] {
+        return quorvel::testing::PendingReplacementSize("MYGAME.HOG") > (1 << 20);
+    };
+    ASSERT_TRUE(child.WaitUntil(midst, std::chrono::seconds(10)) && child.Pause()) << child.Out();
     EXPECT_EQ(ReadText("MYGAME.HOG"), OldArchive);
     child.Signal(SIGKILL);
     child.Wait();
@@ -333,6 +337,48 @@ TEST(QuiltexProgram, RunsInAPipe) {
     const auto help = RunProgram({QUILTEX_PROGRAM, "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out, quiltex::QuiltexUsage());
+}
+
+// Into a pipe the transcript is held and written in blocks; what it holds still comes before a
+// wait for a key, and before the end by Ctrl+C, in its order and in whole lines.
+TEST(QuiltexProgram, APipeGetsEveryLineBeforeAWaitAndAnInterrupt) {
+    const TempDir scratch(TempDir::Current);
+    constexpr int Levels = 3000;
+    std::string mission;
+    for (int i = 0; i < Levels; ++i) {
+        const std::string name = "L" + std::to_string(10000 + i) + ".RDL";
+        WriteFile(name, std::string(200, 'x'));
+        mission += name + "\r\n";
+    }
+    WriteFile("MYGAME.MSN", mission);
+    auto child = quorvel::testing::ChildProcess::Program({QUILTEX_PROGRAM, "MYGAME.MSN"},
+                                                         {.moreInput = true});
+    ASSERT_TRUE(child.WaitUntil([&] { return child.Out() == Banner; }, std::chrono::seconds(10)))
+        << child.Out();
+    child.SendInput("x");
+    child.CloseInput();
+    // Stopped in the midst of the levels, then interrupted.
+    constexpr std::uintmax_t EntrySize = formats::HogEntryHeaderSize + 200;
+    const auto midst = [] {
+        return quorvel::testing::PendingReplacementSize("MYGAME.HOG") > 1000 * EntrySize;
+    };
+    ASSERT_TRUE(child.WaitUntil(midst, std::chrono::seconds(10)) && child.Pause()) << child.Out();
+    const std::uintmax_t written = quorvel::testing::PendingReplacementSize("MYGAME.HOG");
+    child.Signal(SIGINT);
+    child.Signal(SIGCONT);
+    const auto run = child.Wait();
+    ASSERT_EQ(run.signal, SIGINT) << run.out;
+    std::string expected = Banner + "Creating MYGAME.HOG\n";
+    int lines = 0;
+    for (; lines < Levels && expected.size() < run.out.size(); ++lines) {
+        expected += "Working with L" + std::to_string(10000 + lines) + ".RDL\n";
+    }
+    EXPECT_EQ(run.out, expected);
+    // Every level the archive took was announced before it.
+    EXPECT_GE(static_cast<std::uintmax_t>(lines), (written - 3) / EntrySize);
+    // The interrupted run's archive is gone with its temporary name.
+    EXPECT_EQ(quorvel::testing::PendingReplacementSize("MYGAME.HOG"), 0u);
+    EXPECT_FALSE(std::filesystem::exists("MYGAME.HOG"));
 }
 
 // The archive name matches an existing archive without regard to case: that file is emptied and

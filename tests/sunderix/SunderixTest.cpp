@@ -474,7 +474,9 @@ TEST(SunderixProgram, KilledWhileSplittingKeepsTheFilesOfBefore) {
     WriteFile("F.LOG", "the log of before");
     auto child =
         quorvel::testing::ChildProcess::Program({SUNDERIX_PROGRAM, "F.HOG"}, {.input = "x"});
-    if (!child.PauseOnceOutputHolds("BIG.RDL      ", std::chrono::seconds(10))) {
+    // Stopped once the member's replacement is being written.
+    const auto midst = [] { return quorvel::testing::PendingReplacementSize("BIG.RDL") > 0; };
+    if (!(child.WaitUntil(midst, std::chrono::seconds(10)) && child.Pause())) {
         ASSERT_NE(child.Out().find("BIG.RDL      "), std::string::npos) << child.Out();
         GTEST_SKIP() << "the copy ended before the run could be stopped";
     }

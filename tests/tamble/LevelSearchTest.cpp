@@ -52,12 +52,9 @@ TEST(FindLevelFiles, VisibleFilesThatAreNotDirectoriesInUpperCaseNameOrder) {
     ASSERT_EQ(found.size(), 4u);
     EXPECT_EQ(found[0].dosName, "LEVEL01.RDL");
     EXPECT_EQ(found[0].realName, "level01.rdl");
-    EXPECT_EQ(found[0].size, 0u);
     EXPECT_EQ(found[1].dosName, "LEVEL02.RDL");
     EXPECT_EQ(found[2].dosName, "LEVEL04.RDL");
-    EXPECT_EQ(found[2].size, 0u);
     EXPECT_EQ(found[3].dosName, "LEVEL10.RDL");
-    EXPECT_EQ(found[3].size, 10u);
 
     EXPECT_TRUE(tamble::FindLevelFiles(dir.string() + "/missing/*.rdl").empty());
 }

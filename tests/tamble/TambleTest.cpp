@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tamble/Tamble.h"
 
+#include "formats/hog/Hog.h"
 #include "formats/msn/MissionContents.h"
 #include "testkit/ChildProcess.h"
 #include "testkit/HogBuilder.h"
@@ -352,14 +353,58 @@ TEST_F(TambleRun, KilledWhilePackingKeepsTheFilesOfBefore) {
     Level("level02.rdl", std::string(64 << 20, 'b'));
     auto child = quorvel::testing::ChildProcess::Program({TAMBLE_BINARY, "M", "LEVEL*"},
                                                          {.input = "y\nName\nn\n"});
-    ASSERT_TRUE(
-        child.PauseOnceOutputHolds("LEVEL02.RDL...Reading level...", std::chrono::seconds(10)))
-        << child.Out();
+    // Stopped once the new archive holds the first level: the second one is being read.
+    const auto midst = [&] {
+        return quorvel::testing::PendingReplacementSize(root_ / "M.hog") >= 3 + 17 + 3;
+    };
+    ASSERT_TRUE(child.WaitUntil(midst, std::chrono::seconds(10)) && child.Pause()) << child.Out();
     EXPECT_EQ(ReadText(root_ / "M.hog"), "old archive");
     child.Signal(SIGKILL);
     child.Wait();
     EXPECT_EQ(ReadText(root_ / "M.hog"), "old archive");
     EXPECT_EQ(ReadText(root_ / "M.msn"), "old mission");
+}
+
+// Into a pipe the report is held and written in blocks; each question still stands there while
+// the program waits for its answer, and Ctrl+C gets every line written before it, in its order.
+TEST_F(TambleRun, APipeGetsEveryLineBeforeAQuestionAndAnInterrupt) {
+    constexpr int Levels = 3000;
+    for (int i = 0; i < Levels; ++i) {
+        Level("L" + std::to_string(1000 + i) + ".rdl", std::string(200, 'x'));
+    }
+    auto child =
+        quorvel::testing::ChildProcess::Program({TAMBLE_BINARY, "M", "L*"}, {.moreInput = true});
+    const auto shows = [&](const std::string& text) {
+        return child.WaitUntil([&] { return child.Out() == text; }, std::chrono::seconds(10));
+    };
+    std::string expected = "Tamble\nOpening file ../M.hog...\nName of mission:";
+    ASSERT_TRUE(shows(expected)) << child.Out();
+    child.SendInput("Name\n");
+    expected += "Mission only as multiplayer mission available ? (y/n)";
+    ASSERT_TRUE(shows(expected)) << child.Out();
+    child.SendInput("n\n");
+    child.CloseInput();
+    // Stopped in the midst of the levels, then interrupted.
+    constexpr std::uintmax_t EntrySize = quorvel::formats::HogEntryHeaderSize + 200;
+    const auto midst = [&] {
+        return quorvel::testing::PendingReplacementSize(root_ / "M.hog") > 1000 * EntrySize;
+    };
+    ASSERT_TRUE(child.WaitUntil(midst, std::chrono::seconds(10)) && child.Pause()) << child.Out();
+    const std::uintmax_t written = quorvel::testing::PendingReplacementSize(root_ / "M.hog");
+    child.Signal(SIGINT);
+    child.Signal(SIGCONT);
+    const auto run = child.Wait();
+    ASSERT_EQ(run.signal, SIGINT) << run.out;
+    // The last level's line may stand half written, as it did before its read.
+    int lines = 0;
+    for (; lines < Levels && expected.size() < run.out.size(); ++lines) {
+        expected +=
+            "Opening level levels/L" + std::to_string(1000 + lines) + ".RDL...Reading level...OK\n";
+    }
+    EXPECT_TRUE(expected.starts_with(run.out)) << run.out.substr(run.out.size() - 200);
+    EXPECT_GE(static_cast<std::uintmax_t>(lines), (written - 3) / EntrySize);
+    EXPECT_EQ(quorvel::testing::PendingReplacementSize(root_ / "M.hog"), 0u);
+    EXPECT_FALSE(fs::exists(root_ / "M.hog"));
 }
 
 TEST_F(TambleRun, FifosAndDevicesAreRefusedWithoutWaitingOnThem) {
