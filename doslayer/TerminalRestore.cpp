@@ -2,6 +2,7 @@
 #include "doslayer/TerminalRestore.h"
 
 #include "common/FullTransfer.h"
+#include "common/InterruptCleanup.h"
 
 #include <cerrno>
 #include <csignal>
@@ -66,8 +67,11 @@ void ShowTheCursor() {
     }
 }
 
+// This handler takes the place of the interrupt clean-up's, so it removes the temporary files of
+// the writes under way itself; after the held bytes, whose file is renamed out of the way first.
 void RestoreAndEnd(int signalNumber) {
     WriteHeldBytes();
+    RemoveInterruptTemporaries();
     if (modesRemembered) {
         tcsetattr(modesFd, TCSANOW, &savedModes);
     }
