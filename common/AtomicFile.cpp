@@ -22,8 +22,6 @@ namespace quorvel {
 namespace {
 
 constexpr std::string_view TemporaryMark = ".quorvel-save.";
-// The unique characters that CreateUnique appends.
-constexpr std::size_t UniqueLength = 6;
 // A running save keeps writing its temporary file: a resource file of tens of megabytes takes
 // seconds. One left unmodified for an hour belongs to a program that was killed; should it belong
 // to one stopped for that long instead, that save's rename fails and its destination stays intact.
@@ -73,26 +71,19 @@ unsigned NewFileMode(const std::string& target) {
     return 0666 & ~static_cast<unsigned>(mask);
 }
 
-// ".NAME.quorvel-save." with NAME cut so that the whole name fits in a directory entry. Names
-// alike in all the bytes kept share it and take each other's stale leftovers, which is harmless.
-std::string TemporaryPrefix(const std::string& name) {
-    const std::size_t room = NAME_MAX - 1 - TemporaryMark.size() - UniqueLength;
-    return "." + name.substr(0, room) + std::string(TemporaryMark);
-}
-
 // ".NAME.quorvel-save.XXXXXX" for any NAME.
 bool IsAnyLeftoverName(std::string_view name) {
     const auto isUnique = [](char c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     };
-    const std::size_t tail = TemporaryMark.size() + UniqueLength;
+    const std::size_t tail = TemporaryMark.size() + TemporaryUniqueLength;
     return name.size() > tail + 1 && name.front() == '.' &&
            name.substr(name.size() - tail, TemporaryMark.size()) == TemporaryMark &&
-           std::all_of(name.end() - UniqueLength, name.end(), isUnique);
+           std::all_of(name.end() - TemporaryUniqueLength, name.end(), isUnique);
 }
 
 bool IsLeftoverName(std::string_view name, const std::string& prefix) {
-    return name.size() == prefix.size() + UniqueLength && name.starts_with(prefix) &&
+    return name.size() == prefix.size() + TemporaryUniqueLength && name.starts_with(prefix) &&
            IsAnyLeftoverName(name);
 }
 
@@ -145,6 +136,13 @@ void SyncDirectory(const std::string& directory) {
 }
 
 } // namespace
+
+// NAME is cut so that the whole name fits in a directory entry. Names alike in all the bytes kept
+// share the prefix and take each other's stale leftovers, which is harmless.
+std::string TemporaryPrefix(const std::string& name) {
+    const std::size_t room = NAME_MAX - 1 - TemporaryMark.size() - TemporaryUniqueLength;
+    return "." + name.substr(0, room) + std::string(TemporaryMark);
+}
 
 AtomicFile::AtomicFile(const std::string& destination, Durability durability, LinkRule links)
     : durability_(durability), destination_(destination),

@@ -73,6 +73,15 @@ bool WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
 // The same for a file that `write` writes into the new file, from its start.
 bool WriteNewFile(const std::string& path, const std::function<void(BinaryFile&)>& write);
 
+// The unique characters that end a temporary file's name.
+inline constexpr std::size_t TemporaryUniqueLength = 6;
+
+// ".NAME.quorvel-save.", the start of the temporary file's name for a destination named NAME in
+// its directory, with TemporaryUniqueLength unique characters after it. Every writer that puts a
+// complete file in place of another names its temporary file this way, so that the housekeeping
+// of saves knows the leftovers of all of them.
+std::string TemporaryPrefix(const std::string& name);
+
 // Removes the leftovers of killed saves in `directory`, whatever their destination, that have not
 // been written to for an hour. Housekeeping only: what cannot be listed or removed stays.
 void RemoveStaleSaveLeftovers(const std::string& directory);

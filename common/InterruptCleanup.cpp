@@ -23,7 +23,8 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 struct Slot {
     std::atomic<int> state{Free};
-    bool folder = false; // written before the slot turns Active
+    bool folder = false;      // written before the slot turns Active, as the directory
+    int directory = AT_FDCWD; // where a relative path lies
     // The kernel refuses longer paths, so every file that was created fits.
     char path[PATH_MAX];
 };
@@ -42,15 +43,7 @@ sigset_t CleanupSignalSet() {
 }
 
 void RemoveTemporariesAndEnd(int signal) {
-    for (Slot& slot : slots) {
-        if (slot.state.load(std::memory_order_acquire) == Active) {
-            if (slot.folder) {
-                RemoveFolderOfFiles(slot.path);
-            } else {
-                ::unlink(slot.path);
-            }
-        }
-    }
+    RemoveInterruptTemporaries();
     struct sigaction original {};
     original.sa_handler = SIG_DFL;
     sigemptyset(&original.sa_mask);
@@ -67,6 +60,18 @@ void RemoveTemporariesAndEnd(int signal) {
 
 } // namespace
 
+void RemoveInterruptTemporaries() {
+    for (Slot& slot : slots) {
+        if (slot.state.load(std::memory_order_acquire) == Active) {
+            if (slot.folder) {
+                RemoveFolderOfFiles(slot.path);
+            } else {
+                ::unlinkat(slot.directory, slot.path, 0);
+            }
+        }
+    }
+}
+
 void InstallInterruptCleanup() {
     struct sigaction action {};
     action.sa_handler = RemoveTemporariesAndEnd;
@@ -81,14 +86,18 @@ void InstallInterruptCleanup() {
 }
 
 void InterruptCleanupEntry::Watch(const std::string& path) {
-    Claim(path, false);
+    Claim(AT_FDCWD, path, false);
+}
+
+void InterruptCleanupEntry::WatchAt(int directory, const std::string& name) {
+    Claim(directory, name, false);
 }
 
 void InterruptCleanupEntry::WatchFolder(const std::string& path) {
-    Claim(path, true);
+    Claim(AT_FDCWD, path, true);
 }
 
-void InterruptCleanupEntry::Claim(const std::string& path, bool folder) {
+void InterruptCleanupEntry::Claim(int directory, const std::string& path, bool folder) {
     Forget();
     if (path.size() >= PATH_MAX) {
         return;
@@ -98,6 +107,7 @@ void InterruptCleanupEntry::Claim(const std::string& path, bool folder) {
         if (slots[i].state.compare_exchange_strong(expected, Claimed, std::memory_order_acquire)) {
             std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
             slots[i].folder = folder;
+            slots[i].directory = directory;
             slots[i].state.store(Active, std::memory_order_release);
             slot_ = static_cast<int>(i);
             return;

@@ -24,15 +24,21 @@ public:
     ~InterruptCleanupEntry() { Forget(); }
 
     void Watch(const std::string& path);
+    // A file named in a directory that the caller keeps open (or AT_FDCWD) until Forget.
+    void WatchAt(int directory, const std::string& name);
     // A folder that holds only files: the handler removes its files, then the folder.
     void WatchFolder(const std::string& path);
     void Forget();
 
 private:
-    void Claim(const std::string& path, bool folder);
+    void Claim(int directory, const std::string& path, bool folder);
 
     int slot_ = -1;
 };
+
+// What the handler removes, for another handler of these signals that takes its place (one that
+// puts the terminal back, say) to call before it ends the program. Async-signal-safe.
+void RemoveInterruptTemporaries();
 
 // Removes every entry of the folder that is not a folder itself (a link is removed, never
 // followed), then the folder when that leaves it empty. Async-signal-safe, so that the handler

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "doslayer/DosFiles.h"
 
+#include "common/AtomicFile.h"
 #include "common/FullTransfer.h"
 #include "common/RetryOnSignal.h"
 #include "common/TextRoutines.h"
@@ -63,17 +64,30 @@ CreateTarget TargetOf(std::string_view dosName, bool stayBelow) {
     return target;
 }
 
-// The hidden name of the file that replaces `name` in its directory: the name the common atomic
-// writes give their temporary files, so that their housekeeping knows it.
+// The hidden name of the file that replaces `name` in its directory: the one every write of the
+// suite that replaces a file gives its temporary file, so that a leftover of a killed run is
+// known for what it is and the housekeeping of the saves removes it.
 std::string ReplacementName(const std::string& name, unsigned attempt) {
     static constexpr char Characters[] =
         "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     std::random_device random;
     std::string unique;
-    for (int i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < TemporaryUniqueLength; ++i) {
         unique += Characters[(random() + attempt) % (sizeof Characters - 1)];
     }
-    return DirectoryPart(name) + "." + NamePart(name).substr(0, 200) + ".quorvel-save." + unique;
+    return DirectoryPart(name) + TemporaryPrefix(NamePart(name)) + unique;
+}
+
+// Makes a rename in the directory durable. The file renamed is complete and on the disk already,
+// so a failure here is not reported: at worst the file of before is found after a crash.
+void SyncDirectoryOf(int directory, const std::string& name) {
+    const std::string part = DirectoryPart(name);
+    const int fd =
+        openat(directory, part.empty() ? "." : part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
 }
 
 } // namespace
@@ -86,24 +100,35 @@ DosFiles::~DosFiles() {
     for (const auto& entry : open_) {
         close(entry.first);
     }
+    // Each hidden file is removed before its clean-up entry forgets it with the map.
     for (const auto& [handle, pending] : pending_) {
         unlinkat(pending.At(), pending.written.c_str(), 0);
     }
 }
 
-void DosFiles::NotePending(DosHandle handle, int directory, std::string written,
-                           std::string target) {
-    PendingFile pending{UniqueFd(), std::move(written), std::move(target)};
+void DosFiles::NotePending(DosHandle handle, int directory, std::string written, std::string target,
+                           const struct stat* replaced) {
+    PendingFile& pending = pending_[handle];
     if (directory != AT_FDCWD) {
         pending.directory = UniqueFd(fcntl(directory, F_DUPFD_CLOEXEC, 0));
     }
-    pending_[handle] = std::move(pending);
+    pending.written = std::move(written);
+    pending.target = std::move(target);
+    if (replaced != nullptr) {
+        pending.targetDevice = replaced->st_dev;
+        pending.targetInode = replaced->st_ino;
+        // A file created anew under its own name stays when a signal ends the run, as far as it
+        // came; a hidden one would only be a leftover.
+        pending.cleanup.WatchAt(pending.At(), pending.written);
+    }
 }
 
 std::optional<DosHandle> DosFiles::CreateReplacement(int directory, const std::string& name,
                                                      const RegularFileOpen& existing) {
     for (unsigned attempt = 0;; ++attempt) {
         const std::string written = ReplacementName(name, attempt);
+        // No signal between the create and the clean-up's watch.
+        const InterruptsHeld held;
         const int fd = RetryOnSignal([&] {
             return openat(directory, written.c_str(),
                           O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
@@ -118,7 +143,7 @@ std::optional<DosHandle> DosFiles::CreateReplacement(int directory, const std::s
         // The replacement has the permissions of the file it replaces.
         fchmod(fd, existing.info.st_mode & 07777);
         open_[fd] = OpenFile{0, 0, true, false};
-        NotePending(fd, directory, written, name);
+        NotePending(fd, directory, written, name, &existing.info);
         return fd;
     }
 }
@@ -137,27 +162,42 @@ std::optional<DosHandle> DosFiles::CreateExclusive(int directory, const std::str
     }
     open_[fd] = OpenFile{0, 0, true, false};
     if ((flags & ReplaceWhenComplete) != 0) {
-        NotePending(fd, directory, name, {});
+        NotePending(fd, directory, name, {}, nullptr);
     }
     return fd;
 }
 
 bool DosFiles::CommitFile(DosHandle handle) {
     const auto found = pending_.find(handle);
-    const PendingFile pending = std::move(found->second);
-    pending_.erase(found);
     open_.erase(handle);
+    const bool finished = Finish(handle, found->second);
+    if (!finished) {
+        unlinkat(found->second.At(), found->second.written.c_str(), 0);
+    }
+    pending_.erase(found);
+    return finished;
+}
+
+bool DosFiles::Finish(DosHandle handle, const PendingFile& pending) {
+    // The rename may reach the disk before the file's bytes do: after a crash the file of before
+    // would be found empty. A new file under its own name replaces nothing and needs no flush.
+    const bool replaces = !pending.target.empty();
+    if (replaces && RetryOnSignal([&] { return fsync(handle); }) != 0) {
+        const int error = errno;
+        close(handle);
+        return Fail(DosErrorFromErrno(error));
+    }
     if (close(handle) != 0) {
-        const int error = errno;
-        unlinkat(pending.At(), pending.written.c_str(), 0);
-        return Fail(DosErrorFromErrno(error));
+        return Fail(DosErrorFromErrno(errno));
     }
-    if (!pending.target.empty() && renameat(pending.At(), pending.written.c_str(), pending.At(),
-                                            pending.target.c_str()) != 0) {
-        const int error = errno;
-        unlinkat(pending.At(), pending.written.c_str(), 0);
-        return Fail(DosErrorFromErrno(error));
+    if (!replaces) {
+        return true;
     }
+    if (renameat(pending.At(), pending.written.c_str(), pending.At(), pending.target.c_str()) !=
+        0) {
+        return Fail(DosErrorFromErrno(errno));
+    }
+    SyncDirectoryOf(pending.At(), pending.target);
     return true;
 }
 
@@ -197,19 +237,27 @@ bool DosFiles::FailErrno(int errnoValue, const std::string& path) {
 }
 
 bool DosFiles::SharingConflict(dev_t device, ino_t inode, bool writes) {
-    return std::any_of(open_.begin(), open_.end(), [&](auto& entry) {
-        OpenFile& file = entry.second;
-        if (!file.identified) {
-            struct stat info {};
-            if (fstat(entry.first, &info) == 0) {
-                file.device = info.st_dev;
-                file.inode = info.st_ino;
-                file.identified = true;
-            }
-        }
-        return file.identified && file.device == device && file.inode == inode &&
-               (writes || file.writes);
+    // A file that a pending replacement will take the place of is held by that handle, as it was
+    // when the file itself was emptied and written: whatever this run wrote to it now would be
+    // lost at the commit.
+    const bool replaced = std::any_of(pending_.begin(), pending_.end(), [&](const auto& entry) {
+        const PendingFile& pending = entry.second;
+        return !pending.target.empty() && pending.targetDevice == device &&
+               pending.targetInode == inode;
     });
+    return replaced || std::any_of(open_.begin(), open_.end(), [&](auto& entry) {
+               OpenFile& file = entry.second;
+               if (!file.identified) {
+                   struct stat info {};
+                   if (fstat(entry.first, &info) == 0) {
+                       file.device = info.st_dev;
+                       file.inode = info.st_ino;
+                       file.identified = true;
+                   }
+               }
+               return file.identified && file.device == device && file.inode == inode &&
+                      (writes || file.writes);
+           });
 }
 
 bool DosFiles::Opened(const RegularFileOpen& file, const std::string& path) {

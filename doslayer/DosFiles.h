@@ -9,6 +9,7 @@
 // are opened or created: a name that is a directory, a FIFO or a device is refused with access
 // denied, without being opened for reading or writing.
 
+#include "common/InterruptCleanup.h"
 #include "common/RegularFile.h"
 #include "doslayer/DosError.h"
 
@@ -19,6 +20,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace quorvel::doslayer {
@@ -47,9 +49,12 @@ inline constexpr std::uint16_t StayBelowCurrentDirectory = 0x1000;
 
 // Flag of CreateOrTruncateFile for a file that must not be lost to a failed write: an existing
 // file is not emptied; the handle writes its replacement beside it under a hidden temporary name
-// (".NAME.quorvel-save.XXXXXX"), which CommitFile puts in its place. A name that held nothing
-// gets the new file at once. DiscardFile removes what the handle wrote, so an existing file keeps
-// its bytes; handles neither committed nor discarded are discarded when the layer goes.
+// (".NAME.quorvel-save.XXXXXX"), which CommitFile flushes to the disk and puts in its place. A
+// name that held nothing gets the new file at once. DiscardFile removes what the handle wrote, so
+// an existing file keeps its bytes; handles neither committed nor discarded are discarded when the
+// layer goes, and a hidden file is removed too when an ending signal stops the program (see
+// common/InterruptCleanup.h). Until the commit the file to be replaced counts as open for writing
+// under the handle: no other handle may open or replace it.
 inline constexpr std::uint16_t ReplaceWhenComplete = 0x2000;
 
 enum class ReadStatus { Data, EndOfFile, Failure };
@@ -146,16 +151,25 @@ private:
     // the name exists), when it cannot.
     std::optional<DosHandle> CreateExclusive(int directory, const std::string& name,
                                              std::uint16_t flags, bool walked);
-    // Remembers what a ReplaceWhenComplete handle wrote.
-    void NotePending(DosHandle handle, int directory, std::string written, std::string target);
+    // Remembers what a ReplaceWhenComplete handle writes; `replaced`, the file that its commit
+    // replaces, or nothing.
+    void NotePending(DosHandle handle, int directory, std::string written, std::string target,
+                     const struct stat* replaced);
 
-    // A file written with ReplaceWhenComplete, until its commit or discard.
+    // A file written with ReplaceWhenComplete, until its commit or discard; it stays in place in
+    // the map, where the interrupt clean-up watches its hidden file.
     struct PendingFile {
-        UniqueFd directory;  // where it lies; not open for the current directory
-        std::string written; // the name the handle writes
-        std::string target;  // the name it takes at the commit; empty when it has it already
-        int At() const;      // the directory, or AT_FDCWD
+        UniqueFd directory;     // where it lies; not open for the current directory
+        std::string written;    // the name the handle writes
+        std::string target;     // the name it takes at the commit; empty when it has it already
+        dev_t targetDevice = 0; // the file that the commit replaces, when there is one
+        ino_t targetInode = 0;
+        InterruptCleanupEntry cleanup; // of the hidden file
+        int At() const;                // the directory, or AT_FDCWD
     };
+    // Closes the file, flushed first when it replaces another, and gives it its name; false,
+    // with the error stored, when that fails.
+    bool Finish(DosHandle handle, const PendingFile& pending);
 
     DosError lastDosError_ = 0;
     std::map<DosHandle, OpenFile> open_;

@@ -2,6 +2,7 @@
 #include "doslayer/TerminalRestore.h"
 
 #include "common/FullTransfer.h"
+#include "common/InterruptCleanup.h"
 
 #include <cerrno>
 #include <csignal>
@@ -94,9 +95,13 @@ void ShowTheCursor() {
     }
 }
 
+// The temporary files of the writes under way go after the held bytes, whose file is renamed into
+// place first; the clean-up's own handler, called below where it was there before, finds them
+// gone.
 void RestoreAndEnd(int signalNumber) {
     WriteOut(heldForOutput);
     WriteHeldBytes();
+    RemoveInterruptTemporaries();
     if (modesRemembered) {
         tcsetattr(modesFd, TCSANOW, &savedModes);
     }

@@ -144,13 +144,6 @@ public:
         return false;
     }
 
-    // Waits until standard output holds `text`, then stops the child with SIGSTOP, in the midst of
-    // what it does next. False when the text did not come within `limit`, or the child ended
-    // before it could be stopped.
-    bool PauseOnceOutputHolds(std::string_view text, std::chrono::milliseconds limit) {
-        return WaitUntil([&] { return Out().find(text) != std::string::npos; }, limit) && Pause();
-    }
-
     // Collects the output until `ready` holds, the child ends or `limit` has passed; whether
     // `ready` holds in the end.
     bool WaitUntil(const std::function<bool()>& ready, std::chrono::milliseconds limit) {

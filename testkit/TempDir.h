@@ -5,6 +5,7 @@
 // writes of the fixtures put into it. A failure to make, fill or empty a folder throws: a fixture
 // that is not on disk as given would make every result a false one.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -104,6 +105,16 @@ inline void EmptyFolder(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::filesystem::remove_all(entry.path());
     }
+}
+
+// The names in the folder, sorted: what a run left there, hidden files included.
+inline std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Writes the bytes as the whole file, replacing what it held.

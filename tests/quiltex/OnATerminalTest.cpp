@@ -5,6 +5,8 @@
 #include "testkit/PseudoTerminal.h"
 #include "testkit/TempDir.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -85,6 +87,43 @@ TEST(OnATerminal, AnEscFollowedByAKeyIsEscAtTheBanner) {
         run.Type(c.typed);
         EXPECT_EQ(run.WaitForExit(), c.status) << run.Drawn();
         EXPECT_EQ(std::filesystem::exists("M.HOG"), c.archiveMade);
+    }
+}
+
+// Ctrl+C while either program writes a file in place of another: the terminal's modes come back
+// and the hidden file of the write is removed, though the handler that puts the terminal back
+// takes the place of the interrupt clean-up's.
+TEST(OnATerminal, AnInterruptLeavesNoHiddenFile) {
+    const std::string big(64 << 20, 'b');
+    for (const ProgramCase& c : Programs) {
+        SCOPED_TRACE(c.program);
+        const TempDir scratch(TempDir::Current);
+        WriteInputs();
+        WriteFile("LEVEL01.RDL", big);
+        WriteFile("X.HOG", quorvel::testing::HogBuilder().Entry("A.RDL", big).Text());
+        WriteFile(c.made, "the file of before");
+        const auto hidden = [] {
+            const auto names = quorvel::testing::NamesIn(".");
+            return std::count_if(names.begin(), names.end(),
+                                 [](const std::string& name) { return name.front() == '.'; });
+        };
+        PseudoTerminalProgram run({c.program, c.argument});
+        ASSERT_TRUE(run.WaitFor(c.banner)) << run.Drawn();
+        run.Type("x");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (hidden() == 0 && std::chrono::steady_clock::now() < end) {
+            run.WaitFor("\x01", std::chrono::milliseconds(2)); // what it draws meanwhile
+        }
+        ASSERT_EQ(kill(run.Pid(), SIGSTOP), 0);
+        if (hidden() == 0) {
+            GTEST_SKIP() << "the write ended before the run could be stopped";
+        }
+        ASSERT_EQ(kill(run.Pid(), SIGINT), 0);
+        ASSERT_EQ(kill(run.Pid(), SIGCONT), 0);
+        EXPECT_EQ(run.WaitForExit(), -1) << run.Drawn();
+        EXPECT_EQ(run.LocalModes() & LineModes, LineModes);
+        EXPECT_EQ(hidden(), 0);
+        EXPECT_EQ(ReadText(c.made), "the file of before");
     }
 }
 

@@ -404,11 +404,19 @@ TEST(Sunderix, RefusesToReplaceTheArchiveOrTheLog) {
               Banner + "Error creating S.HOG\nError code: 32\nResults logged to file S.LOG\n");
     EXPECT_EQ(ReadText("S.HOG"), archive);
 
+    // The log of this run, whether it is new or waits to replace the log of an earlier run.
     WriteFile("L.HOG", HogBuilder().Entry("L.LOG", "x").Text());
-    outcome = Split({"L.HOG"});
-    EXPECT_EQ(outcome.transcript,
-              Banner + "Error creating L.LOG\nError code: 32\nResults logged to file L.LOG\n");
-    EXPECT_EQ(ReadText("L.LOG"), LogHead("L.HOG"));
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before);
+        if (before) {
+            WriteFile("L.LOG", "the log of before");
+        }
+        outcome = Split({"L.HOG"});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.transcript,
+                  Banner + "Error creating L.LOG\nError code: 32\nResults logged to file L.LOG\n");
+        EXPECT_EQ(ReadText("L.LOG"), LogHead("L.HOG"));
+    }
 
     // An archive named like its log.
     WriteFile("A.LOG", archive);
@@ -465,25 +473,45 @@ TEST(Sunderix, AFullDiskLeavesNoPartialMemberAndKeepsTheFilesOfBefore) {
     EXPECT_EQ(names, (std::vector<std::string>{"A.RDL", "F.HOG", "F.LOG"}));
 }
 
-// Killed outright while it copies a member: the file of that name from before and the log of
-// before are untouched.
-TEST(SunderixProgram, KilledWhileSplittingKeepsTheFilesOfBefore) {
+// Stopped while it copies a member that replaces a file: the file of that name from before stays.
+// Killed outright, the log of before stays too; ended by an interrupt or a terminate, the run's
+// log (up to the member) takes its place, and no hidden temporary file is left in the folder.
+TEST(SunderixProgram, StoppedWhileSplittingKeepsTheFileOfBefore) {
     const TempDir scratch(TempDir::Current);
     WriteFile("F.HOG", HogBuilder().Entry("BIG.RDL", std::string(64 << 20, 'b')).Text());
-    WriteFile("BIG.RDL", "the member of before");
-    WriteFile("F.LOG", "the log of before");
-    auto child =
-        quorvel::testing::ChildProcess::Program({SUNDERIX_PROGRAM, "F.HOG"}, {.input = "x"});
-    // Stopped once the member's replacement is being written.
-    const auto midst = [] { return quorvel::testing::PendingReplacementSize("BIG.RDL") > 0; };
-    if (!(child.WaitUntil(midst, std::chrono::seconds(10)) && child.Pause())) {
-        ASSERT_NE(child.Out().find("BIG.RDL      "), std::string::npos) << child.Out();
-        GTEST_SKIP() << "the copy ended before the run could be stopped";
+    for (const int signal : {SIGKILL, SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        WriteFile("BIG.RDL", "the member of before");
+        WriteFile("F.LOG", "the log of before");
+        auto child =
+            quorvel::testing::ChildProcess::Program({SUNDERIX_PROGRAM, "F.HOG"}, {.input = "x"});
+        // Stopped once the member's replacement is being written.
+        const auto midst = [] { return quorvel::testing::PendingReplacementSize("BIG.RDL") > 0; };
+        if (!(child.WaitUntil(midst, std::chrono::seconds(10)) && child.Pause())) {
+            ASSERT_NE(child.Out().find("BIG.RDL      "), std::string::npos) << child.Out();
+            GTEST_SKIP() << "the copy ended before the run could be stopped";
+        }
+        child.Signal(signal);
+        ::kill(child.Pid(), SIGCONT);
+        EXPECT_EQ(child.Wait().signal, signal);
+        EXPECT_EQ(ReadText("BIG.RDL"), "the member of before");
+        if (signal == SIGKILL) {
+            EXPECT_EQ(ReadText("F.LOG"), "the log of before");
+            for (const std::string& name : quorvel::testing::NamesIn(".")) {
+                if (name.front() == '.') {
+                    std::filesystem::remove(name); // what nothing could remove
+                }
+            }
+            continue;
+        }
+        // The stop may come before the member's line is logged.
+        const std::string log = ReadText("F.LOG");
+        EXPECT_TRUE(log == LogHead("F.HOG") ||
+                    log == LogHead("F.HOG") + "BIG.RDL          67108864\r\n")
+            << log;
+        EXPECT_EQ(quorvel::testing::NamesIn("."),
+                  (std::vector<std::string>{"BIG.RDL", "F.HOG", "F.LOG"}));
     }
-    child.Signal(SIGKILL);
-    child.Wait();
-    EXPECT_EQ(ReadText("BIG.RDL"), "the member of before");
-    EXPECT_EQ(ReadText("F.LOG"), "the log of before");
 }
 
 // The members' lines are held back and written in blocks; whatever ends the run, the log lists
