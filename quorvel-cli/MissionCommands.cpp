@@ -3,6 +3,7 @@
 // from, each finding with its line.
 
 #include "common/BinaryFile.h"
+#include "common/IoError.h"
 #include "common/TextRoutines.h"
 #include "formats/hog/Hog.h"
 #include "formats/msn/MissionContents.h"
@@ -46,48 +47,69 @@ public:
     virtual std::string Where() const = 0;
 };
 
+// Only the entries' headers and the first bytes of each member are read: an archive may hold
+// hundreds of megabytes, of which a check needs a few bytes an entry.
 class ArchiveLevels : public LevelSource {
 public:
-    explicit ArchiveLevels(std::string path)
-        : path_(std::move(path)), bytes_(ReadWholeFile(path_, ArchiveSizeLimit)),
-          walk_(formats::WalkHog(bytes_)) {
-        if (walk_.end == formats::HogWalkEnd::NoSignature) {
+    explicit ArchiveLevels(std::string path) : path_(std::move(path)) {
+        const BinaryFile file = BinaryFile::OpenRead(path_);
+        const std::int64_t size = file.Size();
+        // The same limit as the hog commands', which read an archive whole.
+        if (size > ArchiveSizeLimit) {
+            throw IoError("File too large: " + path_, path_);
+        }
+        const auto signature = std::ssize(formats::HogSignature);
+        const std::vector<std::uint8_t> start =
+            file.ReadAt(0, static_cast<std::size_t>(std::min(size, signature)));
+        if (!std::equal(start.begin(), start.end(), formats::HogSignature.begin(),
+                        formats::HogSignature.end())) {
             throw CliFailure(path_, formats::HogNotArchiveText);
         }
-        // The first member of a name is the one the game finds: emplace keeps it.
-        for (std::size_t i = 0; i < walk_.members.size(); ++i) {
-            members_.emplace(LowerText(walk_.members[i].name), i);
+        const auto headerSize = static_cast<std::int64_t>(formats::HogEntryHeaderSize);
+        std::int64_t at = signature;
+        while (at < size) {
+            if (size - at < headerSize) {
+                cutShortAt_ = static_cast<std::size_t>(at);
+                return;
+            }
+            // The header and the level signature's worth of data in one read.
+            const std::int64_t dataAt = at + headerSize;
+            const std::vector<std::uint8_t> bytes = file.ReadAt(
+                at, static_cast<std::size_t>(headerSize +
+                                             std::min(size - dataAt, std::ssize(LevelSignature))));
+            const formats::HogEntryHeader header = formats::HogEntryHeader::Decode(
+                std::span(bytes).first<formats::HogEntryHeaderSize>());
+            if (size - dataAt < header.size) {
+                cutShortAt_ = static_cast<std::size_t>(at);
+                return;
+            }
+            const std::size_t held = std::min<std::size_t>(header.size, LevelSignature.size());
+            // The first member of a name is the one the game finds: emplace keeps it.
+            starts_.emplace(
+                LowerText(header.Name()),
+                std::string(bytes.begin() + headerSize,
+                            bytes.begin() + headerSize + static_cast<std::ptrdiff_t>(held)));
+            at = dataAt + header.size;
         }
     }
 
     // Where the archive ends inside an entry, if it does.
-    std::optional<std::size_t> CutShortAt() const {
-        if (walk_.end == formats::HogWalkEnd::Complete) {
-            return std::nullopt;
-        }
-        return walk_.endOffset;
-    }
+    std::optional<std::size_t> CutShortAt() const { return cutShortAt_; }
 
     LevelStart Start(const std::string& name) const override {
-        const auto found = members_.find(LowerText(name));
-        if (found == members_.end()) {
+        const auto found = starts_.find(LowerText(name));
+        if (found == starts_.end()) {
             return {};
         }
-        const formats::HogMember& member = walk_.members[found->second];
-        const std::size_t length = std::min<std::size_t>(member.size, LevelSignature.size());
-        return {
-            true,
-            {},
-            std::string(reinterpret_cast<const char*>(bytes_.data()) + member.dataOffset, length)};
+        return {true, {}, found->second};
     }
 
     std::string Where() const override { return path_; }
 
 private:
     std::string path_;
-    std::vector<std::uint8_t> bytes_;
-    formats::HogWalk walk_;
-    std::map<std::string, std::size_t> members_; // by name without case: the member's index
+    std::optional<std::size_t> cutShortAt_;
+    std::map<std::string, std::string> starts_; // by name without case: the member's first bytes
 };
 
 // The level files of the current directory, where the archive builder looks them up.
