@@ -280,7 +280,8 @@ void EditorSession::ChoosePalette() {
         if (!chosen) {
             return;
         }
-        if (const Parsed<Palette> palette = ReadChosenPalette(*chosen); !palette) {
+        Parsed<PaletteInUse> palette = ReadChosenPalette(*chosen);
+        if (!palette) {
             dialogs_.MessageDlg(
                 {*chosen + ": " + palette.Fault()->Text + "\rThe colours stay as they were.",
                  MsgType::Error,
@@ -288,8 +289,10 @@ void EditorSession::ChoosePalette() {
                  0});
             return;
         }
+        // The file just read is the palette the search would find first: it is not read again.
         chosenPalettes_[DirectoryPart(resources_.MainPIG)] = *chosen;
-        FindPaletteAgain();
+        palette_ = std::move(*palette);
+        window_.ShowHoldings();
     });
 }
 

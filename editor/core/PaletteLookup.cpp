@@ -81,12 +81,18 @@ Parsed<std::vector<std::uint8_t>> ReadArchivePaletteMember(const std::string& pa
 
 } // namespace
 
-Parsed<Palette> ReadChosenPalette(const std::string& path) {
+Parsed<PaletteInUse> ReadChosenPalette(const std::string& path) {
     const Parsed<std::vector<std::uint8_t>> bytes = ReadSourceFile(path);
     if (const InputFault* fault = bytes.Fault()) {
         return *fault;
     }
-    return ReadPaletteOrHog(*bytes);
+    const Parsed<Palette> palette = ReadPaletteOrHog(*bytes);
+    if (const InputFault* fault = palette.Fault()) {
+        return *fault;
+    }
+    // Read as an archive exactly when the archive holds the member it was read from.
+    const bool inHog = FindHogPaletteMember(*bytes).has_value();
+    return MakePaletteInUse(*palette, {PaletteOrigin::Chosen, path, inHog});
 }
 
 std::vector<std::string> GameArchivesIn(const std::string& folder,
@@ -124,16 +130,12 @@ std::vector<std::string> GameArchivesIn(const std::string& folder,
 GamePaletteSearch FindGamePalette(const std::string& chosenFile, const std::string& resourceFile) {
     GamePaletteSearch search;
     if (!chosenFile.empty()) {
-        const Parsed<std::vector<std::uint8_t>> bytes = ReadSourceFile(chosenFile);
-        const Parsed<Palette> palette =
-            bytes ? ReadPaletteOrHog(*bytes) : Parsed<Palette>(*bytes.Fault());
-        if (palette) {
-            // Read as an archive exactly when the archive holds the member it was read from.
-            const bool inHog = FindHogPaletteMember(*bytes).has_value();
-            search.Found = MakePaletteInUse(*palette, {PaletteOrigin::Chosen, chosenFile, inHog});
+        Parsed<PaletteInUse> chosen = ReadChosenPalette(chosenFile);
+        if (chosen) {
+            search.Found = std::move(*chosen);
             return search;
         }
-        search.Faults.push_back({chosenFile, palette.Fault()->Text});
+        search.Faults.push_back({chosenFile, chosen.Fault()->Text});
     }
     const std::vector<std::string> archives =
         GameArchivesIn(DirectoryPart(resourceFile), search.Faults);

@@ -48,8 +48,9 @@ GamePaletteSearch FindGamePalette(const std::string& chosenFile, const std::stri
 std::vector<std::string> GameArchivesIn(const std::string& folder,
                                         std::vector<PaletteFault>& faults);
 
-// A chosen file read as a palette file or a HOG archive (ReadPaletteOrHog); the fault's text is
-// what the user sees beside the file's name ("File not found", "member palette.256: ...").
-Parsed<Palette> ReadChosenPalette(const std::string& path);
+// A chosen file read as a palette file or a HOG archive (ReadPaletteOrHog), as the palette in use
+// with its source; the fault's text is what the user sees beside the file's name ("File not
+// found", "member palette.256: ...").
+Parsed<PaletteInUse> ReadChosenPalette(const std::string& path);
 
 } // namespace quorvel

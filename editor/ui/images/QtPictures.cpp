@@ -11,6 +11,14 @@
 
 namespace quorvel {
 
+namespace {
+
+QRgb ToQRgb(const RgbQuad& c) {
+    return qRgb(c.red, c.green, c.blue);
+}
+
+} // namespace
+
 QImage DibToImage(const Dib& dib) {
     const int width = dib.Header.Width;
     const int height = dib.Header.Height;
@@ -18,7 +26,7 @@ QImage DibToImage(const Dib& dib) {
     QList<QRgb> colors;
     colors.reserve(static_cast<qsizetype>(dib.Colors.size()));
     for (const RgbQuad& c : dib.Colors) {
-        colors.push_back(qRgb(c.red, c.green, c.blue));
+        colors.push_back(ToQRgb(c));
     }
     image.setColorTable(colors);
     for (int y = 0; y < height; ++y) {
@@ -33,8 +41,7 @@ QImage RgbPictureToImage(const RgbPicture& picture) {
     for (int y = 0; y < picture.Height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < picture.Width; ++x) {
-            const RgbQuad& c = picture.At(x, y);
-            line[x] = qRgb(c.red, c.green, c.blue);
+            line[x] = ToQRgb(picture.At(x, y));
         }
     }
     return image;
@@ -64,10 +71,6 @@ std::vector<int> SourcesOf(int size, int shown, bool across) {
         sources.push_back(across ? pixel->X : pixel->Y);
     }
     return sources;
-}
-
-QRgb ToQRgb(const RgbQuad& c) {
-    return qRgb(c.red, c.green, c.blue);
 }
 
 } // namespace
