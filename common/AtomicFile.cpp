@@ -124,8 +124,8 @@ BinaryFile CreateTemporary(const std::string& destination, const std::string& ta
     return file;
 }
 
-// Makes the rename itself durable; the new file is complete already, so a failure here is not
-// reported.
+} // namespace
+
 void SyncDirectory(const std::string& directory) {
     const int descriptor =
         ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -134,8 +134,6 @@ void SyncDirectory(const std::string& directory) {
         ::close(descriptor);
     }
 }
-
-} // namespace
 
 // NAME is cut so that the whole name fits in a directory entry. Names alike in all the bytes kept
 // share the prefix and take each other's stale leftovers, which is harmless.

@@ -82,6 +82,10 @@ inline constexpr std::size_t TemporaryUniqueLength = 6;
 // of saves knows the leftovers of all of them.
 std::string TemporaryPrefix(const std::string& name);
 
+// Makes a rename in `directory` ("" for the working one) durable. What was renamed is complete
+// already, so a failure here is not reported.
+void SyncDirectory(const std::string& directory);
+
 // Removes the leftovers of killed saves in `directory`, whatever their destination, that have not
 // been written to for an hour. Housekeeping only: what cannot be listed or removed stays.
 void RemoveStaleSaveLeftovers(const std::string& directory);

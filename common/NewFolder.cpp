@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/NewFolder.h"
 
+#include "common/AtomicFile.h"
 #include "common/FolderLock.h"
 #include "common/IoError.h"
 #include "common/TextRoutines.h"
@@ -26,7 +27,7 @@ constexpr std::size_t UniqueLength = 6;
 constexpr std::time_t LeftoverAge = 60;
 
 // ".NAME.quorvel-new." with NAME cut so that the whole name fits in a directory entry.
-std::string TemporaryPrefix(const std::string& name) {
+std::string TemporaryFolderPrefix(const std::string& name) {
     const std::size_t room = NAME_MAX - 1 - TemporaryMark.size() - UniqueLength;
     return "." + name.substr(0, room) + std::string(TemporaryMark);
 }
@@ -67,21 +68,12 @@ unsigned NewFolderMode() {
     return 0777 & ~static_cast<unsigned>(mask);
 }
 
-// Makes the rename durable; the folder is complete already, so a failure here is not reported.
-void SyncDirectory(const std::string& directory) {
-    const UniqueFd descriptor(
-        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (descriptor.Valid()) {
-        ::fsync(descriptor.Get());
-    }
-}
-
 } // namespace
 
 NewFolder::NewFolder(const std::string& destination)
     : destination_(WithoutTrailingSlashes(destination)) {
     const std::string parent = DirectoryPart(destination_);
-    const std::string prefix = TemporaryPrefix(NamePart(destination_));
+    const std::string prefix = TemporaryFolderPrefix(NamePart(destination_));
     RemoveLeftovers(parent, prefix);
     std::string pattern = parent + prefix + "XXXXXX";
     {

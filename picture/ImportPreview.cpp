@@ -1,17 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture/ImportPreview.h"
 
-#include <algorithm>
-
 namespace quorvel {
-
-PixelMark ShownMark(const FittedImport& fitted, std::int32_t x, std::int32_t y) {
-    const bool pastEdge =
-        std::any_of(fitted.PastEdge.begin(), fitted.PastEdge.end(), [x, y](const PixelRect& r) {
-            return x >= r.Left && x < r.Right && y >= r.Top && y < r.Bottom;
-        });
-    return pastEdge ? PixelMark::Transparent : MarkOfIndex(fitted.Stored.PixelAt(x, y));
-}
 
 RgbPicture ImportPreview(const FittedImport& fitted) {
     constexpr RgbQuad White{255, 255, 255, 0};
@@ -33,7 +23,8 @@ RgbPicture ImportPreview(const FittedImport& fitted) {
         for (std::int32_t x = 0; x < stored.Header.Width; ++x) {
             const std::int32_t px = place.Left + x;
             const std::int32_t py = place.Top + y;
-            const PixelMark mark = ShownMark(fitted, x, y);
+            // Past the picture's edge the stored index is already the transparent one.
+            const PixelMark mark = MarkOfIndex(stored.PixelAt(x, y));
             if (mark != PixelMark::None) {
                 set(px, py, MarkColour(mark, px, py));
                 continue;

@@ -10,14 +10,11 @@
 
 namespace quorvel {
 
-// How pixel (x, y) of the new bitmap is marked in the preview: by its stored index (255 below
-// half alpha or for index 255 of a game-palette file, 254 for a see-through pixel), and as
-// transparent wherever the cut-out lies past the picture's edge.
-PixelMark ShownMark(const FittedImport& fitted, std::int32_t x, std::int32_t y);
-
 // The 320 x 200 preview: white, the new bitmap at PreviewRect, and a black frame one pixel
 // outside it (where that lies inside the preview). Each pixel of the new bitmap is the colour of
-// its stored index, or the pattern of its ShownMark laid out in preview pixels.
+// its stored index, or the pattern of its mark (MarkOfIndex: 255 below half alpha,
+// for index 255 of a game-palette file and past the picture's edge; 254 for a see-through pixel)
+// laid out in preview pixels.
 RgbPicture ImportPreview(const FittedImport& fitted);
 
 } // namespace quorvel

@@ -49,10 +49,14 @@ HogEntryHeader HogEntryHeader::Decode(std::span<const std::uint8_t, HogEntryHead
     return header;
 }
 
+bool StartsWithHogSignature(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= HogSignature.size() &&
+           std::equal(HogSignature.begin(), HogSignature.end(), bytes.begin());
+}
+
 HogWalk WalkHog(std::span<const std::uint8_t> archive) {
     HogWalk walk;
-    if (archive.size() < HogSignature.size() ||
-        !std::equal(HogSignature.begin(), HogSignature.end(), archive.begin())) {
+    if (!StartsWithHogSignature(archive)) {
         walk.end = HogWalkEnd::NoSignature;
         return walk;
     }

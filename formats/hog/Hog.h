@@ -16,6 +16,10 @@
 namespace quorvel::formats {
 
 inline constexpr std::array<std::uint8_t, 3> HogSignature = {'D', 'H', 'F'};
+
+// True when the bytes begin with HogSignature.
+bool StartsWithHogSignature(std::span<const std::uint8_t> bytes);
+
 inline constexpr std::size_t HogNameFieldSize = 13;
 inline constexpr std::size_t HogEntryHeaderSize = 17;
 

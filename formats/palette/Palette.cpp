@@ -16,11 +16,6 @@ bool IsPaletteMemberName(std::string_view name) {
     return SameTextWithoutCase(name, HogPaletteMember);
 }
 
-bool StartsLikeHog(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= formats::HogSignature.size() &&
-           std::equal(formats::HogSignature.begin(), formats::HogSignature.end(), bytes.begin());
-}
-
 // The first complete member named palette.256 of a walked archive.
 const formats::HogMember* PaletteMemberOf(const formats::HogWalk& walk) {
     const auto found =
@@ -68,7 +63,7 @@ FindHogPaletteMember(std::span<const std::uint8_t> archive) {
 }
 
 Parsed<Palette> ReadHogPalette(std::span<const std::uint8_t> archive) {
-    if (!StartsLikeHog(archive)) {
+    if (!formats::StartsWithHogSignature(archive)) {
         return InputFault{formats::HogNotArchiveText};
     }
     const formats::HogWalk walk = formats::WalkHog(archive);
@@ -96,7 +91,7 @@ Parsed<Palette> ReadHogPalette(std::span<const std::uint8_t> archive) {
 }
 
 Parsed<Palette> ReadPaletteOrHog(std::span<const std::uint8_t> bytes) {
-    return StartsLikeHog(bytes) ? ReadHogPalette(bytes) : ReadPaletteFile(bytes);
+    return formats::StartsWithHogSignature(bytes) ? ReadHogPalette(bytes) : ReadPaletteFile(bytes);
 }
 
 } // namespace quorvel
