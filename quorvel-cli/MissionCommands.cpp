@@ -5,6 +5,7 @@
 #include "common/BinaryFile.h"
 #include "common/IoError.h"
 #include "common/TextRoutines.h"
+#include "editor/core/HogFile.h"
 #include "formats/hog/Hog.h"
 #include "formats/msn/MissionContents.h"
 #include "quorvel-cli/CommandTable.h"
@@ -58,38 +59,20 @@ public:
         if (size > ArchiveSizeLimit) {
             throw IoError("File too large: " + path_, path_);
         }
-        const auto signature = std::ssize(formats::HogSignature);
-        const std::vector<std::uint8_t> start =
-            file.ReadAt(0, static_cast<std::size_t>(std::min(size, signature)));
-        if (!std::equal(start.begin(), start.end(), formats::HogSignature.begin(),
-                        formats::HogSignature.end())) {
+        const HogFileWalk walk =
+            WalkHogFile(file, LevelSignature.size(), [&](const HogFileEntry& entry) {
+                // The first member of a name is the one the game finds: emplace keeps it.
+                if (entry.held == entry.header.size) {
+                    starts_.emplace(LowerText(entry.header.Name()),
+                                    std::string(entry.lead.begin(), entry.lead.end()));
+                }
+                return true;
+            });
+        if (walk.end == HogFileEnd::NoSignature) {
             throw CliFailure(path_, formats::HogNotArchiveText);
         }
-        const auto headerSize = static_cast<std::int64_t>(formats::HogEntryHeaderSize);
-        std::int64_t at = signature;
-        while (at < size) {
-            if (size - at < headerSize) {
-                cutShortAt_ = static_cast<std::size_t>(at);
-                return;
-            }
-            // The header and the level signature's worth of data in one read.
-            const std::int64_t dataAt = at + headerSize;
-            const std::vector<std::uint8_t> bytes = file.ReadAt(
-                at, static_cast<std::size_t>(headerSize +
-                                             std::min(size - dataAt, std::ssize(LevelSignature))));
-            const formats::HogEntryHeader header = formats::HogEntryHeader::Decode(
-                std::span(bytes).first<formats::HogEntryHeaderSize>());
-            if (size - dataAt < header.size) {
-                cutShortAt_ = static_cast<std::size_t>(at);
-                return;
-            }
-            const std::size_t held = std::min<std::size_t>(header.size, LevelSignature.size());
-            // The first member of a name is the one the game finds: emplace keeps it.
-            starts_.emplace(
-                LowerText(header.Name()),
-                std::string(bytes.begin() + headerSize,
-                            bytes.begin() + headerSize + static_cast<std::ptrdiff_t>(held)));
-            at = dataAt + header.size;
+        if (walk.end == HogFileEnd::CutShort) {
+            cutShortAt_ = static_cast<std::size_t>(walk.endOffset);
         }
     }
 

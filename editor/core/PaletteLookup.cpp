@@ -5,6 +5,7 @@
 #include "common/FileFault.h"
 #include "common/IoError.h"
 #include "common/TextRoutines.h"
+#include "editor/core/HogFile.h"
 #include "formats/hog/Hog.h"
 
 #include <algorithm>
@@ -40,38 +41,30 @@ constexpr std::uint32_t LargestPaletteMember = 64 << 10;
 // megabytes, and every command looks at each of them: only the entries' headers are read, up to
 // the member palette.256. What comes back is a small archive of its own for the palette's
 // readers: the signature, that member's header and its data as far as the file holds it (so that
-// a member cut short is still told), or what the file has of the signature when it holds no such
-// member or is no archive.
+// a member cut short is still told), the signature alone when it holds no such member, nothing
+// when it is no archive.
 Parsed<std::vector<std::uint8_t>> ReadArchivePaletteMember(const std::string& path) {
     try {
         const BinaryFile file = BinaryFile::OpenRead(path);
-        const std::int64_t size = file.Size();
-        std::vector<std::uint8_t> found = file.ReadAt(
-            0,
-            static_cast<std::size_t>(std::min<std::int64_t>(size, formats::HogSignature.size())));
-        if (!std::equal(found.begin(), found.end(), formats::HogSignature.begin(),
-                        formats::HogSignature.end())) {
-            return found;
-        }
-        const auto headerSize = static_cast<std::int64_t>(formats::HogEntryHeaderSize);
-        for (std::int64_t at = std::ssize(formats::HogSignature); at + headerSize <= size;) {
-            std::array<std::uint8_t, formats::HogEntryHeaderSize> bytes{};
-            file.ReadAt(at, bytes);
-            formats::HogEntryHeader header = formats::HogEntryHeader::Decode(bytes);
-            const std::int64_t dataAt = at + headerSize;
-            if (SameTextWithoutCase(header.Name(), HogPaletteMember)) {
-                const std::int64_t held = std::min<std::int64_t>(header.size, size - dataAt);
-                if (held == header.size && header.size > LargestPaletteMember) {
-                    header.size = static_cast<std::uint32_t>(PaletteSize); // all the palette is
-                }
-                const std::vector<std::uint8_t> data = file.ReadAt(
-                    dataAt, static_cast<std::size_t>(std::min<std::int64_t>(held, header.size)));
-                const auto encoded = header.Encode();
-                found.insert(found.end(), encoded.begin(), encoded.end());
-                found.insert(found.end(), data.begin(), data.end());
-                return found;
+        std::vector<std::uint8_t> found(formats::HogSignature.begin(), formats::HogSignature.end());
+        const HogFileWalk walk = WalkHogFile(file, 0, [&](const HogFileEntry& entry) {
+            if (!SameTextWithoutCase(entry.header.Name(), HogPaletteMember)) {
+                return true;
             }
-            at = dataAt + header.size;
+            formats::HogEntryHeader header = entry.header;
+            if (entry.held == header.size && header.size > LargestPaletteMember) {
+                header.size = static_cast<std::uint32_t>(PaletteSize); // all the palette is
+            }
+            const std::vector<std::uint8_t> data = file.ReadAt(
+                entry.headerOffset + static_cast<std::int64_t>(formats::HogEntryHeaderSize),
+                static_cast<std::size_t>(std::min<std::int64_t>(entry.held, header.size)));
+            const auto encoded = header.Encode();
+            found.insert(found.end(), encoded.begin(), encoded.end());
+            found.insert(found.end(), data.begin(), data.end());
+            return false;
+        });
+        if (walk.end == HogFileEnd::NoSignature) {
+            return std::vector<std::uint8_t>{};
         }
         return found;
     } catch (const FileFault& error) {
