@@ -53,13 +53,9 @@ std::string WithoutTrailingSlashes(std::string path) {
     return path;
 }
 
-namespace {
-
 char LowerLetter(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
-
-} // namespace
 
 bool SameTextWithoutCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),

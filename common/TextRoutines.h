@@ -37,6 +37,9 @@ std::string NamePart(const std::string& path);
 // A path without the slashes that may end it ("out/" names the folder "out"); "/" stays.
 std::string WithoutTrailingSlashes(std::string path);
 
+// The letter made small when it is an ASCII capital, any other byte as it is.
+char LowerLetter(char c);
+
 // True when the texts are equal but for the case of the ASCII letters, as DOS compares file names.
 bool SameTextWithoutCase(std::string_view a, std::string_view b);
 

@@ -3,6 +3,7 @@
 
 #include "common/BinaryFile.h"
 #include "common/IoError.h"
+#include "common/TextRoutines.h"
 #include "quorvel-cli/CliSupport.h"
 
 #include <algorithm>
@@ -16,22 +17,6 @@ namespace {
 
 // The frame asked for by NAME#0, or by a number too large for an int: no frame byte gives it.
 constexpr int NoSuchFrame = -1;
-
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 bool AllDigits(const std::string& text) {
     if (text.empty()) {
@@ -49,7 +34,7 @@ int HexValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
-    c = LowerAscii(c);
+    c = LowerLetter(c);
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
@@ -152,7 +137,7 @@ std::optional<EntryKind> KindOfExtension(const std::string& path) {
     const auto dot = path.rfind('.');
     std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
     for (char& c : extension) {
-        c = LowerAscii(c);
+        c = LowerLetter(c);
     }
     if (extension == ".bmp" || extension == ".png") {
         return EntryKind::Bitmap;
@@ -211,7 +196,7 @@ EntryPos ResolveEntry(const ResourceSet& set, const std::string& ref, const std:
     int animationFrames = 0;
     for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
         const TTexture& texture = set.TextureList[i];
-        if (!SameName(texture.EntryName, name)) {
+        if (!SameTextWithoutCase(texture.EntryName, name)) {
             continue;
         }
         const int number = FrameNumber(texture.Header.Frame);
@@ -222,7 +207,7 @@ EntryPos ResolveEntry(const ResourceSet& set, const std::string& ref, const std:
     }
     if (!framed) {
         for (std::size_t i = 0; i < set.SoundList.size(); ++i) {
-            if (SameName(set.SoundList[i].EntryName, name)) {
+            if (SameTextWithoutCase(set.SoundList[i].EntryName, name)) {
                 found.push_back({EntryKind::Sound, i});
             }
         }

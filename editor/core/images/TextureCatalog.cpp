@@ -13,24 +13,16 @@ namespace {
 inline constexpr char Tab = '\t';
 inline constexpr std::size_t FrameDigits = 3;
 
-char FoldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 int CompareFolded(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char ca = static_cast<unsigned char>(FoldCase(a[i]));
-        const unsigned char cb = static_cast<unsigned char>(FoldCase(b[i]));
+        const unsigned char ca = static_cast<unsigned char>(LowerLetter(a[i]));
+        const unsigned char cb = static_cast<unsigned char>(LowerLetter(b[i]));
         if (ca != cb) {
             return ca < cb ? -1 : 1;
         }
     }
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    return CompareFolded(a, b) == 0;
 }
 
 } // namespace
@@ -148,7 +140,7 @@ std::vector<std::size_t> AnimationFrames(const std::vector<TTexture>& textures,
         const TTexture& last = textures[frames.back()];
         const TTexture& next = textures[texturesByName[at].Texture];
         if (last.Header.Frame >= FrameLast || next.Header.Frame != last.Header.Frame + 1 ||
-            !SameName(next.EntryName, last.EntryName)) {
+            !SameTextWithoutCase(next.EntryName, last.EntryName)) {
             break;
         }
         frames.push_back(texturesByName[at].Texture);

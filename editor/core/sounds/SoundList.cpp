@@ -1,19 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/core/sounds/SoundList.h"
 
+#include "common/TextRoutines.h"
 #include "editor/core/sounds/SoundRow.h"
 
 #include <algorithm>
 
 namespace quorvel {
-
-namespace {
-
-char FoldCase(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-} // namespace
 
 std::string SoundCategoryOf(const DescriptionIndex& descriptions, const TSound& sound) {
     const auto index = static_cast<std::size_t>(descriptions.Sound(sound.EntryName));
@@ -22,8 +15,9 @@ std::string SoundCategoryOf(const DescriptionIndex& descriptions, const TSound& 
 }
 
 bool SoundRowBefore(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return FoldCase(x) < FoldCase(y); });
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return LowerLetter(x) < LowerLetter(y);
+    });
 }
 
 std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds,
