@@ -88,10 +88,16 @@ public:
 // followed by a full stop.
 BoxRequest IoErrorBox(const std::string& ioErrorText);
 
-// Runs one command of a window. A failed file operation, malformed data or exhausted memory ends
-// it with the standard error box (a failure marked InSourceFile, met in a file the command reads
-// while it writes another, names that file in front of the text); the window stays. True when the
-// command ran to its end.
+class FileFault;
+
+// What the error box says of a failed file operation: the file in front of the text where the
+// text does not name it already ("PATH: File access denied."), then, for the system's terse
+// texts, a line on what it means ("You may not read or change it: ...").
+std::string FileFaultText(const FileFault& error);
+
+// Runs one command of a window. A failed file operation (FileFaultText), malformed data or
+// exhausted memory ends it with the standard error box; the window stays. True when the command
+// ran to its end.
 bool RunCommandGuarded(Dialogs& dialogs, const std::function<void()>& command);
 
 // The ShowMsg box: no icon, title "ShowMsg:", the text between "<" and ">", cut to 512

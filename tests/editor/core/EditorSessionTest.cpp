@@ -62,6 +62,7 @@ std::vector<std::uint8_t> SmallPig(bool version14) {
     return b.Build();
 }
 
+const std::string NoSuchFileMeaning = ".\rNo file or folder has that name (any more).";
 const std::string ChangedOnOpen = "Resources have changed.\rSave current resource file?";
 const std::string ChangedOnClose = "Resources have changed.\rSave resource file before closing?";
 const std::vector<MsgButton> YesNoCancel{MsgButton::Yes, MsgButton::No, MsgButton::Cancel};
@@ -180,7 +181,9 @@ TEST(SessionStartUp, AMissingDataFileEndsItWithTheErrorBox) {
     std::filesystem::remove(f.data);
     Session s(f, f.pig10);
     s.StartUp();
-    EXPECT_EQ(s.dialogs.boxes, std::vector<BoxRequest>{IoErrorBox("File not found")});
+    EXPECT_EQ(s.dialogs.boxes,
+              (std::vector<BoxRequest>{
+                  {"Quorvel", f.data + ": File not found" + NoSuchFileMeaning, BoxIcon::Stop}}));
     EXPECT_TRUE(s.dialogs.messages.empty());
     EXPECT_TRUE(s.dialogs.fileDialogs.empty());
     EXPECT_EQ(s.session.Data(), nullptr);
@@ -284,7 +287,7 @@ TEST(SessionOpen, AFileWithBodiesPastItsEndIsSaidDamagedOnceLoaded) {
     EXPECT_EQ(s.session.Resources().TextureList[1].Damage, BodyDamage::PastEnd);
 }
 
-TEST(SessionOpen, AFileShorterThanItsDirectoryIsAnIoErrorAndKeepsTheSet) {
+TEST(SessionOpen, AFileShorterThanItsDirectoryIsSaidDamagedAndKeepsTheSet) {
     const Files f;
     Session s(f);
     s.StartUp(f.pig10);
@@ -294,7 +297,9 @@ TEST(SessionOpen, AFileShorterThanItsDirectoryIsAnIoErrorAndKeepsTheSet) {
     WriteFile(cut, bytes);
     s.dialogs.files = {cut};
     s.session.OpenResourceFile();
-    EXPECT_EQ(s.dialogs.boxes, std::vector<BoxRequest>{IoErrorBox("Read beyond end of file")});
+    EXPECT_EQ(s.dialogs.boxes,
+              (std::vector<BoxRequest>{
+                  {"Quorvel", cut + " is damaged: it ends inside its directory.", BoxIcon::Stop}}));
     EXPECT_EQ(s.session.Resources().MainPIG, f.pig10);
     EXPECT_EQ(s.window.busyDepth, 0) << "the busy cursor is gone";
 }

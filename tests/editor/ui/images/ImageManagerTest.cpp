@@ -197,7 +197,11 @@ private slots:
         // Another row needs the file, which is gone: the command ends with the error box.
         f.Select(1);
         QCOMPARE(world.dialogs.boxes.size(), std::size_t(1));
-        QCOMPARE(world.dialogs.boxes[0], IoErrorBox("File not found"));
+        QCOMPARE(world.dialogs.boxes[0],
+                 (BoxRequest{"Quorvel",
+                             world.resources.MainPIG +
+                                 ": File not found.\rNo file or folder has that name (any more).",
+                             BoxIcon::Stop}));
         QVERIFY(f.form.ShownPicture().isNull());
         QCOMPARE(f.Buttons(), NoButtons);
     }

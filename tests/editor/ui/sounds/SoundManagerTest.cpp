@@ -508,7 +508,10 @@ private slots:
         main.findChild<QAction*>(QStringLiteral("soundsItem"))->trigger();
         QVERIFY(!probe.Shown());
         QCOMPARE(dialogs.boxes.size(), std::size_t{1});
-        QCOMPARE(dialogs.boxes[0], IoErrorBox("File not found"));
+        QCOMPARE(dialogs.boxes[0],
+                 (BoxRequest{"Quorvel",
+                             pig + ": File not found.\rNo file or folder has that name (any more).",
+                             BoxIcon::Stop}));
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 
