@@ -260,7 +260,7 @@ void SoundManager::BtnPlayClick() {
         const ScopedCursor audio(AudioCursor());
         const std::vector<std::uint8_t> image =
             BuildSoundWAV(setup_.resources->PigFile(), setup_.resources->DataAreaStart, sound);
-        setup_.output->Play(image);
+        PlaySound(*setup_.output, *setup_.dialogs, image);
     });
 }
 

@@ -192,6 +192,17 @@ private slots:
         QVERIFY(w.form->isVisible());
     }
 
+    void playWithoutAnAudioOutputSaysSoOnce() {
+        Window w;
+        w.output.noOutput = true;
+        w.List()->setCurrentRow(2);
+        QTest::mouseClick(w.Button("BtnPlay"), Qt::LeftButton);
+        QTest::mouseClick(w.Button("BtnPlay"), Qt::LeftButton);
+        QCOMPARE(w.output.played.size(), std::size_t{2});
+        QCOMPARE(w.dialogs.MessageTexts(), std::vector<std::string>{NoSoundOutputText});
+        QVERIFY(w.ListHasFocus());
+    }
+
     void saveWritesTheImage() {
         Window w;
         w.List()->setCurrentRow(1);
