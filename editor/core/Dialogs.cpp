@@ -4,6 +4,7 @@
 #include "common/DataError.h"
 #include "common/FileFault.h"
 #include "common/IoError.h"
+#include "common/TextRoutines.h"
 
 #include <cerrno>
 #include <new>
@@ -127,6 +128,35 @@ std::vector<NameFilter> ParseFilter(const std::string& filter) {
         filters.push_back(f);
     }
     return filters;
+}
+
+std::string FilterExtension(const NameFilter& filter) {
+    if (filter.patterns.empty()) {
+        return {};
+    }
+    const std::string& first = filter.patterns.front();
+    if (!first.starts_with("*.") || first.find_first_of("*?[", 2) != std::string::npos) {
+        return {};
+    }
+    return first.substr(2);
+}
+
+std::optional<std::size_t> FilterOfName(const std::vector<NameFilter>& filters,
+                                        const std::string& name) {
+    const std::string file = NamePart(name);
+    const auto dot = file.rfind('.');
+    if (dot == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string extension = file.substr(dot + 1);
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+        for (const std::string& pattern : filters[i].patterns) {
+            if (pattern.starts_with("*.") && SameTextWithoutCase(pattern.substr(2), extension)) {
+                return i;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace quorvel

@@ -68,6 +68,9 @@ struct FileDialogRequest {
     bool overwritePrompt = false;
     int helpContext = 0;
     DialogFolder folder = DialogFolder::None;
+    // The filter the dialog shows first. In a save dialog of several filters the one chosen also
+    // gives its extension to a name typed without one.
+    std::size_t filterIndex = 0;
 
     friend bool operator==(const FileDialogRequest&, const FileDialogRequest&) = default;
 };
@@ -119,5 +122,13 @@ struct NameFilter {
     friend bool operator==(const NameFilter&, const NameFilter&) = default;
 };
 std::vector<NameFilter> ParseFilter(const std::string& filter);
+
+// The extension a filter gives a file ("png" for "*.png"): its first pattern's, empty when that
+// is no "*.EXT".
+std::string FilterExtension(const NameFilter& filter);
+
+// The first filter whose pattern "*.EXT" matches the name's extension without regard to case.
+std::optional<std::size_t> FilterOfName(const std::vector<NameFilter>& filters,
+                                        const std::string& name);
 
 } // namespace quorvel

@@ -3,6 +3,7 @@
 
 #include "common/ImportFile.h"
 #include "common/TextRoutines.h"
+#include "editor/core/images/BitmapDialogs.h"
 #include "editor/core/images/MessageHooks.h"
 #include "editor/core/images/PictureArea.h"
 #include "editor/core/images/TextureRecord.h"
@@ -51,42 +52,6 @@ const char* const CategoryCaptions[TextureCategoryCount] = {
 
 const char* const ColumnTitles[] = {"Description", "Size", "Name", "Transp",
                                     "S-Thru",      "Anim", "Rep"};
-
-// Save... writes the type of the chosen name's extension; Replace... reads either by content.
-constexpr const char* SaveBitmapFilter = "Bitmap (*.bmp)|*.bmp|PNG picture (*.png)|*.png";
-constexpr const char* OpenBitmapFilter =
-    "Pictures (*.bmp;*.png)|*.bmp;*.png|Bitmap (*.bmp)|*.bmp|PNG picture (*.png)|*.png";
-constexpr const char* BitmapExtension = ".bmp";
-
-FileDialogRequest SaveBMPDlg(const TTexture& texture) {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::Save;
-    request.title = "Save texture";
-    request.filter = SaveBitmapFilter;
-    request.fileName = LeftText(texture.EntryName + BitmapExtension, MaxDialogFileName);
-    request.overwritePrompt = true;
-    request.pathMustExist = true;
-    request.helpContext = HelpImageManager;
-    request.folder = DialogFolder::BitmapExport;
-    return request;
-}
-
-FileDialogRequest OpenBMPDlg() {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::Open;
-    request.title = "Replace texture with:";
-    request.filter = OpenBitmapFilter;
-    request.fileMustExist = true;
-    request.pathMustExist = true;
-    request.helpContext = HelpImageManager;
-    request.folder = DialogFolder::BitmapImport;
-    return request;
-}
-
-// The dialog's default extension: a chosen name without one gets ".bmp".
-std::string WithBitmapExtension(const std::string& path) {
-    return NamePart(path).find('.') == std::string::npos ? path + BitmapExtension : path;
-}
 
 // Which rows a list holds: a row's text follows from its texture and kind.
 using ListedRow = std::pair<std::size_t, bool>;
@@ -458,7 +423,7 @@ void ImageManager::FrameTimerTimer() {
 void ImageManager::BtnSaveClick() {
     if (TTexture* texture = SelectedTexture()) {
         RunCommand([this, texture] {
-            const auto path = setup_.dialogs->RunFileDialog(SaveBMPDlg(*texture));
+            const auto path = setup_.dialogs->RunFileDialog(SaveBitmapDialog(*texture));
             if (path) {
                 SaveTextureBMP(setup_.resources->PigFile(), setup_.resources->DataAreaStart,
                                WithBitmapExtension(*path), *texture, setup_.palette->Colors,
@@ -483,7 +448,7 @@ void ImageManager::BtnReplaceClick() {
     }
     const int row = textureList_->currentRow();
     RunCommand([&] {
-        const auto path = setup_.dialogs->RunFileDialog(OpenBMPDlg());
+        const auto path = setup_.dialogs->RunFileDialog(ReplaceBitmapDialog());
         if (!path) {
             return;
         }

@@ -205,6 +205,35 @@ private slots:
         }
     }
 
+    // Each label names its patterns once, in Qt's form; the filter shown first and, in a save
+    // dialog of several types, the extension a bare name gets follow the chosen type.
+    void fileDialogLabelsAndTheChosenType() {
+        const struct {
+            std::string filter;
+            QStringList labels;
+        } cases[] = {
+            {"Pictures (*.bmp;*.png)|*.bmp;*.png|Bitmap (*.bmp)|*.bmp",
+             {"Pictures (*.bmp *.png)", "Bitmap (*.bmp)"}},
+            {"Game palettes (*.hog;*.256)|*.hog;*.256|All files (*)|*",
+             {"Game palettes (*.hog *.256)", "All files (*)"}},
+            {"Sound|*.wav", {"Sound (*.wav)"}},
+            {"Old (*.bmp)|*.bmp;*.png", {"Old (*.bmp) (*.bmp *.png)"}},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(QtNameFilters(c.filter), c.labels);
+        }
+        FileDialogRequest request;
+        request.kind = FileDialogKind::Save;
+        request.filter = "Bitmap (*.bmp)|*.bmp|PNG picture (*.png)|*.png";
+        request.filterIndex = 1;
+        std::unique_ptr<QFileDialog> dialog(MakeFileDialog(request, nullptr));
+        QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("PNG picture (*.png)"));
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("png"));
+        dialog->selectNameFilter(QStringLiteral("Bitmap (*.bmp)"));
+        emit dialog->filterSelected(QStringLiteral("Bitmap (*.bmp)"));
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("bmp"));
+    }
+
     void openDialogShowsPigFilesInAnyCase() {
         QTemporaryDir dir;
         for (const char* name : {"DESCENT.PIG", "sample.pig", "readme.txt", "Mixed.Pig"}) {

@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(world.dialogs.fileDialogs.size(), std::size_t(1));
         const FileDialogRequest& request = world.dialogs.fileDialogs[0];
         QCOMPARE(request.kind, FileDialogKind::Save);
-        QCOMPARE(request.title, std::string("Save texture"));
+        QCOMPARE(request.title, std::string("Save bitmap"));
         QCOMPARE(request.filter, std::string("Bitmap (*.bmp)|*.bmp|PNG picture (*.png)|*.png"));
         QCOMPARE(request.fileName, std::string("door.bmp"));
         QVERIFY(request.overwritePrompt && request.pathMustExist);

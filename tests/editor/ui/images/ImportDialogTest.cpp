@@ -208,7 +208,7 @@ private slots:
             Child<QPushButton>(dialog, "btnOk")->click();
             produced = dialog->ImportedDIB();
         });
-        QCOMPARE(world.dialogs.fileDialogs.at(0).title, std::string("Replace texture with:"));
+        QCOMPARE(world.dialogs.fileDialogs.at(0).title, std::string("Replace bitmap with:"));
         QVERIFY(world.dialogs.fileDialogs.at(0).fileMustExist);
         QVERIFY(produced.has_value());
         // The dialog's result is the core's fitting of the same picture and choice.
