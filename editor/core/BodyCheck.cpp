@@ -39,10 +39,10 @@ std::string DamageReason(const ResourceSet& set, bool one) {
                          HasDamage(set.SoundList, BodyDamage::PastEnd);
     const bool badSize = HasDamage(set.TextureList, BodyDamage::BadSize) ||
                          HasDamage(set.SoundList, BodyDamage::BadSize);
-    const std::string bodies = one ? "its body runs" : "their bodies run";
-    const std::string sizes = one ? "its stored size is" : "their stored sizes are";
-    if (pastEnd && badSize) {
-        return bodies + " past the end of the file or " + sizes + " invalid";
+    const std::string bodies = one ? "Its body runs" : "Their bodies run";
+    const std::string sizes = one ? "Its stored size is" : "Their stored sizes are";
+    if (pastEnd && badSize) { // two entries at least
+        return "Their bodies run past the end of the file, or their stored sizes are invalid";
     }
     return pastEnd ? bodies + " past the end of the file" : sizes + " invalid";
 }
@@ -99,10 +99,11 @@ std::optional<std::string> DamagedFileNotice(const ResourceSet& set) {
         return std::nullopt;
     }
     const std::string count = IntToText(static_cast<std::int32_t>(titles.size()));
+    // The message box does not wrap its lines: they are broken here.
     std::string text = set.MainPIG + " is damaged: " +
-                       (titles.size() == 1 ? std::string("1 entry cannot be read")
-                                           : count + " entries cannot be read") +
-                       " (" + DamageReason(set, titles.size() == 1) + "):";
+                       (titles.size() == 1 ? std::string("1 entry cannot be read.")
+                                           : count + " entries cannot be read.") +
+                       "\r" + DamageReason(set, titles.size() == 1) + ":";
     const std::size_t named = std::min(titles.size(), DamagedNamesShown);
     for (std::size_t i = 0; i < named; ++i) {
         text += "\r" + titles[i];
@@ -123,6 +124,16 @@ std::string UnreadableEntryText(const ResourceSet& set, const TTexture& texture)
 
 std::string UnreadableEntryText(const ResourceSet& set, const TSound& sound) {
     return UnreadableText(set, sound);
+}
+
+std::optional<std::string> UnreadableFramesText(const ResourceSet& set,
+                                                const std::vector<std::size_t>& frames) {
+    for (const std::size_t frame : frames) {
+        if (ShowsDamaged(set.TextureList.at(frame))) {
+            return UnreadableEntryText(set, set.TextureList[frame]);
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace quorvel

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -42,5 +43,11 @@ std::optional<std::string> DamagedFileNotice(const ResourceSet& set);
 // the end of PATH" (or "... its stored size is invalid").
 std::string UnreadableEntryText(const ResourceSet& set, const TTexture& texture);
 std::string UnreadableEntryText(const ResourceSet& set, const TSound& sound);
+
+// What the preview of a row shows instead of its picture: UnreadableEntryText of the first of its
+// frames (TextureList indexes: one for a single picture) that ShowsDamaged; nothing when every
+// frame can be shown.
+std::optional<std::string> UnreadableFramesText(const ResourceSet& set,
+                                                const std::vector<std::size_t>& frames);
 
 } // namespace quorvel

@@ -3,6 +3,7 @@
 
 #include "common/ImportFile.h"
 #include "common/TextRoutines.h"
+#include "editor/core/BodyCheck.h"
 #include "editor/core/images/BitmapDialogs.h"
 #include "editor/core/images/MessageHooks.h"
 #include "editor/core/images/PictureArea.h"
@@ -348,6 +349,12 @@ void ImageManager::TextureListClick() {
     // The buttons follow the new row before its frames are decoded: a fault in a body stops the
     // decoding at a message box, and that box must not stand over the previous row's buttons.
     ApplyButtons(browser_.Buttons());
+    // A body the load found unreadable was said then: the read-out says it, not a box per row.
+    lblPixel_->clear();
+    if (const auto unreadable = UnreadableFramesText(*setup_.resources, browser_.Frames())) {
+        lblPixel_->setText(QString::fromStdString(*unreadable));
+        return;
+    }
     const bool loaded = RunCommand([this] {
         const ScopedHourglass hourglass;
         std::vector<ShownFrame> frames;

@@ -76,8 +76,8 @@ TEST(BodyCheck, TheLoadKeepsEverySizeAndMarksTheBodiesItCannotRead) {
 TEST(BodyCheck, TheNoticeNamesTheFileAndEveryDamagedEntry) {
     const Loaded f(DamagedPig());
     EXPECT_EQ(DamagedFileNotice(f.set),
-              f.path + " is damaged: 3 entries cannot be read (their bodies run past the end of "
-                       "the file or their stored sizes are invalid):\r"
+              f.path + " is damaged: 3 entries cannot be read.\rTheir bodies run past the end of "
+                       "the file, or their stored sizes are invalid:\r"
                        "Bitmap faraway\rBitmap tiny\rSound hum\r"
                        "Their rows are marked \"damaged\": they cannot be shown, played or "
                        "exported,\rand a save needs each of them replaced first.");
@@ -87,6 +87,10 @@ TEST(BodyCheck, TheNoticeNamesTheFileAndEveryDamagedEntry) {
               "Bitmap tiny cannot be read: its stored size is invalid (" + f.path + " is damaged)");
     EXPECT_EQ(UnreadableEntryText(f.set, f.set.SoundList[0]),
               "Sound hum cannot be read: its body runs past the end of " + f.path);
+    // A row's preview: the first of its frames that cannot be shown.
+    EXPECT_EQ(UnreadableFramesText(f.set, {0, 1}), std::nullopt);
+    EXPECT_EQ(UnreadableFramesText(f.set, {0, 3, 2}),
+              UnreadableEntryText(f.set, f.set.TextureList[3]));
 
     PigBuilder healthy;
     healthy.bitmaps = {Bitmap("plain", 4, 2, PatternBody(8, 1))};
@@ -103,7 +107,7 @@ TEST(BodyCheck, TheNoticeNamesTwentyEntriesAndCountsTheRest) {
     bytes.resize(1 << 10);
     const Loaded f(bytes);
     const std::string notice = DamagedFileNotice(f.set).value();
-    EXPECT_NE(notice.find("23 entries cannot be read (their bodies run past the end of the file):"),
+    EXPECT_NE(notice.find("23 entries cannot be read.\rTheir bodies run past the end of the file:"),
               std::string::npos);
     EXPECT_NE(notice.find("\rBitmap b19\r... and 3 more\r"), std::string::npos) << notice;
     EXPECT_EQ(notice.find("Bitmap b20"), std::string::npos);

@@ -276,7 +276,7 @@ TEST(SessionOpen, AFileWithBodiesPastItsEndIsSaidDamagedOnceLoaded) {
     EXPECT_EQ(
         s.dialogs.messages,
         (std::vector<MessageRequest>{
-            {cut + " is damaged: 1 entry cannot be read (its body runs past the end of the file):\r"
+            {cut + " is damaged: 1 entry cannot be read.\rIts body runs past the end of the file:\r"
                    "Bitmap door02\r"
                    "Their rows are marked \"damaged\": they cannot be shown, played or "
                    "exported,\rand a save needs each of them replaced first.",

@@ -2,6 +2,8 @@
 // The shell's widgets on their own: the tabbed list, the About box, the message dialog and the
 // file dialog of the Dialogs layer.
 
+#include "editor/core/BodyCheck.h"
+#include "editor/core/sounds/SoundReplace.h"
 #include "editor/ui/About.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/QtDialogs.h"
@@ -170,6 +172,42 @@ private slots:
         QCOMPARE(dialogs.MessageDlg(
                      {"Resource file not loaded!", MsgType::Information, {MsgButton::OK}, 0}),
                  MsgButton::OK);
+    }
+
+    // The load's notice of a damaged file and the question before a long stereo sound is cut
+    // break their own lines: on a screen 1,280 pixels wide they fit.
+    void theLongMessagesFitTheScreen() {
+        ResourceSet set;
+        set.MainPIG = "/home/someone/games/descent/DESCENT.PIG";
+        for (int i = 0; i < 25; ++i) {
+            TTexture texture;
+            texture.EntryName = "door" + std::to_string(10 + i);
+            texture.Damage = i % 5 == 0 ? BodyDamage::BadSize : BodyDamage::PastEnd;
+            set.TextureList.push_back(texture);
+        }
+        TSound target;
+        target.EntryName = "laser01";
+        const MessageRequest messages[] = {
+            {*DamagedFileNotice(set), MsgType::Warning, {MsgButton::OK}, 0},
+            {*SoundImportQuestion("/home/someone/recordings/a long take.flac", {441000, 44100, 2},
+                                  64000, target),
+             MsgType::Confirmation,
+             {MsgButton::OK, MsgButton::Cancel},
+             901},
+        };
+        const char* names[] = {"message-damaged-file", "message-long-stereo-sound"};
+        QtDialogs dialogs;
+        for (std::size_t i = 0; i < std::size(messages); ++i) {
+            bool seen = false;
+            WhenModal([&](QWidget* modal) {
+                QVERIFY2(modal->width() <= 1280, qPrintable(QString::number(modal->width())));
+                testing::SaveScreenshot(modal, QString::fromLatin1(names[i]));
+                QTest::keyClick(modal, Qt::Key_Escape);
+                seen = true;
+            });
+            dialogs.MessageDlg(messages[i]);
+            QVERIFY(seen);
+        }
     }
 
     void boxesShowTheirTitleIconAndPlainText() {

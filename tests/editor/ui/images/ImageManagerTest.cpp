@@ -6,6 +6,7 @@
 #include "editor/ui/images/ImageManager.h"
 
 #include "common/ByteReader.h"
+#include "editor/core/BodyCheck.h"
 #include "editor/ui/TabbedListBox.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 
@@ -181,6 +182,29 @@ private slots:
         QCOMPARE(std::distance(std::filesystem::directory_iterator(world.dir.File("")),
                                std::filesystem::directory_iterator()),
                  1);
+    }
+
+    // What the load's check found for a body past the end of the file: its row carries the mark,
+    // and stepping on it says why in the read-out, without a box; Replace... can mend it.
+    void aDamagedRowIsMarkedAndSaysSoWithoutABox() {
+        ManagerWorld world;
+        TTexture& wall = world.Named("wall");
+        wall.Header.Offset = 1 << 20;
+        wall.Damage = BodyDamage::PastEnd;
+        Form f(world);
+        f.ShowCategory(4);
+        QCOMPARE(f.Row(1), QStringLiteral("Wall\t8 x 8\twall\t\t\t\tdamaged"));
+        for (int i = 0; i < 2; ++i) {
+            f.Select(0);
+            f.Select(1);
+        }
+        QVERIFY(world.dialogs.boxes.empty());
+        QVERIFY(f.form.ShownPicture().isNull());
+        QCOMPARE(Child<QLabel>(&f.form, "lblPixel")->text().toStdString(),
+                 "Bitmap wall cannot be read: its body runs past the end of " + world.pig);
+        QVERIFY(Child<QPushButton>(&f.form, "BtnReplace")->isEnabled());
+        f.Select(0);
+        QVERIFY(Child<QLabel>(&f.form, "lblPixel")->text().isEmpty());
     }
 
     void selectingTheSameRowAgainDoesNotDecodeAgain() {
