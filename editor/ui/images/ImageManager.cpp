@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ui/images/ImageManager.h"
 
-#include "common/ImportFile.h"
 #include "common/TextRoutines.h"
 #include "editor/core/BodyCheck.h"
 #include "editor/core/images/BitmapDialogs.h"
 #include "editor/core/images/MessageHooks.h"
 #include "editor/core/images/PictureArea.h"
+#include "editor/core/images/ReplacementPicture.h"
 #include "editor/core/images/TextureRecord.h"
 #include "editor/ui/FilterField.h"
 #include "editor/ui/HelpWindow.h"
@@ -16,7 +16,6 @@
 #include "editor/ui/images/ImportDialog.h"
 #include "editor/ui/images/QtPictures.h"
 #include "editor/ui/images/ZoomedPicture.h"
-#include "picture/PictureFile.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -460,9 +459,8 @@ void ImageManager::BtnReplaceClick() {
             return;
         }
         // The file is read and decoded once; the dialog fits and maps that picture.
-        Parsed<RgbPicture> picture = ReadImportPicture(ReadImportFile(*path));
-        if (const InputFault* fault = picture.Fault()) {
-            ShowBitmapFault(*setup_.dialogs, *fault);
+        std::optional<RgbPicture> picture = ReadReplacementPicture(*setup_.dialogs, *path);
+        if (!picture) {
             return;
         }
         ImportDialog dialog(std::move(*picture), *texture, *setup_.palette, *setup_.dialogs, this);

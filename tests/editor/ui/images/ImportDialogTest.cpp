@@ -471,7 +471,7 @@ private slots:
         QCOMPARE(world.dialogs.boxes.size(), std::size_t(1));
         QCOMPARE(world.dialogs.boxes[0].title, std::string("Bitmap error"));
         QCOMPARE(world.dialogs.boxes[0].text,
-                 std::string("This file is not a Windows bitmap (type/size error)"));
+                 world.bmp + ": This file is not a Windows bitmap (type/size error)");
         QVERIFY(!world.resources.ResourcesChanged);
     }
 
