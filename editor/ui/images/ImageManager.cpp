@@ -138,6 +138,7 @@ void ImageManager::BuildControls() {
     lblPixel_ = new QLabel(this);
     lblPixel_->setObjectName(QStringLiteral("lblPixel"));
     lblPixel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblPixel_->setWordWrap(true); // a damaged row's text, below; the read-out breaks its own lines
     connect(picture_, &ZoomedPicture::PixelTextChanged, lblPixel_, &QLabel::setText);
 
     lblScaled_ = new QLabel(QStringLiteral("Shown scaled\nto fit"), this);
@@ -350,8 +351,10 @@ void ImageManager::TextureListClick() {
     ApplyButtons(browser_.Buttons());
     // A body the load found unreadable was said then: the read-out says it, not a box per row.
     lblPixel_->clear();
+    lblPixel_->setToolTip({});
     if (const auto unreadable = UnreadableFramesText(*setup_.resources, browser_.Frames())) {
         lblPixel_->setText(QString::fromStdString(*unreadable));
+        lblPixel_->setToolTip(lblPixel_->text()); // the whole path, where the label cuts it
         return;
     }
     const bool loaded = RunCommand([this] {

@@ -8,6 +8,7 @@
 #include "common/ByteReader.h"
 #include "editor/core/BodyCheck.h"
 #include "editor/ui/TabbedListBox.h"
+#include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 
 #include <QSignalSpy>
@@ -203,6 +204,7 @@ private slots:
         QCOMPARE(Child<QLabel>(&f.form, "lblPixel")->text().toStdString(),
                  "Bitmap wall cannot be read: its body runs past the end of " + world.pig);
         QVERIFY(Child<QPushButton>(&f.form, "BtnReplace")->isEnabled());
+        testing::SaveScreenshot(&f.form, QStringLiteral("image-manager-damaged-row"));
         f.Select(0);
         QVERIFY(Child<QLabel>(&f.form, "lblPixel")->text().isEmpty());
     }
