@@ -4,6 +4,7 @@
 #include "common/ImportFile.h"
 #include "editor/core/images/TextureRecord.h"
 #include "editor/core/sounds/SoundRecord.h"
+#include "formats/bmp/BmpCheck.h"
 #include "formats/wav/SoundImport.h"
 #include "formats/wav/WavCheck.h"
 #include "picture/FitPicture.h"

@@ -31,9 +31,6 @@ inline constexpr const char* WidthNotStorableText =
     "a bitmap 256 to 319 pixels wide cannot be stored (its header holds widths up to 255, or 320)";
 inline constexpr const char* WideFrameText =
     "a frame of an animation cannot be 320 pixels wide (that width takes the frame byte)";
-inline constexpr const char* ShortBitmapFileText = "This file is not a Windows bitmap (too short)";
-inline constexpr const char* NotRiffWaveText =
-    "This file is not a RIFF WAVE file with its format chunk first";
 
 // Replaces the entry from `path` and marks the set changed; a replaced packed sound is plain.
 // Every refusal is a CliFailure (on `path` for the file's faults, on the resource file for a size

@@ -47,6 +47,19 @@ std::string FolderOfChosenFile(const std::string& chosen) {
     return folder;
 }
 
+namespace {
+
+// The proposed name with another extension: "door01.bmp" with "png" gives "door01.png".
+std::string WithExtension(const std::string& name, const std::string& extension) {
+    const auto dot = name.rfind('.');
+    if (name.empty() || extension.empty() || dot == std::string::npos) {
+        return name;
+    }
+    return name.substr(0, dot + 1) + extension;
+}
+
+} // namespace
+
 MsgButton FolderRememberingDialogs::MessageDlg(const MessageRequest& request) {
     return inner_.MessageDlg(request);
 }
@@ -67,10 +80,19 @@ FolderRememberingDialogs::RunFileDialog(const FileDialogRequest& request) {
             shown.initialDir = known->second;
         }
     }
+    const std::vector<NameFilter> filters = ParseFilter(request.filter);
+    const bool typed = request.kind == FileDialogKind::Save && filters.size() > 1;
+    if (const auto type = saveTypes_.find(request.folder); typed && type != saveTypes_.end()) {
+        shown.filterIndex = type->second;
+        shown.fileName = WithExtension(shown.fileName, FilterExtension(filters[type->second]));
+    }
     std::optional<std::string> chosen = inner_.RunFileDialog(shown);
     if (chosen) {
         if (const std::string folder = FolderOfChosenFile(*chosen); !folder.empty()) {
             folders_[request.folder] = folder;
+        }
+        if (const std::optional<std::size_t> type = FilterOfName(filters, *chosen); typed && type) {
+            saveTypes_[request.folder] = *type;
         }
     }
     return chosen;

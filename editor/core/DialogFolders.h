@@ -3,7 +3,8 @@
 // The last folder of each kind of file dialog (bitmap export, sound export, bitmap import, sound
 // import, resource files): a Dialogs layer in front of the real one starts each dialog of a kind
 // in the folder where that kind's last file was chosen, and learns the folder of every file
-// chosen. The folders travel through the settings file.
+// chosen. The folders travel through the settings file. A save dialog of several file types
+// starts, for the rest of the session, with the type of the last file saved through it.
 
 #include "editor/core/Dialogs.h"
 
@@ -35,7 +36,9 @@ public:
     MsgButton MessageDlg(const MessageRequest& request) override;
     void MessageBox(const BoxRequest& request) override;
     // A dialog of a kind starts in that kind's folder while it is an existing folder, else where
-    // the request says (the first time a kind is used, or after its folder went away).
+    // the request says (the first time a kind is used, or after its folder went away). A save
+    // dialog of several types shows the type of the kind's last saved file first, and the
+    // proposed name with that type's extension.
     std::optional<std::string> RunFileDialog(const FileDialogRequest& request) override;
 
     const DialogFolderMap& Folders() const { return folders_; }
@@ -44,6 +47,7 @@ public:
 private:
     Dialogs& inner_;
     DialogFolderMap folders_;
+    std::map<DialogFolder, std::size_t> saveTypes_; // the filter of the kind's last saved file
 };
 
 } // namespace quorvel

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/core/Dialogs.h"
 
+#include "common/DataError.h"
 #include "common/FileFault.h"
 #include "common/IoError.h"
+#include "common/TextRoutines.h"
 
 #include <cerrno>
 #include <new>
+#include <optional>
+#include <string_view>
 
 namespace quorvel {
 
@@ -13,15 +17,71 @@ BoxRequest IoErrorBox(const std::string& ioErrorText) {
     return {"Quorvel", ioErrorText + ".", BoxIcon::Stop};
 }
 
+namespace {
+
+// What the system's terse texts mean for the file they name; nothing for a text that says it
+// itself.
+std::optional<std::string> MeaningOf(const FileFault& error) {
+    const std::string_view text = error.what();
+    if (text.ends_with(ReadBeyondEndText)) {
+        return "The file ends before the data it says it holds: it is damaged or cut short.";
+    }
+    const auto* io = dynamic_cast<const IoError*>(&error);
+    if (!io || io->SystemError() == 0 || !text.ends_with(IoErrorText(io->SystemError()))) {
+        return std::nullopt;
+    }
+    switch (io->SystemError()) {
+    case EACCES:
+    case EPERM:
+        return "You may not read or change it: it, or its folder, is read-only or belongs to "
+               "another user.";
+    case EROFS:
+        return "It lies on a disk or file system that is read-only.";
+    case EISDIR:
+        return "It is a folder, not a file.";
+    case ETXTBSY:
+    case EBUSY:
+        return "Another program is using it.";
+    case ENOENT:
+    case ENOTDIR:
+        return "No file or folder has that name (any more).";
+    case ENOSPC:
+    case EDQUOT:
+        return "Its disk, or your share of it, is full.";
+    case EFBIG:
+        return "The file would be larger than its file system allows.";
+    case EMFILE:
+    case ENFILE:
+        return "The system has too many files open at once.";
+    case ENAMETOOLONG:
+        return "The name is longer than the system allows.";
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::string FileFaultText(const FileFault& error) {
+    const std::string& path = error.Path();
+    std::string text = error.what();
+    if (!path.empty() && text.find(path) == std::string::npos) {
+        text = path + ": " + text;
+    }
+    text += ".";
+    if (const std::optional<std::string> meaning = MeaningOf(error)) {
+        text += "\r" + *meaning;
+    }
+    return text;
+}
+
 bool RunCommandGuarded(Dialogs& dialogs, const std::function<void()>& command) {
     try {
         command();
         return true;
     } catch (const FileFault& error) {
-        // IoError and DataError alike; the file is named where it is not the one the command is
-        // about.
-        const std::string prefix = error.InSourceFile() ? error.Path() + ": " : std::string();
-        dialogs.MessageBox(IoErrorBox(prefix + error.what()));
+        // IoError and DataError alike.
+        dialogs.MessageBox({"Quorvel", FileFaultText(error), BoxIcon::Stop});
     } catch (const std::bad_alloc&) {
         dialogs.MessageBox(IoErrorBox(IoErrorText(ENOMEM)));
     }
@@ -68,6 +128,35 @@ std::vector<NameFilter> ParseFilter(const std::string& filter) {
         filters.push_back(f);
     }
     return filters;
+}
+
+std::string FilterExtension(const NameFilter& filter) {
+    if (filter.patterns.empty()) {
+        return {};
+    }
+    const std::string& first = filter.patterns.front();
+    if (!first.starts_with("*.") || first.find_first_of("*?[", 2) != std::string::npos) {
+        return {};
+    }
+    return first.substr(2);
+}
+
+std::optional<std::size_t> FilterOfName(const std::vector<NameFilter>& filters,
+                                        const std::string& name) {
+    const std::string file = NamePart(name);
+    const auto dot = file.rfind('.');
+    if (dot == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string extension = file.substr(dot + 1);
+    for (std::size_t i = 0; i < filters.size(); ++i) {
+        for (const std::string& pattern : filters[i].patterns) {
+            if (pattern.starts_with("*.") && SameTextWithoutCase(pattern.substr(2), extension)) {
+                return i;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace quorvel

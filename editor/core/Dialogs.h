@@ -68,6 +68,9 @@ struct FileDialogRequest {
     bool overwritePrompt = false;
     int helpContext = 0;
     DialogFolder folder = DialogFolder::None;
+    // The filter the dialog shows first. In a save dialog of several filters the one chosen also
+    // gives its extension to a name typed without one.
+    std::size_t filterIndex = 0;
 
     friend bool operator==(const FileDialogRequest&, const FileDialogRequest&) = default;
 };
@@ -88,10 +91,16 @@ public:
 // followed by a full stop.
 BoxRequest IoErrorBox(const std::string& ioErrorText);
 
-// Runs one command of a window. A failed file operation, malformed data or exhausted memory ends
-// it with the standard error box (a failure marked InSourceFile, met in a file the command reads
-// while it writes another, names that file in front of the text); the window stays. True when the
-// command ran to its end.
+class FileFault;
+
+// What the error box says of a failed file operation: the file in front of the text where the
+// text does not name it already ("PATH: File access denied."), then, for the system's terse
+// texts, a line on what it means ("You may not read or change it: ...").
+std::string FileFaultText(const FileFault& error);
+
+// Runs one command of a window. A failed file operation (FileFaultText), malformed data or
+// exhausted memory ends it with the standard error box; the window stays. True when the command
+// ran to its end.
 bool RunCommandGuarded(Dialogs& dialogs, const std::function<void()>& command);
 
 // The ShowMsg box: no icon, title "ShowMsg:", the text between "<" and ">", cut to 512
@@ -113,5 +122,13 @@ struct NameFilter {
     friend bool operator==(const NameFilter&, const NameFilter&) = default;
 };
 std::vector<NameFilter> ParseFilter(const std::string& filter);
+
+// The extension a filter gives a file ("png" for "*.png"): its first pattern's, empty when that
+// is no "*.EXT".
+std::string FilterExtension(const NameFilter& filter);
+
+// The first filter whose pattern "*.EXT" matches the name's extension without regard to case.
+std::optional<std::size_t> FilterOfName(const std::vector<NameFilter>& filters,
+                                        const std::string& name);
 
 } // namespace quorvel

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/core/EditorSession.h"
 
+#include "common/DataError.h"
+#include "common/IoError.h"
 #include "common/TextRoutines.h"
+#include "editor/core/BodyCheck.h"
 #include "editor/core/HelpContexts.h"
 #include "editor/core/PaletteLookup.h"
 #include "editor/core/SavePIG.h"
 #include "editor/core/SharedBodies.h"
 #include "formats/pig/PigFormat.h"
+
+#include <string_view>
 
 namespace quorvel {
 
@@ -36,7 +41,25 @@ std::string DataFilePaletteNotice(const std::string& pig) {
            "or choose that archive or a palette file with File, Choose palette...";
 }
 
+// ReadPIG, with a file that ends inside its directory said as what it is: ReadPIG reads nothing
+// else that could end early (the bodies are checked against the file's size).
+ResourceSet ReadDirectory(PigCandidate candidate) {
+    const std::string path = candidate.Path;
+    try {
+        return ReadPIG(std::move(candidate));
+    } catch (const IoError& error) {
+        if (std::string_view(error.what()) != ReadBeyondEndText) {
+            throw;
+        }
+        throw DataError(CutDirectoryText(path), path);
+    }
+}
+
 } // namespace
+
+std::string CutDirectoryText(const std::string& path) {
+    return path + " is damaged: it ends inside its directory";
+}
 
 FileDialogRequest OpenPIGDialog() {
     FileDialogRequest r;
@@ -220,7 +243,7 @@ void EditorSession::LoadPIG(const std::string& path) {
 }
 
 std::optional<MessageRequest> EditorSession::Install(PigCandidate candidate) {
-    resources_ = ReadPIG(std::move(candidate));
+    resources_ = ReadDirectory(std::move(candidate));
     resourceSetLoaded_ = true;
     history_.Reset();
     std::optional<MessageRequest> note = FindPalette();
@@ -228,6 +251,9 @@ std::optional<MessageRequest> EditorSession::Install(PigCandidate candidate) {
     if (const auto shared = SharedBodies(resources_); !shared.empty()) {
         dialogs_.MessageDlg(
             {SharedBodiesNotice(resources_.MainPIG, shared), MsgType::Warning, {MsgButton::OK}, 0});
+    }
+    if (const auto damaged = DamagedFileNotice(resources_)) {
+        dialogs_.MessageDlg({*damaged, MsgType::Warning, {MsgButton::OK}, 0});
     }
     return note;
 }

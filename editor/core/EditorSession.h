@@ -44,6 +44,9 @@ struct StartUpSources {
     int screenDepth = 24;       // bits per pixel of the screen
 };
 
+// "PATH is damaged: it ends inside its directory": the load's error for a file cut there.
+std::string CutDirectoryText(const std::string& path);
+
 // The Open dialog of a resource file.
 FileDialogRequest OpenPIGDialog();
 // The Save As dialog, starting in the folder of the loaded file with its name.

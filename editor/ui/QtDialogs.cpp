@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -198,6 +199,24 @@ QString MessageDialog::CaptionFor(MsgButton button) {
     return QStringLiteral("&Help");
 }
 
+namespace {
+
+// The description without the patterns it names at its end in the filter's own form
+// ("Pictures (*.bmp;*.png)" for *.bmp and *.png gives "Pictures"); else the whole description.
+QString WithoutOwnPatterns(const QString& description, const QStringList& patterns) {
+    const qsizetype open = description.lastIndexOf(QLatin1Char('('));
+    if (open < 0 || !description.endsWith(QLatin1Char(')'))) {
+        return description;
+    }
+    const QString named = description.mid(open + 1, description.size() - open - 2);
+    if (named.split(QRegularExpression(QStringLiteral("[; ]+")), Qt::SkipEmptyParts) != patterns) {
+        return description;
+    }
+    return description.left(open).trimmed();
+}
+
+} // namespace
+
 QStringList QtNameFilters(const std::string& filter) {
     QStringList filters;
     for (const NameFilter& f : ParseFilter(filter)) {
@@ -205,10 +224,11 @@ QStringList QtNameFilters(const std::string& filter) {
         for (const auto& p : f.patterns) {
             patterns << QString::fromStdString(p);
         }
-        const QString description = QString::fromStdString(f.description);
-        const QString suffix = QStringLiteral("(") + patterns.join(QLatin1Char(' ')) + ')';
-        // Qt takes the patterns from the parentheses at the end of the description.
-        filters << (description.endsWith(suffix) ? description : description + ' ' + suffix);
+        // Qt takes the patterns from the parentheses at the end of the label, separated by
+        // blanks; a description that names them already names them once.
+        const QString description =
+            WithoutOwnPatterns(QString::fromStdString(f.description), patterns);
+        filters << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + ')';
     }
     return filters;
 }
@@ -230,7 +250,26 @@ QFileDialog* MakeFileDialog(const FileDialogRequest& request, QWidget* parent) {
         dialog->setFileMode(QFileDialog::AnyFile);
     }
 
-    dialog->setNameFilters(QtNameFilters(request.filter));
+    const QStringList filters = QtNameFilters(request.filter);
+    dialog->setNameFilters(filters);
+    if (request.filterIndex < static_cast<std::size_t>(filters.size())) {
+        dialog->selectNameFilter(filters[static_cast<qsizetype>(request.filterIndex)]);
+    }
+    if (request.kind == FileDialogKind::Save && filters.size() > 1) {
+        // The chosen type gives its extension to a name typed without one.
+        const std::vector<NameFilter> parsed = ParseFilter(request.filter);
+        const auto suffixOf = [parsed](qsizetype index) {
+            return index < 0 || index >= static_cast<qsizetype>(parsed.size())
+                       ? QString()
+                       : QString::fromStdString(
+                             FilterExtension(parsed[static_cast<std::size_t>(index)]));
+        };
+        dialog->setDefaultSuffix(suffixOf(static_cast<qsizetype>(request.filterIndex)));
+        QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                         [dialog, filters, suffixOf](const QString& selected) {
+                             dialog->setDefaultSuffix(suffixOf(filters.indexOf(selected)));
+                         });
+    }
 
     if (!request.initialDir.empty()) {
         dialog->setDirectory(QString::fromStdString(request.initialDir));

@@ -26,11 +26,14 @@ inline constexpr const char* BitmapBppErrorText =
     "This bitmap's bits per pixel do not fit its compression; accepted are 1, 4, 8 or 24 bits "
     "uncompressed, 16 or 32 bits uncompressed or with bit fields, 8 bits RLE8 and 4 bits RLE4";
 
+// What a caller tells of IsWindowsBMP's silent refusal, a file too short for a bitmap's headers.
+inline constexpr const char* ShortBitmapFileText = "This file is not a Windows bitmap (too short)";
+
 // The test on a whole file in memory. A file shorter than 54 bytes is refused with a silent
-// fault; the first failing test gives its text: the type is not "BM" or the file-size field is
-// neither the length nor half of it (BitmapTypeSizeErrorText), the info header is an OS/2 one (12
-// or 64 bytes) or of another unknown size, the compression is none of the accepted, or the bit
-// count does not fit the compression.
+// fault (ShortBitmapFileText); the first failing test gives its text: the type is not "BM" or the
+// file-size field is neither the length nor half of it (BitmapTypeSizeErrorText), the info header
+// is an OS/2 one (12 or 64 bytes) or of another unknown size, the compression is none of the
+// accepted, or the bit count does not fit the compression.
 Checked IsWindowsBMP(std::span<const std::uint8_t> file);
 
 } // namespace quorvel

@@ -150,6 +150,8 @@ Parsed<FirstChannel> DecodeFirstChannel(std::span<const std::uint8_t> file,
     std::vector<double> block(static_cast<std::size_t>(BlockFrames) * channels);
     FirstChannel out;
     out.rate = sound.info.samplerate;
+    out.channels = sound.info.channels;
+    out.fileFrames = std::max<sf_count_t>(sound.info.frames, 0);
     out.samples.reserve(static_cast<std::size_t>(
         std::min<std::int64_t>(maxFrames, std::max<sf_count_t>(sound.info.frames, 0))));
     while (static_cast<std::int64_t>(out.samples.size()) < maxFrames) {

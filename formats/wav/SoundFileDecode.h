@@ -22,6 +22,8 @@ std::string UnreadableSoundText(const std::string& reason);
 struct FirstChannel {
     std::int32_t rate = 0;
     std::vector<double> samples;
+    std::int32_t channels = 0;   // of the file
+    std::int64_t fileFrames = 0; // the file's whole length, as the library tells it
 };
 
 // What the library says of a file before any sample is decoded.

@@ -4,8 +4,9 @@
 #include "common/ByteReader.h"
 #include "formats/wav/SoundFileDecode.h"
 #include "formats/wav/SoundResample.h"
-#include "formats/wav/WavImport.h"
+#include "formats/wav/WavCheck.h"
 
+#include <algorithm>
 #include <string>
 
 namespace quorvel {
@@ -74,16 +75,40 @@ Parsed<std::int64_t> FramesForLongestSound(const SoundShape& shape) {
 
 } // namespace
 
-Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file) {
+Parsed<ConvertedSound> ConvertSoundFileWithSource(std::span<const std::uint8_t> file) {
     if (ConvertWaveReadsIt(file)) {
-        return ConvertWave(file);
+        return ConvertWaveWithSource(file);
     }
     const Parsed<FirstChannel> decoded = DecodeFirstChannel(file, FramesForLongestSound);
     if (const InputFault* fault = decoded.Fault()) {
         return *fault;
     }
     const auto frames = static_cast<std::int64_t>(decoded->samples.size());
-    return GameSamples(decoded->samples, decoded->rate, GameSampleCount(frames, decoded->rate));
+    Parsed<std::vector<std::uint8_t>> samples =
+        GameSamples(decoded->samples, decoded->rate, GameSampleCount(frames, decoded->rate));
+    if (const InputFault* fault = samples.Fault()) {
+        return *fault;
+    }
+    // The decoding stops where the output needs no more; the library knows the whole length.
+    return ConvertedSound{
+        std::move(*samples),
+        {std::max(frames, decoded->fileFrames), decoded->rate, decoded->channels}};
+}
+
+Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file) {
+    Parsed<ConvertedSound> converted = ConvertSoundFileWithSource(file);
+    if (const InputFault* fault = converted.Fault()) {
+        return *fault;
+    }
+    return std::move(converted->samples);
+}
+
+Parsed<ConvertedSound> ImportSoundFile(std::span<const std::uint8_t> file) {
+    if (const Checked wave = IsPCMWave(file); !wave) {
+        const InputFault& fault = *wave.Fault();
+        return fault.Silent() ? InputFault{NotRiffWaveText} : fault;
+    }
+    return ConvertSoundFileWithSource(file);
 }
 
 } // namespace quorvel

@@ -10,6 +10,7 @@
 // the same length rule and conversion (GameSamples) at its rate.
 
 #include "formats/InputFault.h"
+#include "formats/wav/WavImport.h"
 
 #include <cstdint>
 #include <span>
@@ -25,5 +26,16 @@ inline constexpr std::int32_t MaxSoundFileChannels = 64;
 // above MaxSoundFileRate, or UnreadableSoundText for more than MaxSoundFileChannels channels
 // (all of these before a sample is decoded), or GameSamples's.
 Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file);
+// The same, with what the samples were made from.
+Parsed<ConvertedSound> ConvertSoundFileWithSource(std::span<const std::uint8_t> file);
+
+// What a file that IsPCMWave refuses without a text of its own is told (it is no sound file at
+// all: a text file, a picture, a file too short for a WAV header).
+inline constexpr const char* NotRiffWaveText =
+    "This file is not a RIFF WAVE file with its format chunk first";
+
+// The import of a chosen sound file: IsPCMWave, then ConvertSoundFileWithSource; a refusal
+// always has a text (NotRiffWaveText for IsPCMWave's silent one).
+Parsed<ConvertedSound> ImportSoundFile(std::span<const std::uint8_t> file);
 
 } // namespace quorvel

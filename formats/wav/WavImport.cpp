@@ -100,7 +100,7 @@ std::vector<double> FirstChannel(SampleWindows& windows, const WaveFormat& forma
     }
 }
 
-Parsed<std::vector<std::uint8_t>> Convert(ByteReader& source) {
+Parsed<ConvertedSound> Convert(ByteReader& source) {
     const WaveFormat format = ReadFormat(source);
     if (format.blockAlign == 0) {
         return InputFault{ZeroBlockAlignText};
@@ -116,14 +116,27 @@ Parsed<std::vector<std::uint8_t>> Convert(ByteReader& source) {
     const std::int32_t frames = dataSize / format.blockAlign;
     const std::size_t count = GameSampleCount(frames, format.rate);
     const std::int64_t taken = std::min<std::int64_t>(frames, SourceFramesFor(count, format.rate));
-    return GameSamples(FirstChannel(windows, format, taken), format.rate, count);
+    Parsed<std::vector<std::uint8_t>> samples =
+        GameSamples(FirstChannel(windows, format, taken), format.rate, count);
+    if (const InputFault* fault = samples.Fault()) {
+        return *fault;
+    }
+    return ConvertedSound{std::move(*samples), {frames, format.rate, format.channels}};
 }
 
 } // namespace
 
-Parsed<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file) {
+Parsed<ConvertedSound> ConvertWaveWithSource(std::span<const std::uint8_t> file) {
     ByteReader source(file);
     return Convert(source);
+}
+
+Parsed<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file) {
+    Parsed<ConvertedSound> converted = ConvertWaveWithSource(file);
+    if (const InputFault* fault = converted.Fault()) {
+        return *fault;
+    }
+    return std::move(converted->samples);
 }
 
 } // namespace quorvel

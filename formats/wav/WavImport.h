@@ -30,9 +30,24 @@ inline constexpr const char* BadSampleRateText =
 inline constexpr const char* NegativeDataSizeText =
     "This WAV file has an invalid data size and cannot be imported.";
 
+// What a converted sound was made from: its length at its own rate and its channels, of which
+// only the first is used. The caller tells the user what the conversion left out.
+struct SoundSource {
+    std::int64_t frames = 0;
+    std::int32_t rate = 0;
+    std::int32_t channels = 0;
+};
+
+struct ConvertedSound {
+    std::vector<std::uint8_t> samples;
+    SoundSource source;
+};
+
 // The samples, or one of the three faults above (a block alignment of 0, a sample rate of 0 or
 // below or above MaxSoundFileRate, a data size below 0), or GameSamples's. A file that ends before
 // the header or the data it needs throws DataError "Read beyond end of file".
 Parsed<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file);
+// The same, with the file's length (its data size in frames) and channels.
+Parsed<ConvertedSound> ConvertWaveWithSource(std::span<const std::uint8_t> file);
 
 } // namespace quorvel

@@ -17,11 +17,11 @@
 
 namespace quorvel {
 
-// The category letter of each item of the radio group: Weapons, Enemys, Voices, Effects, Doors,
+// The category letter of each item of the radio group: Weapons, Enemies, Voices, Effects, Doors,
 // Other.
 inline constexpr std::array<char, 6> SoundCategoryLetters{'W', 'E', 'V', 'F', 'D', '?'};
-inline constexpr std::array<const char*, 6> SoundCategoryCaptions{"&Weapons", "&Enemys", "&Voices",
-                                                                  "E&ffects", "D&oors",  "O&ther"};
+inline constexpr std::array<const char*, 6> SoundCategoryCaptions{"&Weapons", "&Enemies", "&Voices",
+                                                                  "E&ffects", "D&oors",   "O&ther"};
 
 // The item after the six categories: every category at once, one after the other in the order of
 // the items, each sorted as its own list is.

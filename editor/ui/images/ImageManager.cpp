@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ui/images/ImageManager.h"
 
-#include "common/ImportFile.h"
 #include "common/TextRoutines.h"
+#include "editor/core/BodyCheck.h"
+#include "editor/core/images/BitmapDialogs.h"
 #include "editor/core/images/MessageHooks.h"
 #include "editor/core/images/PictureArea.h"
+#include "editor/core/images/ReplacementPicture.h"
 #include "editor/core/images/TextureRecord.h"
 #include "editor/ui/FilterField.h"
 #include "editor/ui/HelpWindow.h"
@@ -14,7 +16,6 @@
 #include "editor/ui/images/ImportDialog.h"
 #include "editor/ui/images/QtPictures.h"
 #include "editor/ui/images/ZoomedPicture.h"
-#include "picture/PictureFile.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -51,42 +52,6 @@ const char* const CategoryCaptions[TextureCategoryCount] = {
 
 const char* const ColumnTitles[] = {"Description", "Size", "Name", "Transp",
                                     "S-Thru",      "Anim", "Rep"};
-
-// Save... writes the type of the chosen name's extension; Replace... reads either by content.
-constexpr const char* SaveBitmapFilter = "Bitmap (*.bmp)|*.bmp|PNG picture (*.png)|*.png";
-constexpr const char* OpenBitmapFilter =
-    "Pictures (*.bmp;*.png)|*.bmp;*.png|Bitmap (*.bmp)|*.bmp|PNG picture (*.png)|*.png";
-constexpr const char* BitmapExtension = ".bmp";
-
-FileDialogRequest SaveBMPDlg(const TTexture& texture) {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::Save;
-    request.title = "Save texture";
-    request.filter = SaveBitmapFilter;
-    request.fileName = LeftText(texture.EntryName + BitmapExtension, MaxDialogFileName);
-    request.overwritePrompt = true;
-    request.pathMustExist = true;
-    request.helpContext = HelpImageManager;
-    request.folder = DialogFolder::BitmapExport;
-    return request;
-}
-
-FileDialogRequest OpenBMPDlg() {
-    FileDialogRequest request;
-    request.kind = FileDialogKind::Open;
-    request.title = "Replace texture with:";
-    request.filter = OpenBitmapFilter;
-    request.fileMustExist = true;
-    request.pathMustExist = true;
-    request.helpContext = HelpImageManager;
-    request.folder = DialogFolder::BitmapImport;
-    return request;
-}
-
-// The dialog's default extension: a chosen name without one gets ".bmp".
-std::string WithBitmapExtension(const std::string& path) {
-    return NamePart(path).find('.') == std::string::npos ? path + BitmapExtension : path;
-}
 
 // Which rows a list holds: a row's text follows from its texture and kind.
 using ListedRow = std::pair<std::size_t, bool>;
@@ -173,6 +138,7 @@ void ImageManager::BuildControls() {
     lblPixel_ = new QLabel(this);
     lblPixel_->setObjectName(QStringLiteral("lblPixel"));
     lblPixel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblPixel_->setWordWrap(true); // a damaged row's text, below; the read-out breaks its own lines
     connect(picture_, &ZoomedPicture::PixelTextChanged, lblPixel_, &QLabel::setText);
 
     lblScaled_ = new QLabel(QStringLiteral("Shown scaled\nto fit"), this);
@@ -383,6 +349,14 @@ void ImageManager::TextureListClick() {
     // The buttons follow the new row before its frames are decoded: a fault in a body stops the
     // decoding at a message box, and that box must not stand over the previous row's buttons.
     ApplyButtons(browser_.Buttons());
+    // A body the load found unreadable was said then: the read-out says it, not a box per row.
+    lblPixel_->clear();
+    lblPixel_->setToolTip({});
+    if (const auto unreadable = UnreadableFramesText(*setup_.resources, browser_.Frames())) {
+        lblPixel_->setText(QString::fromStdString(*unreadable));
+        lblPixel_->setToolTip(lblPixel_->text()); // the whole path, where the label cuts it
+        return;
+    }
     const bool loaded = RunCommand([this] {
         const ScopedHourglass hourglass;
         std::vector<ShownFrame> frames;
@@ -458,7 +432,7 @@ void ImageManager::FrameTimerTimer() {
 void ImageManager::BtnSaveClick() {
     if (TTexture* texture = SelectedTexture()) {
         RunCommand([this, texture] {
-            const auto path = setup_.dialogs->RunFileDialog(SaveBMPDlg(*texture));
+            const auto path = setup_.dialogs->RunFileDialog(SaveBitmapDialog(*texture));
             if (path) {
                 SaveTextureBMP(setup_.resources->PigFile(), setup_.resources->DataAreaStart,
                                WithBitmapExtension(*path), *texture, setup_.palette->Colors,
@@ -483,14 +457,13 @@ void ImageManager::BtnReplaceClick() {
     }
     const int row = textureList_->currentRow();
     RunCommand([&] {
-        const auto path = setup_.dialogs->RunFileDialog(OpenBMPDlg());
+        const auto path = setup_.dialogs->RunFileDialog(ReplaceBitmapDialog());
         if (!path) {
             return;
         }
         // The file is read and decoded once; the dialog fits and maps that picture.
-        Parsed<RgbPicture> picture = ReadImportPicture(ReadImportFile(*path));
-        if (const InputFault* fault = picture.Fault()) {
-            ShowBitmapFault(*setup_.dialogs, *fault);
+        std::optional<RgbPicture> picture = ReadReplacementPicture(*setup_.dialogs, *path);
+        if (!picture) {
             return;
         }
         ImportDialog dialog(std::move(*picture), *texture, *setup_.palette, *setup_.dialogs, this);

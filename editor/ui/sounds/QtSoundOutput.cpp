@@ -34,14 +34,14 @@ QAudioFormat FormatOf(const PlayableWave& wave) {
 
 } // namespace
 
-void QtSoundOutput::Play(std::span<const std::uint8_t> wavImage) {
+PlayOutcome QtSoundOutput::Play(std::span<const std::uint8_t> wavImage) {
     const Parsed<PlayableWave> wave = ParsePlayableWave(wavImage);
     if (!wave || wave->samples.empty()) {
-        return;
+        return PlayOutcome::Played;
     }
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
-        return;
+        return PlayOutcome::NoOutput;
     }
     const QAudioFormat format = FormatOf(*wave);
     QByteArray samples =
@@ -56,7 +56,7 @@ void QtSoundOutput::Play(std::span<const std::uint8_t> wavImage) {
     clock.start();
     // A sink that cannot open its device stops at once and never reports a state change.
     if (sink.state() == QAudio::StoppedState || sink.error() == QAudio::OpenError) {
-        return;
+        return PlayOutcome::NoOutput;
     }
 
     // The sink turns idle once it has taken every sample, while its buffer still holds the last
@@ -92,6 +92,7 @@ void QtSoundOutput::Play(std::span<const std::uint8_t> wavImage) {
     poll.start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     sink.stop();
+    return PlayOutcome::Played;
 }
 
 } // namespace quorvel

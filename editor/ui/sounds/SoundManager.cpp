@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ui/sounds/SoundManager.h"
 
-#include "common/ImportFile.h"
 #include "common/TextRoutines.h"
 #include "editor/core/sounds/SoundList.h"
 #include "editor/core/sounds/SoundRecord.h"
+#include "editor/core/sounds/SoundReplace.h"
 #include "editor/core/sounds/SoundRow.h"
 #include "editor/ui/Artwork.h"
 #include "editor/ui/FilterField.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
 #include "editor/ui/TabbedListBox.h"
-#include "formats/wav/SoundImport.h"
 #include "formats/wav/SoundWav.h"
-#include "formats/wav/WavCheck.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -30,10 +28,6 @@ namespace quorvel {
 namespace {
 
 constexpr const char* SoundFilter = "Sound (*.wav)|*.wav";
-// The files the sound conversion reads: WAV, AIFF, FLAC and Ogg Vorbis.
-constexpr const char* OpenSoundFilter =
-    "Sound files (*.wav;*.aif;*.aiff;*.flac;*.ogg)|*.wav;*.aif;*.aiff;*.flac;*.ogg|Sound "
-    "(*.wav)|*.wav";
 
 // The design's places and sizes in pixels.
 constexpr int Margin = 8;
@@ -73,17 +67,6 @@ FileDialogRequest SaveWAVDlg(const TSound& sound) {
     r.pathMustExist = true;
     r.overwritePrompt = true;
     r.folder = DialogFolder::SoundExport;
-    return r;
-}
-
-FileDialogRequest OpenWAVDlg() {
-    FileDialogRequest r;
-    r.kind = FileDialogKind::Open;
-    r.title = "Replace sound with:";
-    r.filter = OpenSoundFilter;
-    r.pathMustExist = true;
-    r.fileMustExist = true;
-    r.folder = DialogFolder::SoundImport;
     return r;
 }
 
@@ -277,7 +260,7 @@ void SoundManager::BtnPlayClick() {
         const ScopedCursor audio(AudioCursor());
         const std::vector<std::uint8_t> image =
             BuildSoundWAV(setup_.resources->PigFile(), setup_.resources->DataAreaStart, sound);
-        setup_.output->Play(image);
+        PlaySound(*setup_.output, *setup_.dialogs, image);
     });
 }
 
@@ -310,40 +293,23 @@ bool SoundManager::RefusedConversion(const TSound& sound) {
     return refusal.has_value();
 }
 
-void SoundManager::ShowWaveMessage(const InputFault& fault) {
-    if (!fault.Silent()) {
-        setup_.dialogs->MessageDlg(
-            {fault.Text, MsgType::Information, {MsgButton::OK, MsgButton::Help}, HelpWavFormat});
-    }
-}
-
 void SoundManager::BtnReplaceClick() {
     if (soundList_->count() < 1) {
         return;
     }
     RunCommand([this] {
         const int row = soundList_->currentRow();
-        TSound& sound = *SelectedSound();
-        const std::optional<std::string> path = setup_.dialogs->RunFileDialog(OpenWAVDlg());
-        if (!path) {
-            return;
-        }
-        const std::vector<std::uint8_t> file = ReadImportFile(*path);
-        if (const Checked wave = IsPCMWave(file); !wave) {
-            ShowWaveMessage(*wave.Fault());
-            return;
-        }
-        // A fault of the conversion is shown once the hourglass is gone.
-        Parsed<std::vector<std::uint8_t>> samples = [&file] {
+        const std::size_t sound = *SelectedIndex();
+        const auto busy = [](const std::function<void()>& work) {
             const ScopedHourglass hourglass;
-            return ConvertSoundFile(file);
-        }();
-        if (const InputFault* fault = samples.Fault()) {
-            ShowWaveMessage(*fault);
+            work();
+        };
+        if (!ReplaceSoundFromFile(*setup_.dialogs, *history_.operator->(), *setup_.resources, sound,
+                                  busy)) {
             return;
         }
-        history_->ReplaceSound(*setup_.resources, *SelectedIndex(), std::move(*samples));
-        soundList_->item(row)->setText(TextOf(SoundRowText(*descriptions_, sound)));
+        soundList_->item(row)->setText(
+            TextOf(SoundRowText(*descriptions_, setup_.resources->SoundList[sound])));
         soundList_->setCurrentRow(row);
         UpdateRevertButton();
     });

@@ -6,7 +6,6 @@
 
 #include "editor/core/sounds/SoundOutput.h"
 #include "editor/ui/ManagerWindow.h"
-#include "formats/InputFault.h"
 
 #include <QDialog>
 #include <functional>
@@ -85,9 +84,6 @@ private:
     bool RunCommand(const std::function<void()>& command);
     // Says why Play or Save... cannot convert the sound, when they cannot; true then.
     bool RefusedConversion(const TSound& sound);
-    // A fault of the picked sound file in the information box with OK and Help; a silent one
-    // shows nothing.
-    void ShowWaveMessage(const InputFault& fault);
 };
 
 } // namespace quorvel

@@ -7,6 +7,7 @@
 #include "editor/core/EditorSettings.h"
 #include "editor/core/IniFile.h"
 #include "editor/core/WindowFit.h"
+#include "editor/core/images/BitmapDialogs.h"
 #include "testkit/ScriptedDialogs.h"
 #include "testkit/TempDir.h"
 
@@ -31,6 +32,32 @@ FileDialogRequest Request(DialogFolder folder, const std::string& initialDir = {
     r.initialDir = initialDir;
     r.folder = folder;
     return r;
+}
+
+// Save... of a bitmap starts with the type of the last bitmap saved: its filter and the proposed
+// name's extension; its Replace... and a cancelled save do not change it.
+TEST(FolderRememberingDialogs, ASaveOfSeveralTypesStartsWithTheLastTypeSaved) {
+    TTexture door;
+    door.EntryName = "door01";
+    Scripted inner;
+    FolderRememberingDialogs dialogs(inner);
+    inner.files = {"/out/door01.PNG", std::nullopt, "/in/any.bmp",
+                   "/out/door01.png", "/out/x.bmp", "/out/y.bmp"};
+    for (int i = 0; i < 4; ++i) {
+        dialogs.RunFileDialog(i == 2 ? ReplaceBitmapDialog() : SaveBitmapDialog(door));
+    }
+    dialogs.RunFileDialog(SaveBitmapDialog(door));
+    dialogs.RunFileDialog(SaveBitmapDialog(door));
+    const std::vector<FileDialogRequest>& shown = inner.fileDialogs;
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[0], SaveBitmapDialog(door)) << "the first save: BMP";
+    for (std::size_t i : {std::size_t{1}, std::size_t{3}, std::size_t{4}}) {
+        EXPECT_EQ(shown[i].filterIndex, 1u) << i;
+        EXPECT_EQ(shown[i].fileName, "door01.png") << i;
+    }
+    EXPECT_EQ(shown[2].filterIndex, 0u) << "an open dialog keeps its filter";
+    EXPECT_EQ(shown[5].filterIndex, 0u) << "a BMP saved: BMP again";
+    EXPECT_EQ(shown[5].fileName, "door01.bmp");
 }
 
 TEST(FolderRememberingDialogs, EachKindStartsWhereItsLastFileWasChosen) {

@@ -23,22 +23,32 @@ struct GTestFailure {
     void operator()(const std::string& text) const { ADD_FAILURE() << text; }
 };
 
-// A failure ends the command with the error box; the file is named only for a failure in a file
-// the command read while it wrote another.
+// A failure ends the command with the error box, which names the file (unless the text does) and
+// says what the system's terse texts mean.
 TEST(Dialogs, RunCommandGuardedShowsTheErrorBox) {
     const auto inSource = [](auto error) {
         error.MarkInSourceFile();
         return error;
     };
+    const std::string cutShort =
+        "\rThe file ends before the data it says it holds: it is damaged or cut short.";
     const struct Case {
         std::function<void()> command;
         std::string text;
     } cases[] = {
-        {[] { throw IoError("Disk full", "out.pig", ENOSPC); }, "Disk full."},
+        {[] { throw IoError("Disk full", "out.pig", ENOSPC); },
+         "out.pig: Disk full.\rIts disk, or your share of it, is full."},
+        {[] { throw IoError("File access denied", "/locked", EACCES); },
+         "/locked: File access denied.\rYou may not read or change it: it, or its folder, is "
+         "read-only or belongs to another user."},
+        {[] { throw IoError("File not found", "gone.pig", ENOENT); },
+         "gone.pig: File not found.\rNo file or folder has that name (any more)."},
+        {[] { throw IoError("File too large: big.pig", "big.pig"); }, "File too large: big.pig."},
         {[] { throw DataError("List index out of bounds", "in.pig"); },
-         "List index out of bounds."},
+         "in.pig: List index out of bounds."},
+        {[] { throw DataError("Read beyond end of file"); }, "Read beyond end of file." + cutShort},
         {[&] { throw inSource(IoError("Bitmap x: Read beyond end of file", "in.pig")); },
-         "in.pig: Bitmap x: Read beyond end of file."},
+         "in.pig: Bitmap x: Read beyond end of file." + cutShort},
         {[&] { throw inSource(DataError("Bitmap x has an invalid compressed size", "in.pig")); },
          "in.pig: Bitmap x has an invalid compressed size."},
         {[] { throw std::bad_alloc(); }, "Out of memory."},

@@ -62,6 +62,7 @@ std::vector<std::uint8_t> SmallPig(bool version14) {
     return b.Build();
 }
 
+const std::string NoSuchFileMeaning = ".\rNo file or folder has that name (any more).";
 const std::string ChangedOnOpen = "Resources have changed.\rSave current resource file?";
 const std::string ChangedOnClose = "Resources have changed.\rSave resource file before closing?";
 const std::vector<MsgButton> YesNoCancel{MsgButton::Yes, MsgButton::No, MsgButton::Cancel};
@@ -180,7 +181,9 @@ TEST(SessionStartUp, AMissingDataFileEndsItWithTheErrorBox) {
     std::filesystem::remove(f.data);
     Session s(f, f.pig10);
     s.StartUp();
-    EXPECT_EQ(s.dialogs.boxes, std::vector<BoxRequest>{IoErrorBox("File not found")});
+    EXPECT_EQ(s.dialogs.boxes,
+              (std::vector<BoxRequest>{
+                  {"Quorvel", f.data + ": File not found" + NoSuchFileMeaning, BoxIcon::Stop}}));
     EXPECT_TRUE(s.dialogs.messages.empty());
     EXPECT_TRUE(s.dialogs.fileDialogs.empty());
     EXPECT_EQ(s.session.Data(), nullptr);
@@ -256,7 +259,35 @@ TEST(SessionOpen, EntriesThatShareABodyAreNamedOnceLoaded) {
                    0}}));
 }
 
-TEST(SessionOpen, AFileShorterThanItsDirectoryIsAnIoErrorAndKeepsTheSet) {
+// A file whose bodies run past its end loads, says so once with the entries it cannot read, and
+// later steps on those entries say nothing more: nothing else reads them.
+TEST(SessionOpen, AFileWithBodiesPastItsEndIsSaidDamagedOnceLoaded) {
+    const Files f;
+    testing::PigBuilder b;
+    b.bitmaps = {testing::Bitmap("door01", 4, 2, testing::PatternBody(8, 1)),
+                 testing::Bitmap("door02", 4, 2, testing::PatternBody(8, 2))};
+    std::vector<std::uint8_t> bytes = b.Build();
+    bytes.resize(bytes.size() - 4);
+    const std::string cut = f.dir.File("cut.pig");
+    WriteFile(cut, bytes);
+    Session s(f);
+    s.StartUp(cut);
+    EXPECT_TRUE(s.session.ResourceSetLoaded());
+    EXPECT_EQ(
+        s.dialogs.messages,
+        (std::vector<MessageRequest>{
+            {cut + " is damaged: 1 entry cannot be read.\rIts body runs past the end of the file:\r"
+                   "Bitmap door02\r"
+                   "Their rows are marked \"damaged\": they cannot be shown, played or "
+                   "exported,\rand a save needs each of them replaced first.",
+             MsgType::Warning,
+             {MsgButton::OK},
+             0}}));
+    EXPECT_TRUE(s.dialogs.boxes.empty());
+    EXPECT_EQ(s.session.Resources().TextureList[1].Damage, BodyDamage::PastEnd);
+}
+
+TEST(SessionOpen, AFileShorterThanItsDirectoryIsSaidDamagedAndKeepsTheSet) {
     const Files f;
     Session s(f);
     s.StartUp(f.pig10);
@@ -266,7 +297,9 @@ TEST(SessionOpen, AFileShorterThanItsDirectoryIsAnIoErrorAndKeepsTheSet) {
     WriteFile(cut, bytes);
     s.dialogs.files = {cut};
     s.session.OpenResourceFile();
-    EXPECT_EQ(s.dialogs.boxes, std::vector<BoxRequest>{IoErrorBox("Read beyond end of file")});
+    EXPECT_EQ(s.dialogs.boxes,
+              (std::vector<BoxRequest>{
+                  {"Quorvel", cut + " is damaged: it ends inside its directory.", BoxIcon::Stop}}));
     EXPECT_EQ(s.session.Resources().MainPIG, f.pig10);
     EXPECT_EQ(s.window.busyDepth, 0) << "the busy cursor is gone";
 }

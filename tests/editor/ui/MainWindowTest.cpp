@@ -378,7 +378,7 @@ private slots:
                  "Current resource file: " + w.pig10 + " (version 1.0)");
     }
 
-    void aFileShorterThanItsDirectoryIsAnIoErrorAndKeepsTheSet() {
+    void aFileShorterThanItsDirectoryIsSaidDamagedAndKeepsTheSet() {
         World w;
         auto form = w.Start(w.pig10);
         const std::string cut = w.dir.File("cut.pig");
@@ -388,8 +388,9 @@ private slots:
         w.dialogs.files = {cut};
         form->OpenResourceFile();
         QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
-        QCOMPARE(w.dialogs.boxes[0], IoErrorBox("Read beyond end of file"));
-        QCOMPARE(w.dialogs.boxes[0].title, std::string("Quorvel"));
+        QCOMPARE(w.dialogs.boxes[0],
+                 (BoxRequest{"Quorvel", cut + " is damaged: it ends inside its directory.",
+                             BoxIcon::Stop}));
         QCOMPARE(form->Resources().MainPIG, w.pig10);
         QVERIFY2(QApplication::overrideCursor() == nullptr, "the hourglass is gone");
     }
@@ -548,8 +549,13 @@ private slots:
             form->SaveResourceFileAs();
         }
         QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
-        QCOMPARE(w.dialogs.boxes[0],
-                 (BoxRequest{"Quorvel", "File access denied.", BoxIcon::Stop, false}));
+        // The file that could not be written there, and what that means.
+        QCOMPARE(
+            w.dialogs.boxes[0],
+            (BoxRequest{"Quorvel",
+                        target + ": File access denied.\rYou may not read or change it: it, or "
+                                 "its folder, is read-only or belongs to another user.",
+                        BoxIcon::Stop, false}));
         QVERIFY(form->Resources().ResourcesChanged);
         QVERIFY(form->Resources().TextureList[0].ReplacementData.has_value());
         QCOMPARE(form->Resources().MainPIG, w.pig10);
@@ -564,7 +570,11 @@ private slots:
         w.Settings("[Descent Files]\nMainPIG=" + w.pig10 + "\n");
         auto form = w.Start();
         QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
-        QCOMPARE(w.dialogs.boxes[0], IoErrorBox("File not found"));
+        QCOMPARE(
+            w.dialogs.boxes[0],
+            (BoxRequest{"Quorvel",
+                        w.data + ": File not found.\rNo file or folder has that name (any more).",
+                        BoxIcon::Stop}));
         QVERIFY(w.dialogs.fileDialogs.empty());
         QVERIFY(w.dialogs.messages.empty());
         QVERIFY(form->Data() == nullptr);

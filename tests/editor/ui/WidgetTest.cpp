@@ -2,6 +2,8 @@
 // The shell's widgets on their own: the tabbed list, the About box, the message dialog and the
 // file dialog of the Dialogs layer.
 
+#include "editor/core/BodyCheck.h"
+#include "editor/core/sounds/SoundReplace.h"
 #include "editor/ui/About.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/QtDialogs.h"
@@ -172,6 +174,42 @@ private slots:
                  MsgButton::OK);
     }
 
+    // The load's notice of a damaged file and the question before a long stereo sound is cut
+    // break their own lines: on a screen 1,280 pixels wide they fit.
+    void theLongMessagesFitTheScreen() {
+        ResourceSet set;
+        set.MainPIG = "/home/someone/games/descent/DESCENT.PIG";
+        for (int i = 0; i < 25; ++i) {
+            TTexture texture;
+            texture.EntryName = "door" + std::to_string(10 + i);
+            texture.Damage = i % 5 == 0 ? BodyDamage::BadSize : BodyDamage::PastEnd;
+            set.TextureList.push_back(texture);
+        }
+        TSound target;
+        target.EntryName = "laser01";
+        const MessageRequest messages[] = {
+            {*DamagedFileNotice(set), MsgType::Warning, {MsgButton::OK}, 0},
+            {*SoundImportQuestion("/home/someone/recordings/a long take.flac", {441000, 44100, 2},
+                                  64000, target),
+             MsgType::Confirmation,
+             {MsgButton::OK, MsgButton::Cancel},
+             901},
+        };
+        const char* names[] = {"message-damaged-file", "message-long-stereo-sound"};
+        QtDialogs dialogs;
+        for (std::size_t i = 0; i < std::size(messages); ++i) {
+            bool seen = false;
+            WhenModal([&](QWidget* modal) {
+                QVERIFY2(modal->width() <= 1280, qPrintable(QString::number(modal->width())));
+                testing::SaveScreenshot(modal, QString::fromLatin1(names[i]));
+                QTest::keyClick(modal, Qt::Key_Escape);
+                seen = true;
+            });
+            dialogs.MessageDlg(messages[i]);
+            QVERIFY(seen);
+        }
+    }
+
     void boxesShowTheirTitleIconAndPlainText() {
         QtDialogs dialogs;
         struct Case {
@@ -203,6 +241,35 @@ private slots:
             dialogs.MessageBox(c.request);
             QVERIFY(seen);
         }
+    }
+
+    // Each label names its patterns once, in Qt's form; the filter shown first and, in a save
+    // dialog of several types, the extension a bare name gets follow the chosen type.
+    void fileDialogLabelsAndTheChosenType() {
+        const struct {
+            std::string filter;
+            QStringList labels;
+        } cases[] = {
+            {"Pictures (*.bmp;*.png)|*.bmp;*.png|Bitmap (*.bmp)|*.bmp",
+             {"Pictures (*.bmp *.png)", "Bitmap (*.bmp)"}},
+            {"Game palettes (*.hog;*.256)|*.hog;*.256|All files (*)|*",
+             {"Game palettes (*.hog *.256)", "All files (*)"}},
+            {"Sound|*.wav", {"Sound (*.wav)"}},
+            {"Old (*.bmp)|*.bmp;*.png", {"Old (*.bmp) (*.bmp *.png)"}},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(QtNameFilters(c.filter), c.labels);
+        }
+        FileDialogRequest request;
+        request.kind = FileDialogKind::Save;
+        request.filter = "Bitmap (*.bmp)|*.bmp|PNG picture (*.png)|*.png";
+        request.filterIndex = 1;
+        std::unique_ptr<QFileDialog> dialog(MakeFileDialog(request, nullptr));
+        QCOMPARE(dialog->selectedNameFilter(), QStringLiteral("PNG picture (*.png)"));
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("png"));
+        dialog->selectNameFilter(QStringLiteral("Bitmap (*.bmp)"));
+        emit dialog->filterSelected(QStringLiteral("Bitmap (*.bmp)"));
+        QCOMPARE(dialog->defaultSuffix(), QStringLiteral("bmp"));
     }
 
     void openDialogShowsPigFilesInAnyCase() {

@@ -346,7 +346,7 @@ private slots:
         });
         form->OpenImageManager();
         QVERIFY2(script.Done(), script.Waiting());
-        QCOMPARE(world.dialogs.fileDialogs.at(1).title, std::string("Save texture"));
+        QCOMPARE(world.dialogs.fileDialogs.at(1).title, std::string("Save bitmap"));
         QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), PatienceMs);
     }
 };

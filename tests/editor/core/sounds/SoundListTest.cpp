@@ -123,7 +123,7 @@ TEST(SoundRowsOf, AllListsTheCategoriesInItemOrderAndTheFilterNarrowsThem) {
         }
         return found;
     };
-    // Weapons sorted, then Enemys, then Other; "lower" has a category of no item.
+    // Weapons sorted, then Enemies, then Other; "lower" has a category of no item.
     EXPECT_EQ(indexes(SoundRowsOf(sounds, DescriptionIndex(data), SoundCategoryAll)),
               (std::vector<std::size_t>{5, 0, 1, 2, 3}));
     // By description or by name, case folded; the record 0 text counts for a name without one.

@@ -6,7 +6,9 @@
 #include "editor/ui/images/ImageManager.h"
 
 #include "common/ByteReader.h"
+#include "editor/core/BodyCheck.h"
 #include "editor/ui/TabbedListBox.h"
+#include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 
 #include <QSignalSpy>
@@ -163,7 +165,7 @@ private slots:
         QCOMPARE(world.dialogs.fileDialogs.size(), std::size_t(1));
         const FileDialogRequest& request = world.dialogs.fileDialogs[0];
         QCOMPARE(request.kind, FileDialogKind::Save);
-        QCOMPARE(request.title, std::string("Save texture"));
+        QCOMPARE(request.title, std::string("Save bitmap"));
         QCOMPARE(request.filter, std::string("Bitmap (*.bmp)|*.bmp|PNG picture (*.png)|*.png"));
         QCOMPARE(request.fileName, std::string("door.bmp"));
         QVERIFY(request.overwritePrompt && request.pathMustExist);
@@ -183,6 +185,30 @@ private slots:
                  1);
     }
 
+    // What the load's check found for a body past the end of the file: its row carries the mark,
+    // and stepping on it says why in the read-out, without a box; Replace... can mend it.
+    void aDamagedRowIsMarkedAndSaysSoWithoutABox() {
+        ManagerWorld world;
+        TTexture& wall = world.Named("wall");
+        wall.Header.Offset = 1 << 20;
+        wall.Damage = BodyDamage::PastEnd;
+        Form f(world);
+        f.ShowCategory(4);
+        QCOMPARE(f.Row(1), QStringLiteral("Wall\t8 x 8\twall\t\t\t\tdamaged"));
+        for (int i = 0; i < 2; ++i) {
+            f.Select(0);
+            f.Select(1);
+        }
+        QVERIFY(world.dialogs.boxes.empty());
+        QVERIFY(f.form.ShownPicture().isNull());
+        QCOMPARE(Child<QLabel>(&f.form, "lblPixel")->text().toStdString(),
+                 "Bitmap wall cannot be read: its body runs past the end of " + world.pig);
+        QVERIFY(Child<QPushButton>(&f.form, "BtnReplace")->isEnabled());
+        testing::SaveScreenshot(&f.form, QStringLiteral("image-manager-damaged-row"));
+        f.Select(0);
+        QVERIFY(Child<QLabel>(&f.form, "lblPixel")->text().isEmpty());
+    }
+
     void selectingTheSameRowAgainDoesNotDecodeAgain() {
         ManagerWorld world;
         Form f(world);
@@ -197,7 +223,11 @@ private slots:
         // Another row needs the file, which is gone: the command ends with the error box.
         f.Select(1);
         QCOMPARE(world.dialogs.boxes.size(), std::size_t(1));
-        QCOMPARE(world.dialogs.boxes[0], IoErrorBox("File not found"));
+        QCOMPARE(world.dialogs.boxes[0],
+                 (BoxRequest{"Quorvel",
+                             world.resources.MainPIG +
+                                 ": File not found.\rNo file or folder has that name (any more).",
+                             BoxIcon::Stop}));
         QVERIFY(f.form.ShownPicture().isNull());
         QCOMPARE(f.Buttons(), NoButtons);
     }

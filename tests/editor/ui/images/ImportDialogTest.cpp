@@ -208,7 +208,7 @@ private slots:
             Child<QPushButton>(dialog, "btnOk")->click();
             produced = dialog->ImportedDIB();
         });
-        QCOMPARE(world.dialogs.fileDialogs.at(0).title, std::string("Replace texture with:"));
+        QCOMPARE(world.dialogs.fileDialogs.at(0).title, std::string("Replace bitmap with:"));
         QVERIFY(world.dialogs.fileDialogs.at(0).fileMustExist);
         QVERIFY(produced.has_value());
         // The dialog's result is the core's fitting of the same picture and choice.
@@ -471,7 +471,7 @@ private slots:
         QCOMPARE(world.dialogs.boxes.size(), std::size_t(1));
         QCOMPARE(world.dialogs.boxes[0].title, std::string("Bitmap error"));
         QCOMPARE(world.dialogs.boxes[0].text,
-                 std::string("This file is not a Windows bitmap (type/size error)"));
+                 world.bmp + ": This file is not a Windows bitmap (type/size error)");
         QVERIFY(!world.resources.ResourcesChanged);
     }
 

@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(w.Names(), (QStringList{"laser01", "vulcan"}));
         w.ShowCategory(SoundCategoryAll);
         QCOMPARE(w.form->ItemIndex(), int(SoundCategoryAll));
-        // Weapons, Enemys, Voices, Effects, Doors, Other: each sorted as its own list.
+        // Weapons, Enemies, Voices, Effects, Doors, Other: each sorted as its own list.
         QCOMPARE(w.Names(), (QStringList{"laser01", "vulcan", "robot01", "door01", "mystery"}));
 
         w.List()->setCurrentRow(1);

@@ -192,6 +192,17 @@ private slots:
         QVERIFY(w.form->isVisible());
     }
 
+    void playWithoutAnAudioOutputSaysSoOnce() {
+        Window w;
+        w.output.noOutput = true;
+        w.List()->setCurrentRow(2);
+        QTest::mouseClick(w.Button("BtnPlay"), Qt::LeftButton);
+        QTest::mouseClick(w.Button("BtnPlay"), Qt::LeftButton);
+        QCOMPARE(w.output.played.size(), std::size_t{2});
+        QCOMPARE(w.dialogs.MessageTexts(), std::vector<std::string>{NoSoundOutputText});
+        QVERIFY(w.ListHasFocus());
+    }
+
     void saveWritesTheImage() {
         Window w;
         w.List()->setCurrentRow(1);
@@ -266,7 +277,11 @@ private slots:
         const std::string wav44 = w.dir.File("stereo.wav");
         testing::WriteFile(wav44, stereo.Bytes());
         w.dialogs.files = {wav44};
+        w.dialogs.answers = {MsgButton::OK}; // only its first channel is used
         QTest::mouseClick(w.Button("BtnReplace"), Qt::LeftButton);
+        QCOMPARE(w.dialogs.MessageTexts(),
+                 std::vector<std::string>{wav44 + " is in stereo; only its first (left) channel is "
+                                                  "used.\rReplace Sound mystery1 with it?"});
         QVERIFY(sound.ReplacementData == Converted(stereo));
         QCOMPARE(sound.Header.Length, 3000);
         QCOMPARE(w.List()->item(1)->text(),
@@ -348,12 +363,20 @@ private slots:
             QVERIFY(w.ListHasFocus());
         }
 
-        QCOMPARE(w.dialogs.messages.size(), std::size_t{1});
-        QCOMPARE(w.dialogs.messages[0],
-                 (MessageRequest{
-                     NotPCMWaveText, MsgType::Information, {MsgButton::OK, MsgButton::Help}, 901}));
-        QCOMPARE(w.dialogs.boxes.size(), std::size_t{1});
-        QCOMPARE(w.dialogs.boxes[0], IoErrorBox("Read beyond end of file"));
+        // Each refusal names the file; the one of no sound file at all is quorvel-cli's.
+        const std::vector<std::string> refusals{
+            w.dir.File("notpcm.wav") + ": " + NotPCMWaveText,
+            w.dir.File("truncated.wav") +
+                " is damaged: it ends before the samples its header promises",
+            w.dir.File("notriff.wav") +
+                ": This file is not a RIFF WAVE file with its format chunk first"};
+        QCOMPARE(w.dialogs.MessageTexts(), refusals);
+        for (const MessageRequest& message : w.dialogs.messages) {
+            QCOMPARE(message.type, MsgType::Information);
+            QCOMPARE(message.buttons, (std::vector<MsgButton>{MsgButton::OK, MsgButton::Help}));
+            QCOMPARE(message.helpContext, 901);
+        }
+        QVERIFY(w.dialogs.boxes.empty());
         const TSound& after = w.Sound("laser01");
         QVERIFY(!after.ReplacementData);
         QCOMPARE(after.Header.Length, before.Header.Length);
@@ -398,7 +421,8 @@ private slots:
         QTest::mouseClick(w.Button("BtnReplace"), Qt::LeftButton);
         QCOMPARE(w.dialogs.messages.size(), std::size_t{1});
         const MessageRequest& message = w.dialogs.messages[0];
-        QVERIFY2(message.text.starts_with("This sound file cannot be read ("),
+        QVERIFY2(message.text.starts_with(w.dir.File("broken.wav") +
+                                          ": This sound file cannot be read ("),
                  message.text.c_str());
         QVERIFY(message.text.size() > 60); // the library's reason
         QVERIFY(message.text.ends_with(") and cannot be imported."));
@@ -431,6 +455,7 @@ private slots:
 
         // Weapons: laser01 (row 1) from the 8-bit file, vulcan (row 2) from the stereo one.
         dialogs.files = {wav8, wav44};
+        dialogs.answers = {MsgButton::OK}; // the stereo file's first channel is taken
         QStringList rows;
         QTimer::singleShot(0, [&] {
             auto* form = qobject_cast<SoundManager*>(QApplication::activeModalWidget());
@@ -494,7 +519,10 @@ private slots:
         main.findChild<QAction*>(QStringLiteral("soundsItem"))->trigger();
         QVERIFY(!probe.Shown());
         QCOMPARE(dialogs.boxes.size(), std::size_t{1});
-        QCOMPARE(dialogs.boxes[0], IoErrorBox("File not found"));
+        QCOMPARE(dialogs.boxes[0],
+                 (BoxRequest{"Quorvel",
+                             pig + ": File not found.\rNo file or folder has that name (any more).",
+                             BoxIcon::Stop}));
         QVERIFY(QApplication::overrideCursor() == nullptr);
     }
 

@@ -104,8 +104,8 @@ constexpr const char* SoundServerChosen =
     "needs a process of its own: the sound server of this process is already chosen";
 
 // Plays the image and returns how long Play took, in milliseconds; `ticks` counts the turns of a
-// 20 ms timer meanwhile, which show that the event loop kept running.
-qint64 TimedPlay(const std::vector<std::uint8_t>& image, int& ticks) {
+// 20 ms timer meanwhile, which show that the event loop kept running; `outcome` is Play's answer.
+qint64 TimedPlay(const std::vector<std::uint8_t>& image, int& ticks, PlayOutcome& outcome) {
     QtSoundOutput output;
     QTimer timer;
     timer.setInterval(20);
@@ -113,7 +113,7 @@ qint64 TimedPlay(const std::vector<std::uint8_t>& image, int& ticks) {
     timer.start();
     QElapsedTimer clock;
     clock.start();
-    output.Play(image);
+    outcome = output.Play(image);
     return clock.elapsed();
 }
 
@@ -137,7 +137,9 @@ private slots:
                  "the sound server runs but offers no output");
 
         int ticks = 0;
-        const qint64 elapsed = TimedPlay(OneSecondImage(), ticks);
+        PlayOutcome outcome = PlayOutcome::NoOutput;
+        const qint64 elapsed = TimedPlay(OneSecondImage(), ticks, outcome);
+        QCOMPARE(outcome, PlayOutcome::Played);
         qInfo("a one-second sound played for %lld ms", static_cast<long long>(elapsed));
         QVERIFY2(elapsed >= 1000, qPrintable(QString::number(elapsed)));
         QVERIFY2(elapsed < 1000 + 4000, qPrintable(QString::number(elapsed)));
@@ -151,15 +153,19 @@ private slots:
         }
         QVERIFY(QMediaDevices::defaultAudioOutput().isNull());
         int ticks = 0;
-        const qint64 elapsed = TimedPlay(OneSecondImage(), ticks);
+        PlayOutcome outcome = PlayOutcome::Played;
+        const qint64 elapsed = TimedPlay(OneSecondImage(), ticks, outcome);
         QVERIFY2(elapsed < 500, qPrintable(QString::number(elapsed)));
+        QCOMPARE(outcome, PlayOutcome::NoOutput);
     }
 
     void refusesAnImageItCannotPlay() {
         int ticks = 0;
         std::vector<std::uint8_t> image = OneSecondImage();
         image[20] = 3; // not PCM
-        QVERIFY(TimedPlay(image, ticks) < 500);
+        PlayOutcome outcome = PlayOutcome::NoOutput;
+        QVERIFY(TimedPlay(image, ticks, outcome) < 500);
+        QCOMPARE(outcome, PlayOutcome::Played);
     }
 };
 
