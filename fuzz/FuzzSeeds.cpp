@@ -20,6 +20,7 @@
 #include "testkit/HogBuilder.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/PigBuilder.h"
+#include "testkit/PogBuilder.h"
 #include "testkit/TempDir.h"
 #include "testkit/WavFixtures.h"
 
@@ -189,6 +190,20 @@ std::vector<Seed> TextureBodySeeds() {
                             MakeDib(70, 3, [](int x, int y) { return x < 40 ? y : 250; }))};
 }
 
+// Texture patches: a plain body, a compressed one and one with 16-bit row sizes.
+
+std::vector<Seed> TexturePatchSeeds() {
+    using quorvel::testing::PogBitmap;
+    const Bytes patch =
+        quorvel::testing::PogBuilder()
+            .Bitmap(PogBitmap(2).Size(3, 2).Body(quorvel::testing::PatternBody(6, 1)))
+            .Bitmap(PogBitmap(9).Size(8, 4).Flags(8).Body(quorvel::testing::CompressedBody(20, 2)))
+            .Bitmap(PogBitmap(300).Size(300, 2).Flags(8 | 32).Body(
+                quorvel::testing::CompressedBody(12, 3)))
+            .Bytes();
+    return {{"three.pog", patch}};
+}
+
 // BMP files.
 
 // An RLE8 file of a few bytes that declares a large picture and ends it at once (every pixel
@@ -319,6 +334,7 @@ int main(int argc, char** argv) {
         WriteSeeds(root / "pig_load", PigSeeds());
         WriteSeeds(root / "program_data", ProgramDataSeeds());
         WriteSeeds(root / "texture_body", TextureBodySeeds());
+        WriteSeeds(root / "texture_patch", TexturePatchSeeds());
         WriteSeeds(root / "bmp_import", BmpSeeds());
         WriteSeeds(root / "wav_import", wavs);
         WriteSeeds(root / "playable_wave", wavs);
