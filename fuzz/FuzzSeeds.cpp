@@ -17,9 +17,12 @@
 #include "fuzz/CliFuzzSet.h"
 #include "quorvel-cli/ExportNames.h"
 #include "quorvel-cli/Manifest.h"
+#include "testkit/DsndBuilder.h"
+#include "testkit/HamBuilder.h"
 #include "testkit/HogBuilder.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/PigBuilder.h"
+#include "testkit/PogBuilder.h"
 #include "testkit/TempDir.h"
 #include "testkit/WavFixtures.h"
 
@@ -189,6 +192,45 @@ std::vector<Seed> TextureBodySeeds() {
                             MakeDib(70, 3, [](int x, int y) { return x < 40 ? y : 250; }))};
 }
 
+// Texture patches: a plain body, a compressed one and one with 16-bit row sizes.
+
+std::vector<Seed> TexturePatchSeeds() {
+    using quorvel::testing::PogBitmap;
+    const Bytes patch =
+        quorvel::testing::PogBuilder()
+            .Bitmap(PogBitmap(2).Size(3, 2).Body(quorvel::testing::PatternBody(6, 1)))
+            .Bitmap(PogBitmap(9).Size(8, 4).Flags(8).Body(quorvel::testing::CompressedBody(20, 2)))
+            .Bitmap(PogBitmap(300).Size(300, 2).Flags(8 | 32).Body(
+                quorvel::testing::CompressedBody(12, 3)))
+            .Bytes();
+    return {{"three.pog", patch}};
+}
+
+// The later game's data files, both versions, and a sound file.
+
+std::vector<Seed> GameDataSeeds() {
+    using quorvel::testing::PatternBody;
+    quorvel::testing::HamBuilder ham;
+    ham.textures = {1, 2, 0};
+    ham.animationClips = {{3, 4}};
+    ham.effectClips = {{5}};
+    ham.doorClips = {{0, 1}};
+    ham.gauges = {6};
+    ham.highResGauges = {7};
+    ham.objectBitmaps = {8};
+    ham.cockpits = {9};
+    ham.soundArea = {{"laser", PatternBody(12, 1)}, {"door", PatternBody(5, 2)}};
+    quorvel::testing::HamBuilder version3 = ham;
+    version3.version = 3;
+    return {{"version2.ham", ham.Bytes()}, {"version3.ham", version3.Bytes()}};
+}
+
+std::vector<Seed> SoundFileSeeds() {
+    using quorvel::testing::PatternBody;
+    return {{"two.s11", quorvel::testing::SoundFileBytes(
+                            {{"laser", PatternBody(10, 1)}, {"boom", PatternBody(3, 2)}})}};
+}
+
 // BMP files.
 
 // An RLE8 file of a few bytes that declares a large picture and ends it at once (every pixel
@@ -319,6 +361,9 @@ int main(int argc, char** argv) {
         WriteSeeds(root / "pig_load", PigSeeds());
         WriteSeeds(root / "program_data", ProgramDataSeeds());
         WriteSeeds(root / "texture_body", TextureBodySeeds());
+        WriteSeeds(root / "texture_patch", TexturePatchSeeds());
+        WriteSeeds(root / "game_data", GameDataSeeds());
+        WriteSeeds(root / "sound_file", SoundFileSeeds());
         WriteSeeds(root / "bmp_import", BmpSeeds());
         WriteSeeds(root / "wav_import", wavs);
         WriteSeeds(root / "playable_wave", wavs);
