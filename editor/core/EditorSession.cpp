@@ -223,6 +223,7 @@ std::optional<MessageRequest> EditorSession::Install(PigCandidate candidate) {
     resources_ = ReadPIG(std::move(candidate));
     resourceSetLoaded_ = true;
     history_.Reset();
+    texturePatch_.clear();
     std::optional<MessageRequest> note = FindPalette();
     window_.ShowHoldings();
     if (const auto shared = SharedBodies(resources_); !shared.empty()) {
