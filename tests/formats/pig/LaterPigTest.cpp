@@ -113,6 +113,14 @@ TEST(LaterGamePig, NewSizesGoIntoTheExtensionAndTheFrameByteStays) {
         EXPECT_EQ(sized.Width(), c.width);
         EXPECT_EQ(sized.Height(), c.height);
     }
+    // Frames past the first game's 37: the later game numbers them by bits 0-5.
+    for (const auto& [frame, number] : {std::pair{0, 0}, {64, 1}, {83, 20}, {104, 41}, {127, 64}}) {
+        header.Frame = static_cast<std::uint8_t>(frame);
+        EXPECT_EQ(header.AnimationFrame(), number) << frame;
+    }
+    BitmapHeader first = header;
+    first.Layout = HeaderLayout::FirstGame;
+    EXPECT_EQ(first.AnimationFrame(), 0);
     EXPECT_EQ(FitOfWidth(4095, header), WidthFit::Fits);
     EXPECT_EQ(FitOfWidth(4096, header), WidthFit::TooWideForTheWidthByte);
     EXPECT_EQ(header.MaxHeight(), 4095);
