@@ -53,8 +53,9 @@ const PaletteInUse& DataFile::CurrentPalette() {
             if (!quiet_) {
                 io_.err << ProgramName << ": warning: no palette of the game found beside "
                         << resourceFile_ << ": the colours are the data file's palette (" << path_
-                        << "); --palette with the game's DESCENT.HOG or a palette file gives "
-                           "the game's\n";
+                        << "); --palette with the game's "
+                        << GameArchivesText(PaletteRuleOf(resourceFile_))
+                        << " or a palette file gives the game's\n";
             }
         }
     }

@@ -32,7 +32,9 @@ std::string DataFilePaletteNotice(const std::string& pig) {
     return "No palette of the game was found beside " + pig +
            ".\rThe colours are the data file's palette, which are the game's only when the\r"
            "data file was built from the game's HOG archive (quorvel-mkdat --hog).\r"
-           "To see the game's colours, keep the resource file beside the game's DESCENT.HOG,\r"
+           "To see the game's colours, keep the resource file beside the game's " +
+           GameArchivesText(PaletteRuleOf(pig)) +
+           ",\r"
            "or choose that archive or a palette file with File, Choose palette...";
 }
 
@@ -280,7 +282,8 @@ void EditorSession::ChoosePalette() {
         if (!chosen) {
             return;
         }
-        Parsed<PaletteInUse> palette = ReadChosenPalette(*chosen);
+        Parsed<PaletteInUse> palette =
+            ReadChosenPalette(*chosen, PaletteRuleOf(resources_.MainPIG).Member);
         if (!palette) {
             dialogs_.MessageDlg(
                 {*chosen + ": " + palette.Fault()->Text + "\rThe colours stay as they were.",
