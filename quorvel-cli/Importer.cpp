@@ -56,7 +56,7 @@ FitChoice ChoiceFor(const TTexture& texture, const FitOptions& fit) {
 
 // Widths one width byte and the frame byte cannot express are refused before anything changes.
 void CheckStorable(const ResourceSet& set, const EntryPos& pos, const FitChoice& choice) {
-    switch (FitOfWidth(choice.Width, set.TextureList[pos.index].Header.Frame)) {
+    switch (FitOfWidth(choice.Width, set.TextureList[pos.index].Header)) {
     case WidthFit::TooWideForTheWidthByte:
         throw CliFailure(set.MainPIG, EntryLabel(set, pos) + ": " + WidthNotStorableText);
     case WidthFit::WideFrameOfAnAnimation:

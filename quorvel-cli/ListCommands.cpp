@@ -211,7 +211,7 @@ int RunInfo(const ParsedArgs& args, CliStreams& io) {
     const std::string& path = args.operands[0];
     const ResourceSet set = OpenResourceFile(path);
     io.out << "File: " << path << '\n'
-           << "Layout: version " << RealToText(set.ResVersion, 3, 1) << '\n'
+           << "Layout: " << LayoutText(set) << '\n'
            << "Directory offset: " << set.DirectoryOffset << '\n'
            << "Bitmaps: " << set.TextureList.size() << '\n'
            << "Sounds: " << set.SoundList.size() << '\n'

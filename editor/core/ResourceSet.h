@@ -23,12 +23,14 @@ class TTexture {
 public:
     BitmapHeader Header;       // as read; a save gives it the new Offset and dimensions
     std::string EntryName;     // Name up to its first NUL, at most 8 characters
-    std::uint16_t Width = 0;   // Header.Width(): 320 or 640 with Frame 0x80, else WidthByte
-    std::uint16_t Height = 0;  // HeightByte; + 256 for a body with a wide row table
+    std::uint16_t Width = 0;   // Header.Width(): 320 or 640 with Frame 0x80, else WidthByte (the
+                               // later game's: with its size extension)
+    std::uint16_t Height = 0;  // Header.Height(); + 256 for a 640-wide body with a wide row table
     std::int32_t DataSize = 0; // body size; 0 after a load, set by a save
     // A replacement body in the layout Header.Flags tells (plain or compressed). A replacement
-    // sets Width, Height and the Flags bits together with it; the save writes WidthByte, Frame and
-    // HeightByte from Width and Height.
+    // sets Width, Height and the Flags bits together with it (and the later game's average
+    // colour); the save writes WidthByte, Frame, HeightByte and the size extension from Width and
+    // Height.
     std::optional<std::vector<std::uint8_t>> ReplacementData;
 
     static TTexture CreateFromPIG(const BitmapHeader& header);
@@ -36,9 +38,16 @@ public:
     bool Compressed() const { return (Header.Flags & FlagCompressed) != 0; }
     bool Transparent() const { return (Header.Flags & FlagTransparent) != 0; }
     bool SeeThrough() const { return (Header.Flags & FlagSeeThrough) != 0; }
-    // A picture wider than any the editor can write (640 pixels): shown, exported and saved as
-    // it is, never replaced.
-    bool HighResolution() const { return Width > WideWidth; }
+    // The later game's compressed body with 16-bit row sizes (flags 32).
+    bool WideRowSizes() const {
+        return Header.Layout == HeaderLayout::LaterGame && Compressed() &&
+               (Header.Flags & FlagWideRowSizes) != 0;
+    }
+    // A first-game picture wider than any the editor can write (640 pixels): shown, exported and
+    // saved as it is, never replaced. The later game's header holds every size up to 4095.
+    bool HighResolution() const {
+        return Header.Layout == HeaderLayout::FirstGame && Width > WideWidth;
+    }
 };
 
 // How messages name an entry: "Bitmap NAME", "Bitmap NAME (frame N)" for a frame of an
@@ -69,13 +78,14 @@ public:
 std::string PackedSoundText(const TSound& sound);
 
 struct ResourceSet {
-    std::vector<TTexture> TextureList; // directory order
-    std::vector<TSound> SoundList;     // directory order
-    std::int32_t DirectoryOffset = 0;  // 0 for version 1.0
-    std::int64_t DataAreaStart = 0;    // absolute offset of the data area
-    double ResVersion = 1.0;           // 1.0 or 1.4
-    std::string MainPIG;               // path of the file the records point into
-    std::string ResFileDir;            // directory of the file loaded last, with its '/'
+    std::vector<TTexture> TextureList;             // directory order
+    std::vector<TSound> SoundList;                 // directory order
+    HeaderLayout Layout = HeaderLayout::FirstGame; // the later game's file: "PPIG", no sounds
+    std::int32_t DirectoryOffset = 0;              // 0 for version 1.0 and the later game
+    std::int64_t DataAreaStart = 0;                // absolute offset of the data area
+    double ResVersion = 1.0;                       // 1.0 or 1.4; 2 for the later game
+    std::string MainPIG;                           // path of the file the records point into
+    std::string ResFileDir; // directory of the file loaded last, with its '/'
     // Some record holds a replacement: a save would change the file. ReplacementHistory keeps it
     // so through replacements, reverts and undos; a load and a successful save clear it.
     bool ResourcesChanged = false;
@@ -117,7 +127,11 @@ std::optional<ResourceSet> ReadPIG(const std::string& path);
 // nothing, when the file is not a PIG file. On an exception `set` is untouched.
 bool LoadPIG(ResourceSet& set, const std::string& path);
 
-// "Current resource file: <path> (version 1.4)".
+// The game and layout version of the set's file: "version 1.4" (the first game's),
+// "Descent 2, version 2".
+std::string LayoutText(const ResourceSet& set);
+
+// "Current resource file: <path> (version 1.4)" (LayoutText).
 std::string ResourceFileLine(const ResourceSet& set);
 inline constexpr const char* NotLoadedResourceFileLine = "Current resource file: (not loaded)";
 
@@ -125,8 +139,10 @@ inline constexpr const char* NotLoadedResourceFileLine = "Current resource file:
 std::string NotAPigFileText(const std::string& path);
 
 // Why a candidate that is not accepted cannot be opened: "No such file: <path>" when nothing has
-// that name, for a resource file of the later game (signature "PPIG") "<path> is a resource file
-// of a later version of the game, which this version does not read", else NotAPigFileText.
+// that name, for a resource file of the later game (signature "PPIG") of a version other than 2
+// "<path> is a resource file of a later version of the game, which this version does not read",
+// for a damaged one "<path> is a damaged Descent 2 resource file: " and what is wrong, else
+// NotAPigFileText.
 std::string PigRefusalText(const PigCandidate& candidate);
 
 } // namespace quorvel

@@ -73,8 +73,8 @@ BitmapHeader HeaderToWrite(const TTexture& texture) {
     if (!texture.ReplacementData) {
         return texture.Header;
     }
-    if (FitOfWidth(texture.Width, texture.Header.Frame) == WidthFit::TooWideForTheWidthByte ||
-        texture.Height > MaxBitmapHeight) {
+    if (FitOfWidth(texture.Width, texture.Header) == WidthFit::TooWideForTheWidthByte ||
+        texture.Height > texture.Header.MaxHeight()) {
         throw DataError(EntryTitle(texture) + " is " + IntToText(texture.Width) + " x " +
                         IntToText(texture.Height) + " pixels, which its header cannot hold");
     }
@@ -117,6 +117,7 @@ std::int32_t BodySize(const ResourceSet& set, const Record& record, SizeOf&& siz
 // Every size and every source range is checked here, before anything is written.
 SavePlan PlanSave(const ResourceSet& set, const BinaryFile& file) {
     SavePlan plan;
+    plan.directory.Layout = set.Layout;
     plan.directory.DirectoryOffset = set.DirectoryOffset;
     BodySource source(file, SizeWordReads::ReadingAhead);
     BodyPlacement placement;

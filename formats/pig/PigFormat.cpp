@@ -19,16 +19,55 @@ NameField NameFieldOf(const std::string& entryName) {
     return field;
 }
 
+namespace {
+
+constexpr std::uint8_t NibbleMask = 0x0F;
+constexpr int NibbleBits = 4;
+
+std::uint16_t Extended(std::uint8_t low, int nibble) {
+    return static_cast<std::uint16_t>(low + SizeExtensionStep * nibble);
+}
+
+} // namespace
+
 std::uint16_t BitmapHeader::Width() const {
+    if (Layout == HeaderLayout::LaterGame) {
+        return Extended(WidthByte, SizeExtension & NibbleMask);
+    }
     if (Frame != FrameWide) {
         return WidthByte;
     }
     return WidthByte == HighResWidthByte ? HighResWidth : WideWidth;
 }
 
+std::uint16_t BitmapHeader::Height() const {
+    if (Layout == HeaderLayout::LaterGame) {
+        return Extended(HeightByte, SizeExtension >> NibbleBits);
+    }
+    return HeightByte;
+}
+
+std::uint16_t BitmapHeader::MaxHeight() const {
+    return Layout == HeaderLayout::LaterGame ? MaxLaterBitmapSide : MaxBitmapHeight;
+}
+
+WidthFit FitOfWidth(std::int32_t width, const BitmapHeader& header) {
+    if (header.Layout == HeaderLayout::LaterGame) {
+        return width > MaxLaterBitmapSide ? WidthFit::TooWideForTheWidthByte : WidthFit::Fits;
+    }
+    return FitOfWidth(width, header.Frame);
+}
+
 BitmapHeader BitmapHeader::WithPictureSize(std::uint16_t width, std::uint16_t height) const {
     BitmapHeader header = *this;
     header.HeightByte = static_cast<std::uint8_t>(height);
+    if (Layout == HeaderLayout::LaterGame) {
+        header.WidthByte = static_cast<std::uint8_t>(width);
+        header.SizeExtension =
+            static_cast<std::uint8_t>(((width / SizeExtensionStep) & NibbleMask) |
+                                      (((height / SizeExtensionStep) & NibbleMask) << NibbleBits));
+        return header;
+    }
     if (width == WideWidth) {
         header.Frame = FrameWide;
         header.WidthByte = WideWidthByte;
@@ -84,6 +123,34 @@ BitmapHeader BitmapHeader::Decode(std::span<const std::uint8_t, BitmapHeaderSize
     header.Frame = reader.U8();
     header.WidthByte = reader.U8();
     header.HeightByte = reader.U8();
+    header.Flags = reader.U8();
+    header.AverageColor = reader.U8();
+    header.Offset = reader.I32();
+    return header;
+}
+
+std::array<std::uint8_t, LaterBitmapHeaderSize> BitmapHeader::EncodeLater() const {
+    ByteWriter writer(LaterBitmapHeaderSize);
+    PutName(writer, Name);
+    writer.U8(Frame);
+    writer.U8(WidthByte);
+    writer.U8(HeightByte);
+    writer.U8(SizeExtension);
+    writer.U8(Flags);
+    writer.U8(AverageColor);
+    writer.I32(Offset);
+    return Filled<LaterBitmapHeaderSize>(writer);
+}
+
+BitmapHeader BitmapHeader::DecodeLater(std::span<const std::uint8_t, LaterBitmapHeaderSize> bytes) {
+    ByteReader reader(bytes);
+    BitmapHeader header;
+    header.Layout = HeaderLayout::LaterGame;
+    header.Name = TakeName(reader);
+    header.Frame = reader.U8();
+    header.WidthByte = reader.U8();
+    header.HeightByte = reader.U8();
+    header.SizeExtension = reader.U8();
     header.Flags = reader.U8();
     header.AverageColor = reader.U8();
     header.Offset = reader.I32();
