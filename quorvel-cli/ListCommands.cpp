@@ -4,6 +4,7 @@
 #include "common/TextRoutines.h"
 #include "editor/core/DescriptionIndex.h"
 #include "editor/core/SharedBodies.h"
+#include "editor/core/images/GameDataCategories.h"
 #include "editor/core/sounds/SoundRow.h"
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/EntryRef.h"
@@ -54,8 +55,8 @@ void Describe(EntryRow& row, const DescriptionRecord& record) {
 // of thousands of entries then allocates next to nothing.
 class Rows {
 public:
-    Rows(const ResourceSet& set, const ProgramData& data)
-        : set_(set), data_(data), descriptions_(data) {}
+    Rows(const ResourceSet& set, const ProgramData& data, BitmapRecordsByName ownBitmaps)
+        : set_(set), data_(data), descriptions_(data, std::move(ownBitmaps)) {}
 
     std::size_t Count() const { return set_.TextureList.size() + set_.SoundList.size(); }
 
@@ -73,7 +74,7 @@ public:
             row_.seconds.clear();
             row_.flags = std::to_string(texture.Header.Flags);
             row_.flagLetters = FlagLetters(texture.Header.Flags);
-            Describe(row_, data_.BitmapDescs[std::size_t(descriptions_.Bitmap(texture.EntryName))]);
+            Describe(row_, descriptions_.BitmapRecord(texture.EntryName));
         } else {
             const TSound& sound = set_.SoundList[i - bitmaps];
             row_.kind = EntryKind::Sound;
@@ -239,7 +240,11 @@ int RunList(const ParsedArgs& args, CliStreams& io) {
     ExpectOperands(args, 1, "FILE.PIG");
     const ResourceSet set = OpenResourceFile(args.operands[0]);
     DataFile data(args, set.MainPIG, io);
-    Rows rows(set, data.Get());
+    LaterGameDescriptions own = DescribeLaterGameBitmaps(set);
+    if (own.Fault) {
+        io.err << ProgramName << ": warning: " << CategoriesFaultText(*own.Fault) << '\n';
+    }
+    Rows rows(set, data.Get(), std::move(own.Records));
     if (args.Has("--tsv")) {
         PrintTsv(io.out, rows);
     } else {

@@ -6,6 +6,7 @@
 #include "editor/core/PaletteLookup.h"
 #include "editor/core/SavePIG.h"
 #include "editor/core/SharedBodies.h"
+#include "editor/core/images/GameDataCategories.h"
 #include "formats/pig/PigFormat.h"
 
 namespace quorvel {
@@ -225,6 +226,7 @@ std::optional<MessageRequest> EditorSession::Install(PigCandidate candidate) {
     resources_ = ReadPIG(std::move(candidate));
     resourceSetLoaded_ = true;
     history_.Reset();
+    DescribeBitmaps();
     std::optional<MessageRequest> note = FindPalette();
     window_.ShowHoldings();
     if (const auto shared = SharedBodies(resources_); !shared.empty()) {
@@ -232,6 +234,19 @@ std::optional<MessageRequest> EditorSession::Install(PigCandidate candidate) {
             {SharedBodiesNotice(resources_.MainPIG, shared), MsgType::Warning, {MsgButton::OK}, 0});
     }
     return note;
+}
+
+void EditorSession::DescribeBitmaps() {
+    if (!programData_) {
+        return;
+    }
+    LaterGameDescriptions own = DescribeLaterGameBitmaps(resources_);
+    descriptions_.reset();
+    descriptions_.emplace(*programData_, std::move(own.Records));
+    if (own.Fault) {
+        dialogs_.MessageDlg(
+            {CategoriesFaultText(*own.Fault) + ".", MsgType::Warning, {MsgButton::OK}, 0});
+    }
 }
 
 void EditorSession::InstallAndTell(PigCandidate candidate) {
