@@ -83,7 +83,7 @@ public:
             row_.width.clear();
             row_.height.clear();
             row_.length = std::to_string(sound.Header.Length);
-            row_.seconds = Trimmed(SoundLengthText(sound.Header.Length));
+            row_.seconds = Trimmed(SoundLengthText(sound.Header.Length, sound.Rate));
             row_.flags = sound.Packed() ? "P" : "";
             row_.flagLetters = sound.Packed() ? "P" : "-";
             Describe(row_, data_.SoundDescs[std::size_t(descriptions_.Sound(sound.EntryName))]);
@@ -105,8 +105,9 @@ public:
             const TTexture& texture = set_.TextureList[i];
             return std::to_string(texture.Width) + " x " + std::to_string(texture.Height);
         }
-        const auto length = set_.SoundList[i - bitmaps].Header.Length;
-        return std::to_string(length) + " (" + Trimmed(SoundLengthText(length)) + " s)";
+        const TSound& sound = set_.SoundList[i - bitmaps];
+        const auto length = sound.Header.Length;
+        return std::to_string(length) + " (" + Trimmed(SoundLengthText(length, sound.Rate)) + " s)";
     }
 
 private:

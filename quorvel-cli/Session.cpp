@@ -3,6 +3,7 @@
 
 #include "common/BinaryFile.h"
 #include "editor/core/DataFileLocation.h"
+#include "editor/core/sounds/SoundCollection.h"
 
 namespace quorvel::cli {
 
@@ -11,6 +12,9 @@ ResourceSet OpenResourceFile(const std::string& path) {
         // Opened here, and not by the editor's acceptance test, which says only "no" for a file
         // that cannot be opened: the failure names why.
         PigCandidate candidate = IdentifyPIG(BinaryFile::OpenRead(path));
+        if (HoldsSoundsAlone(candidate)) {
+            return ReadSoundCollection(std::move(*candidate.File), path);
+        }
         if (!candidate.Accepted()) {
             throw CliFailure("", PigRefusalText(candidate));
         }

@@ -7,6 +7,7 @@
 #include "editor/core/SavePIG.h"
 #include "editor/core/SharedBodies.h"
 #include "editor/core/images/GameDataCategories.h"
+#include "editor/core/sounds/SoundCollection.h"
 #include "formats/pig/PigFormat.h"
 
 namespace quorvel {
@@ -17,6 +18,11 @@ const char* const PIGFilter = "PIG files (*.pig)|*.pig";
 
 MessageRequest Note(const std::string& text) {
     return {text, MsgType::Information, {MsgButton::OK}, 0};
+}
+
+// A resource file, or the later game's sounds alone (a sound file, a data file's sound area).
+bool Opens(const PigCandidate& candidate) {
+    return candidate.Accepted() || HoldsSoundsAlone(candidate);
 }
 
 MessageRequest Refusal(const PigCandidate& candidate) {
@@ -123,7 +129,7 @@ void EditorSession::StartUp(const StartUpSources& sources) {
 bool EditorSession::LoadFirstResourceFile(const std::string& commandLinePIG) {
     if (!commandLinePIG.empty()) {
         PigCandidate named = OpenPIG(commandLinePIG);
-        if (named.Accepted()) {
+        if (Opens(named)) {
             InstallAndTell(std::move(named));
             return true;
         }
@@ -131,13 +137,13 @@ bool EditorSession::LoadFirstResourceFile(const std::string& commandLinePIG) {
         dialogs_.MessageDlg(Refusal(named));
     }
     if (!resources_.MainPIG.empty()) {
-        if (PigCandidate last = OpenPIG(resources_.MainPIG); last.Accepted()) {
+        if (PigCandidate last = OpenPIG(resources_.MainPIG); Opens(last)) {
             InstallAndTell(std::move(last));
             return true;
         }
     }
     if (const auto chosen = dialogs_.RunFileDialog(OpenPIGDialog())) {
-        if (PigCandidate picked = OpenPIG(*chosen); picked.Accepted()) {
+        if (PigCandidate picked = OpenPIG(*chosen); Opens(picked)) {
             InstallAndTell(std::move(picked));
             return true;
         }
@@ -152,7 +158,7 @@ void EditorSession::OpenResourceFile() {
             return;
         }
         PigCandidate candidate = OpenPIG(*chosen);
-        if (!candidate.Accepted()) {
+        if (!Opens(candidate)) {
             dialogs_.MessageDlg(Refusal(candidate));
             return;
         }
@@ -164,7 +170,7 @@ void EditorSession::OpenResourceFile() {
         // now has its name, not the one opened before the question.
         if (changed && !resources_.ResourcesChanged) {
             candidate = OpenPIG(*chosen);
-            if (!candidate.Accepted()) {
+            if (!Opens(candidate)) {
                 return;
             }
         }
@@ -217,13 +223,15 @@ bool EditorSession::PendingChangesSettled(const std::string& question) {
 }
 
 void EditorSession::LoadPIG(const std::string& path) {
-    if (PigCandidate candidate = OpenPIG(path); candidate.Accepted()) {
+    if (PigCandidate candidate = OpenPIG(path); Opens(candidate)) {
         InstallAndTell(std::move(candidate));
     }
 }
 
 std::optional<MessageRequest> EditorSession::Install(PigCandidate candidate) {
-    resources_ = ReadPIG(std::move(candidate));
+    resources_ = candidate.Accepted()
+                     ? ReadPIG(std::move(candidate))
+                     : ReadSoundCollection(std::move(*candidate.File), candidate.Path);
     resourceSetLoaded_ = true;
     history_.Reset();
     DescribeBitmaps();
