@@ -97,7 +97,7 @@ void ReplaceSoundFrom(ResourceSet& set, const EntryPos& pos, const std::string& 
             if (const Checked wave = IsPCMWave(file); !wave) {
                 return *wave.Fault();
             }
-            return ConvertSoundFile(file);
+            return ConvertSoundFile(file, set.SoundList[pos.index].Rate);
         });
     if (const InputFault* fault = samples.Fault()) {
         Refuse(path, *fault, NotRiffWaveText);

@@ -4,6 +4,7 @@
 #include "common/TextRoutines.h"
 #include "editor/core/DescriptionIndex.h"
 #include "editor/core/SharedBodies.h"
+#include "editor/core/images/GameDataCategories.h"
 #include "editor/core/sounds/SoundRow.h"
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/EntryRef.h"
@@ -46,8 +47,9 @@ void Describe(EntryRow& row, const DescriptionRecord& record) {
 // of thousands of entries then allocates next to nothing.
 class Rows {
 public:
-    Rows(const ResourceSet& set, const ProgramData& data, const ParsedArgs& args)
-        : set_(set), data_(data), descriptions_(data), args_(args) {}
+    Rows(const ResourceSet& set, const ProgramData& data, BitmapRecordsByName ownBitmaps,
+         const ParsedArgs& args)
+        : set_(set), data_(data), descriptions_(data, std::move(ownBitmaps)), args_(args) {}
 
     std::size_t Count() const { return set_.TextureList.size() + set_.SoundList.size(); }
     // Whether a texture patch is open over the file: the rows then say which entries it patches.
@@ -68,7 +70,7 @@ public:
             row_.seconds.clear();
             row_.flags = std::to_string(texture.Header.Flags);
             row_.flagLetters = BitmapFlagLetters(texture.Header.Flags);
-            Describe(row_, data_.BitmapDescs[std::size_t(descriptions_.Bitmap(texture.EntryName))]);
+            Describe(row_, descriptions_.BitmapRecord(texture.EntryName));
         } else {
             const TSound& sound = set_.SoundList[i - bitmaps];
             row_.kind = EntryKind::Sound;
@@ -77,7 +79,7 @@ public:
             row_.width.clear();
             row_.height.clear();
             row_.length = std::to_string(sound.Header.Length);
-            row_.seconds = Trimmed(SoundLengthText(sound.Header.Length));
+            row_.seconds = Trimmed(SoundLengthText(sound.Header.Length, sound.Rate));
             row_.flags = sound.Packed() ? "P" : "";
             row_.flagLetters = sound.Packed() ? "P" : "-";
             Describe(row_, data_.SoundDescs[std::size_t(descriptions_.Sound(sound.EntryName))]);
@@ -99,8 +101,9 @@ public:
             const TTexture& texture = set_.TextureList[i];
             return std::to_string(texture.Width) + " x " + std::to_string(texture.Height);
         }
-        const auto length = set_.SoundList[i - bitmaps].Header.Length;
-        return std::to_string(length) + " (" + Trimmed(SoundLengthText(length)) + " s)";
+        const TSound& sound = set_.SoundList[i - bitmaps];
+        const auto length = sound.Header.Length;
+        return std::to_string(length) + " (" + Trimmed(SoundLengthText(length, sound.Rate)) + " s)";
     }
 
 private:
@@ -245,7 +248,11 @@ int RunList(const ParsedArgs& args, CliStreams& io) {
     ExpectOperands(args, 1, "FILE.PIG");
     const ResourceSet set = OpenResourceFile(args, args.operands[0]);
     DataFile data(args, set.MainPIG, io);
-    Rows rows(set, data.Get(), args);
+    LaterGameDescriptions own = DescribeLaterGameBitmaps(set);
+    if (own.Fault) {
+        io.err << ProgramName << ": warning: " << CategoriesFaultText(*own.Fault) << '\n';
+    }
+    Rows rows(set, data.Get(), std::move(own.Records), args);
     if (args.Has("--tsv")) {
         PrintTsv(io.out, rows);
     } else {

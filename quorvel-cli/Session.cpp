@@ -4,6 +4,7 @@
 #include "common/BinaryFile.h"
 #include "editor/core/DataFileLocation.h"
 #include "editor/core/TexturePatchFile.h"
+#include "editor/core/sounds/SoundCollection.h"
 
 namespace quorvel::cli {
 
@@ -12,6 +13,9 @@ ResourceSet OpenResourceFile(const std::string& path) {
         // Opened here, and not by the editor's acceptance test, which says only "no" for a file
         // that cannot be opened: the failure names why.
         PigCandidate candidate = IdentifyPIG(BinaryFile::OpenRead(path));
+        if (HoldsSoundsAlone(candidate)) {
+            return ReadSoundCollection(std::move(*candidate.File), path);
+        }
         if (!candidate.Accepted()) {
             throw CliFailure("", PigRefusalText(candidate));
         }
@@ -71,8 +75,9 @@ const PaletteInUse& DataFile::CurrentPalette() {
             if (!quiet_) {
                 io_.err << ProgramName << ": warning: no palette of the game found beside "
                         << resourceFile_ << ": the colours are the data file's palette (" << path_
-                        << "); --palette with the game's DESCENT.HOG or a palette file gives "
-                           "the game's\n";
+                        << "); --palette with the game's "
+                        << GameArchivesText(PaletteRuleOf(resourceFile_))
+                        << " or a palette file gives the game's\n";
             }
         }
     }

@@ -171,6 +171,9 @@ private:
     std::optional<MessageRequest> Install(PigCandidate candidate);
     // Install, then its message.
     void InstallAndTell(PigCandidate candidate);
+    // The description index of the loaded set: the data file's, with the later game's own
+    // records from its data file beside the resource file (a fault there is said).
+    void DescribeBitmaps();
     // With replacements pending, asks the question: true when they were saved (Yes, and the save
     // went through) or are to be dropped (No).
     bool PendingChangesSettled(const std::string& question);

@@ -4,6 +4,7 @@
 #include "common/DataError.h"
 #include "common/IoError.h"
 #include "common/TextRoutines.h"
+#include "editor/core/sounds/SoundCollection.h"
 #include "formats/pig/PigBodySize.h"
 #include "formats/pig/PigDirectory.h"
 
@@ -149,6 +150,9 @@ bool LoadPIG(ResourceSet& set, const std::string& path) {
 }
 
 std::string LayoutText(const ResourceSet& set) {
+    if (set.Holder != SoundHolder::ResourceFile) {
+        return SoundHolderText(set);
+    }
     if (set.Layout == HeaderLayout::LaterGame) {
         return "Descent 2, version " + IntToText(static_cast<std::int32_t>(set.ResVersion));
     }

@@ -66,6 +66,9 @@ public:
     std::string EntryName; // as for TTexture
     // A replacement body of Header.Length bytes (the import sets Length and DataLength with it).
     std::optional<std::vector<std::uint8_t>> ReplacementData;
+    // Samples per second, its file's: 22,050 in the later game's .s22 sound file. A replacement
+    // is converted to it.
+    std::int32_t Rate = 11025;
 
     static TSound CreateFromPIG(const SoundHeader& header);
 
@@ -77,6 +80,10 @@ public:
 // "Sound NAME is stored packed (4 bits a sample) and cannot be played or converted".
 std::string PackedSoundText(const TSound& sound);
 
+// What holds the set's entries: a resource file, or the later game's sounds alone
+// (sounds/SoundCollection.h): a sound file, or the sound area of a version 2 data file.
+enum class SoundHolder : std::uint8_t { ResourceFile, SoundFile, GameDataFile };
+
 struct ResourceSet {
     std::vector<TTexture> TextureList;             // directory order
     std::vector<TSound> SoundList;                 // directory order
@@ -86,6 +93,9 @@ struct ResourceSet {
     double ResVersion = 1.0;                       // 1.0 or 1.4; 2 for the later game
     std::string MainPIG;                           // path of the file the records point into
     std::string ResFileDir; // directory of the file loaded last, with its '/'
+    SoundHolder Holder = SoundHolder::ResourceFile;
+    // A data file's: where its sound area starts; the bytes before it are the game's tables.
+    std::int64_t SoundAreaOffset = 0;
     // Some record holds a replacement: a save would change the file. ReplacementHistory keeps it
     // so through replacements, reverts and undos; a load and a successful save clear it.
     bool ResourcesChanged = false;

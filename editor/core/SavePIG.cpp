@@ -7,6 +7,7 @@
 #include "common/IoError.h"
 #include "common/TextRoutines.h"
 #include "editor/core/BodyAccess.h"
+#include "editor/core/sounds/SoundCollection.h"
 #include "formats/pig/PigLayout.h"
 
 #include <algorithm>
@@ -357,6 +358,10 @@ std::int32_t SaveMeterMaximum(const ResourceSet& set) {
 }
 
 void SavePIG(ResourceSet& set, const std::string& path, const SaveProgress& progress) {
+    if (set.Holder != SoundHolder::ResourceFile) {
+        SaveSoundCollection(set, path, progress);
+        return;
+    }
     const BinaryFile& source =
         OnSource(set, "", [&]() -> const BinaryFile& { return set.PigFile(); });
     const SavePlan plan = PlanSave(set, source);

@@ -60,7 +60,7 @@ bool ConvertWaveReadsIt(std::span<const std::uint8_t> file) {
 
 // The frames that 64,000 output samples are made from, or the refusal of a shape whose decoding
 // would cost more than the output is worth.
-Parsed<std::int64_t> FramesForLongestSound(const SoundShape& shape) {
+Parsed<std::int64_t> FramesForLongestSound(const SoundShape& shape, std::int32_t targetRate) {
     if (shape.rate > MaxSoundFileRate) {
         return InputFault{BadSampleRateText};
     }
@@ -69,21 +69,26 @@ Parsed<std::int64_t> FramesForLongestSound(const SoundShape& shape) {
                                               " channels, more than " +
                                               std::to_string(MaxSoundFileChannels))};
     }
-    return SourceFramesFor(MaxImportedSamples, shape.rate);
+    return SourceFramesFor(MaxSamplesAt(targetRate), shape.rate, targetRate);
 }
 
 } // namespace
 
-Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file) {
+Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file,
+                                                   std::int32_t targetRate) {
     if (ConvertWaveReadsIt(file)) {
-        return ConvertWave(file);
+        return ConvertWave(file, targetRate);
     }
-    const Parsed<FirstChannel> decoded = DecodeFirstChannel(file, FramesForLongestSound);
+    const Parsed<FirstChannel> decoded =
+        DecodeFirstChannel(file, [targetRate](const SoundShape& shape) {
+            return FramesForLongestSound(shape, targetRate);
+        });
     if (const InputFault* fault = decoded.Fault()) {
         return *fault;
     }
     const auto frames = static_cast<std::int64_t>(decoded->samples.size());
-    return GameSamples(decoded->samples, decoded->rate, GameSampleCount(frames, decoded->rate));
+    return GameSamples(decoded->samples, decoded->rate,
+                       GameSampleCount(frames, decoded->rate, targetRate), targetRate);
 }
 
 } // namespace quorvel

@@ -10,6 +10,7 @@
 // the same length rule and conversion (GameSamples) at its rate.
 
 #include "formats/InputFault.h"
+#include "formats/wav/SoundWav.h"
 
 #include <cstdint>
 #include <span>
@@ -24,6 +25,8 @@ inline constexpr std::int32_t MaxSoundFileChannels = 64;
 // The samples, or a fault: ConvertWave's, DecodeFirstChannel's, BadSampleRateText for a rate
 // above MaxSoundFileRate, or UnreadableSoundText for more than MaxSoundFileChannels channels
 // (all of these before a sample is decoded), or GameSamples's.
-Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file);
+// At `targetRate` in place of 11,025: the later game's 22,050 sound file.
+Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file,
+                                                   std::int32_t targetRate = GameSampleRate);
 
 } // namespace quorvel

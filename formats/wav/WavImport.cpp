@@ -100,7 +100,7 @@ std::vector<double> FirstChannel(SampleWindows& windows, const WaveFormat& forma
     }
 }
 
-Parsed<std::vector<std::uint8_t>> Convert(ByteReader& source) {
+Parsed<std::vector<std::uint8_t>> Convert(ByteReader& source, std::int32_t targetRate) {
     const WaveFormat format = ReadFormat(source);
     if (format.blockAlign == 0) {
         return InputFault{ZeroBlockAlignText};
@@ -114,16 +114,18 @@ Parsed<std::vector<std::uint8_t>> Convert(ByteReader& source) {
     }
     SampleWindows windows(source, dataSize, format.blockAlign);
     const std::int32_t frames = dataSize / format.blockAlign;
-    const std::size_t count = GameSampleCount(frames, format.rate);
-    const std::int64_t taken = std::min<std::int64_t>(frames, SourceFramesFor(count, format.rate));
-    return GameSamples(FirstChannel(windows, format, taken), format.rate, count);
+    const std::size_t count = GameSampleCount(frames, format.rate, targetRate);
+    const std::int64_t taken =
+        std::min<std::int64_t>(frames, SourceFramesFor(count, format.rate, targetRate));
+    return GameSamples(FirstChannel(windows, format, taken), format.rate, count, targetRate);
 }
 
 } // namespace
 
-Parsed<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file) {
+Parsed<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file,
+                                              std::int32_t targetRate) {
     ByteReader source(file);
-    return Convert(source);
+    return Convert(source, targetRate);
 }
 
 } // namespace quorvel

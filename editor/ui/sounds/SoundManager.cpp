@@ -334,9 +334,9 @@ void SoundManager::BtnReplaceClick() {
             return;
         }
         // A fault of the conversion is shown once the hourglass is gone.
-        Parsed<std::vector<std::uint8_t>> samples = [&file] {
+        Parsed<std::vector<std::uint8_t>> samples = [&file, &sound] {
             const ScopedHourglass hourglass;
-            return ConvertSoundFile(file);
+            return ConvertSoundFile(file, sound.Rate);
         }();
         if (const InputFault* fault = samples.Fault()) {
             ShowWaveMessage(*fault);
