@@ -229,6 +229,13 @@ int RunInfo(const ParsedArgs& args, CliStreams& io) {
                             [](const TSound& sound) { return sound.Packed(); })
            << '\n'
            << "Data area start: " << set.DataAreaStart << '\n';
+    if (const std::string* patch = args.Value("--patch")) {
+        const auto patched = std::count_if(
+            set.TextureList.begin(), set.TextureList.end(),
+            [](const TTexture& texture) { return texture.ReplacementData.has_value(); });
+        io.out << "Texture patch: " << *patch << " (" << patched
+               << (patched == 1 ? " bitmap" : " bitmaps") << ")\n";
+    }
     DataFile data(args, set.MainPIG, io);
     io.out << "Palette: " << PaletteSourceText(data.CurrentPaletteSource()) << '\n';
     for (const SharedBodyGroup& group : SharedBodies(set)) {

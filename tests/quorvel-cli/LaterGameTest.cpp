@@ -91,6 +91,9 @@ TEST(CliLaterGame, APatchHoldsTheReplacedBitmapsAloneAndOpensOverItsFile) {
         std::string::npos)
         << listed.out;
     EXPECT_NE(listed.out.find("1 bitmap replaced by " + pog), std::string::npos);
+    EXPECT_NE(
+        ws.Run({"info", ws.d2, "--patch", pog}).out.find("Texture patch: " + pog + " (1 bitmap)\n"),
+        std::string::npos);
     const CliRun marked = ws.Run({"list", "--tsv", ws.d2, "--patch", pog});
     EXPECT_NE(marked.out.find("\tdescription\tpatched\n"), std::string::npos) << marked.out;
     EXPECT_NE(marked.out.find("\n2\tbitmap\tmtrl01\t65\t8\t8\t"), std::string::npos);
