@@ -17,9 +17,12 @@
 #include "fuzz/CliFuzzSet.h"
 #include "quorvel-cli/ExportNames.h"
 #include "quorvel-cli/Manifest.h"
+#include "testkit/DsndBuilder.h"
+#include "testkit/HamBuilder.h"
 #include "testkit/HogBuilder.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/PigBuilder.h"
+#include "testkit/PogBuilder.h"
 #include "testkit/TempDir.h"
 #include "testkit/WavFixtures.h"
 
@@ -144,12 +147,31 @@ quorvel::testing::PigBuilder SmallPig() {
     return pig;
 }
 
+// The later game's: a frame's name with its digit behind the NUL, a width past 255 in the size
+// extension, a body with 16-bit row sizes.
+quorvel::testing::PigBuilder LaterPig() {
+    using quorvel::testing::LaterBitmap;
+    const auto runs = [](int x, int y) { return static_cast<std::uint8_t>((x / 3 + y) % 9); };
+    quorvel::testing::PigBuilder pig;
+    pig.layout = quorvel::HeaderLayout::LaterGame;
+    pig.bitmaps.push_back(LaterBitmap("mtrl01", 4, 2, quorvel::testing::PatternBody(8, 1), 0, 64));
+    pig.bitmaps.push_back(LaterBitmap("mtrl01", 4, 2, quorvel::testing::PatternBody(8, 2), 16, 65));
+    pig.bitmaps.back().nameField = quorvel::NameField{'m', 't', 'r', 'l', '0', '1', '\0', '1'};
+    pig.bitmaps.push_back(LaterBitmap("wide", 300, 2,
+                                      quorvel::testing::CodedBody(300, 2, runs, true),
+                                      quorvel::FlagCompressed | quorvel::FlagWideRowSizes));
+    pig.bitmaps.push_back(LaterBitmap("tall", 2, 260, quorvel::testing::PatternBody(520, 3)));
+    return pig;
+}
+
 std::vector<Seed> PigSeeds() {
     quorvel::testing::PigBuilder version10 = SmallPig();
     quorvel::testing::PigBuilder version14 = SmallPig();
     // A version 1.4 file announces itself by a directory offset of at least 10,000.
     version14.leading.assign(quorvel::Version14Threshold, 0);
-    return {{"version10.pig", version10.Build()}, {"version14.pig", version14.Build()}};
+    return {{"version10.pig", version10.Build()},
+            {"version14.pig", version14.Build()},
+            {"later.pig", LaterPig().Build()}};
 }
 
 // The program data file.
@@ -187,6 +209,45 @@ std::vector<Seed> TextureBodySeeds() {
     return {TextureBodySeed("plain.body", MakeDib(5, 3, [](int x, int y) { return x * 40 + y; })),
             TextureBodySeed("runs.body",
                             MakeDib(70, 3, [](int x, int y) { return x < 40 ? y : 250; }))};
+}
+
+// Texture patches: a plain body, a compressed one and one with 16-bit row sizes.
+
+std::vector<Seed> TexturePatchSeeds() {
+    using quorvel::testing::PogBitmap;
+    const Bytes patch =
+        quorvel::testing::PogBuilder()
+            .Bitmap(PogBitmap(2).Size(3, 2).Body(quorvel::testing::PatternBody(6, 1)))
+            .Bitmap(PogBitmap(9).Size(8, 4).Flags(8).Body(quorvel::testing::CompressedBody(20, 2)))
+            .Bitmap(PogBitmap(300).Size(300, 2).Flags(8 | 32).Body(
+                quorvel::testing::CompressedBody(12, 3)))
+            .Bytes();
+    return {{"three.pog", patch}};
+}
+
+// The later game's data files, both versions, and a sound file.
+
+std::vector<Seed> GameDataSeeds() {
+    using quorvel::testing::PatternBody;
+    quorvel::testing::HamBuilder ham;
+    ham.textures = {1, 2, 0};
+    ham.animationClips = {{3, 4}};
+    ham.effectClips = {{5}};
+    ham.doorClips = {{0, 1}};
+    ham.gauges = {6};
+    ham.highResGauges = {7};
+    ham.objectBitmaps = {8};
+    ham.cockpits = {9};
+    ham.soundArea = {{"laser", PatternBody(12, 1)}, {"door", PatternBody(5, 2)}};
+    quorvel::testing::HamBuilder version3 = ham;
+    version3.version = 3;
+    return {{"version2.ham", ham.Bytes()}, {"version3.ham", version3.Bytes()}};
+}
+
+std::vector<Seed> SoundFileSeeds() {
+    using quorvel::testing::PatternBody;
+    return {{"two.s11", quorvel::testing::SoundFileBytes(
+                            {{"laser", PatternBody(10, 1)}, {"boom", PatternBody(3, 2)}})}};
 }
 
 // BMP files.
@@ -317,8 +378,12 @@ int main(int argc, char** argv) {
         WriteSeeds(root / "mission_reader", MissionSeeds());
         WriteSeeds(root / "quiltex_mission", MissionSeeds());
         WriteSeeds(root / "pig_load", PigSeeds());
+        WriteSeeds(root / "pig_directory", PigSeeds());
         WriteSeeds(root / "program_data", ProgramDataSeeds());
         WriteSeeds(root / "texture_body", TextureBodySeeds());
+        WriteSeeds(root / "texture_patch", TexturePatchSeeds());
+        WriteSeeds(root / "game_data", GameDataSeeds());
+        WriteSeeds(root / "sound_file", SoundFileSeeds());
         WriteSeeds(root / "bmp_import", BmpSeeds());
         WriteSeeds(root / "wav_import", wavs);
         WriteSeeds(root / "playable_wave", wavs);

@@ -57,7 +57,7 @@ FitChoice ChoiceFor(const TTexture& texture, const FitOptions& fit) {
 
 // Widths one width byte and the frame byte cannot express are refused before anything changes.
 void CheckStorable(const ResourceSet& set, const EntryPos& pos, const FitChoice& choice) {
-    switch (FitOfWidth(choice.Width, set.TextureList[pos.index].Header.Frame)) {
+    switch (FitOfWidth(choice.Width, set.TextureList[pos.index].Header)) {
     case WidthFit::TooWideForTheWidthByte:
         throw CliFailure(set.MainPIG, EntryLabel(set, pos) + ": " + WidthNotStorableText);
     case WidthFit::WideFrameOfAnAnimation:
@@ -98,7 +98,7 @@ void ReplaceSoundFrom(ResourceSet& set, const EntryPos& pos, const std::string& 
             if (const Checked wave = IsPCMWave(file); !wave) {
                 return *wave.Fault();
             }
-            return ConvertSoundFile(file);
+            return ConvertSoundFile(file, set.SoundList[pos.index].Rate);
         });
     if (const InputFault* fault = samples.Fault()) {
         Refuse(path, *fault, NotRiffWaveText);

@@ -3,6 +3,8 @@
 
 #include "common/BinaryFile.h"
 #include "editor/core/DataFileLocation.h"
+#include "editor/core/TexturePatchFile.h"
+#include "editor/core/sounds/SoundCollection.h"
 
 namespace quorvel::cli {
 
@@ -11,11 +13,31 @@ ResourceSet OpenResourceFile(const std::string& path) {
         // Opened here, and not by the editor's acceptance test, which says only "no" for a file
         // that cannot be opened: the failure names why.
         PigCandidate candidate = IdentifyPIG(BinaryFile::OpenRead(path));
+        if (HoldsSoundsAlone(candidate)) {
+            return ReadSoundCollection(std::move(*candidate.File), path);
+        }
         if (!candidate.Accepted()) {
             throw CliFailure("", PigRefusalText(candidate));
         }
         return ReadPIG(std::move(candidate));
     });
+}
+
+ResourceSet OpenResourceFile(const ParsedArgs& args, const std::string& path) {
+    ResourceSet set = OpenResourceFile(path);
+    if (const std::string* patch = args.Value("--patch")) {
+        if (patch->empty()) {
+            throw CliUsageError("--patch needs a file");
+        }
+        OnFile(*patch, [&] { ApplyTexturePatch(set, ReadTexturePatchFile(*patch), *patch); });
+    }
+    return set;
+}
+
+bool Patched(const ResourceSet& set, const ParsedArgs& args, std::size_t index) {
+    // Each command opens the patch over a file just loaded: its only replacements are the patch's.
+    return args.Has("--patch") && index < set.TextureList.size() &&
+           set.TextureList[index].ReplacementData.has_value();
 }
 
 DataFile::DataFile(const ParsedArgs& args, const std::string& resourceFile, CliStreams& io)
@@ -53,8 +75,9 @@ const PaletteInUse& DataFile::CurrentPalette() {
             if (!quiet_) {
                 io_.err << ProgramName << ": warning: no palette of the game found beside "
                         << resourceFile_ << ": the colours are the data file's palette (" << path_
-                        << "); --palette with the game's DESCENT.HOG or a palette file gives "
-                           "the game's\n";
+                        << "); --palette with the game's "
+                        << GameArchivesText(PaletteRuleOf(resourceFile_))
+                        << " or a palette file gives the game's\n";
             }
         }
     }

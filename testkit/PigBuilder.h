@@ -2,6 +2,8 @@
 #pragma once
 // Builds PIG file images for the tests: headers from fields, bodies packed in directory order
 // (bitmaps, then sounds) by the product's writer unless a test gives an entry its own offset.
+// With `layout` LaterGame the image is the later game's "PPIG" file: 18-byte headers whose width
+// and height above 255 go into the size extension, no sounds.
 
 #include "common/ByteWriter.h"
 #include "formats/pig/PigFormat.h"
@@ -17,9 +19,10 @@ namespace quorvel::testing {
 
 struct PigBitmap {
     std::string name;
+    std::optional<NameField> nameField; // all 8 bytes as stored, in place of `name`
     std::uint8_t frame = 0;
-    std::uint8_t width = 0;
-    std::uint8_t height = 0;
+    std::uint16_t width = 0; // the first game's: the width byte
+    std::uint16_t height = 0;
     std::uint8_t flags = 0;
     std::uint8_t averageColor = 0;
     std::vector<std::uint8_t> body;
@@ -55,11 +58,14 @@ inline std::vector<std::uint8_t> CompressedBody(std::int32_t size, std::uint8_t 
     return body;
 }
 
-// A compressed body in the wide layout of 640-wide pictures: a table of one 16-bit size per row,
-// then the coded rows, with `pixel(x, y)` run-length coded (a literal below 0xE0, else runs of up
-// to 31) and 0xE0 closing each row. The size word is 4 + 2 x rows + the sum of the sizes.
+// A compressed body coded by the games' rules, with `pixel(x, y)` run-length coded (greedy runs of
+// at most 31; a literal for a single pixel below 0xE0, else a run) and 0xE0 closing each row.
+// `wideTable`: a table of one 16-bit size per row (640-wide pictures, the later game's flags 32),
+// else one byte a row, which the caller keeps to rows of at most 255 bytes. The size word is
+// 4 + the table + the sum of the sizes.
 template <typename Pixel>
-std::vector<std::uint8_t> WideCompressedBody(std::uint16_t width, std::uint16_t rows, Pixel pixel) {
+std::vector<std::uint8_t> CodedBody(std::uint16_t width, std::uint16_t rows, Pixel pixel,
+                                    bool wideTable) {
     std::vector<std::uint8_t> table;
     std::vector<std::uint8_t> codes;
     for (int y = 0; y < rows; ++y) {
@@ -81,7 +87,9 @@ std::vector<std::uint8_t> WideCompressedBody(std::uint16_t width, std::uint16_t 
         codes.push_back(0xE0);
         const std::size_t rowSize = codes.size() - rowStart;
         table.push_back(static_cast<std::uint8_t>(rowSize));
-        table.push_back(static_cast<std::uint8_t>(rowSize >> 8));
+        if (wideTable) {
+            table.push_back(static_cast<std::uint8_t>(rowSize >> 8));
+        }
     }
     std::vector<std::uint8_t> body(4);
     body.insert(body.end(), table.begin(), table.end());
@@ -91,9 +99,16 @@ std::vector<std::uint8_t> WideCompressedBody(std::uint16_t width, std::uint16_t 
     return body;
 }
 
-inline PigBitmap Bitmap(std::string name, std::uint8_t width, std::uint8_t height,
-                        std::vector<std::uint8_t> body, std::uint8_t flags = 0,
-                        std::uint8_t frame = 0) {
+template <typename Pixel>
+std::vector<std::uint8_t> WideCompressedBody(std::uint16_t width, std::uint16_t rows, Pixel pixel) {
+    return CodedBody(width, rows, pixel, true);
+}
+
+// A bitmap of any size a header holds: the later game's past 255 (the first game's takes the
+// width byte and the height byte).
+inline PigBitmap LaterBitmap(std::string name, std::uint16_t width, std::uint16_t height,
+                             std::vector<std::uint8_t> body, std::uint8_t flags = 0,
+                             std::uint8_t frame = 0) {
     PigBitmap bitmap;
     bitmap.name = std::move(name);
     bitmap.width = width;
@@ -102,6 +117,12 @@ inline PigBitmap Bitmap(std::string name, std::uint8_t width, std::uint8_t heigh
     bitmap.flags = flags;
     bitmap.frame = frame;
     return bitmap;
+}
+
+inline PigBitmap Bitmap(std::string name, std::uint8_t width, std::uint8_t height,
+                        std::vector<std::uint8_t> body, std::uint8_t flags = 0,
+                        std::uint8_t frame = 0) {
+    return LaterBitmap(std::move(name), width, height, std::move(body), flags, frame);
 }
 
 inline PigSound Sound(std::string name, std::vector<std::uint8_t> body) {
@@ -120,6 +141,7 @@ inline PigSound PackedSound(std::string name, std::int32_t samples, std::uint8_t
 }
 
 struct PigBuilder {
+    HeaderLayout layout = HeaderLayout::FirstGame;
     // Empty: version 1.0. Otherwise the bytes before the directory of a version 1.4 file; its
     // first four bytes are replaced by the directory offset (the leading block's size).
     std::vector<std::uint8_t> leading;
@@ -154,13 +176,19 @@ struct PigBuilder {
 private:
     PigFileContents Contents() const {
         PigFileContents contents;
+        contents.Layout = layout;
         contents.Leading = leading;
         for (const PigBitmap& b : bitmaps) {
             BitmapHeader header;
-            header.Name = NameFieldOf(b.name);
+            header.Layout = layout;
+            header.Name = b.nameField.value_or(NameFieldOf(b.name));
             header.Frame = b.frame;
-            header.WidthByte = b.width;
-            header.HeightByte = b.height;
+            header.WidthByte = static_cast<std::uint8_t>(b.width);
+            header.HeightByte = static_cast<std::uint8_t>(b.height);
+            if (layout == HeaderLayout::LaterGame) {
+                header.SizeExtension =
+                    static_cast<std::uint8_t>((b.width >> 8) | (b.height >> 8) << 4);
+            }
             header.Flags = b.flags;
             header.AverageColor = b.averageColor;
             contents.Bitmaps.push_back(header);

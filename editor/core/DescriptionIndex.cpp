@@ -25,6 +25,12 @@ DescriptionIndex::DescriptionIndex(const ProgramData& data)
       bitmapNames_(FirstRecordOfEachName(data.BitmapDescs, FirstWholeNameBitmapRecord)),
       soundNames_(FirstRecordOfEachName(data.SoundDescs, 1)) {}
 
+DescriptionIndex::DescriptionIndex(const ProgramData& data,
+                                   std::unordered_map<std::string, DescriptionRecord> ownBitmaps)
+    : DescriptionIndex(data) {
+    ownBitmaps_ = std::move(ownBitmaps);
+}
+
 int DescriptionIndex::Bitmap(const std::string& name) const {
     if (const auto found = bitmapNames_.find(name); found != bitmapNames_.end()) {
         return found->second;
@@ -46,6 +52,9 @@ int DescriptionIndex::Sound(const std::string& name) const {
 }
 
 const DescriptionRecord& DescriptionIndex::BitmapRecord(const std::string& name) const {
+    if (const auto own = ownBitmaps_.find(name); own != ownBitmaps_.end()) {
+        return own->second;
+    }
     return data_.BitmapDescs.at(static_cast<std::size_t>(Bitmap(name)));
 }
 

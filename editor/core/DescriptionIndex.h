@@ -18,12 +18,16 @@ class DescriptionIndex {
 public:
     // Refers to the records of `data`, which must outlive the index and stay unchanged.
     explicit DescriptionIndex(const ProgramData& data);
+    // The same, with records of the bitmaps' own by name (the later game's, from its data file):
+    // a bitmap named there is described by its own record, any other by `data`'s.
+    DescriptionIndex(const ProgramData& data,
+                     std::unordered_map<std::string, DescriptionRecord> ownBitmaps);
 
     // FindBitmapDesc(name) and FindSoundDesc(name).
     int Bitmap(const std::string& name) const;
     int Sound(const std::string& name) const;
 
-    // The record Bitmap(name) names.
+    // The bitmap's own record, else the record Bitmap(name) names.
     const DescriptionRecord& BitmapRecord(const std::string& name) const;
 
     const ProgramData& Data() const { return data_; }
@@ -33,6 +37,7 @@ private:
     // The first record of each whole name: bitmaps from record 9 on, sounds from 1 on.
     std::unordered_map<std::string_view, int> bitmapNames_;
     std::unordered_map<std::string_view, int> soundNames_;
+    std::unordered_map<std::string, DescriptionRecord> ownBitmaps_;
 };
 
 } // namespace quorvel

@@ -9,6 +9,8 @@
 #include "editor/core/PaletteLookup.h"
 #include "editor/core/SavePIG.h"
 #include "editor/core/SharedBodies.h"
+#include "editor/core/images/GameDataCategories.h"
+#include "editor/core/sounds/SoundCollection.h"
 #include "formats/pig/PigFormat.h"
 
 #include <string_view>
@@ -21,6 +23,11 @@ const char* const PIGFilter = "PIG files (*.pig)|*.pig";
 
 MessageRequest Note(const std::string& text) {
     return {text, MsgType::Information, {MsgButton::OK}, 0};
+}
+
+// A resource file, or the later game's sounds alone (a sound file, a data file's sound area).
+bool Opens(const PigCandidate& candidate) {
+    return candidate.Accepted() || HoldsSoundsAlone(candidate);
 }
 
 MessageRequest Refusal(const PigCandidate& candidate) {
@@ -37,7 +44,9 @@ std::string DataFilePaletteNotice(const std::string& pig) {
     return "No palette of the game was found beside " + pig +
            ".\rThe colours are the data file's palette, which are the game's only when the\r"
            "data file was built from the game's HOG archive (quorvel-mkdat --hog).\r"
-           "To see the game's colours, keep the resource file beside the game's DESCENT.HOG,\r"
+           "To see the game's colours, keep the resource file beside the game's " +
+           GameArchivesText(PaletteRuleOf(pig)) +
+           ",\r"
            "or choose that archive or a palette file with File, Choose palette...";
 }
 
@@ -143,7 +152,7 @@ void EditorSession::StartUp(const StartUpSources& sources) {
 bool EditorSession::LoadFirstResourceFile(const std::string& commandLinePIG) {
     if (!commandLinePIG.empty()) {
         PigCandidate named = OpenPIG(commandLinePIG);
-        if (named.Accepted()) {
+        if (Opens(named)) {
             InstallAndTell(std::move(named));
             return true;
         }
@@ -151,13 +160,13 @@ bool EditorSession::LoadFirstResourceFile(const std::string& commandLinePIG) {
         dialogs_.MessageDlg(Refusal(named));
     }
     if (!resources_.MainPIG.empty()) {
-        if (PigCandidate last = OpenPIG(resources_.MainPIG); last.Accepted()) {
+        if (PigCandidate last = OpenPIG(resources_.MainPIG); Opens(last)) {
             InstallAndTell(std::move(last));
             return true;
         }
     }
     if (const auto chosen = dialogs_.RunFileDialog(OpenPIGDialog())) {
-        if (PigCandidate picked = OpenPIG(*chosen); picked.Accepted()) {
+        if (PigCandidate picked = OpenPIG(*chosen); Opens(picked)) {
             InstallAndTell(std::move(picked));
             return true;
         }
@@ -172,7 +181,7 @@ void EditorSession::OpenResourceFile() {
             return;
         }
         PigCandidate candidate = OpenPIG(*chosen);
-        if (!candidate.Accepted()) {
+        if (!Opens(candidate)) {
             dialogs_.MessageDlg(Refusal(candidate));
             return;
         }
@@ -184,7 +193,7 @@ void EditorSession::OpenResourceFile() {
         // now has its name, not the one opened before the question.
         if (changed && !resources_.ResourcesChanged) {
             candidate = OpenPIG(*chosen);
-            if (!candidate.Accepted()) {
+            if (!Opens(candidate)) {
                 return;
             }
         }
@@ -237,15 +246,19 @@ bool EditorSession::PendingChangesSettled(const std::string& question) {
 }
 
 void EditorSession::LoadPIG(const std::string& path) {
-    if (PigCandidate candidate = OpenPIG(path); candidate.Accepted()) {
+    if (PigCandidate candidate = OpenPIG(path); Opens(candidate)) {
         InstallAndTell(std::move(candidate));
     }
 }
 
 std::optional<MessageRequest> EditorSession::Install(PigCandidate candidate) {
-    resources_ = ReadDirectory(std::move(candidate));
+    resources_ = candidate.Accepted()
+                     ? ReadDirectory(std::move(candidate))
+                     : ReadSoundCollection(std::move(*candidate.File), candidate.Path);
     resourceSetLoaded_ = true;
     history_.Reset();
+    texturePatch_.clear();
+    DescribeBitmaps();
     std::optional<MessageRequest> note = FindPalette();
     window_.ShowHoldings();
     if (const auto shared = SharedBodies(resources_); !shared.empty()) {
@@ -256,6 +269,19 @@ std::optional<MessageRequest> EditorSession::Install(PigCandidate candidate) {
         dialogs_.MessageDlg({*damaged, MsgType::Warning, {MsgButton::OK}, 0});
     }
     return note;
+}
+
+void EditorSession::DescribeBitmaps() {
+    if (!programData_) {
+        return;
+    }
+    LaterGameDescriptions own = DescribeLaterGameBitmaps(resources_);
+    descriptions_.reset();
+    descriptions_.emplace(*programData_, std::move(own.Records));
+    if (own.Fault) {
+        dialogs_.MessageDlg(
+            {CategoriesFaultText(*own.Fault) + ".", MsgType::Warning, {MsgButton::OK}, 0});
+    }
 }
 
 void EditorSession::InstallAndTell(PigCandidate candidate) {
@@ -306,7 +332,8 @@ void EditorSession::ChoosePalette() {
         if (!chosen) {
             return;
         }
-        Parsed<PaletteInUse> palette = ReadChosenPalette(*chosen);
+        Parsed<PaletteInUse> palette =
+            ReadChosenPalette(*chosen, PaletteRuleOf(resources_.MainPIG).Member);
         if (!palette) {
             dialogs_.MessageDlg(
                 {*chosen + ": " + palette.Fault()->Text + "\rThe colours stay as they were.",

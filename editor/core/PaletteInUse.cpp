@@ -9,7 +9,7 @@ namespace {
 
 // "palette.256 of PATH" for an archive, else the path.
 std::string WhereIn(const PaletteSource& source, const std::string& path) {
-    return source.InHog ? std::string(HogPaletteMember) + " of " + path : path;
+    return source.InHog ? source.Member + " of " + path : path;
 }
 
 } // namespace

@@ -25,6 +25,8 @@ struct PaletteSource {
     PaletteOrigin Origin = PaletteOrigin::DataFile;
     std::string File;   // the chosen file, the game's HOG archive, or the data file
     bool InHog = false; // read from the member palette.256 of File
+    // The member read when InHog: palette.256, or the later game's one (groupa.256, ...).
+    std::string Member = HogPaletteMember;
 
     friend bool operator==(const PaletteSource&, const PaletteSource&) = default;
 };

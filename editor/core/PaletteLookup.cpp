@@ -34,6 +34,9 @@ Parsed<std::vector<std::uint8_t>> ReadSourceFile(const std::string& path) {
     }
 }
 
+// The later game's signature at the start of its resource files.
+constexpr std::string_view LaterGameSignature = "PPIG";
+
 // More than any palette member holds (768 bytes, or 9,472 with the light tables behind them).
 constexpr std::uint32_t LargestPaletteMember = 64 << 10;
 
@@ -43,12 +46,13 @@ constexpr std::uint32_t LargestPaletteMember = 64 << 10;
 // readers: the signature, that member's header and its data as far as the file holds it (so that
 // a member cut short is still told), the signature alone when it holds no such member, nothing
 // when it is no archive.
-Parsed<std::vector<std::uint8_t>> ReadArchivePaletteMember(const std::string& path) {
+Parsed<std::vector<std::uint8_t>> ReadArchivePaletteMember(const std::string& path,
+                                                           const std::string& member) {
     try {
         const BinaryFile file = BinaryFile::OpenRead(path);
         std::vector<std::uint8_t> found(formats::HogSignature.begin(), formats::HogSignature.end());
         const HogFileWalk walk = WalkHogFile(file, 0, [&](const HogFileEntry& entry) {
-            if (!SameTextWithoutCase(entry.header.Name(), HogPaletteMember)) {
+            if (!SameTextWithoutCase(entry.header.Name(), member)) {
                 return true;
             }
             formats::HogEntryHeader header = entry.header;
@@ -72,24 +76,80 @@ Parsed<std::vector<std::uint8_t>> ReadArchivePaletteMember(const std::string& pa
     }
 }
 
+// The published pairs of the later game's resource files and palettes; the demo's file is the one
+// named otherwise. A resource file of another name (a mission's own) has its own name too.
+struct PalettePair {
+    std::string_view resourceFile;
+    std::string_view palette;
+};
+constexpr PalettePair PublishedPalettePairs[] = {
+    {"d2demo", "groupa"}, {"groupa", "groupa"}, {"water", "water"},   {"fire", "fire"},
+    {"ice", "ice"},       {"alien1", "alien1"}, {"alien2", "alien2"},
+};
+
+bool StartsWithLaterGameSignature(const std::string& path) {
+    try {
+        const BinaryFile file = BinaryFile::OpenRead(path);
+        if (file.Size() < std::int64_t(LaterGameSignature.size())) {
+            return false;
+        }
+        const std::vector<std::uint8_t> leading = file.ReadAt(0, LaterGameSignature.size());
+        return std::equal(leading.begin(), leading.end(), LaterGameSignature.begin());
+    } catch (const FileFault&) {
+        return false;
+    }
+}
+
 } // namespace
 
-Parsed<PaletteInUse> ReadChosenPalette(const std::string& path) {
+std::string LaterGamePaletteMember(const std::string& resourceFileName) {
+    std::string stem = LowerText(resourceFileName);
+    if (const std::size_t dot = stem.rfind('.'); dot != std::string::npos) {
+        stem.erase(dot);
+    }
+    for (const PalettePair& pair : PublishedPalettePairs) {
+        if (stem == pair.resourceFile) {
+            return std::string(pair.palette) + ".256";
+        }
+    }
+    return stem + ".256";
+}
+
+GamePaletteRule PaletteRuleOf(const std::string& resourceFile) {
+    if (!StartsWithLaterGameSignature(resourceFile)) {
+        return {{GameArchiveName}, HogPaletteMember};
+    }
+    return {{std::begin(LaterGameArchiveNames), std::end(LaterGameArchiveNames)},
+            LaterGamePaletteMember(NamePart(resourceFile))};
+}
+
+std::string GameArchivesText(const GamePaletteRule& rule) {
+    std::string text;
+    for (std::string name : rule.ArchiveNames) {
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+        text += (text.empty() ? "" : " or ") + name;
+    }
+    return text;
+}
+
+Parsed<PaletteInUse> ReadChosenPalette(const std::string& path, std::string_view member) {
     const Parsed<std::vector<std::uint8_t>> bytes = ReadSourceFile(path);
     if (const InputFault* fault = bytes.Fault()) {
         return *fault;
     }
-    const Parsed<Palette> palette = ReadPaletteOrHog(*bytes);
+    const Parsed<Palette> palette = ReadPaletteOrHog(*bytes, member);
     if (const InputFault* fault = palette.Fault()) {
         return *fault;
     }
     // Read as an archive exactly when the archive holds the member it was read from.
-    const bool inHog = FindHogPaletteMember(*bytes).has_value();
-    return MakePaletteInUse(*palette, {PaletteOrigin::Chosen, path, inHog});
+    const bool inHog = FindHogPaletteMember(*bytes, member).has_value();
+    return MakePaletteInUse(*palette, {PaletteOrigin::Chosen, path, inHog, std::string(member)});
 }
 
 std::vector<std::string> GameArchivesIn(const std::string& folder,
-                                        std::vector<PaletteFault>& faults) {
+                                        std::vector<PaletteFault>& faults,
+                                        const std::vector<std::string>& gameArchives) {
     const std::filesystem::path listed = folder.empty() ? "." : folder;
     std::vector<std::string> named;
     std::vector<std::string> others;
@@ -102,7 +162,7 @@ std::vector<std::string> GameArchivesIn(const std::string& folder,
         }
         const std::string name = entries->path().filename().string();
         const std::string lowered = LowerText(name);
-        if (lowered == GameArchiveName) {
+        if (std::find(gameArchives.begin(), gameArchives.end(), lowered) != gameArchives.end()) {
             named.push_back(name);
         } else if (lowered.size() > 4 && lowered.ends_with(".hog")) {
             others.push_back(name);
@@ -122,8 +182,9 @@ std::vector<std::string> GameArchivesIn(const std::string& folder,
 
 GamePaletteSearch FindGamePalette(const std::string& chosenFile, const std::string& resourceFile) {
     GamePaletteSearch search;
+    const GamePaletteRule rule = PaletteRuleOf(resourceFile);
     if (!chosenFile.empty()) {
-        Parsed<PaletteInUse> chosen = ReadChosenPalette(chosenFile);
+        Parsed<PaletteInUse> chosen = ReadChosenPalette(chosenFile, rule.Member);
         if (chosen) {
             search.Found = std::move(*chosen);
             return search;
@@ -131,23 +192,26 @@ GamePaletteSearch FindGamePalette(const std::string& chosenFile, const std::stri
         search.Faults.push_back({chosenFile, chosen.Fault()->Text});
     }
     const std::vector<std::string> archives =
-        GameArchivesIn(DirectoryPart(resourceFile), search.Faults);
-    // Every descent.hog is the game's and must hold the palette; of the other archives only those
+        GameArchivesIn(DirectoryPart(resourceFile), search.Faults, rule.ArchiveNames);
+    // Every archive named as the game's must hold the palette; of the other archives only those
     // that hold a member of that name are the game's.
-    const bool named =
-        !archives.empty() && LowerText(NamePart(archives.front())) == GameArchiveName;
+    const bool named = !archives.empty() &&
+                       std::find(rule.ArchiveNames.begin(), rule.ArchiveNames.end(),
+                                 LowerText(NamePart(archives.front()))) != rule.ArchiveNames.end();
     for (const std::string& archive : archives) {
-        const Parsed<std::vector<std::uint8_t>> bytes = ReadArchivePaletteMember(archive);
+        const Parsed<std::vector<std::uint8_t>> bytes =
+            ReadArchivePaletteMember(archive, rule.Member);
         if (const InputFault* fault = bytes.Fault()) {
             search.Faults.push_back({archive, fault->Text});
             continue;
         }
-        if (!named && !FindHogPaletteMember(*bytes)) {
+        if (!named && !FindHogPaletteMember(*bytes, rule.Member)) {
             continue;
         }
-        const Parsed<Palette> palette = ReadHogPalette(*bytes);
+        const Parsed<Palette> palette = ReadHogPalette(*bytes, rule.Member);
         if (palette) {
-            search.Found = MakePaletteInUse(*palette, {PaletteOrigin::GameFiles, archive, true});
+            search.Found =
+                MakePaletteInUse(*palette, {PaletteOrigin::GameFiles, archive, true, rule.Member});
             return search;
         }
         search.Faults.push_back({archive, palette.Fault()->Text});

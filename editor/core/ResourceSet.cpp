@@ -5,6 +5,7 @@
 #include "common/IoError.h"
 #include "common/TextRoutines.h"
 #include "editor/core/BodyCheck.h"
+#include "editor/core/sounds/SoundCollection.h"
 #include "formats/pig/PigBodySize.h"
 #include "formats/pig/PigDirectory.h"
 
@@ -22,7 +23,7 @@ TTexture TTexture::CreateFromPIG(const BitmapHeader& header) {
     texture.Header = header;
     texture.EntryName = EntryNameOf(header.Name);
     texture.Width = header.Width();
-    texture.Height = header.HeightByte;
+    texture.Height = header.Height();
     return texture;
 }
 
@@ -59,7 +60,7 @@ std::uint16_t TrueHeight(const BinaryFile& file, std::int64_t fileSize, std::int
                          const BitmapHeader& header) {
     const std::size_t probe = RowProbeSize(header);
     if (probe == 0 || header.Offset < 0) {
-        return header.HeightByte;
+        return header.Height();
     }
     return static_cast<std::uint16_t>(
         PictureRows(header, ReadUpTo(file, fileSize, dataAreaStart + header.Offset, probe)));
@@ -105,13 +106,14 @@ ResourceSet ReadPIG(PigCandidate candidate) {
         throw DataError(fault->Text, candidate.Path);
     }
     const PigDirectory directory =
-        ReadPigDirectory(identity, file.ReadAt(std::int64_t{identity.DirectoryOffset} +
-                                                   std::int64_t{DirectoryCountsSize},
-                                               *headersSize));
+        ReadPigDirectory(identity, file.ReadAt(DirectoryHeadersStart(identity), *headersSize));
 
     ResourceSet set;
+    set.Layout = directory.Layout;
     set.DirectoryOffset = directory.DirectoryOffset;
-    set.ResVersion = identity.Kind == PigKind::Version14 ? 1.4 : 1.0;
+    set.ResVersion = identity.Kind == PigKind::LaterGame   ? LaterGameVersion
+                     : identity.Kind == PigKind::Version14 ? 1.4
+                                                           : 1.0;
     set.DataAreaStart = directory.DataAreaStart();
     const std::int64_t fileSize = file.Size();
     set.TextureList.reserve(directory.Bitmaps.size());
@@ -149,9 +151,18 @@ bool LoadPIG(ResourceSet& set, const std::string& path) {
     return true;
 }
 
+std::string LayoutText(const ResourceSet& set) {
+    if (set.Holder != SoundHolder::ResourceFile) {
+        return SoundHolderText(set);
+    }
+    if (set.Layout == HeaderLayout::LaterGame) {
+        return "Descent 2, version " + IntToText(static_cast<std::int32_t>(set.ResVersion));
+    }
+    return "version " + RealToText(set.ResVersion, 3, 1);
+}
+
 std::string ResourceFileLine(const ResourceSet& set) {
-    return "Current resource file: " + set.MainPIG + " (version " +
-           RealToText(set.ResVersion, 3, 1) + ")";
+    return "Current resource file: " + set.MainPIG + " (" + LayoutText(set) + ")";
 }
 
 std::string NotAPigFileText(const std::string& path) {
@@ -165,15 +176,30 @@ std::string PigRefusalText(const PigCandidate& candidate) {
     if (!candidate.File && !std::filesystem::exists(candidate.Path, unknown) && !unknown) {
         return "No such file: " + candidate.Path;
     }
-    if (candidate.Identity.Kind == PigKind::LaterGame) {
-        return candidate.Path + " is a resource file of a later version of the game, which this " +
-               "version does not read";
+    const PigIdentity& identity = candidate.Identity;
+    if (identity.Kind == PigKind::LaterGame) {
+        const std::string damaged = candidate.Path + " is a damaged Descent 2 resource file: ";
+        switch (identity.Refusal) {
+        case PigRefusal::UnknownVersion:
+            return candidate.Path + " is a resource file of a later version of the game, which " +
+                   "this version does not read";
+        case PigRefusal::TooShort:
+            return damaged + "it ends before its bitmap count";
+        case PigRefusal::HeadersOutside:
+            return identity.BitmapCount < 0
+                       ? damaged + "its bitmap count is negative (" +
+                             IntToText(identity.BitmapCount) + ")"
+                       : damaged + "the headers of its " + IntToText(identity.BitmapCount) +
+                             " bitmaps run past its end";
+        default:
+            break;
+        }
     }
     return NotAPigFileText(candidate.Path);
 }
 
 std::string EntryTitle(const TTexture& texture) {
-    const int frame = FrameNumber(texture.Header.Frame);
+    const int frame = texture.Header.AnimationFrame();
     return "Bitmap " + texture.EntryName +
            (frame > 0 ? " (frame " + IntToText(frame) + ")" : std::string());
 }

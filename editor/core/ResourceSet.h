@@ -30,14 +30,16 @@ class TTexture {
 public:
     BitmapHeader Header;      // as read; a save gives it the new Offset and dimensions
     std::string EntryName;    // Name up to its first NUL, at most 8 characters
-    std::uint16_t Width = 0;  // Header.Width(): 320 or 640 with Frame 0x80, else WidthByte
-    std::uint16_t Height = 0; // HeightByte; + 256 for a body with a wide row table
+    std::uint16_t Width = 0;  // Header.Width(): 320 or 640 with Frame 0x80, else WidthByte (the
+                              // later game's: with its size extension)
+    std::uint16_t Height = 0; // Header.Height(); + 256 for a 640-wide body with a wide row table
     // The size of the body in the file, taken at load (0 for a damaged body) and set by a save.
     std::int32_t DataSize = 0;
     BodyDamage Damage = BodyDamage::None; // of the body in the file
     // A replacement body in the layout Header.Flags tells (plain or compressed). A replacement
-    // sets Width, Height and the Flags bits together with it; the save writes WidthByte, Frame and
-    // HeightByte from Width and Height.
+    // sets Width, Height and the Flags bits together with it (and the later game's average
+    // colour); the save writes WidthByte, Frame, HeightByte and the size extension from Width and
+    // Height.
     std::optional<std::vector<std::uint8_t>> ReplacementData;
 
     static TTexture CreateFromPIG(const BitmapHeader& header);
@@ -45,9 +47,16 @@ public:
     bool Compressed() const { return (Header.Flags & FlagCompressed) != 0; }
     bool Transparent() const { return (Header.Flags & FlagTransparent) != 0; }
     bool SeeThrough() const { return (Header.Flags & FlagSeeThrough) != 0; }
-    // A picture wider than any the editor can write (640 pixels): shown, exported and saved as
-    // it is, never replaced.
-    bool HighResolution() const { return Width > WideWidth; }
+    // The later game's compressed body with 16-bit row sizes (flags 32).
+    bool WideRowSizes() const {
+        return Header.Layout == HeaderLayout::LaterGame && Compressed() &&
+               (Header.Flags & FlagWideRowSizes) != 0;
+    }
+    // A first-game picture wider than any the editor can write (640 pixels): shown, exported and
+    // saved as it is, never replaced. The later game's header holds every size up to 4095.
+    bool HighResolution() const {
+        return Header.Layout == HeaderLayout::FirstGame && Width > WideWidth;
+    }
 };
 
 // How messages name an entry: "Bitmap NAME", "Bitmap NAME (frame N)" for a frame of an
@@ -67,6 +76,9 @@ public:
     BodyDamage Damage = BodyDamage::None; // of the body in the file
     // A replacement body of Header.Length bytes (the import sets Length and DataLength with it).
     std::optional<std::vector<std::uint8_t>> ReplacementData;
+    // Samples per second, its file's: 22,050 in the later game's .s22 sound file. A replacement
+    // is converted to it.
+    std::int32_t Rate = 11025;
 
     static TSound CreateFromPIG(const SoundHeader& header);
 
@@ -78,14 +90,22 @@ public:
 // "Sound NAME is stored packed (4 bits a sample) and cannot be played or converted".
 std::string PackedSoundText(const TSound& sound);
 
+// What holds the set's entries: a resource file, or the later game's sounds alone
+// (sounds/SoundCollection.h): a sound file, or the sound area of a version 2 data file.
+enum class SoundHolder : std::uint8_t { ResourceFile, SoundFile, GameDataFile };
+
 struct ResourceSet {
-    std::vector<TTexture> TextureList; // directory order
-    std::vector<TSound> SoundList;     // directory order
-    std::int32_t DirectoryOffset = 0;  // 0 for version 1.0
-    std::int64_t DataAreaStart = 0;    // absolute offset of the data area
-    double ResVersion = 1.0;           // 1.0 or 1.4
-    std::string MainPIG;               // path of the file the records point into
-    std::string ResFileDir;            // directory of the file loaded last, with its '/'
+    std::vector<TTexture> TextureList;             // directory order
+    std::vector<TSound> SoundList;                 // directory order
+    HeaderLayout Layout = HeaderLayout::FirstGame; // the later game's file: "PPIG", no sounds
+    std::int32_t DirectoryOffset = 0;              // 0 for version 1.0 and the later game
+    std::int64_t DataAreaStart = 0;                // absolute offset of the data area
+    double ResVersion = 1.0;                       // 1.0 or 1.4; 2 for the later game
+    std::string MainPIG;                           // path of the file the records point into
+    std::string ResFileDir; // directory of the file loaded last, with its '/'
+    SoundHolder Holder = SoundHolder::ResourceFile;
+    // A data file's: where its sound area starts; the bytes before it are the game's tables.
+    std::int64_t SoundAreaOffset = 0;
     // Some record holds a replacement: a save would change the file. ReplacementHistory keeps it
     // so through replacements, reverts and undos; a load and a successful save clear it.
     bool ResourcesChanged = false;
@@ -128,7 +148,11 @@ std::optional<ResourceSet> ReadPIG(const std::string& path);
 // nothing, when the file is not a PIG file. On an exception `set` is untouched.
 bool LoadPIG(ResourceSet& set, const std::string& path);
 
-// "Current resource file: <path> (version 1.4)".
+// The game and layout version of the set's file: "version 1.4" (the first game's),
+// "Descent 2, version 2".
+std::string LayoutText(const ResourceSet& set);
+
+// "Current resource file: <path> (version 1.4)" (LayoutText).
 std::string ResourceFileLine(const ResourceSet& set);
 inline constexpr const char* NotLoadedResourceFileLine = "Current resource file: (not loaded)";
 
@@ -136,8 +160,10 @@ inline constexpr const char* NotLoadedResourceFileLine = "Current resource file:
 std::string NotAPigFileText(const std::string& path);
 
 // Why a candidate that is not accepted cannot be opened: "No such file: <path>" when nothing has
-// that name, for a resource file of the later game (signature "PPIG") "<path> is a resource file
-// of a later version of the game, which this version does not read", else NotAPigFileText.
+// that name, for a resource file of the later game (signature "PPIG") of a version other than 2
+// "<path> is a resource file of a later version of the game, which this version does not read",
+// for a damaged one "<path> is a damaged Descent 2 resource file: " and what is wrong, else
+// NotAPigFileText.
 std::string PigRefusalText(const PigCandidate& candidate);
 
 } // namespace quorvel

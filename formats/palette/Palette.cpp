@@ -12,15 +12,12 @@ namespace quorvel {
 
 namespace {
 
-bool IsPaletteMemberName(std::string_view name) {
-    return SameTextWithoutCase(name, HogPaletteMember);
-}
-
-// The first complete member named palette.256 of a walked archive.
-const formats::HogMember* PaletteMemberOf(const formats::HogWalk& walk) {
+// The first complete member named `member` of a walked archive.
+const formats::HogMember* PaletteMemberOf(const formats::HogWalk& walk, std::string_view member) {
     const auto found =
-        std::find_if(walk.members.begin(), walk.members.end(),
-                     [](const formats::HogMember& m) { return IsPaletteMemberName(m.name); });
+        std::find_if(walk.members.begin(), walk.members.end(), [&](const formats::HogMember& m) {
+            return SameTextWithoutCase(m.name, member);
+        });
     return found == walk.members.end() ? nullptr : &*found;
 }
 
@@ -54,24 +51,24 @@ Parsed<Palette> ReadPaletteFile(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<std::span<const std::uint8_t>>
-FindHogPaletteMember(std::span<const std::uint8_t> archive) {
+FindHogPaletteMember(std::span<const std::uint8_t> archive, std::string_view member) {
     const formats::HogWalk walk = formats::WalkHog(archive);
-    if (const formats::HogMember* member = PaletteMemberOf(walk)) {
-        return archive.subspan(member->dataOffset, member->size);
+    if (const formats::HogMember* found = PaletteMemberOf(walk, member)) {
+        return archive.subspan(found->dataOffset, found->size);
     }
     return std::nullopt;
 }
 
-Parsed<Palette> ReadHogPalette(std::span<const std::uint8_t> archive) {
+Parsed<Palette> ReadHogPalette(std::span<const std::uint8_t> archive, std::string_view member) {
     if (!formats::StartsWithHogSignature(archive)) {
         return InputFault{formats::HogNotArchiveText};
     }
+    const std::string memberName(member);
     const formats::HogWalk walk = formats::WalkHog(archive);
-    if (const formats::HogMember* member = PaletteMemberOf(walk)) {
-        Parsed<Palette> palette =
-            ReadPaletteFile(archive.subspan(member->dataOffset, member->size));
+    if (const formats::HogMember* found = PaletteMemberOf(walk, member)) {
+        Parsed<Palette> palette = ReadPaletteFile(archive.subspan(found->dataOffset, found->size));
         if (const InputFault* fault = palette.Fault()) {
-            return InputFault{std::string("member ") + HogPaletteMember + ": " + fault->Text};
+            return InputFault{"member " + memberName + ": " + fault->Text};
         }
         return palette;
     }
@@ -80,18 +77,27 @@ Parsed<Palette> ReadHogPalette(std::span<const std::uint8_t> archive) {
     if (walk.end == formats::HogWalkEnd::TruncatedData) {
         const auto header = formats::HogEntryHeader::Decode(
             archive.subspan(walk.endOffset).first<formats::HogEntryHeaderSize>());
-        if (IsPaletteMemberName(header.Name())) {
+        if (SameTextWithoutCase(header.Name(), member)) {
             const std::size_t held = archive.size() - walk.endOffset - formats::HogEntryHeaderSize;
-            return InputFault{std::string("member ") + HogPaletteMember + " is cut short: it has " +
+            return InputFault{"member " + memberName + " is cut short: it has " +
                               std::to_string(header.size) + " bytes, the archive holds " +
                               std::to_string(held) + " of them"};
         }
     }
-    return InputFault{std::string("the archive has no member ") + HogPaletteMember};
+    return InputFault{"the archive has no member " + memberName};
+}
+
+Parsed<Palette> ReadHogPalette(std::span<const std::uint8_t> archive) {
+    return ReadHogPalette(archive, HogPaletteMember);
+}
+
+Parsed<Palette> ReadPaletteOrHog(std::span<const std::uint8_t> bytes, std::string_view member) {
+    return formats::StartsWithHogSignature(bytes) ? ReadHogPalette(bytes, member)
+                                                  : ReadPaletteFile(bytes);
 }
 
 Parsed<Palette> ReadPaletteOrHog(std::span<const std::uint8_t> bytes) {
-    return formats::StartsWithHogSignature(bytes) ? ReadHogPalette(bytes) : ReadPaletteFile(bytes);
+    return ReadPaletteOrHog(bytes, HogPaletteMember);
 }
 
 } // namespace quorvel

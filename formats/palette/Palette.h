@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace quorvel {
 
@@ -30,18 +31,23 @@ ColorTable GameColorTableOf(const Palette& palette);
 // one has N"), or a byte above 63, which no 6-bit palette holds.
 Parsed<Palette> ReadPaletteFile(std::span<const std::uint8_t> bytes);
 
-// The bytes of the archive's member palette.256 (the first complete one), or nothing when the
-// archive is no HOG archive or holds no complete member of that name.
+// The bytes of the archive's member palette.256, or of the palette member named `member` (the
+// later game keeps one per resource file: groupa.256, ...), the first complete one; nothing when
+// the archive is no HOG archive or holds no complete member of that name.
 std::optional<std::span<const std::uint8_t>>
-FindHogPaletteMember(std::span<const std::uint8_t> archive);
+FindHogPaletteMember(std::span<const std::uint8_t> archive,
+                     std::string_view member = HogPaletteMember);
 
-// The member palette.256 of a HOG archive held in memory, read as a palette file. Refused: no
-// HOG archive, no such member, a member cut short by the end of the archive, or a member the
-// palette file's rules refuse ("member palette.256: ...").
+// The member palette.256 (or `member`) of a HOG archive held in memory, read as a palette file.
+// Refused: no HOG archive, no such member, a member cut short by the end of the archive, or a
+// member the palette file's rules refuse ("member palette.256: ...").
+Parsed<Palette> ReadHogPalette(std::span<const std::uint8_t> archive, std::string_view member);
 Parsed<Palette> ReadHogPalette(std::span<const std::uint8_t> archive);
 
 // A file the user chose as the palette: a HOG archive (it starts with the signature "DHF", which
-// no palette file can, its bytes being above 63) read by ReadHogPalette, else a palette file.
+// no palette file can, its bytes being above 63) read by ReadHogPalette for `member`, else a
+// palette file.
+Parsed<Palette> ReadPaletteOrHog(std::span<const std::uint8_t> bytes, std::string_view member);
 Parsed<Palette> ReadPaletteOrHog(std::span<const std::uint8_t> bytes);
 
 } // namespace quorvel

@@ -7,7 +7,9 @@
 namespace quorvel {
 
 bool RowsDependOnBody(const BitmapHeader& header) {
-    return header.Width() == HighResWidth && (header.Flags & FlagCompressed) != 0;
+    // The later game's headers tell the whole height.
+    return header.Layout == HeaderLayout::FirstGame && header.Width() == HighResWidth &&
+           (header.Flags & FlagCompressed) != 0;
 }
 
 std::size_t RowProbeSize(const BitmapHeader& header) {
@@ -16,7 +18,7 @@ std::size_t RowProbeSize(const BitmapHeader& header) {
 
 std::uint32_t PictureRows(const BitmapHeader& header, std::span<const std::uint8_t> bodyStart) {
     if (!RowsDependOnBody(header)) {
-        return header.HeightByte;
+        return header.Height();
     }
     return CompressedPictureRows(bodyStart, header.HeightByte);
 }

@@ -7,8 +7,9 @@
 //                      table has a byte a row), and at most MaxCompressedBodySize;
 //   sound:             SoundHeader::StoredSize(): DataLength for a packed one, else Length.
 //
-// The rows are the height byte, except for a compressed 640-wide picture whose body holds the
-// wide row table of 256 rows more (BodyLayout.h): only that picture's first bytes tell its height.
+// The rows are the header's height (BitmapHeader::Height), except for a first-game compressed
+// 640-wide picture whose body holds the wide row table of 256 rows more (BodyLayout.h): only that
+// picture's first bytes tell its height.
 
 #include "formats/pig/PigFormat.h"
 
@@ -27,8 +28,8 @@ bool RowsDependOnBody(const BitmapHeader& header);
 // none.
 std::size_t RowProbeSize(const BitmapHeader& header);
 
-// The picture's rows: the height byte, or CompressedPictureRows of `bodyStart` (the body's first
-// bytes, as many as the file holds up to RowProbeSize) when RowsDependOnBody.
+// The picture's rows: the header's height, or CompressedPictureRows of `bodyStart` (the body's
+// first bytes, as many as the file holds up to RowProbeSize) when RowsDependOnBody.
 std::uint32_t PictureRows(const BitmapHeader& header, std::span<const std::uint8_t> bodyStart);
 
 // The size of a plain body.

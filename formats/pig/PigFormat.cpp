@@ -19,16 +19,64 @@ NameField NameFieldOf(const std::string& entryName) {
     return field;
 }
 
+namespace {
+
+constexpr std::uint8_t NibbleMask = 0x0F;
+constexpr int NibbleBits = 4;
+
+std::uint16_t Extended(std::uint8_t low, int nibble) {
+    return static_cast<std::uint16_t>(low + SizeExtensionStep * nibble);
+}
+
+} // namespace
+
 std::uint16_t BitmapHeader::Width() const {
+    if (Layout == HeaderLayout::LaterGame) {
+        return Extended(WidthByte, SizeExtension & NibbleMask);
+    }
     if (Frame != FrameWide) {
         return WidthByte;
     }
     return WidthByte == HighResWidthByte ? HighResWidth : WideWidth;
 }
 
+std::uint16_t BitmapHeader::Height() const {
+    if (Layout == HeaderLayout::LaterGame) {
+        return Extended(HeightByte, SizeExtension >> NibbleBits);
+    }
+    return HeightByte;
+}
+
+int BitmapHeader::AnimationFrame() const {
+    constexpr std::uint8_t LaterFrameBit = 0x40;
+    constexpr std::uint8_t LaterFrameMask = 0x3F;
+    if (Layout == HeaderLayout::LaterGame) {
+        return (Frame & LaterFrameBit) != 0 && Frame < FrameWide ? (Frame & LaterFrameMask) + 1 : 0;
+    }
+    return FrameNumber(Frame);
+}
+
+std::uint16_t BitmapHeader::MaxHeight() const {
+    return Layout == HeaderLayout::LaterGame ? MaxLaterBitmapSide : MaxBitmapHeight;
+}
+
+WidthFit FitOfWidth(std::int32_t width, const BitmapHeader& header) {
+    if (header.Layout == HeaderLayout::LaterGame) {
+        return width > MaxLaterBitmapSide ? WidthFit::TooWideForTheWidthByte : WidthFit::Fits;
+    }
+    return FitOfWidth(width, header.Frame);
+}
+
 BitmapHeader BitmapHeader::WithPictureSize(std::uint16_t width, std::uint16_t height) const {
     BitmapHeader header = *this;
     header.HeightByte = static_cast<std::uint8_t>(height);
+    if (Layout == HeaderLayout::LaterGame) {
+        header.WidthByte = static_cast<std::uint8_t>(width);
+        header.SizeExtension =
+            static_cast<std::uint8_t>(((width / SizeExtensionStep) & NibbleMask) |
+                                      (((height / SizeExtensionStep) & NibbleMask) << NibbleBits));
+        return header;
+    }
     if (width == WideWidth) {
         header.Frame = FrameWide;
         header.WidthByte = WideWidthByte;
@@ -63,31 +111,61 @@ template <std::size_t Size> std::array<std::uint8_t, Size> Filled(const ByteWrit
     return bytes;
 }
 
-} // namespace
-
-std::array<std::uint8_t, BitmapHeaderSize> BitmapHeader::Encode() const {
-    ByteWriter writer(BitmapHeaderSize);
-    PutName(writer, Name);
-    writer.U8(Frame);
-    writer.U8(WidthByte);
-    writer.U8(HeightByte);
-    writer.U8(Flags);
-    writer.U8(AverageColor);
-    writer.I32(Offset);
-    return Filled<BitmapHeaderSize>(writer);
+// The fields in their order; the later game's size extension stands behind the height byte.
+void PutBitmapFields(ByteWriter& writer, const BitmapHeader& header) {
+    PutName(writer, header.Name);
+    writer.U8(header.Frame);
+    writer.U8(header.WidthByte);
+    writer.U8(header.HeightByte);
+    if (header.Layout == HeaderLayout::LaterGame) {
+        writer.U8(header.SizeExtension);
+    }
+    writer.U8(header.Flags);
+    writer.U8(header.AverageColor);
+    writer.I32(header.Offset);
 }
 
-BitmapHeader BitmapHeader::Decode(std::span<const std::uint8_t, BitmapHeaderSize> bytes) {
+BitmapHeader TakeBitmapFields(std::span<const std::uint8_t> bytes, HeaderLayout layout) {
     ByteReader reader(bytes);
     BitmapHeader header;
+    header.Layout = layout;
     header.Name = TakeName(reader);
     header.Frame = reader.U8();
     header.WidthByte = reader.U8();
     header.HeightByte = reader.U8();
+    if (layout == HeaderLayout::LaterGame) {
+        header.SizeExtension = reader.U8();
+    }
     header.Flags = reader.U8();
     header.AverageColor = reader.U8();
     header.Offset = reader.I32();
     return header;
+}
+
+} // namespace
+
+std::array<std::uint8_t, BitmapHeaderSize> BitmapHeader::Encode() const {
+    BitmapHeader header = *this;
+    header.Layout = HeaderLayout::FirstGame;
+    ByteWriter writer(BitmapHeaderSize);
+    PutBitmapFields(writer, header);
+    return Filled<BitmapHeaderSize>(writer);
+}
+
+BitmapHeader BitmapHeader::Decode(std::span<const std::uint8_t, BitmapHeaderSize> bytes) {
+    return TakeBitmapFields(bytes, HeaderLayout::FirstGame);
+}
+
+std::array<std::uint8_t, LaterBitmapHeaderSize> BitmapHeader::EncodeLater() const {
+    BitmapHeader header = *this;
+    header.Layout = HeaderLayout::LaterGame;
+    ByteWriter writer(LaterBitmapHeaderSize);
+    PutBitmapFields(writer, header);
+    return Filled<LaterBitmapHeaderSize>(writer);
+}
+
+BitmapHeader BitmapHeader::DecodeLater(std::span<const std::uint8_t, LaterBitmapHeaderSize> bytes) {
+    return TakeBitmapFields(bytes, HeaderLayout::LaterGame);
 }
 
 std::array<std::uint8_t, SoundHeaderSize> SoundHeader::Encode() const {

@@ -11,7 +11,6 @@ namespace quorvel {
 namespace {
 
 constexpr std::size_t WordSize = 4;
-constexpr std::array<std::uint8_t, WordSize> LaterGameSignature{'P', 'P', 'I', 'G'};
 
 // The acceptance test alone; the later game's signature is looked at only for a file it refuses,
 // so that a file it accepts is read as it always was.
@@ -23,8 +22,8 @@ PigIdentity AcceptanceTest(std::span<const std::uint8_t> leading,
         return identity;
     }
     identity.DirectoryOffset = DirectoryOffsetOf(leading);
-    if (std::int64_t{identity.DirectoryOffset} + std::int64_t{PigProbeSize} > fileSize ||
-        counts.size() < PigProbeSize) {
+    if (std::int64_t{identity.DirectoryOffset} + std::int64_t{DirectoryCountsSize} > fileSize ||
+        counts.size() < DirectoryCountsSize) {
         identity.Refusal = PigRefusal::CountsOutside;
         return identity;
     }
@@ -37,6 +36,29 @@ PigIdentity AcceptanceTest(std::span<const std::uint8_t> leading,
         identity.Refusal = PigRefusal::TooManySounds;
     } else {
         identity.Kind = identity.DirectoryOffset == 0 ? PigKind::Version10 : PigKind::Version14;
+    }
+    return identity;
+}
+
+// The later game's file: signature, version, count, and every header inside the file.
+PigIdentity LaterGameTest(std::span<const std::uint8_t> leading, std::int64_t fileSize) {
+    PigIdentity identity;
+    identity.Kind = PigKind::LaterGame;
+    if (leading.size() < LaterDirectoryStartSize ||
+        fileSize < std::int64_t{LaterDirectoryStartSize}) {
+        identity.Refusal = PigRefusal::TooShort;
+        return identity;
+    }
+    ByteReader reader(leading.subspan(WordSize));
+    identity.Version = reader.I32();
+    identity.BitmapCount = reader.I32();
+    if (identity.Version != LaterGameVersion) {
+        identity.Refusal = PigRefusal::UnknownVersion;
+    } else if (identity.BitmapCount < 0 ||
+               std::int64_t{LaterDirectoryStartSize} +
+                       std::int64_t{LaterBitmapHeaderSize} * identity.BitmapCount >
+                   fileSize) {
+        identity.Refusal = PigRefusal::HeadersOutside;
     }
     return identity;
 }
@@ -56,7 +78,7 @@ PigIdentity IdentifyPig(std::span<const std::uint8_t> leading, std::span<const s
     PigIdentity identity = AcceptanceTest(leading, counts, fileSize);
     if (!identity.Accepted() && leading.size() >= WordSize &&
         std::equal(LaterGameSignature.begin(), LaterGameSignature.end(), leading.begin())) {
-        identity.Kind = PigKind::LaterGame;
+        return LaterGameTest(leading, fileSize);
     }
     return identity;
 }

@@ -42,7 +42,12 @@ PigDirectory LayOutPigFile(const PigFileContents& contents) {
         contents.SoundBodies.size() != contents.Sounds.size()) {
         throw std::invalid_argument("LayOutPigFile: one body for every header");
     }
+    if (contents.Layout == HeaderLayout::LaterGame && (leading != 0 || !contents.Sounds.empty())) {
+        throw std::invalid_argument("LayOutPigFile: the later game's file has no leading bytes "
+                                    "and no sounds");
+    }
     PigDirectory directory;
+    directory.Layout = contents.Layout;
     directory.DirectoryOffset = static_cast<std::int32_t>(leading);
     directory.Bitmaps = contents.Bitmaps;
     directory.Sounds = contents.Sounds;

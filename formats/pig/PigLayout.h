@@ -5,7 +5,9 @@
 // A new file is the leading bytes of a version 1.4 file (none for version 1.0), the directory,
 // then every body back to back in list order, bitmaps first: each header's Offset is the sum of
 // the sizes of the bodies before it. The leading bytes are carried as they are, but for their
-// first word, which is the directory's offset and so their own size.
+// first word, which is the directory's offset and so their own size. The later game's file has no
+// leading bytes and no sounds: its directory, then the bitmap bodies, which end at the end of the
+// file.
 
 #include "formats/pig/PigDirectory.h"
 
@@ -30,6 +32,7 @@ private:
 // are written as given, but for their Offsets; nothing checks that a body is what its header
 // says.
 struct PigFileContents {
+    HeaderLayout Layout = HeaderLayout::FirstGame;
     std::vector<std::uint8_t> Leading; // none: version 1.0; else at least 10,000 bytes
     std::vector<BitmapHeader> Bitmaps;
     std::vector<std::vector<std::uint8_t>> BitmapBodies; // one per bitmap header
@@ -40,7 +43,8 @@ struct PigFileContents {
 // The directory of the file: at the leading bytes' end, each header's Offset that of its body in
 // list order (PackedOffsets). Throws std::invalid_argument for leading bytes of 1 to 9,999 bytes
 // (the file would read as another version) or beyond 2 GB, and for a body list whose length is not
-// its header list's; DataError for bodies beyond 2 GB.
+// its header list's, or for leading bytes or sounds in the later game's file; DataError for bodies
+// beyond 2 GB.
 PigDirectory LayOutPigFile(const PigFileContents& contents);
 
 // The bytes before the data area: `leading` with its first word set to the directory's offset,

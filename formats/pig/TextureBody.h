@@ -9,7 +9,8 @@
 // byte below 0xE0 is one pixel; a byte 0xE0..0xFF is a run of (byte AND 0x1F) pixels of the index
 // in the byte after it; every row ends with the end-of-row code 0xE0 after its Width-th pixel.
 // Indices 0xE0 and above can only be written as runs, and a coded row that the encoder writes is
-// at most 255 bytes long (a wide table's rows may be longer).
+// at most 255 bytes long (a wide table's rows may be longer). The later game marks a body with the
+// wide table by its flags (32); its encoder uses that table only where a row passes 255 bytes.
 
 #include "formats/InputFault.h"
 #include "formats/bmp/Dib.h"
@@ -39,26 +40,38 @@ inline constexpr const char* ShortBitmapErrorText = "Error reading bitmap!";
 // of its row, codes that end before the picture does, or a size word that does not fit the body
 // give the fault CompressedBitmapErrorText, a plain body shorter than the picture
 // ShortBitmapErrorText; the pixels decoded until then stay. Passes when the body was decoded
-// whole. std::invalid_argument for a pixel array too small for the picture.
+// whole. std::invalid_argument for a pixel array too small for the picture. `wideRowSizes` (the
+// later game's flags 32): the row table has 16-bit sizes; else the table is told from the body.
 Checked DecodeTextureBody(std::span<const std::uint8_t> body, std::uint16_t width,
-                          std::uint16_t height, bool compressed, std::span<std::uint8_t> dibPixels);
+                          std::uint16_t height, bool compressed, std::span<std::uint8_t> dibPixels,
+                          bool wideRowSizes = false);
 
 // The 8-bit DIB of a body: the header of FillDIBHeader(width, height, 8), `colors`, and the
 // pixels decoded into an array filled with UnsetPixelIndex, with DecodeTextureBody's fault when
 // the body stopped short (the picture then holds what was decoded until the fault).
 Decoded<Dib> BuildTextureDIB(std::span<const std::uint8_t> body, std::uint16_t width,
-                             std::uint16_t height, bool compressed, const ColorTable& colors);
+                             std::uint16_t height, bool compressed, const ColorTable& colors,
+                             bool wideRowSizes = false);
 
 // A body made by EncodeTextureBody and what it says about the picture.
 struct EncodedTexture {
     std::vector<std::uint8_t> Body;
-    bool Compressed = false;  // Body has the compressed layout (Flags value 8)
-    bool Transparent = false; // the picture holds index 255 (Flags value 1)
-    bool SeeThrough = false;  // the picture holds index 254 (Flags value 2)
+    bool Compressed = false;   // Body has the compressed layout (Flags value 8)
+    bool WideRowSizes = false; // its row table has 16-bit sizes (the later game's Flags value 32)
+    bool Transparent = false;  // the picture holds index 255 (Flags value 1)
+    bool SeeThrough = false;   // the picture holds index 254 (Flags value 2)
 };
 
-// The smaller of the plain and the compressed body of an 8-bit DIB, plain when both are equal or
-// when a coded row would pass 255 bytes.
-EncodedTexture EncodeTextureBody(const Dib& dib);
+// Which row tables an encoder may write.
+enum class RowSizes {
+    Narrow,     // the first game's: one byte a row, so no coded row passes 255 bytes
+    WideAllowed // the later game's: 16-bit sizes when a row passes 255 bytes
+};
+
+// The smaller of the plain and the compressed body of an 8-bit DIB, plain when both are equal.
+// A coded row that passes 255 bytes makes it plain, or with RowSizes::WideAllowed compressed with
+// the wide table when that is still smaller. Every body that fits the narrow table is the one the
+// first game's rules give.
+EncodedTexture EncodeTextureBody(const Dib& dib, RowSizes sizes = RowSizes::Narrow);
 
 } // namespace quorvel

@@ -69,12 +69,13 @@ private:
 };
 
 bool DecodeCompressed(std::span<const std::uint8_t> body, std::uint16_t width, std::uint16_t height,
-                      std::size_t stride, std::span<std::uint8_t> dibPixels) {
+                      std::size_t stride, std::span<std::uint8_t> dibPixels, bool wideRowSizes) {
     if (body.size() < 4) {
         return false;
     }
     const std::int64_t sizeWord = ByteReader(body).I32();
-    const std::size_t tableBytes = RowTableBytes(RowTableOf(body, height), height);
+    const RowTable table = wideRowSizes ? RowTable::Wide : RowTableOf(body, height);
+    const std::size_t tableBytes = RowTableBytes(table, height);
     const std::size_t rowsStart = std::min<std::size_t>(4 + tableBytes, body.size());
     // A size word that claims more than the body holds, or less than its row table, lies.
     const bool sizeFits = sizeWord >= static_cast<std::int64_t>(4 + tableBytes) &&
@@ -110,8 +111,8 @@ bool DecodePlain(std::span<const std::uint8_t> body, std::uint16_t width, std::u
 } // namespace
 
 Checked DecodeTextureBody(std::span<const std::uint8_t> body, std::uint16_t width,
-                          std::uint16_t height, bool compressed,
-                          std::span<std::uint8_t> dibPixels) {
+                          std::uint16_t height, bool compressed, std::span<std::uint8_t> dibPixels,
+                          bool wideRowSizes) {
     const std::size_t stride = DIBRowBytes(std::uint32_t{width} * 8);
     if (dibPixels.size() < stride * height) {
         throw std::invalid_argument("DecodeTextureBody: pixel array too small");
@@ -119,8 +120,9 @@ Checked DecodeTextureBody(std::span<const std::uint8_t> body, std::uint16_t widt
     if (width == 0 || height == 0) {
         return Passed{};
     }
-    const bool complete = compressed ? DecodeCompressed(body, width, height, stride, dibPixels)
-                                     : DecodePlain(body, width, height, stride, dibPixels);
+    const bool complete =
+        compressed ? DecodeCompressed(body, width, height, stride, dibPixels, wideRowSizes)
+                   : DecodePlain(body, width, height, stride, dibPixels);
     if (!complete) {
         return InputFault{compressed ? CompressedBitmapErrorText : ShortBitmapErrorText};
     }
@@ -128,13 +130,15 @@ Checked DecodeTextureBody(std::span<const std::uint8_t> body, std::uint16_t widt
 }
 
 Decoded<Dib> BuildTextureDIB(std::span<const std::uint8_t> body, std::uint16_t width,
-                             std::uint16_t height, bool compressed, const ColorTable& colors) {
+                             std::uint16_t height, bool compressed, const ColorTable& colors,
+                             bool wideRowSizes) {
     Decoded<Dib> decoded;
     Dib& dib = decoded.Value;
     FillDIBHeader(dib.Header, width, height, 8);
     dib.Colors = colors;
     dib.Pixels.assign(dib.Header.SizeImage, UnsetPixelIndex);
-    const Checked complete = DecodeTextureBody(body, width, height, compressed, dib.Pixels);
+    const Checked complete =
+        DecodeTextureBody(body, width, height, compressed, dib.Pixels, wideRowSizes);
     if (const InputFault* fault = complete.Fault()) {
         decoded.Fault = *fault;
     }

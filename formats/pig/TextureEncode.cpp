@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/ByteWriter.h"
+#include "formats/pig/BodyLayout.h"
 #include "formats/pig/TextureBody.h"
 
 #include <algorithm>
@@ -11,8 +12,9 @@ namespace quorvel {
 
 namespace {
 
-// Appends the codes of one picture row; false when they pass 255 bytes with the end-of-row code.
-bool AppendCodedRow(const std::uint8_t* row, std::int32_t width, std::vector<std::uint8_t>& out) {
+// Appends the codes of one picture row; returns their count with the end-of-row code.
+std::size_t AppendCodedRow(const std::uint8_t* row, std::int32_t width,
+                           std::vector<std::uint8_t>& out) {
     const std::size_t rowStart = out.size();
     std::int32_t x = 0;
     while (x < width) {
@@ -32,33 +34,49 @@ bool AppendCodedRow(const std::uint8_t* row, std::int32_t width, std::vector<std
         }
     }
     out.push_back(EndOfRowCode);
-    return out.size() - rowStart <= MaxCodedRowBytes;
+    return out.size() - rowStart;
 }
 
 const std::uint8_t* PictureRow(const Dib& dib, std::int32_t y) {
     return dib.Pixels.data() + DIBPixelOffset(dib.Header, 0, y);
 }
 
-// Size word, row table, coded rows; nothing when a row is too long or when the body grows to
-// `plainSize` bytes, as the plain body is kept then.
-std::optional<std::vector<std::uint8_t>> CompressedBody(const Dib& dib, std::size_t plainSize) {
+// Why a compressed body was not made.
+enum class NotCompressed { NotSmaller, RowTooLong };
+
+// Size word, row table, coded rows; nothing when a row is too long for a narrow table or when the
+// body grows to `plainSize` bytes, as the plain body is kept then.
+struct CompressedAttempt {
+    std::optional<std::vector<std::uint8_t>> body;
+    NotCompressed why = NotCompressed::NotSmaller;
+};
+
+CompressedAttempt CompressedBody(const Dib& dib, std::size_t plainSize, RowTable table) {
     const std::int32_t height = dib.Header.Height;
-    std::vector<std::uint8_t> body(4 + static_cast<std::size_t>(height), 0);
+    const auto rows = static_cast<std::uint32_t>(height);
+    std::vector<std::uint8_t> body(4 + RowTableBytes(table, rows), 0);
     if (body.size() >= plainSize) {
-        return std::nullopt;
+        return {};
     }
     body.reserve(plainSize);
     for (std::int32_t y = 0; y < height; ++y) {
-        const std::size_t rowStart = body.size();
-        if (!AppendCodedRow(PictureRow(dib, y), dib.Header.Width, body) ||
-            body.size() >= plainSize) {
-            return std::nullopt;
+        const std::size_t rowBytes = AppendCodedRow(PictureRow(dib, y), dib.Header.Width, body);
+        if (table == RowTable::Narrow && rowBytes > MaxCodedRowBytes) {
+            return {std::nullopt, NotCompressed::RowTooLong};
         }
-        body[4 + static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(body.size() - rowStart);
+        if (body.size() >= plainSize) {
+            return {};
+        }
+        const std::size_t entry = 4 + RowTableBytes(table, static_cast<std::uint32_t>(y));
+        body[entry] = static_cast<std::uint8_t>(rowBytes);
+        if (table == RowTable::Wide) {
+            // A row is at most 2 x 4095 + 1 bytes: its size fits 16 bits.
+            body[entry + 1] = static_cast<std::uint8_t>(rowBytes >> 8);
+        }
     }
     const std::vector<std::uint8_t> sizeWord = I32Bytes(static_cast<std::int32_t>(body.size()));
     std::copy(sizeWord.begin(), sizeWord.end(), body.begin());
-    return body;
+    return {std::move(body)};
 }
 
 std::vector<std::uint8_t> PlainBody(const Dib& dib, std::size_t plainSize) {
@@ -82,7 +100,7 @@ bool PictureHolds(const Dib& dib, std::uint8_t index) {
 
 } // namespace
 
-EncodedTexture EncodeTextureBody(const Dib& dib) {
+EncodedTexture EncodeTextureBody(const Dib& dib, RowSizes sizes) {
     if (dib.Header.Width < 0 || dib.Header.Height < 0 || dib.Header.BitCount != 8 ||
         dib.Pixels.size() <
             std::size_t{DIBRowBytes(static_cast<std::uint32_t>(dib.Header.Width) * 8)} *
@@ -96,8 +114,14 @@ EncodedTexture EncodeTextureBody(const Dib& dib) {
     // smaller than the plain one would be.
     const std::size_t plainSize =
         static_cast<std::size_t>(dib.Header.Width) * static_cast<std::size_t>(dib.Header.Height);
-    if (std::optional<std::vector<std::uint8_t>> compressed = CompressedBody(dib, plainSize)) {
-        result.Body = std::move(*compressed);
+    CompressedAttempt compressed = CompressedBody(dib, plainSize, RowTable::Narrow);
+    if (!compressed.body && compressed.why == NotCompressed::RowTooLong &&
+        sizes == RowSizes::WideAllowed) {
+        compressed = CompressedBody(dib, plainSize, RowTable::Wide);
+        result.WideRowSizes = compressed.body.has_value();
+    }
+    if (compressed.body) {
+        result.Body = std::move(*compressed.body);
         result.Compressed = true;
     } else {
         result.Body = PlainBody(dib, plainSize);

@@ -61,7 +61,7 @@ bool ConvertWaveReadsIt(std::span<const std::uint8_t> file) {
 
 // The frames that 64,000 output samples are made from, or the refusal of a shape whose decoding
 // would cost more than the output is worth.
-Parsed<std::int64_t> FramesForLongestSound(const SoundShape& shape) {
+Parsed<std::int64_t> FramesForLongestSound(const SoundShape& shape, std::int32_t targetRate) {
     if (shape.rate > MaxSoundFileRate) {
         return InputFault{BadSampleRateText};
     }
@@ -70,22 +70,27 @@ Parsed<std::int64_t> FramesForLongestSound(const SoundShape& shape) {
                                               " channels, more than " +
                                               std::to_string(MaxSoundFileChannels))};
     }
-    return SourceFramesFor(MaxImportedSamples, shape.rate);
+    return SourceFramesFor(MaxSamplesAt(targetRate), shape.rate, targetRate);
 }
 
 } // namespace
 
-Parsed<ConvertedSound> ConvertSoundFileWithSource(std::span<const std::uint8_t> file) {
+Parsed<ConvertedSound> ConvertSoundFileWithSource(std::span<const std::uint8_t> file,
+                                                  std::int32_t targetRate) {
     if (ConvertWaveReadsIt(file)) {
-        return ConvertWaveWithSource(file);
+        return ConvertWaveWithSource(file, targetRate);
     }
-    const Parsed<FirstChannel> decoded = DecodeFirstChannel(file, FramesForLongestSound);
+    const Parsed<FirstChannel> decoded =
+        DecodeFirstChannel(file, [targetRate](const SoundShape& shape) {
+            return FramesForLongestSound(shape, targetRate);
+        });
     if (const InputFault* fault = decoded.Fault()) {
         return *fault;
     }
     const auto frames = static_cast<std::int64_t>(decoded->samples.size());
     Parsed<std::vector<std::uint8_t>> samples =
-        GameSamples(decoded->samples, decoded->rate, GameSampleCount(frames, decoded->rate));
+        GameSamples(decoded->samples, decoded->rate,
+                    GameSampleCount(frames, decoded->rate, targetRate), targetRate);
     if (const InputFault* fault = samples.Fault()) {
         return *fault;
     }
@@ -95,20 +100,22 @@ Parsed<ConvertedSound> ConvertSoundFileWithSource(std::span<const std::uint8_t> 
         {std::max(frames, decoded->fileFrames), decoded->rate, decoded->channels}};
 }
 
-Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file) {
-    Parsed<ConvertedSound> converted = ConvertSoundFileWithSource(file);
+Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file,
+                                                   std::int32_t targetRate) {
+    Parsed<ConvertedSound> converted = ConvertSoundFileWithSource(file, targetRate);
     if (const InputFault* fault = converted.Fault()) {
         return *fault;
     }
     return std::move(converted->samples);
 }
 
-Parsed<ConvertedSound> ImportSoundFile(std::span<const std::uint8_t> file) {
+Parsed<ConvertedSound> ImportSoundFile(std::span<const std::uint8_t> file,
+                                       std::int32_t targetRate) {
     if (const Checked wave = IsPCMWave(file); !wave) {
         const InputFault& fault = *wave.Fault();
         return fault.Silent() ? InputFault{NotRiffWaveText} : fault;
     }
-    return ConvertSoundFileWithSource(file);
+    return ConvertSoundFileWithSource(file, targetRate);
 }
 
 } // namespace quorvel

@@ -10,6 +10,7 @@
 // the same length rule and conversion (GameSamples) at its rate.
 
 #include "formats/InputFault.h"
+#include "formats/wav/SoundWav.h"
 #include "formats/wav/WavImport.h"
 
 #include <cstdint>
@@ -24,10 +25,13 @@ inline constexpr std::int32_t MaxSoundFileChannels = 64;
 
 // The samples, or a fault: ConvertWave's, DecodeFirstChannel's, BadSampleRateText for a rate
 // above MaxSoundFileRate, or UnreadableSoundText for more than MaxSoundFileChannels channels
-// (all of these before a sample is decoded), or GameSamples's.
-Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file);
+// (all of these before a sample is decoded), or GameSamples's. At `targetRate` in place of
+// 11,025: the later game's 22,050 sound file.
+Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file,
+                                                   std::int32_t targetRate = GameSampleRate);
 // The same, with what the samples were made from.
-Parsed<ConvertedSound> ConvertSoundFileWithSource(std::span<const std::uint8_t> file);
+Parsed<ConvertedSound> ConvertSoundFileWithSource(std::span<const std::uint8_t> file,
+                                                  std::int32_t targetRate = GameSampleRate);
 
 // What a file that IsPCMWave refuses without a text of its own is told (it is no sound file at
 // all: a text file, a picture, a file too short for a WAV header).
@@ -36,6 +40,7 @@ inline constexpr const char* NotRiffWaveText =
 
 // The import of a chosen sound file: IsPCMWave, then ConvertSoundFileWithSource; a refusal
 // always has a text (NotRiffWaveText for IsPCMWave's silent one).
-Parsed<ConvertedSound> ImportSoundFile(std::span<const std::uint8_t> file);
+Parsed<ConvertedSound> ImportSoundFile(std::span<const std::uint8_t> file,
+                                       std::int32_t targetRate = GameSampleRate);
 
 } // namespace quorvel

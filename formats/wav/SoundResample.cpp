@@ -51,7 +51,7 @@ std::uint8_t EightBitUnsigned(double sample) {
 }
 
 Parsed<std::vector<double>> Resampled(std::span<const double> source, std::int32_t rate,
-                                      std::size_t count) {
+                                      std::size_t count, std::int32_t targetRate) {
     if (source.empty() || count == 0) {
         return std::vector<double>{};
     }
@@ -68,7 +68,7 @@ Parsed<std::vector<double>> Resampled(std::span<const double> source, std::int32
     std::size_t used = 0;
     std::size_t made = 0;
     if (const soxr_error_t error =
-            soxr.oneshot(rate, GameSampleRate, 1, source.data(), source.size(), &used, out.data(),
+            soxr.oneshot(rate, targetRate, 1, source.data(), source.size(), &used, out.data(),
                          out.size(), &made, &io, &quality, &runtime)) {
         return InputFault{UnresampledSoundText(error)};
     }
@@ -78,17 +78,21 @@ Parsed<std::vector<double>> Resampled(std::span<const double> source, std::int32
 
 } // namespace
 
-std::size_t GameSampleCount(std::int64_t frames, std::int32_t rate) {
-    const double exact = static_cast<double>(frames) * (double{GameSampleRate} / rate);
-    return static_cast<std::size_t>(
-        std::min(std::nearbyint(exact), static_cast<double>(MaxImportedSamples)));
+std::size_t MaxSamplesAt(std::int32_t targetRate) {
+    return static_cast<std::size_t>(std::int64_t{MaxImportedSamples} * targetRate / GameSampleRate);
 }
 
-std::int64_t SourceFramesFor(std::size_t count, std::int32_t rate) {
-    if (rate == GameSampleRate) {
+std::size_t GameSampleCount(std::int64_t frames, std::int32_t rate, std::int32_t targetRate) {
+    const double exact = static_cast<double>(frames) * (static_cast<double>(targetRate) / rate);
+    return static_cast<std::size_t>(
+        std::min(std::nearbyint(exact), static_cast<double>(MaxSamplesAt(targetRate))));
+}
+
+std::int64_t SourceFramesFor(std::size_t count, std::int32_t rate, std::int32_t targetRate) {
+    if (rate == targetRate) {
         return static_cast<std::int64_t>(count);
     }
-    return (static_cast<std::int64_t>(count) + FilterReach) * rate / GameSampleRate + 1;
+    return (static_cast<std::int64_t>(count) + FilterReach) * rate / targetRate + 1;
 }
 
 std::string UnresampledSoundText(const std::string& reason) {
@@ -96,10 +100,11 @@ std::string UnresampledSoundText(const std::string& reason) {
 }
 
 Parsed<std::vector<std::uint8_t>> GameSamples(std::span<const double> firstChannel,
-                                              std::int32_t rate, std::size_t count) {
+                                              std::int32_t rate, std::size_t count,
+                                              std::int32_t targetRate) {
     Parsed<std::vector<double>> converted = std::vector<double>{};
-    if (rate != GameSampleRate) {
-        converted = Resampled(firstChannel, rate, count);
+    if (rate != targetRate) {
+        converted = Resampled(firstChannel, rate, count, targetRate);
         if (const InputFault* fault = converted.Fault()) {
             return *fault;
         }

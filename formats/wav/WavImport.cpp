@@ -100,7 +100,7 @@ std::vector<double> FirstChannel(SampleWindows& windows, const WaveFormat& forma
     }
 }
 
-Parsed<ConvertedSound> Convert(ByteReader& source) {
+Parsed<ConvertedSound> Convert(ByteReader& source, std::int32_t targetRate) {
     const WaveFormat format = ReadFormat(source);
     if (format.blockAlign == 0) {
         return InputFault{ZeroBlockAlignText};
@@ -114,10 +114,11 @@ Parsed<ConvertedSound> Convert(ByteReader& source) {
     }
     SampleWindows windows(source, dataSize, format.blockAlign);
     const std::int32_t frames = dataSize / format.blockAlign;
-    const std::size_t count = GameSampleCount(frames, format.rate);
-    const std::int64_t taken = std::min<std::int64_t>(frames, SourceFramesFor(count, format.rate));
+    const std::size_t count = GameSampleCount(frames, format.rate, targetRate);
+    const std::int64_t taken =
+        std::min<std::int64_t>(frames, SourceFramesFor(count, format.rate, targetRate));
     Parsed<std::vector<std::uint8_t>> samples =
-        GameSamples(FirstChannel(windows, format, taken), format.rate, count);
+        GameSamples(FirstChannel(windows, format, taken), format.rate, count, targetRate);
     if (const InputFault* fault = samples.Fault()) {
         return *fault;
     }
@@ -126,13 +127,15 @@ Parsed<ConvertedSound> Convert(ByteReader& source) {
 
 } // namespace
 
-Parsed<ConvertedSound> ConvertWaveWithSource(std::span<const std::uint8_t> file) {
+Parsed<ConvertedSound> ConvertWaveWithSource(std::span<const std::uint8_t> file,
+                                             std::int32_t targetRate) {
     ByteReader source(file);
-    return Convert(source);
+    return Convert(source, targetRate);
 }
 
-Parsed<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file) {
-    Parsed<ConvertedSound> converted = ConvertWaveWithSource(file);
+Parsed<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file,
+                                              std::int32_t targetRate) {
+    Parsed<ConvertedSound> converted = ConvertWaveWithSource(file, targetRate);
     if (const InputFault* fault = converted.Fault()) {
         return *fault;
     }

@@ -13,6 +13,7 @@
 // the file fails only when the samples the output takes are missing.
 
 #include "formats/InputFault.h"
+#include "formats/wav/SoundWav.h"
 
 #include <cstdint>
 #include <span>
@@ -45,9 +46,12 @@ struct ConvertedSound {
 
 // The samples, or one of the three faults above (a block alignment of 0, a sample rate of 0 or
 // below or above MaxSoundFileRate, a data size below 0), or GameSamples's. A file that ends before
-// the header or the data it needs throws DataError "Read beyond end of file".
-Parsed<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file);
+// the header or the data it needs throws DataError "Read beyond end of file". At `targetRate`
+// (the later game's 22,050 sound file) in place of 11,025, the same rules at that rate.
+Parsed<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file,
+                                              std::int32_t targetRate = GameSampleRate);
 // The same, with the file's length (its data size in frames) and channels.
-Parsed<ConvertedSound> ConvertWaveWithSource(std::span<const std::uint8_t> file);
+Parsed<ConvertedSound> ConvertWaveWithSource(std::span<const std::uint8_t> file,
+                                             std::int32_t targetRate = GameSampleRate);
 
 } // namespace quorvel

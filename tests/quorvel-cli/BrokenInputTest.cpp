@@ -15,9 +15,17 @@ TEST(CliBrokenInput, OneLineStatusOneAndNoFileChanged) {
     const CliWorkspace ws;
     const std::vector<std::uint8_t> pig = TestPig().Build();
     WriteFile(ws.dir.File("junk.pig"), std::vector<std::uint8_t>(100, 0x7F));
-    std::vector<std::uint8_t> later = {'P', 'P', 'I', 'G', 2, 0, 0, 0};
+    std::vector<std::uint8_t> later = {'P', 'P', 'I', 'G', 3, 0, 0, 0};
     later.resize(100);
     WriteFile(ws.dir.File("later.pig"), later);
+    // The later game's: 6 headers promised in a file that holds 5; a negative count; no count.
+    std::vector<std::uint8_t> cut = {'P', 'P', 'I', 'G', 2, 0, 0, 0, 6, 0, 0, 0};
+    cut.resize(12 + 18 * 5);
+    WriteFile(ws.dir.File("cut2.pig"), cut);
+    std::vector<std::uint8_t> negative = {'P', 'P', 'I', 'G', 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    negative.resize(100);
+    WriteFile(ws.dir.File("negative2.pig"), negative);
+    WriteFile(ws.dir.File("stub2.pig"), {'P', 'P', 'I', 'G', 2, 0, 0, 0});
     // The directory promises 5 bitmap headers; the file ends inside the second.
     WriteFile(ws.dir.File("short.pig"), std::vector<std::uint8_t>(pig.begin(), pig.begin() + 30));
     quorvel::testing::BmpFile os2;
@@ -46,6 +54,16 @@ TEST(CliBrokenInput, OneLineStatusOneAndNoFileChanged) {
          ws.dir.File("later.pig") +
              " is a resource file of a later version of the game, which this version does not "
              "read"},
+        {{"list", ws.dir.File("cut2.pig")},
+         ws.dir.File("cut2.pig") +
+             " is a damaged Descent 2 resource file: the headers of its 6 bitmaps run past its "
+             "end"},
+        {{"info", ws.dir.File("negative2.pig")},
+         ws.dir.File("negative2.pig") +
+             " is a damaged Descent 2 resource file: its bitmap count is negative (-1)"},
+        {{"info", ws.dir.File("stub2.pig")},
+         ws.dir.File("stub2.pig") + " is a damaged Descent 2 resource file: it ends before its "
+                                    "bitmap count"},
         {{"list", ws.dir.File("short.pig")},
          ws.dir.File("short.pig") + ": Read beyond end of file"},
         {{"info", ws.dir.File("missing.pig")}, ws.dir.File("missing.pig") + ": File not found"},

@@ -32,7 +32,7 @@ std::int32_t SpinValueFromText(const std::string& text, std::int32_t min, std::i
 }
 
 std::optional<std::string> RefusedImportWidthText(std::int32_t width, const TTexture& target) {
-    switch (FitOfWidth(width, target.Header.Frame)) {
+    switch (FitOfWidth(width, target.Header)) {
     case WidthFit::TooWideForTheWidthByte:
         return "The resource file cannot hold a bitmap " + IntToText(width) +
                " pixels wide.\rChoose a width up to 255, or 320.";

@@ -5,6 +5,7 @@
 #include "common/BinaryFile.h"
 #include "editor/core/BodyAccess.h"
 #include "formats/bmp/BmpExport.h"
+#include "formats/pig/AverageColor.h"
 #include "picture/PictureFile.h"
 
 #include <stdexcept>
@@ -31,11 +32,12 @@ Dib BuildTextureDIB(const BinaryFile& resFile, std::int64_t dataAreaStart, const
                     const ColorTable& colors, const ShowMsgHook& showMsg) {
     if (texture.ReplacementData) {
         return Reported(BuildTextureDIB(*texture.ReplacementData, texture.Width, texture.Height,
-                                        texture.Compressed(), colors),
+                                        texture.Compressed(), colors, texture.WideRowSizes()),
                         showMsg);
     }
     return Reported(BuildTextureDIB(TextureBody(resFile, dataAreaStart, texture), texture.Width,
-                                    texture.Height, texture.Compressed(), colors),
+                                    texture.Height, texture.Compressed(), colors,
+                                    texture.WideRowSizes()),
                     showMsg);
 }
 
@@ -59,7 +61,9 @@ void ReplaceTexture(TTexture& texture, const Dib& picture) {
         picture.Header.Height > 0xFFFF) {
         throw std::invalid_argument("ReplaceTexture: picture size out of range");
     }
-    EncodedTexture encoded = EncodeTextureBody(picture);
+    const bool laterGame = texture.Header.Layout == HeaderLayout::LaterGame;
+    EncodedTexture encoded =
+        EncodeTextureBody(picture, laterGame ? RowSizes::WideAllowed : RowSizes::Narrow);
     texture.Header.Offset = 0;
     texture.Width = static_cast<std::uint16_t>(picture.Header.Width);
     texture.Height = static_cast<std::uint16_t>(picture.Header.Height);
@@ -67,6 +71,10 @@ void ReplaceTexture(TTexture& texture, const Dib& picture) {
     flags = WithFlag(flags, FlagCompressed, encoded.Compressed);
     flags = WithFlag(flags, FlagTransparent, encoded.Transparent);
     flags = WithFlag(flags, FlagSeeThrough, encoded.SeeThrough);
+    if (laterGame) {
+        flags = WithFlag(flags, FlagWideRowSizes, encoded.WideRowSizes);
+        texture.Header.AverageColor = AverageColorOf(picture);
+    }
     texture.Header.Flags = flags;
     texture.ReplacementData = std::move(encoded.Body);
 }

@@ -34,7 +34,9 @@ void SaveTextureBMP(const BinaryFile& resFile, std::int64_t dataAreaStart,
 
 // Makes `picture` the texture's replacement: the smaller body of EncodeTextureBody, the picture's
 // size as Width and Height, Offset 0, the Flags values compressed, transparent and see-through
-// from the encoder's answers (the other bits unchanged). The caller marks the set changed, and
+// from the encoder's answers (the other bits unchanged). In the later game's file the encoder may
+// use 16-bit row sizes (the Flags value 32 set from its answer too), and the average colour is
+// AverageColorOf the picture, in its own colour table. The caller marks the set changed, and
 // refuses a high-resolution texture first (HighResolutionReplaceText): it cannot be replaced.
 void ReplaceTexture(TTexture& texture, const Dib& picture);
 

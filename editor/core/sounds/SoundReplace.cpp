@@ -52,14 +52,16 @@ FileDialogRequest ReplaceSoundDialog() {
 }
 
 std::optional<std::string> SoundImportQuestion(const std::string& path, const SoundSource& source,
-                                               std::size_t keptSamples, const TSound& target) {
+                                               std::size_t keptSamples, const TSound& sound) {
     std::string text;
-    // Cut when the file holds more than the kept samples at the game's rate: compared in whole
-    // numbers, frames x 11,025 against kept x rate.
+    // Cut when the file holds more than the kept samples at the sound's rate (11,025, or the
+    // later game's 22,050 sound file): compared in whole numbers, frames x target against kept x
+    // rate.
+    const std::int64_t target = sound.Rate;
     if (source.rate > 0 &&
-        source.frames * GameSampleRate > static_cast<std::int64_t>(keptSamples) * source.rate) {
+        source.frames * target > static_cast<std::int64_t>(keptSamples) * source.rate) {
         const auto [whole, kept] = LengthTexts(static_cast<double>(source.frames) / source.rate,
-                                               static_cast<double>(keptSamples) / GameSampleRate);
+                                               static_cast<double>(keptSamples) / sound.Rate);
         text = path + " is " + whole + " long; the first " + kept + " are kept.";
     }
     if (source.channels > 1) {
@@ -72,7 +74,7 @@ std::optional<std::string> SoundImportQuestion(const std::string& path, const So
     if (text.empty()) {
         return std::nullopt;
     }
-    return text + "\rReplace " + EntryTitle(target) + " with it?";
+    return text + "\rReplace " + EntryTitle(sound) + " with it?";
 }
 
 std::string CutSoundFileText(const std::string& path) {
@@ -88,7 +90,7 @@ bool ReplaceSoundFromFile(Dialogs& dialogs, ReplacementHistory& history, Resourc
     const std::vector<std::uint8_t> file = ReadImportFile(*path);
     Parsed<ConvertedSound> converted = InputFault{};
     try {
-        busy([&] { converted = ImportSoundFile(file); });
+        busy([&] { converted = ImportSoundFile(file, set.SoundList.at(sound).Rate); });
     } catch (const DataError& error) {
         // The bytes were handed in: a file that ends before what its header declares.
         if (std::string_view(error.what()) != ReadBeyondEndText) {

@@ -22,11 +22,11 @@ FileDialogRequest ReplaceSoundDialog();
 
 // What the conversion leaves out of the file at `path`, as the question before the replacement:
 // "PATH is 10.0 s long; the first 5.8 s are kept." when it is longer than `keptSamples` at the
-// game's rate, "PATH is in stereo; only its first (left) channel is used." (or "PATH has N
+// sound's rate, "PATH is in stereo; only its first (left) channel is used." (or "PATH has N
 // channels; only the first is used."), then "Replace ENTRY with it?". Nothing for a file taken
 // whole.
 std::optional<std::string> SoundImportQuestion(const std::string& path, const SoundSource& source,
-                                               std::size_t keptSamples, const TSound& target);
+                                               std::size_t keptSamples, const TSound& sound);
 
 // "PATH is damaged: it ends before the samples its header promises": a sound file cut short.
 std::string CutSoundFileText(const std::string& path);

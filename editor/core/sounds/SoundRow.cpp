@@ -9,9 +9,9 @@
 
 namespace quorvel {
 
-std::string SoundLengthText(std::int32_t length) {
+std::string SoundLengthText(std::int32_t length, std::int32_t rate) {
     const auto hundredths =
-        static_cast<std::int32_t>(std::lround(length / double{GameSampleRate} * 100.0));
+        static_cast<std::int32_t>(std::lround(length / static_cast<double>(rate) * 100.0));
     std::string digits = IntToTextZero(hundredths, 3);
     if (digits.size() < 4) {
         digits.insert(0, 4 - digits.size(), ' ');
@@ -22,7 +22,7 @@ std::string SoundLengthText(std::int32_t length) {
 }
 
 std::string SoundRowText(const std::string& description, const TSound& sound) {
-    std::string row = description + "\t" + SoundLengthText(sound.Header.Length) + "\t";
+    std::string row = description + "\t" + SoundLengthText(sound.Header.Length, sound.Rate) + "\t";
     row += sound.EntryName + "\t";
     if (sound.ReplacementData) {
         row += "R";

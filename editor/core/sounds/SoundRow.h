@@ -15,7 +15,8 @@ namespace quorvel {
 // The Length column: the length in hundredths of a second with the point before the last two
 // digits: "12.34", "10.88"; below 10 seconds two spaces in front, which line up with a digit in
 // the list's font ("  1.00", "  0.05"); from 100 seconds on every digit stays ("123.45").
-std::string SoundLengthText(std::int32_t length);
+// `rate` samples a second: 11,025, or the rate of the sound's own file.
+std::string SoundLengthText(std::int32_t length, std::int32_t rate = 11025);
 
 // `description` is the DescText of the sound's description record. The Packed column comes only
 // with its mark ("...\tname\t\tP"), so the rows of plain sounds keep their text; a packed sound

@@ -32,7 +32,7 @@ std::int64_t SoundWAVStream::Size() const {
 }
 
 template <typename Take> bool SoundWAVStream::ForEachPiece(Take&& take) const {
-    const auto header = EightBitMonoWAVHeader(static_cast<std::uint32_t>(length_), GameSampleRate);
+    const auto header = EightBitMonoWAVHeader(static_cast<std::uint32_t>(length_), sound_->Rate);
     std::vector<std::uint8_t> buffer;
     buffer.reserve(static_cast<std::size_t>(SoundWAVSize(std::min(length_, PieceSize))));
     buffer.assign(header.begin(), header.end());

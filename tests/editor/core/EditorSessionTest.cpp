@@ -218,7 +218,7 @@ TEST(SessionOpen, RefusesWhatIsNoPigFileAndKeepsTheSet) {
     Session s(f);
     s.StartUp(f.pig10);
     const std::string later = f.dir.File("descent2.pig");
-    std::vector<std::uint8_t> bytes{'P', 'P', 'I', 'G', 2, 0, 0, 0};
+    std::vector<std::uint8_t> bytes{'P', 'P', 'I', 'G', 3, 0, 0, 0};
     bytes.resize(4096, 0);
     WriteFile(later, bytes);
     s.dialogs.files = {f.notPig, later, std::nullopt};

@@ -196,6 +196,95 @@ TEST(PaletteLookup, AFolderThatCannotBeListedIsSaid) {
     EXPECT_EQ(search.Found->Source.File, "descent.hog");
 }
 
+// A later-game resource file: its own palette, named after it, from the later game's archives;
+// never palette.256 or default.256, the first game's colours.
+TEST(PaletteLookup, TheLaterGamesPaletteIsNamedAfterItsResourceFile) {
+    const auto hog = [](std::vector<std::pair<std::string, std::uint8_t>> members) {
+        HogBuilder builder;
+        builder.Entry("level01.rl2", "level");
+        for (const auto& [name, value] : members) {
+            builder.Entry(name, Bytes(Filled(value)));
+        }
+        return builder.Bytes();
+    };
+    struct Case {
+        const char* what;
+        std::string pig;
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        std::string found; // "" when none
+        std::uint8_t value;
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"the demo's file takes groupa.256 of its archive, not default.256",
+         "d2demo.pig",
+         {{"D2DEMO.HOG", hog({{"default.256", 1}, {"GROUPA.256", 2}})}},
+         "D2DEMO.HOG",
+         2,
+         {}},
+        {"a file of the game takes the palette of its own name",
+         "WATER.PIG",
+         {{"descent2.hog", hog({{"groupa.256", 1}, {"water.256", 3}})}},
+         "descent2.hog",
+         3,
+         {}},
+        {"the game's archive without that palette: said, palette.256 not taken",
+         "fire.pig",
+         {{"Descent2.hog", hog({{"palette.256", 1}, {"default.256", 1}})},
+          {"other.hog", hog({{"fire.256", 4}})}},
+         "",
+         0,
+         {"Descent2.hog: the archive has no member fire.256"}},
+        {"without the game's archives: any archive holding it, the first game's skipped",
+         "alien1.pig",
+         {{"descent.hog", hog({{"palette.256", 1}})}, {"m.hog", hog({{"alien1.256", 5}})}},
+         "m.hog",
+         5,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir dir;
+        const std::string pig = dir.File(c.pig);
+        WriteFile(pig, "PPIG\2\0\0\0");
+        for (const auto& [name, bytes] : c.files) {
+            WriteFile(dir.File(name), bytes);
+        }
+        const GamePaletteSearch search = FindGamePalette("", pig);
+        std::vector<std::string> faults;
+        for (const PaletteFault& fault : search.Faults) {
+            faults.push_back(fault.Line().substr(dir.File("").size()));
+        }
+        EXPECT_EQ(faults, c.faults);
+        ASSERT_EQ(search.Found.has_value(), !c.found.empty());
+        if (search.Found) {
+            EXPECT_EQ(search.Found->Source.File, dir.File(c.found));
+            EXPECT_EQ(search.Found->Bytes, Filled(c.value));
+            EXPECT_EQ(PaletteSourceText(search.Found->Source),
+                      "the game's palette, " + LaterGamePaletteMember(c.pig) + " of " +
+                          dir.File(c.found) + " beside the resource file");
+        }
+    }
+
+    const TempDir dir;
+    WriteFile(dir.File("groupa.pig"), "PPIG");
+    WriteFile(dir.File("descent.pig"), "not the later game's");
+    EXPECT_EQ(PaletteRuleOf(dir.File("groupa.pig")),
+              (GamePaletteRule{{"descent2.hog", "d2demo.hog"}, "groupa.256"}));
+    EXPECT_EQ(PaletteRuleOf(dir.File("descent.pig")),
+              (GamePaletteRule{{"descent.hog"}, "palette.256"}));
+    EXPECT_EQ(GameArchivesText(PaletteRuleOf(dir.File("groupa.pig"))),
+              "DESCENT2.HOG or D2DEMO.HOG");
+    EXPECT_EQ(LaterGamePaletteMember("D2DEMO.PIG"), "groupa.256");
+    EXPECT_EQ(LaterGamePaletteMember("mymine.pig"), "mymine.256");
+    // A chosen archive is read for the member of the file's own palette.
+    WriteFile(dir.File("chosen.hog"), hog({{"palette.256", 1}, {"groupa.256", 6}}));
+    const GamePaletteSearch chosen =
+        FindGamePalette(dir.File("chosen.hog"), dir.File("groupa.pig"));
+    ASSERT_TRUE(chosen.Found);
+    EXPECT_EQ(chosen.Found->Bytes, Filled(6));
+}
+
 TEST(PaletteInUse, SourcesAreNamedShortAndWhole) {
     const PaletteSource game{PaletteOrigin::GameFiles, "/games/DESCENT.HOG", true};
     const PaletteSource chosen{PaletteOrigin::Chosen, "/home/me/x.256", false};

@@ -354,7 +354,7 @@ private slots:
     void aResourceFileOfTheLaterGameIsRefusedAsSuch() {
         World w;
         const std::string later = w.dir.File("descent2.pig");
-        std::vector<std::uint8_t> bytes{'P', 'P', 'I', 'G', 2, 0, 0, 0};
+        std::vector<std::uint8_t> bytes{'P', 'P', 'I', 'G', 3, 0, 0, 0};
         bytes.resize(4096, 0);
         testing::WriteFile(later, bytes);
         const MessageRequest refusal{later + " is a resource file of a later version of the game, "

@@ -54,15 +54,19 @@ PigIdentity Identify(const Bytes& file) {
 PigDirectory DirectoryOf(const Bytes& file) {
     const PigIdentity identity = Identify(file);
     EXPECT_TRUE(identity.Accepted());
-    return ReadPigDirectory(identity, Slice(file, identity.DirectoryOffset + 8,
+    return ReadPigDirectory(identity, Slice(file, DirectoryHeadersStart(identity),
                                             std::int64_t(*DirectoryHeadersSize(identity))));
 }
 
 TEST(IdentifyPig, WhatTheFirstBytesSay) {
     using K = PigKind;
     using R = PigRefusal;
-    Bytes laterGame = Words({0, 2, 5}, 40);
-    std::copy_n("PPIG", 4, laterGame.begin());
+    const auto later = [](std::int32_t version, std::int32_t count, std::size_t size) {
+        Bytes bytes = Words({0, version, count}, size);
+        std::copy_n("PPIG", 4, bytes.begin());
+        return bytes;
+    };
+    const Bytes laterGame = later(2, 5, 40);
     struct Case {
         const char* what;
         Bytes bytes;
@@ -82,7 +86,16 @@ TEST(IdentifyPig, WhatTheFirstBytesSay) {
          R::None, 10000, 0, 0},
         {"directory at 10000, one byte short", Words({10000}, 10007), K::NotAResourceFile,
          R::CountsOutside, 10000, 0, 0},
-        {"the later game's file", laterGame, K::LaterGame, R::CountsOutside, 0x47495050, 0, 0},
+        {"the later game's, 5 headers in 40 bytes", laterGame, K::LaterGame, R::HeadersOutside, 0,
+         5, 0},
+        {"the later game's, 5 headers at the very end", later(2, 5, 102), K::LaterGame, R::None, 0,
+         5, 0},
+        {"the later game's, no bitmaps", later(2, 0, 12), K::LaterGame, R::None, 0, 0, 0},
+        {"the later game's, a negative count", later(2, -1, 40), K::LaterGame, R::HeadersOutside, 0,
+         -1, 0},
+        {"the later game's, version 3", later(3, 0, 40), K::LaterGame, R::UnknownVersion, 0, 0, 0},
+        {"the later game's, version 1", later(1, 0, 40), K::LaterGame, R::UnknownVersion, 0, 0, 0},
+        {"the later game's, 11 bytes", Slice(laterGame, 0, 11), K::LaterGame, R::TooShort, 0, 0, 0},
         {"the later game's signature alone", Slice(laterGame, 0, 4), K::LaterGame, R::TooShort, 0,
          0, 0},
         {"empty", {}, K::NotAResourceFile, R::TooShort, 0, 0, 0},
@@ -94,6 +107,7 @@ TEST(IdentifyPig, WhatTheFirstBytesSay) {
         EXPECT_EQ(identity.DirectoryOffset, c.directoryOffset) << c.what;
         EXPECT_EQ(identity.BitmapCount, c.bitmaps) << c.what;
         EXPECT_EQ(identity.SoundCount, c.sounds) << c.what;
+        EXPECT_EQ(identity.Accepted(), c.refusal == R::None) << c.what;
     }
 }
 

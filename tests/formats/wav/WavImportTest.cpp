@@ -100,6 +100,19 @@ TEST(ConvertWave, OtherRatesGiveFramesTimesTheRateRatioSamples) {
     }
 }
 
+// The later game's 22,050 sound file: a WAV at that rate is copied, as many seconds as at 11,025
+// (128,000 samples) are kept, and another rate gives frames x 22,050 / rate samples.
+TEST(ConvertWave, AtTheTargetRateOfTheLaterGamesSoundFile) {
+    const auto at22050 = [](const WavFile& wav) {
+        const Parsed<std::vector<std::uint8_t>> samples = ConvertWave(wav.Bytes(), 22050);
+        return samples ? *samples : std::vector<std::uint8_t>{};
+    };
+    EXPECT_EQ(at22050(WavFile{.rate = 22050, .data = Pattern(1000)}), Pattern(1000));
+    EXPECT_EQ(at22050(WavFile{.rate = 22050, .data = Pattern(130000)}).size(), 128000u);
+    EXPECT_EQ(at22050(WavFile{.rate = 11025, .data = Pattern(9)}).size(), 18u);
+    EXPECT_EQ(at22050(WavFile{.rate = 44100, .data = Pattern(9)}).size(), 4u);
+}
+
 TEST(ConvertWave, ExtraFormatBytesAndOneChunkBeforeTheData) {
     const std::vector<std::uint8_t> data = Pattern(100);
     EXPECT_EQ(Samples(WavFile{.chunkBeforeData = "fact", .chunkBody = {1, 2, 3, 4}, .data = data}),
