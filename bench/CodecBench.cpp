@@ -15,6 +15,7 @@
 #include "picture/FitPicture.h"
 #include "picture/ImportPreview.h"
 #include "picture/PictureFile.h"
+#include "picture/TextureBmpFile.h"
 #include "testkit/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -50,6 +51,59 @@ void BM_DecodeCompressed(benchmark::State& state) {
 }
 void BM_DecodePlain(benchmark::State& state) {
     DecodeTexture(state, false);
+}
+
+// The bodies of 400 textures in the games' mix of sizes, each in the layout the encoder chose,
+// decoded one after the other as an export takes them (together larger than the caches near the
+// processor, as a resource file is): the time per pixel a user's file gets, where one body
+// decoded over and over stays in the cache.
+struct BodyMix {
+    std::vector<EncodedTexture> bodies;
+    std::vector<Dib> pictures;
+    std::int64_t pixels = 0;
+};
+
+BodyMix MakeBodyMix() {
+    BodyMix mix;
+    mix.pictures = TextureMix(400, 7);
+    for (const Dib& picture : mix.pictures) {
+        mix.bodies.push_back(EncodeTextureBody(picture));
+        mix.pixels += std::int64_t{picture.Header.Width} * picture.Header.Height;
+    }
+    return mix;
+}
+
+void BM_DecodeMix(benchmark::State& state) {
+    const BodyMix mix = MakeBodyMix();
+    std::vector<std::uint8_t> pixels(320 * 200);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < mix.bodies.size(); ++i) {
+            const DibHeader& header = mix.pictures[i].Header;
+            benchmark::DoNotOptimize(DecodeTextureBody(
+                mix.bodies[i].Body, static_cast<std::uint16_t>(header.Width),
+                static_cast<std::uint16_t>(header.Height), mix.bodies[i].Compressed, pixels));
+            benchmark::DoNotOptimize(pixels.data());
+        }
+    }
+    CountPixels(state, mix.pixels);
+}
+
+// The same bodies made into the BMP files export-all writes.
+void BM_BmpFileMix(benchmark::State& state) {
+    const BodyMix mix = MakeBodyMix();
+    const ColorTable palette = RampPalette();
+    std::vector<std::uint8_t> file;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < mix.bodies.size(); ++i) {
+            const DibHeader& header = mix.pictures[i].Header;
+            benchmark::DoNotOptimize(TextureBmpFile(mix.bodies[i].Body,
+                                                    static_cast<std::uint16_t>(header.Width),
+                                                    static_cast<std::uint16_t>(header.Height),
+                                                    mix.bodies[i].Compressed, palette, file));
+            benchmark::DoNotOptimize(file.data());
+        }
+    }
+    CountPixels(state, mix.pixels);
 }
 
 void BM_EncodeTexture(benchmark::State& state) {
@@ -178,6 +232,8 @@ void BM_Save(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeCompressed);
 BENCHMARK(BM_DecodePlain);
+BENCHMARK(BM_DecodeMix);
+BENCHMARK(BM_BmpFileMix);
 BENCHMARK(BM_EncodeTexture);
 BENCHMARK(BM_MapPhotoPlainSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapPhoto)->Unit(benchmark::kMillisecond);
