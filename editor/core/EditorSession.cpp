@@ -2,6 +2,7 @@
 #include "editor/core/EditorSession.h"
 
 #include "common/TextRoutines.h"
+#include "editor/core/BodyCheck.h"
 #include "editor/core/HelpContexts.h"
 #include "editor/core/PaletteLookup.h"
 #include "editor/core/SavePIG.h"
@@ -228,6 +229,9 @@ std::optional<MessageRequest> EditorSession::Install(PigCandidate candidate) {
     if (const auto shared = SharedBodies(resources_); !shared.empty()) {
         dialogs_.MessageDlg(
             {SharedBodiesNotice(resources_.MainPIG, shared), MsgType::Warning, {MsgButton::OK}, 0});
+    }
+    if (const auto damaged = DamagedFileNotice(resources_)) {
+        dialogs_.MessageDlg({*damaged, MsgType::Warning, {MsgButton::OK}, 0});
     }
     return note;
 }

@@ -4,6 +4,7 @@
 #include "common/DataError.h"
 #include "common/IoError.h"
 #include "common/TextRoutines.h"
+#include "editor/core/BodyCheck.h"
 #include "formats/pig/PigBodySize.h"
 #include "formats/pig/PigDirectory.h"
 
@@ -127,6 +128,7 @@ ResourceSet ReadPIG(PigCandidate candidate) {
     set.ResFileDir = DirectoryPart(candidate.Path);
     set.ResourcesChanged = false;
     set.OpenFile = std::move(candidate.File);
+    CheckBodies(set);
     return set;
 }
 

@@ -18,14 +18,23 @@ namespace quorvel {
 
 class TSound;
 
+// Whether a record's body in the file can be read, as the load found it (BodyCheck.h).
+enum class BodyDamage : std::uint8_t {
+    None,
+    PastEnd, // it starts or ends outside the file
+    BadSize  // its stored size is one no such body can have
+};
+
 // One bitmap header of the loaded file.
 class TTexture {
 public:
-    BitmapHeader Header;       // as read; a save gives it the new Offset and dimensions
-    std::string EntryName;     // Name up to its first NUL, at most 8 characters
-    std::uint16_t Width = 0;   // Header.Width(): 320 or 640 with Frame 0x80, else WidthByte
-    std::uint16_t Height = 0;  // HeightByte; + 256 for a body with a wide row table
-    std::int32_t DataSize = 0; // body size; 0 after a load, set by a save
+    BitmapHeader Header;      // as read; a save gives it the new Offset and dimensions
+    std::string EntryName;    // Name up to its first NUL, at most 8 characters
+    std::uint16_t Width = 0;  // Header.Width(): 320 or 640 with Frame 0x80, else WidthByte
+    std::uint16_t Height = 0; // HeightByte; + 256 for a body with a wide row table
+    // The size of the body in the file, taken at load (0 for a damaged body) and set by a save.
+    std::int32_t DataSize = 0;
+    BodyDamage Damage = BodyDamage::None; // of the body in the file
     // A replacement body in the layout Header.Flags tells (plain or compressed). A replacement
     // sets Width, Height and the Flags bits together with it; the save writes WidthByte, Frame and
     // HeightByte from Width and Height.
@@ -53,8 +62,9 @@ std::string HighResolutionReplaceText(const TTexture& texture);
 // One sound header of the loaded file.
 class TSound {
 public:
-    SoundHeader Header;    // as read; a save gives it the new Offset
-    std::string EntryName; // as for TTexture
+    SoundHeader Header;                   // as read; a save gives it the new Offset
+    std::string EntryName;                // as for TTexture
+    BodyDamage Damage = BodyDamage::None; // of the body in the file
     // A replacement body of Header.Length bytes (the import sets Length and DataLength with it).
     std::optional<std::vector<std::uint8_t>> ReplacementData;
 
@@ -105,7 +115,8 @@ PigCandidate IdentifyPIG(BinaryFile file);
 // is not waited for) cannot be opened.
 PigCandidate OpenPIG(const std::string& path);
 
-// Reads the directory of an accepted candidate into a new set that keeps its open file. Throws
+// Reads the directory of an accepted candidate into a new set that keeps its open file, its
+// bodies checked (CheckBodies: the bitmaps' DataSize and every record's Damage). Throws
 // IoError when the file cannot be read ("Read beyond end of file" for a file shorter than its
 // directory) and DataError, with the path, for a negative count ("List index out of bounds").
 ResourceSet ReadPIG(PigCandidate candidate);

@@ -340,11 +340,13 @@ void Commit(ResourceSet& set, const SavePlan& plan, const std::string& path, Bin
         TTexture& texture = set.TextureList[i];
         texture.Header = plan.directory.Bitmaps[i];
         texture.DataSize = plan.bitmapBodies[i].size;
+        texture.Damage = BodyDamage::None; // every body was read or replaced for the new file
         texture.ReplacementData.reset();
     }
     for (std::size_t i = 0; i < set.SoundList.size(); ++i) {
         TSound& sound = set.SoundList[i];
         sound.Header = plan.directory.Sounds[i];
+        sound.Damage = BodyDamage::None;
         sound.ReplacementData.reset();
     }
     set.MainPIG = path;

@@ -13,10 +13,14 @@ TextureBrowser::TextureBrowser(const std::vector<TTexture>& textures,
         const TTexture& texture = textures_[entry.Texture];
         const int item = TextureCategoryItem(descriptions_, texture);
         if (item >= 0) {
+            std::vector<std::size_t> frames;
+            if (texture.Header.Frame == FrameFirst) {
+                frames = AnimationFrames(textures_, texturesByName_, entry.Texture);
+            }
             byCategory_[static_cast<std::size_t>(item)].push_back(
                 {entry.Texture, FoldLatin1Case(texture.EntryName),
-                 FoldLatin1Case(TextureDescription(descriptions_, texture)), std::string(),
-                 std::nullopt});
+                 FoldLatin1Case(TextureDescription(descriptions_, texture)), std::move(frames),
+                 std::string(), std::nullopt});
         }
     }
 }
@@ -37,8 +41,10 @@ void TextureBrowser::ShowCategory(int item, const ListFilter& filter) {
                 continue;
             }
             const TTexture& texture = textures_[entry.texture];
-            if (const TextureRowMarks marks = RowMarksOf(texture); entry.textMarks != marks) {
-                entry.text = TextureRowText(descriptions_, texture, false);
+            const EntryMarks lastColumn = MainRowMarks(entry.texture, entry.frames);
+            if (const TextureRowMarks marks = RowMarksOf(texture, lastColumn);
+                entry.textMarks != marks) {
+                entry.text = TextureRowText(descriptions_, texture, false, lastColumn);
                 entry.textMarks = marks;
             }
             rows_.push_back({entry.text, entry.texture, false});
@@ -157,10 +163,24 @@ RowChange TextureBrowser::ToggleFrames(int row) {
 }
 
 void TextureBrowser::RefreshRow(int row) {
-    if (ValidRow(row)) {
-        TextureRow& r = rows_[static_cast<std::size_t>(row)];
-        r.Text = TextureRowText(descriptions_, textures_[r.Texture], r.FrameRow);
+    if (!ValidRow(row)) {
+        return;
     }
+    TextureRow& r = rows_[static_cast<std::size_t>(row)];
+    if (r.FrameRow) {
+        r.Text = TextureRowText(descriptions_, textures_[r.Texture], true);
+        return;
+    }
+    const std::vector<std::size_t> frames =
+        IsAnimationRow(row) ? AnimationFrames(textures_, texturesByName_, r.Texture)
+                            : std::vector<std::size_t>{};
+    r.Text =
+        TextureRowText(descriptions_, textures_[r.Texture], false, MainRowMarks(r.Texture, frames));
+}
+
+EntryMarks TextureBrowser::MainRowMarks(std::size_t texture,
+                                        const std::vector<std::size_t>& frames) const {
+    return frames.empty() ? MarksOf(textures_[texture]) : MarksOf(textures_, frames);
 }
 
 } // namespace quorvel

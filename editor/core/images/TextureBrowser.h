@@ -106,21 +106,27 @@ public:
     // expanded; nothing for other rows. The selection stays on `row`.
     RowChange ToggleFrames(int row);
 
-    // The row's text built again from its texture (after a replacement), in its own form.
+    // The row's text built again from its texture (after a replacement), in its own form; an
+    // animation's main row with the marks of all its frames.
     void RefreshRow(int row);
 
 private:
     // What the list and its find field need of an entry of TextureRows, worked out once rather
     // than at every keystroke: the name and description never change while the window is open
     // (a replacement keeps the name); the main row's text is built again when the texture's
-    // marks have changed (a replacement, a revert, an undo) since it was built.
+    // marks, or those of an animation's frames, have changed (a replacement, a revert, an undo)
+    // since it was built.
     struct ListedEntry {
         std::size_t texture = 0;
         std::string foldedName;
         std::string foldedDescription;
+        std::vector<std::size_t> frames; // an animation's, the row's own texture first; else empty
         std::string text;
         std::optional<TextureRowMarks> textMarks; // none: not built yet
     };
+
+    // The marks of a main row: its texture's, or all its frames' for an animation.
+    EntryMarks MainRowMarks(std::size_t texture, const std::vector<std::size_t>& frames) const;
 
     const std::vector<TTexture>& textures_;
     const DescriptionIndex& descriptions_;

@@ -2,6 +2,7 @@
 #include "editor/core/images/TextureCatalog.h"
 
 #include "common/TextRoutines.h"
+#include "editor/core/BodyCheck.h"
 
 #include <algorithm>
 #include <string_view>
@@ -111,24 +112,45 @@ bool IsAnimationFrame(const TTexture& texture) {
     return FrameNumber(texture.Header.Frame) > 0;
 }
 
+EntryMarks MarksOf(const TTexture& texture) {
+    return {texture.ReplacementData.has_value(), ShowsDamaged(texture)};
+}
+
+EntryMarks MarksOf(const std::vector<TTexture>& textures, const std::vector<std::size_t>& frames) {
+    EntryMarks marks;
+    for (const std::size_t frame : frames) {
+        const EntryMarks own = MarksOf(textures[frame]);
+        marks.Replaced = marks.Replaced || own.Replaced;
+        marks.Damaged = marks.Damaged || own.Damaged;
+    }
+    return marks;
+}
+
 std::string TextureRowText(const DescriptionIndex& descriptions, const TTexture& texture,
-                           bool frameRow) {
+                           bool frameRow, EntryMarks marks) {
     const auto mark = [](bool set, const char* letter) { return std::string(set ? letter : ""); };
     const std::string trailing = std::string(1, Tab) + mark(texture.Transparent(), "T") + Tab +
                                  mark(texture.SeeThrough(), "S") + Tab;
-    const std::string replaced = mark(texture.ReplacementData.has_value(), "R");
+    std::string last = mark(marks.Replaced, "R");
+    if (marks.Damaged) {
+        last += (last.empty() ? "" : " ") + std::string(DamagedMark);
+    }
     if (frameRow && IsAnimationFrame(texture)) {
         return "  Frame " + IntToText(texture.Header.Frame - FrameFirst + 1) + Tab + Tab +
-               trailing + Tab + replaced;
+               trailing + Tab + last;
     }
     return TextureDescription(descriptions, texture) + Tab + IntToText(texture.Width) + " x " +
            IntToText(texture.Height) + Tab + texture.EntryName + trailing +
-           mark(texture.Header.Frame == FrameFirst, "A") + Tab + replaced;
+           mark(texture.Header.Frame == FrameFirst, "A") + Tab + last;
 }
 
-TextureRowMarks RowMarksOf(const TTexture& texture) {
-    return {texture.Width, texture.Height, texture.Header.Flags, texture.Header.Frame,
-            texture.ReplacementData.has_value()};
+std::string TextureRowText(const DescriptionIndex& descriptions, const TTexture& texture,
+                           bool frameRow) {
+    return TextureRowText(descriptions, texture, frameRow, MarksOf(texture));
+}
+
+TextureRowMarks RowMarksOf(const TTexture& texture, EntryMarks marks) {
+    return {texture.Width, texture.Height, texture.Header.Flags, texture.Header.Frame, marks};
 }
 
 std::vector<std::size_t> AnimationFrames(const std::vector<TTexture>& textures,

@@ -84,10 +84,26 @@ SortedTextureKeys MakeTextureRows(const std::vector<TTexture>& textures,
 // The frame byte of a texture as a frame of an animation: from 64 (frame 1) to 100.
 bool IsAnimationFrame(const TTexture& texture);
 
+// The marks of a row's last column: "R" for a replaced entry, DamagedMark (BodyCheck.h) for one
+// whose body in the file cannot be read, "R damaged" for an animation with frames of both.
+struct EntryMarks {
+    bool Replaced = false;
+    bool Damaged = false;
+
+    friend bool operator==(const EntryMarks&, const EntryMarks&) = default;
+};
+EntryMarks MarksOf(const TTexture& texture);
+// An animation's main row stands for every frame: replaced when one of them is, damaged when one
+// of them is.
+EntryMarks MarksOf(const std::vector<TTexture>& textures, const std::vector<std::size_t>& frames);
+
 // The tab-separated row of a texture. Main row: description, "W x H", name, then the marks "T"
-// (transparent), "S" (see-through), "A" (frame byte 64) and "R" (replaced), each in its column.
-// Frame row (asked for and the frame byte lies in 64..100): "  Frame n", two empty columns, then
-// the marks "T", "S" and "R" ("A" never shows there).
+// (transparent), "S" (see-through), "A" (frame byte 64) and the last column's `marks`, each in its
+// column. Frame row (asked for and the frame byte lies in 64..100): "  Frame n", two empty
+// columns, then the marks "T", "S" and the last column's ("A" never shows there).
+std::string TextureRowText(const DescriptionIndex& descriptions, const TTexture& texture,
+                           bool frameRow, EntryMarks marks);
+// The row with the texture's own marks.
 std::string TextureRowText(const DescriptionIndex& descriptions, const TTexture& texture,
                            bool frameRow);
 
@@ -98,11 +114,11 @@ struct TextureRowMarks {
     std::uint16_t Height = 0;
     std::uint8_t Flags = 0;
     std::uint8_t Frame = 0;
-    bool Replaced = false;
+    EntryMarks Marks;
 
     friend bool operator==(const TextureRowMarks&, const TextureRowMarks&) = default;
 };
-TextureRowMarks RowMarksOf(const TTexture& texture);
+TextureRowMarks RowMarksOf(const TTexture& texture, EntryMarks marks);
 
 // The frames of the animation whose first shown frame is `first`: `first` itself, then each
 // following entry of TexturesByName with the same name (without regard to case) and the next

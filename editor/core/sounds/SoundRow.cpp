@@ -2,6 +2,7 @@
 #include "editor/core/sounds/SoundRow.h"
 
 #include "common/TextRoutines.h"
+#include "editor/core/BodyCheck.h"
 #include "formats/wav/SoundWav.h"
 
 #include <cmath>
@@ -25,6 +26,8 @@ std::string SoundRowText(const std::string& description, const TSound& sound) {
     row += sound.EntryName + "\t";
     if (sound.ReplacementData) {
         row += "R";
+    } else if (ShowsDamaged(sound)) {
+        row += DamagedMark;
     }
     if (sound.Packed()) {
         row += "\tP";

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The row of a sound in the Sound Manager's list: description, length in seconds, name, "R" for a
-// sound that holds a replacement, and "P" for one stored packed, separated by tabs.
+// sound that holds a replacement (DamagedMark for one whose body in the file cannot be read), and
+// "P" for one stored packed, separated by tabs.
 
 #include "editor/core/DescriptionIndex.h"
 #include "editor/core/ResourceSet.h"

@@ -256,6 +256,34 @@ TEST(SessionOpen, EntriesThatShareABodyAreNamedOnceLoaded) {
                    0}}));
 }
 
+// A file whose bodies run past its end loads, says so once with the entries it cannot read, and
+// later steps on those entries say nothing more: nothing else reads them.
+TEST(SessionOpen, AFileWithBodiesPastItsEndIsSaidDamagedOnceLoaded) {
+    const Files f;
+    testing::PigBuilder b;
+    b.bitmaps = {testing::Bitmap("door01", 4, 2, testing::PatternBody(8, 1)),
+                 testing::Bitmap("door02", 4, 2, testing::PatternBody(8, 2))};
+    std::vector<std::uint8_t> bytes = b.Build();
+    bytes.resize(bytes.size() - 4);
+    const std::string cut = f.dir.File("cut.pig");
+    WriteFile(cut, bytes);
+    Session s(f);
+    s.StartUp(cut);
+    EXPECT_TRUE(s.session.ResourceSetLoaded());
+    EXPECT_EQ(
+        s.dialogs.messages,
+        (std::vector<MessageRequest>{
+            {cut + " is damaged: 1 entry cannot be read (its body runs past the end of the file):\r"
+                   "Bitmap door02\r"
+                   "Their rows are marked \"damaged\": they cannot be shown, played or "
+                   "exported,\rand a save needs each of them replaced first.",
+             MsgType::Warning,
+             {MsgButton::OK},
+             0}}));
+    EXPECT_TRUE(s.dialogs.boxes.empty());
+    EXPECT_EQ(s.session.Resources().TextureList[1].Damage, BodyDamage::PastEnd);
+}
+
 TEST(SessionOpen, AFileShorterThanItsDirectoryIsAnIoErrorAndKeepsTheSet) {
     const Files f;
     Session s(f);

@@ -99,7 +99,7 @@ TEST(LoadPIG, Version10RecordsAndLine) {
     EXPECT_EQ(door.Header.AverageColor, 9);
     EXPECT_EQ(door.Header.Offset, 320 * 200);
     for (const TTexture& t : set.TextureList) {
-        EXPECT_EQ(t.DataSize, 0);
+        EXPECT_EQ(t.DataSize, t.Width * t.Height) << "the plain body's size, kept at load";
         EXPECT_FALSE(t.ReplacementData);
     }
     ASSERT_EQ(set.SoundList.size(), 1u);

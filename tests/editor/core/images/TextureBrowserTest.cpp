@@ -143,6 +143,25 @@ TEST_F(Browser, ARefreshedRowShowsTheReplacementInItsOwnForm) {
     EXPECT_EQ(browser.Rows()[0].Text, "Door\t16 x 16\tdoor\t\t\tA\t");
 }
 
+// A folded animation's main row stands for its frames: one replaced frame gives it its R, one
+// whose body cannot be read its damaged mark.
+TEST_F(Browser, AFoldedAnimationShowsTheMarksOfItsFrames) {
+    const DescriptionIndex descriptions(data);
+    TextureBrowser browser(textures, descriptions);
+    textures[6].ReplacementData = std::vector<std::uint8_t>(16 * 16);
+    browser.ShowCategory(Walls);
+    EXPECT_EQ(browser.Rows()[0].Text, "Door\t16 x 16\tdoor\t\t\tA\tR");
+    textures[20].Damage = BodyDamage::PastEnd;
+    browser.RefreshRow(0);
+    EXPECT_EQ(browser.Rows()[0].Text, "Door\t16 x 16\tdoor\t\t\tA\tR damaged");
+    textures[6].ReplacementData.reset();
+    browser.ShowCategory(Walls);
+    EXPECT_EQ(browser.Rows()[0].Text, "Door\t16 x 16\tdoor\t\t\tA\tdamaged");
+    browser.Select(0);
+    browser.ToggleFrames(0);
+    EXPECT_EQ(browser.Rows()[16].Text, "  Frame 16\t\t\t\t\t\tdamaged");
+}
+
 TEST_F(Browser, AllListsTheCategoriesOneAfterTheOtherAndTheFilterNarrowsThem) {
     const DescriptionIndex descriptions(data);
     TextureBrowser browser(textures, descriptions);
