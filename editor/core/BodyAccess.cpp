@@ -136,6 +136,20 @@ std::span<const std::uint8_t> TextureBodyIn(const BinaryFile& file, std::int64_t
         ReadOfEntry(texture, [&] { file.ReadAt(position, std::span(buffer).first(size)); });
         return std::span(buffer).first(size);
     }
+    // The load kept the size the body's word gives: the whole body is then one read, and its
+    // word is checked against that size again, since the file may have changed since.
+    if (texture.DataSize >= static_cast<std::int32_t>(CompressedSizeWordSize)) {
+        const auto size = static_cast<std::size_t>(texture.DataSize);
+        buffer.resize(size);
+        ReadOfEntry(texture, [&] {
+            CheckInsideFile(source, position, texture.DataSize);
+            file.ReadAt(position, std::span(buffer).first(size));
+        });
+        if (CompressedBodySize(std::span(buffer).first(CompressedSizeWordSize), texture.Width,
+                               texture.Height) == texture.DataSize) {
+            return std::span(buffer).first(size);
+        }
+    }
     // The size word is read once, and the rest of the body behind it.
     const FileSizeWord word = ReadSizeWord(source, position, texture);
     const auto size = static_cast<std::size_t>(word.size);
