@@ -142,6 +142,34 @@ void BM_MapPhoto(benchmark::State& state) {
     CountPixels(state, 320 * 200);
 }
 
+// The same with the mapping kept from one picture to the next, as a command or an editor session
+// keeps it: the answers of the photo's colours are known after the first.
+void BM_MapPhotoKept(benchmark::State& state) {
+    const RgbPicture photo = PhotoPicture();
+    PaletteMapping mapping(RampPalette());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FitImportedPicture(photo, FitChoice{320, 200}, mapping).Stored);
+    }
+    CountPixels(state, 320 * 200);
+}
+
+// The colour look-up alone, the mapping kept: what another program's quantizer does to a picture
+// already of the right size.
+void BM_MatchPhotoKept(benchmark::State& state) {
+    const RgbPicture photo = PhotoPicture();
+    PaletteMapping mapping(RampPalette());
+    PaletteMatcher& matcher = mapping.All();
+    std::vector<std::uint8_t> indices(photo.Pixels.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < photo.Pixels.size(); ++i) {
+            const RgbQuad& pixel = photo.Pixels[i];
+            indices[i] = matcher.Nearest(pixel.red, pixel.green, pixel.blue);
+        }
+        benchmark::DoNotOptimize(indices.data());
+    }
+    CountPixels(state, 320 * 200);
+}
+
 void BM_MapAndEncodePhoto(benchmark::State& state) {
     const RgbPicture photo = PhotoPicture();
     const ColorTable palette = RampPalette();
@@ -237,6 +265,8 @@ BENCHMARK(BM_BmpFileMix);
 BENCHMARK(BM_EncodeTexture);
 BENCHMARK(BM_MapPhotoPlainSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapPhotoKept)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchPhotoKept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapAndEncodePhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplacePhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewPhoto)->Unit(benchmark::kMillisecond);

@@ -30,9 +30,9 @@ mv "$work/gen.pig" "$work/large.pig" "$work/pigs/"
 pig="$work/pigs/gen.pig"
 large="$work/pigs/large.pig"
 # The export folder that the limit copies: the same files the export writes.
-$cli export-all "$pig" "$work/reference" >/dev/null
-$cli export-all --format png "$pig" "$work/reference-png" >/dev/null
-$cli export-all "$large" "$work/reference-large" >/dev/null
+$cli export-all "$pig" "$work/reference" >/dev/null 2>&1
+$cli export-all --format png "$pig" "$work/reference-png" >/dev/null 2>&1
+$cli export-all "$large" "$work/reference-large" >/dev/null 2>&1
 # The folders import-all reads back with every bitmap file changed: 24-bit files (each pixel goes
 # through the colour search) and 8-bit files in the game palette with one pixel changed.
 "$build/bin/quorvel-bench-inputs" --changed 24 "$work/reference" "$work/changed24"
@@ -134,19 +134,25 @@ awk -F'\t' '{ printf "| %s | %.1f ms [%.1f-%.1f] | %s | %.1f ms [%.1f-%.1f] | %.
 # The colour mapping beside the imaging library's fixed-palette quantizer (no dithering), on the
 # same photo and palette, when the library is installed (python3-pil).
 if /usr/bin/python3 -c 'import PIL' 2>/dev/null; then
-    "$build/bin/quorvel-bench" --benchmark_filter='^BM_MapPhoto$' --benchmark_repetitions="$runs" \
-        --benchmark_out="$work/map.json" --benchmark_out_format=json >/dev/null 2>&1
-    ours=$(/usr/bin/python3 -c '
+    # Ours twice: a new mapping for the photo (the first picture of a command), and one kept from
+    # picture to picture (every later one), as the library keeps its palette's look-ups.
+    ours() {
+        "$build/bin/quorvel-bench" --benchmark_filter="^$1\$" --benchmark_repetitions="$runs" \
+            --benchmark_out="$work/map.json" --benchmark_out_format=json >/dev/null 2>&1
+        /usr/bin/python3 -c '
 import json, sys
 runs = [b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("run_type") == "iteration"]
 per = sorted(b["per_px"] * 1e9 for b in runs)
-print("%.1f\t%.1f\t%.1f" % (per[len(per) // 2], per[0], per[-1]))' "$work/map.json")
+print("%.1f\t%.1f\t%.1f" % (per[len(per) // 2], per[0], per[-1]))' "$work/map.json"
+    }
     theirs=$(/usr/bin/python3 "$root/bench/quantize.py" "$work/photo.bmp" "$work/ramps.bmp" "$runs")
     echo
-    echo "| colour mapping of the 320 x 200 photo | ns a pixel, median [range] | exact |"
+    echo "| colour mapping of the 320 x 200 photo | ns a pixel, median [range] | pixels as the rule maps them |"
     echo "|---|---|---|"
-    awk -F'\t' '{ printf "| quorvel-cli'"'"'s mapping (the fit included) | %s [%s-%s] | 100 %% (a test compares every halved colour) |\n", $1, $2, $3 }' <<<"$ours"
-    awk -F'\t' '{ printf "| the imaging library'"'"'s quantizer | %s [%s-%s] | %s %% |\n", $1, $2, $3, $4 }' <<<"$theirs"
+    awk -F'\t' '{ printf "| ours, a new mapping (the fit included) | %s [%s-%s] | 100 %% (a test compares every halved colour) |\n", $1, $2, $3 }' <<<"$(ours BM_MapPhoto)"
+    awk -F'\t' '{ printf "| ours, the mapping kept (the fit included) | %s [%s-%s] | 100 %% |\n", $1, $2, $3 }' <<<"$(ours BM_MapPhotoKept)"
+    awk -F'\t' '{ printf "| ours, the mapping kept, the look-up alone | %s [%s-%s] | 100 %% |\n", $1, $2, $3 }' <<<"$(ours BM_MatchPhotoKept)"
+    awk -F'\t' '{ printf "| the imaging library'"'"'s quantizer (the first run makes its look-ups) | %s [%s-%s] | %s %% |\n", $1, $2, $3, $4 }' <<<"$theirs"
 else
     echo
     echo "(colour mapping beside the imaging library's quantizer: skipped, python3-pil is not installed)"
