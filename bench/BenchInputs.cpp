@@ -6,6 +6,7 @@
 #include "formats/pig/TextureBody.h"
 #include "testkit/HogBuilder.h"
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <utility>
@@ -90,12 +91,13 @@ Dib TexturePicture(std::int32_t width, std::int32_t height, std::uint32_t seed) 
     return dib;
 }
 
-std::vector<std::uint8_t> ResourceFile(int bitmaps, int sounds) {
-    PigFileContents contents;
-    for (int i = 0; i < bitmaps; ++i) {
-        Dib picture = TexturePicture(64, 64, static_cast<std::uint32_t>(i));
-        // Long runs in every other picture, so that its compressed body is the smaller one; noise
-        // in the others, which stay plain.
+namespace {
+
+// `count` bitmaps of width x height: long runs in every other picture, so that its compressed
+// body is the smaller one; noise in the others, which stay plain.
+void AddBitmaps(PigFileContents& contents, int count, std::uint16_t width, std::uint16_t height) {
+    for (int i = 0; i < count; ++i) {
+        Dib picture = TexturePicture(width, height, static_cast<std::uint32_t>(i));
         std::mt19937 noise(static_cast<std::uint32_t>(i));
         for (std::size_t p = 0; p < picture.Pixels.size(); ++p) {
             picture.Pixels[p] =
@@ -104,12 +106,40 @@ std::vector<std::uint8_t> ResourceFile(int bitmaps, int sounds) {
         EncodedTexture encoded = EncodeTextureBody(picture);
         BitmapHeader header;
         header.Name = NameFieldOf(NumberedName('b', i));
-        header.WidthByte = 64;
-        header.HeightByte = 64;
+        header = header.WithPictureSize(width, height);
         header.Flags = encoded.Compressed ? FlagCompressed : 0;
         contents.Bitmaps.push_back(header);
         contents.BitmapBodies.push_back(std::move(encoded.Body));
     }
+}
+
+} // namespace
+
+std::vector<std::uint8_t> LargePictureFile(int bitmaps) {
+    PigFileContents contents;
+    AddBitmaps(contents, bitmaps, WideWidth, 200);
+    return EncodePigFile(contents);
+}
+
+std::vector<Dib> TextureMix(int count, std::uint32_t seed) {
+    // Of every 20 pictures: 13 of 64 x 64, 2 of 32 x 32, 1 of 16 x 16, 2 of 128 x 128, one
+    // 64 x 128 and one 320 x 200, as the bitmaps of the games' files are spread.
+    static constexpr std::array<std::array<std::int32_t, 2>, 20> Sizes = {{
+        {64, 64}, {64, 64},   {32, 32}, {64, 64},   {64, 64}, {128, 128}, {64, 64},
+        {64, 64}, {16, 16},   {64, 64}, {64, 128},  {64, 64}, {64, 64},   {32, 32},
+        {64, 64}, {320, 200}, {64, 64}, {128, 128}, {64, 64}, {64, 64},
+    }};
+    std::vector<Dib> pictures;
+    for (int i = 0; i < count; ++i) {
+        const auto& size = Sizes[static_cast<std::size_t>(i) % Sizes.size()];
+        pictures.push_back(TexturePicture(size[0], size[1], seed + static_cast<std::uint32_t>(i)));
+    }
+    return pictures;
+}
+
+std::vector<std::uint8_t> ResourceFile(int bitmaps, int sounds) {
+    PigFileContents contents;
+    AddBitmaps(contents, bitmaps, 64, 64);
     std::mt19937 random(99);
     for (int i = 0; i < sounds; ++i) {
         std::vector<std::uint8_t> samples(18000);

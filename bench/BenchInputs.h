@@ -26,6 +26,14 @@ Dib TexturePicture(std::int32_t width, std::int32_t height, std::uint32_t seed);
 // `sounds` sounds of 18,000 samples: 16.6 MB for 4,000 and 400.
 std::vector<std::uint8_t> ResourceFile(int bitmaps, int sounds);
 
+// A version 1.0 resource file of `bitmaps` 320 x 200 bitmaps, every other one compressed (as
+// ResourceFile's): 109 MB for 3,000.
+std::vector<std::uint8_t> LargePictureFile(int bitmaps);
+
+// `count` textures (TexturePicture) in the mix of sizes of the games' files: mostly 64 x 64,
+// from 16 x 16 to 320 x 200.
+std::vector<Dib> TextureMix(int count, std::uint32_t seed);
+
 // A HOG archive of `members` members of `size` bytes each, named M00000.RDL on.
 std::vector<std::uint8_t> HogArchive(int members, std::uint32_t size);
 

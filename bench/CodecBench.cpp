@@ -15,6 +15,7 @@
 #include "picture/FitPicture.h"
 #include "picture/ImportPreview.h"
 #include "picture/PictureFile.h"
+#include "picture/TextureBmpFile.h"
 #include "testkit/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -52,6 +53,59 @@ void BM_DecodePlain(benchmark::State& state) {
     DecodeTexture(state, false);
 }
 
+// The bodies of 400 textures in the games' mix of sizes, each in the layout the encoder chose,
+// decoded one after the other as an export takes them (together larger than the caches near the
+// processor, as a resource file is): the time per pixel a user's file gets, where one body
+// decoded over and over stays in the cache.
+struct BodyMix {
+    std::vector<EncodedTexture> bodies;
+    std::vector<Dib> pictures;
+    std::int64_t pixels = 0;
+};
+
+BodyMix MakeBodyMix() {
+    BodyMix mix;
+    mix.pictures = TextureMix(400, 7);
+    for (const Dib& picture : mix.pictures) {
+        mix.bodies.push_back(EncodeTextureBody(picture));
+        mix.pixels += std::int64_t{picture.Header.Width} * picture.Header.Height;
+    }
+    return mix;
+}
+
+void BM_DecodeMix(benchmark::State& state) {
+    const BodyMix mix = MakeBodyMix();
+    std::vector<std::uint8_t> pixels(320 * 200);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < mix.bodies.size(); ++i) {
+            const DibHeader& header = mix.pictures[i].Header;
+            benchmark::DoNotOptimize(DecodeTextureBody(
+                mix.bodies[i].Body, static_cast<std::uint16_t>(header.Width),
+                static_cast<std::uint16_t>(header.Height), mix.bodies[i].Compressed, pixels));
+            benchmark::DoNotOptimize(pixels.data());
+        }
+    }
+    CountPixels(state, mix.pixels);
+}
+
+// The same bodies made into the BMP files export-all writes.
+void BM_BmpFileMix(benchmark::State& state) {
+    const BodyMix mix = MakeBodyMix();
+    const ColorTable palette = RampPalette();
+    std::vector<std::uint8_t> file;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < mix.bodies.size(); ++i) {
+            const DibHeader& header = mix.pictures[i].Header;
+            benchmark::DoNotOptimize(TextureBmpFile(mix.bodies[i].Body,
+                                                    static_cast<std::uint16_t>(header.Width),
+                                                    static_cast<std::uint16_t>(header.Height),
+                                                    mix.bodies[i].Compressed, palette, file));
+            benchmark::DoNotOptimize(file.data());
+        }
+    }
+    CountPixels(state, mix.pixels);
+}
+
 void BM_EncodeTexture(benchmark::State& state) {
     const Dib picture = TexturePicture(320, 200, 1);
     for (auto _ : state) {
@@ -84,6 +138,34 @@ void BM_MapPhoto(benchmark::State& state) {
     const ColorTable palette = RampPalette();
     for (auto _ : state) {
         benchmark::DoNotOptimize(FitImportedPicture(photo, FitChoice{320, 200}, palette).Stored);
+    }
+    CountPixels(state, 320 * 200);
+}
+
+// The same with the mapping kept from one picture to the next, as a command or an editor session
+// keeps it: the answers of the photo's colours are known after the first.
+void BM_MapPhotoKept(benchmark::State& state) {
+    const RgbPicture photo = PhotoPicture();
+    PaletteMapping mapping(RampPalette());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FitImportedPicture(photo, FitChoice{320, 200}, mapping).Stored);
+    }
+    CountPixels(state, 320 * 200);
+}
+
+// The colour look-up alone, the mapping kept: what another program's quantizer does to a picture
+// already of the right size.
+void BM_MatchPhotoKept(benchmark::State& state) {
+    const RgbPicture photo = PhotoPicture();
+    PaletteMapping mapping(RampPalette());
+    PaletteMatcher& matcher = mapping.All();
+    std::vector<std::uint8_t> indices(photo.Pixels.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < photo.Pixels.size(); ++i) {
+            const RgbQuad& pixel = photo.Pixels[i];
+            indices[i] = matcher.Nearest(pixel.red, pixel.green, pixel.blue);
+        }
+        benchmark::DoNotOptimize(indices.data());
     }
     CountPixels(state, 320 * 200);
 }
@@ -178,9 +260,13 @@ void BM_Save(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeCompressed);
 BENCHMARK(BM_DecodePlain);
+BENCHMARK(BM_DecodeMix);
+BENCHMARK(BM_BmpFileMix);
 BENCHMARK(BM_EncodeTexture);
 BENCHMARK(BM_MapPhotoPlainSearch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapPhotoKept)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchPhotoKept)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapAndEncodePhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReplacePhoto)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreviewPhoto)->Unit(benchmark::kMillisecond);

@@ -128,7 +128,7 @@ PaletteMatcher::Search(const Cell& cell, std::uint32_t halvedKey) {
     return (best >> 8) < NoneNearer ? static_cast<std::uint8_t>(best) : std::uint8_t{255};
 }
 
-std::uint8_t PaletteMatcher::Nearest(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+std::uint8_t PaletteMatcher::Search(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     const std::uint32_t key = HalvedKey(red, green, blue);
     // The top 3 bits of each halved component choose the cell.
     Cell& cell = cells_[(key >> 18) << 6 | (key >> 11 & 7) << 3 | (key >> 4 & 7)];

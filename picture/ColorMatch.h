@@ -34,7 +34,20 @@ class PaletteMatcher {
 public:
     explicit PaletteMatcher(const ColorTable& palette, std::size_t candidates = 256);
 
-    std::uint8_t Nearest(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    // Inline for the answers already kept, which are most colours of a picture: a call that
+    // was not inlined cost as much as the look-up itself.
+    std::uint8_t Nearest(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+        // The halved components' top 3 bits choose the cell, their low 4 the place in it.
+        const unsigned r = red >> 1u;
+        const unsigned g = green >> 1u;
+        const unsigned b = blue >> 1u;
+        const Cell& cell = cells_[(r >> 4u) << 6u | (g >> 4u) << 3u | b >> 4u];
+        const unsigned at = (r & 0xFu) << 8u | (g & 0xFu) << 4u | (b & 0xFu);
+        if (cell.answers && (cell.answers->known[at / 64u] >> (at % 64u) & 1u) != 0) {
+            return cell.answers->answer[at];
+        }
+        return Search(red, green, blue);
+    }
 
 private:
     // Sixteen 16-bit lanes, computed side by side.
@@ -60,6 +73,9 @@ private:
         std::unique_ptr<CellAnswers> answers; // set once the cell is made
     };
     void MakeCell(Cell& cell, std::uint32_t halvedKey) const;
+    // Nearest of a colour whose answer is not kept yet: makes its cell if need be, searches it
+    // and keeps the answer.
+    std::uint8_t Search(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
     static std::uint8_t Search(const Cell& cell, std::uint32_t halvedKey);
 
     // The halved candidates.

@@ -5,6 +5,7 @@
 #include "picture/PastEdge.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace quorvel {
 
@@ -16,12 +17,13 @@ std::int64_t NearestSource(std::int32_t start, std::int32_t span, std::int32_t i
     return start + (std::int64_t{2} * i + 1) * span / (std::int64_t{2} * count);
 }
 
-// `source` of `picture` sampled into width x height values, each new pixel taking the value of
-// the source pixel nearest to its centre, `outside` where that lies outside the picture.
-template <typename Value, typename ValueAt>
-std::vector<Value> SampleStretched(const RgbPicture& picture, const PixelRect& source,
-                                   std::int32_t width, std::int32_t height, Value outside,
-                                   ValueAt at) {
+// `source` of `picture` (whose values, `Width` a row, top row first, are `pixels`) sampled into
+// width x height values, each new pixel taking the value of the source pixel nearest to its
+// centre, `outside` where that lies outside the picture.
+template <typename Value>
+std::vector<Value> SampleStretched(const RgbPicture& picture, const std::vector<Value>& pixels,
+                                   const PixelRect& source, std::int32_t width, std::int32_t height,
+                                   Value outside) {
     std::vector<Value> values;
     values.reserve(static_cast<std::size_t>(std::max(width, 0)) *
                    static_cast<std::size_t>(std::max(height, 0)));
@@ -32,28 +34,44 @@ std::vector<Value> SampleStretched(const RgbPicture& picture, const PixelRect& s
         const std::int64_t sx = NearestSource(source.Left, source.Right - source.Left, x, width);
         columns.push_back(sx >= 0 && sx < picture.Width ? static_cast<std::int32_t>(sx) : -1);
     }
+    // A fit of the picture's own width takes each row whole (a picture already at the size of
+    // the bitmap it replaces, the most common import).
+    const bool wholeRows =
+        width == picture.Width && std::ranges::equal(columns, std::views::iota(0, width));
     for (std::int32_t y = 0; y < height; ++y) {
         const std::int64_t sy = NearestSource(source.Top, source.Bottom - source.Top, y, height);
         if (sy < 0 || sy >= picture.Height) {
             values.insert(values.end(), columns.size(), outside);
             continue;
         }
+        const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(sy * picture.Width);
+        if (wholeRows) {
+            values.insert(values.end(), row, row + width);
+            continue;
+        }
         for (const std::int32_t sx : columns) {
-            values.push_back(sx >= 0 ? at(sx, static_cast<std::int32_t>(sy)) : outside);
+            values.push_back(sx >= 0 ? row[sx] : outside);
         }
     }
     return values;
 }
 
-// Each pixel the nearest of all 256 entries: the rule of a 24-bit BMP file's conversion.
+// Each pixel the nearest of all 256 entries: the rule of a 24-bit BMP file's conversion. The
+// answers go straight into the rows of the DIB (IndexedDib's, the padding 0).
 Dib NearestColourDib(const RgbPicture& picture, PaletteMapping& mapping) {
     PaletteMatcher& matcher = mapping.All();
-    std::vector<std::uint8_t> indices;
-    indices.reserve(picture.Pixels.size());
-    for (const RgbQuad& pixel : picture.Pixels) {
-        indices.push_back(matcher.Nearest(pixel.red, pixel.green, pixel.blue));
+    Dib dib;
+    FillDIBHeader(dib.Header, picture.Width, picture.Height, 8);
+    dib.Colors = mapping.Colors();
+    dib.Pixels.assign(dib.Header.SizeImage, 0);
+    for (std::int32_t y = 0; y < picture.Height; ++y) {
+        std::uint8_t* const row = dib.Pixels.data() + DIBPixelOffset(dib.Header, 0, y);
+        for (std::int32_t x = 0; x < picture.Width; ++x) {
+            const RgbQuad& pixel = picture.At(x, y);
+            row[x] = matcher.Nearest(pixel.red, pixel.green, pixel.blue);
+        }
     }
-    return IndexedDib(picture.Width, picture.Height, indices, mapping.Colors());
+    return dib;
 }
 
 } // namespace
@@ -90,20 +108,16 @@ RgbPicture CopyStretched(const RgbPicture& picture, const PixelRect& source, std
     result.HasAlpha = picture.HasAlpha;
     // In a picture with alpha the white around it is opaque white.
     const RgbQuad outside{255, 255, 255, picture.HasAlpha ? std::uint8_t{255} : std::uint8_t{0}};
-    result.Pixels =
-        SampleStretched(picture, source, width, height, outside,
-                        [&picture](std::int32_t x, std::int32_t y) { return picture.At(x, y); });
+    result.Pixels = SampleStretched(picture, picture.Pixels, source, width, height, outside);
     return result;
 }
 
 std::vector<std::uint8_t> FitIndices(const RgbPicture& picture, const FitChoice& choice,
                                      std::uint8_t outside) {
     const FitChoice clamped = ClampFitChoice(choice);
-    return SampleStretched(
-        picture, SourceRect(picture.Width, picture.Height, clamped), clamped.Width, clamped.Height,
-        outside, [&picture](std::int32_t x, std::int32_t y) {
-            return picture.Indices[std::size_t(y) * std::size_t(picture.Width) + std::size_t(x)];
-        });
+    return SampleStretched(picture, picture.Indices,
+                           SourceRect(picture.Width, picture.Height, clamped), clamped.Width,
+                           clamped.Height, outside);
 }
 
 RgbPicture FitPicture(const RgbPicture& picture, const FitChoice& choice) {

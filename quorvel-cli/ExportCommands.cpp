@@ -130,7 +130,8 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     const std::string& dir = args.operands[1];
     DataFile data(args, set.MainPIG, io);
 
-    const std::vector<ExportFile> files = ExportFiles(set, PictureExtension(args));
+    const std::string extension = PictureExtension(args);
+    const std::vector<ExportFile> files = ExportFiles(set, extension);
     ExportFolder folder(dir);
     std::vector<std::string> targets;
     for (const ExportFile& file : files) {
@@ -148,11 +149,14 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     }
     bool faulty = false;
     std::vector<ManifestRow> manifest;
+    ExportBuffers buffers;
     {
         ProgressLine progress(io, "Exporting", static_cast<long>(files.size()));
         for (std::size_t i = 0; i < files.size(); ++i) {
             progress.Show(static_cast<long>(i));
-            const ExportImage image = BuildExport(set, files[i].pos, data);
+            const ExportImage image = extension == ".bmp"
+                                          ? BuildBmpExport(set, files[i].pos, data, buffers)
+                                          : BuildExport(set, files[i].pos, data);
             WriteExportIn(folder, files[i].name,
                           [&](BinaryFile& out) { image.WriteTo(out, files[i].name); });
             if (!image.faults.empty()) {

@@ -4,12 +4,17 @@
 #include "editor/core/BodyAccess.h"
 #include "editor/core/images/TextureRecord.h"
 #include "picture/PictureFile.h"
+#include "picture/TextureBmpFile.h"
+
+#include <algorithm>
 
 namespace quorvel::cli {
 
 void ExportImage::WriteTo(BinaryFile& out, const std::string& path) const {
     if (sound) {
         sound->WriteTo(out);
+    } else if (!bmpFile.empty()) {
+        out.Write(bmpFile);
     } else {
         out.Write(PictureFileBytes(path, *picture));
     }
@@ -19,9 +24,11 @@ bool ExportImage::SameAs(const BinaryFile& file, const std::string& path) const 
     if (sound) {
         return sound->SameAs(file);
     }
-    const std::vector<std::uint8_t> bytes = PictureFileBytes(path, *picture);
+    const std::vector<std::uint8_t> made =
+        bmpFile.empty() ? PictureFileBytes(path, *picture) : std::vector<std::uint8_t>();
+    const std::span<const std::uint8_t> bytes = bmpFile.empty() ? made : bmpFile;
     return file.Size() == static_cast<std::int64_t>(bytes.size()) &&
-           file.ReadAt(0, bytes.size()) == bytes;
+           std::ranges::equal(file.ReadAt(0, bytes.size()), bytes);
 }
 
 ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data) {
@@ -40,6 +47,30 @@ ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& d
         }
         OnFile(set.MainPIG, [&] { image.sound.emplace(set.PigFile(), set.DataAreaStart, sound); });
     }
+    return image;
+}
+
+ExportImage BuildBmpExport(const ResourceSet& set, const EntryPos& pos, DataFile& data,
+                           ExportBuffers& buffers) {
+    if (pos.kind != EntryKind::Bitmap) {
+        return BuildExport(set, pos, data);
+    }
+    ExportImage image;
+    const ColorTable& colors = data.Colors();
+    const TTexture& texture = set.TextureList[pos.index];
+    // A replacement is decoded whole, as BuildTextureDIB decodes it.
+    const std::span<const std::uint8_t> body =
+        texture.ReplacementData
+            ? std::span<const std::uint8_t>(*texture.ReplacementData)
+            : OnFile(set.MainPIG, [&] {
+                  return TextureBodyIn(set.PigFile(), set.DataAreaStart, texture, buffers.body);
+              });
+    const Checked decoded = TextureBmpFile(body, texture.Width, texture.Height,
+                                           texture.Compressed(), colors, buffers.file);
+    if (const InputFault* fault = decoded.Fault()) {
+        image.faults.push_back(fault->Text);
+    }
+    image.bmpFile = buffers.file;
     return image;
 }
 

@@ -14,15 +14,17 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace quorvel::cli {
 
 struct ExportImage {
-    std::optional<Dib> picture;          // a bitmap
-    std::optional<SoundWAVStream> sound; // a sound, its body checked but not read yet
-    std::vector<std::string> faults;     // decoding faults; the picture holds what was decoded
+    std::optional<Dib> picture;            // a bitmap
+    std::span<const std::uint8_t> bmpFile; // or a bitmap's BMP file, made by BuildBmpExport
+    std::optional<SoundWAVStream> sound;   // a sound, its body checked but not read yet
+    std::vector<std::string> faults;       // decoding faults; the picture holds what was decoded
 
     // Writes the export into `out`, the new, empty file `path` (a bitmap as PNG for a .png path,
     // else as BMP). A failing read of the resource file is marked InSourceFile.
@@ -36,6 +38,18 @@ struct ExportImage {
 // the set holds open, which must outlive the image. File errors, and a sound stored packed (which
 // cannot be converted), are CliFailures on the resource file.
 ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data);
+
+// The buffers export-all keeps from one bitmap to the next: the body read into one and decoded
+// straight into the BMP file in the other, neither cleared.
+struct ExportBuffers {
+    std::vector<std::uint8_t> body;
+    std::vector<std::uint8_t> file;
+};
+
+// BuildExport for an output written as BMP: a bitmap's image is its finished file, made in
+// `buffers` (valid until their next use); a sound's is BuildExport's.
+ExportImage BuildBmpExport(const ResourceSet& set, const EntryPos& pos, DataFile& data,
+                           ExportBuffers& buffers);
 
 // Writes the image to `path` as the editor's export writers do: the file there is replaced only
 // once the new one is complete and flushed to the disk. File errors are CliFailures on `path`.

@@ -67,8 +67,10 @@ void CheckStorable(const ResourceSet& set, const EntryPos& pos, const FitChoice&
     }
 }
 
+// `read` holds the file's bytes when the caller has read them already.
 void ReplaceBitmap(ResourceSet& set, const EntryPos& pos, const std::string& path,
-                   const FitOptions& fit, DataFile& data) {
+                   const FitOptions& fit, DataFile& data,
+                   const std::vector<std::uint8_t>* read = nullptr) {
     const TTexture& texture = set.TextureList[pos.index];
     if (texture.HighResolution()) {
         throw CliFailure(set.MainPIG, PrintableText(HighResolutionReplaceText(texture)));
@@ -78,7 +80,8 @@ void ReplaceBitmap(ResourceSet& set, const EntryPos& pos, const std::string& pat
     // One mapping for the command: every picture it replaces shares the colour answers.
     PaletteMapping& mapping = MappingOf(data.CurrentPalette());
     const Parsed<Dib> fitted = OnFile(path, [&]() -> Parsed<Dib> {
-        const std::vector<std::uint8_t> file = ReadImportFile(path);
+        std::vector<std::uint8_t> own;
+        const std::vector<std::uint8_t>& file = read ? *read : (own = ReadImportFile(path));
         const Parsed<RgbPicture> picture = ReadImportPicture(file);
         if (const InputFault* fault = picture.Fault()) {
             return *fault;
@@ -145,6 +148,12 @@ void ReplaceFromFile(ResourceSet& set, const EntryPos& pos, const std::string& p
     } else {
         ReplaceSoundFrom(set, pos, path);
     }
+    set.ResourcesChanged = true;
+}
+
+void ReplaceBitmapFromBytes(ResourceSet& set, const EntryPos& pos, const std::string& path,
+                            const std::vector<std::uint8_t>& file, DataFile& data) {
+    ReplaceBitmap(set, pos, path, FitOptions{}, data, &file);
     set.ResourcesChanged = true;
 }
 

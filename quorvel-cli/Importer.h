@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvel::cli {
 
@@ -38,5 +39,10 @@ inline constexpr const char* WideFrameText =
 // was.
 void ReplaceFromFile(ResourceSet& set, const EntryPos& pos, const std::string& path,
                      const FitOptions& fit, DataFile& data);
+
+// ReplaceFromFile of a bitmap at its own size from `file`, the bytes already read from `path`
+// (import-all reads each file once, to compare it and to convert it).
+void ReplaceBitmapFromBytes(ResourceSet& set, const EntryPos& pos, const std::string& path,
+                            const std::vector<std::uint8_t>& file, DataFile& data);
 
 } // namespace quorvel::cli

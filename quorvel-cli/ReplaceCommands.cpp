@@ -3,6 +3,7 @@
 
 #include "common/BinaryFile.h"
 #include "common/DataError.h"
+#include "common/ImportFile.h"
 #include "editor/core/SavePIG.h"
 #include "editor/core/TexturePatchFile.h"
 #include "formats/bmp/BmpReader.h"
@@ -64,32 +65,31 @@ std::optional<ColorTable> ColourTableOf(std::span<const std::uint8_t> file) {
     }
 }
 
-// True when the file is not what the export of the entry gives now. A bitmap exported in another
-// palette (the game's archive was not beside the file then, or another was chosen) and not
-// edited since is the export in other colours: unchanged. Put back, its colours would be mapped
-// anew into this palette and its indices change.
+// True when the file is not what the export of the entry (a sound) gives now.
 bool Changed(const std::string& path, const ExportImage& image) {
-    if (image.sound) {
-        return OnFile(path, [&] { return !image.SameAs(BinaryFile::OpenRead(path), path); });
-    }
+    return OnFile(path, [&] { return !image.SameAs(BinaryFile::OpenRead(path), path); });
+}
+
+// True when a bitmap's file, read whole into `bytes`, is not what its export gives now. A bitmap
+// exported in another palette (the game's archive was not beside the file then, or another was
+// chosen) and not edited since is the export in other colours: unchanged. Put back, its colours
+// would be mapped anew into this palette and its indices change.
+bool PictureChanged(const std::string& path, std::span<const std::uint8_t> bytes,
+                    const ExportImage& image) {
     const std::vector<std::uint8_t> exported = PictureFileBytes(path, *image.picture);
-    return OnFile(path, [&] {
-        BinaryFile file = BinaryFile::OpenRead(path);
-        if (file.Size() != static_cast<std::int64_t>(exported.size())) {
-            return true;
-        }
-        const std::vector<std::uint8_t> bytes = file.Read(exported.size());
-        if (bytes == exported) {
-            return false;
-        }
-        const std::optional<ColorTable> colours = ColourTableOf(bytes);
-        if (!colours) {
-            return true;
-        }
-        Dib recoloured = *image.picture;
-        recoloured.Colors = *colours;
-        return PictureFileBytes(path, recoloured) != bytes;
-    });
+    if (std::ranges::equal(bytes, exported)) {
+        return false;
+    }
+    if (bytes.size() != exported.size()) {
+        return true;
+    }
+    const std::optional<ColorTable> colours = ColourTableOf(bytes);
+    if (!colours) {
+        return true;
+    }
+    Dib recoloured = *image.picture;
+    recoloured.Colors = *colours;
+    return !std::ranges::equal(PictureFileBytes(path, recoloured), bytes);
 }
 
 std::string ReadManifest(const std::string& path) {
@@ -153,10 +153,21 @@ int RunImportAll(const ParsedArgs& args, CliStreams& io) {
             progress.Show(static_cast<long>(i));
             const EntryPos pos = ManifestEntry(set, rows[i], manifestPath);
             const std::string path = JoinPath(dir, rows[i].file);
-            if (!Changed(path, BuildExport(set, pos, data))) {
-                continue;
+            const ExportImage image = BuildExport(set, pos, data);
+            if (image.sound) {
+                if (!Changed(path, image)) {
+                    continue;
+                }
+                ReplaceFromFile(set, pos, path, FitOptions{}, data);
+            } else {
+                // Read once, for the comparison and the conversion.
+                const std::vector<std::uint8_t> bytes =
+                    OnFile(path, [&] { return ReadImportFile(path); });
+                if (!PictureChanged(path, bytes, image)) {
+                    continue;
+                }
+                ReplaceBitmapFromBytes(set, pos, path, bytes, data);
             }
-            ReplaceFromFile(set, pos, path, FitOptions{}, data);
             replaced.push_back("Replaced " + std::string(KindWord(pos.kind)) + " " +
                                EntryLabel(set, pos) + " (@" + std::to_string(rows[i].index) +
                                ") from " + path);

@@ -8,6 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   clang-14 libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev hyperfine
+  python3-pil
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev libgl-dev
   qt6-qpa-plugins libxkbcommon-dev
   xvfb xauth x11-utils fonts-dejavu-core openbox xdotool

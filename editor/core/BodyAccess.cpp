@@ -121,27 +121,55 @@ std::int32_t TextureBodySize(BodySource& source, std::int64_t dataAreaStart,
     return *size;
 }
 
-std::vector<std::uint8_t> TextureBody(const BinaryFile& file, std::int64_t dataAreaStart,
-                                      const TTexture& texture) {
+std::span<const std::uint8_t> TextureBodyIn(const BinaryFile& file, std::int64_t dataAreaStart,
+                                            const TTexture& texture,
+                                            std::vector<std::uint8_t>& buffer) {
     BodySource source(file);
     if (texture.ReplacementData) {
-        return LeadingBytes(*texture.ReplacementData,
-                            TextureBodySize(source, dataAreaStart, texture));
+        return std::span(*texture.ReplacementData)
+            .first(static_cast<std::size_t>(TextureBodySize(source, dataAreaStart, texture)));
     }
     const std::int64_t position = dataAreaStart + texture.Header.Offset;
     if (!texture.Compressed()) {
-        const std::int32_t size = TextureBodySize(source, dataAreaStart, texture);
-        return ReadOfEntry(texture,
-                           [&] { return file.ReadAt(position, static_cast<std::size_t>(size)); });
+        const auto size = static_cast<std::size_t>(TextureBodySize(source, dataAreaStart, texture));
+        buffer.resize(size);
+        ReadOfEntry(texture, [&] { file.ReadAt(position, std::span(buffer).first(size)); });
+        return std::span(buffer).first(size);
+    }
+    // The load kept the size the body's word gives: the whole body is then one read, and its
+    // word is checked against that size again, since the file may have changed since.
+    if (texture.DataSize >= static_cast<std::int32_t>(CompressedSizeWordSize)) {
+        const auto size = static_cast<std::size_t>(texture.DataSize);
+        buffer.resize(size);
+        ReadOfEntry(texture, [&] {
+            CheckInsideFile(source, position, texture.DataSize);
+            file.ReadAt(position, std::span(buffer).first(size));
+        });
+        if (CompressedBodySize(std::span(buffer).first(CompressedSizeWordSize), texture.Width,
+                               texture.Height) == texture.DataSize) {
+            return std::span(buffer).first(size);
+        }
     }
     // The size word is read once, and the rest of the body behind it.
     const FileSizeWord word = ReadSizeWord(source, position, texture);
-    std::vector<std::uint8_t> body(static_cast<std::size_t>(word.size));
-    std::copy(word.bytes.begin(), word.bytes.end(), body.begin());
+    const auto size = static_cast<std::size_t>(word.size);
+    buffer.resize(size);
+    std::copy(word.bytes.begin(), word.bytes.end(), buffer.begin());
     ReadOfEntry(texture, [&] {
-        file.ReadAt(position + std::int64_t{CompressedSizeWordSize},
-                    std::span(body).subspan(CompressedSizeWordSize));
+        file.ReadAt(
+            position + std::int64_t{CompressedSizeWordSize},
+            std::span(buffer).subspan(CompressedSizeWordSize, size - CompressedSizeWordSize));
     });
+    return std::span(buffer).first(size);
+}
+
+std::vector<std::uint8_t> TextureBody(const BinaryFile& file, std::int64_t dataAreaStart,
+                                      const TTexture& texture) {
+    std::vector<std::uint8_t> body;
+    const std::span<const std::uint8_t> read = TextureBodyIn(file, dataAreaStart, texture, body);
+    if (texture.ReplacementData) {
+        return std::vector<std::uint8_t>(read.begin(), read.end());
+    }
     return body;
 }
 

@@ -64,6 +64,13 @@ std::int32_t SoundBodySize(const BodySource& source, std::int64_t dataAreaStart,
 std::vector<std::uint8_t> TextureBody(const BinaryFile& file, std::int64_t dataAreaStart,
                                       const TTexture& texture);
 
+// The body of TextureBody without a buffer of its own: a replacement's bytes where they lie, a
+// body in the file read into `buffer`, which a reader of many bodies keeps from one to the next
+// (it is resized, never cleared).
+std::span<const std::uint8_t> TextureBodyIn(const BinaryFile& file, std::int64_t dataAreaStart,
+                                            const TTexture& texture,
+                                            std::vector<std::uint8_t>& buffer);
+
 // SoundBodySize bytes: the stored body, packed or plain.
 std::vector<std::uint8_t> SoundBody(const BinaryFile& file, std::int64_t dataAreaStart,
                                     const TSound& sound);

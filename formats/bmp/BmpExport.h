@@ -7,6 +7,7 @@
 #include "formats/bmp/Dib.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace quorvel {
@@ -16,5 +17,12 @@ inline constexpr std::size_t BMPFileHeaderSize = 14;
 inline constexpr std::size_t BMPHeadersSize = BMPFileHeaderSize + DIBHeaderSize;
 
 std::vector<std::uint8_t> DIBFileBytes(const Dib& dib);
+
+// The BMP file of an 8-bit picture whose pixel array the caller writes in place: `file` is sized
+// to the headers, the colour table and `pixelBytes`, the headers and table are written at its
+// start, and the pixel array behind them is returned. Bytes `file` already held there are left
+// as they are: a buffer reused for pictures of one size is never cleared first.
+std::span<std::uint8_t> DIBFileFrame(const DibHeader& header, const ColorTable& colors,
+                                     std::size_t pixelBytes, std::vector<std::uint8_t>& file);
 
 } // namespace quorvel

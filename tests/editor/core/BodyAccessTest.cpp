@@ -5,6 +5,7 @@
 #include "testkit/PigBuilder.h"
 #include "testkit/TempDir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace quorvel {
@@ -40,6 +41,29 @@ TEST(BodyAccess, BodiesComeFromTheReplacementOrTheFile) {
     set.SoundList[0].ReplacementData = std::vector<std::uint8_t>{9, 9, 9, 9, 9, 9};
     EXPECT_EQ(SoundBody(file, set.DataAreaStart, set.SoundList[0]),
               (std::vector<std::uint8_t>{9, 9, 9, 9, 9}));
+}
+
+// A compressed body is read by the size the load kept for it, unless its word says otherwise
+// now (the file changed since): then the word holds, as it did before the load kept sizes.
+TEST(BodyAccess, ACompressedBodyIsReadByItsWordWhateverTheLoadKept) {
+    TempDir dir;
+    PigBuilder pig;
+    pig.bitmaps.push_back(Bitmap("packed", 4, 2, CompressedBody(12, 2), FlagCompressed));
+    pig.bitmaps.push_back(Bitmap("after", 4, 2, PatternBody(8, 5)));
+    WriteFile(dir.File("in.pig"), pig.Build());
+    ResourceSet set;
+    ASSERT_TRUE(LoadPIG(set, dir.File("in.pig")));
+    BinaryFile file = BinaryFile::OpenRead(dir.File("in.pig"));
+    TTexture& packed = set.TextureList[0];
+    ASSERT_EQ(packed.DataSize, 12);
+    std::vector<std::uint8_t> buffer(100, 0xCD);
+    for (const std::int32_t kept : {12, 16, 7, 0}) {
+        packed.DataSize = kept;
+        EXPECT_EQ(TextureBody(file, set.DataAreaStart, packed), CompressedBody(12, 2)) << kept;
+        const std::span<const std::uint8_t> read =
+            TextureBodyIn(file, set.DataAreaStart, packed, buffer);
+        EXPECT_TRUE(std::ranges::equal(read, CompressedBody(12, 2))) << kept;
+    }
 }
 
 TEST(BodyAccess, BodiesOutsideTheFileAreErrors) {
