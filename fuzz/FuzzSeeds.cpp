@@ -147,12 +147,31 @@ quorvel::testing::PigBuilder SmallPig() {
     return pig;
 }
 
+// The later game's: a frame's name with its digit behind the NUL, a width past 255 in the size
+// extension, a body with 16-bit row sizes.
+quorvel::testing::PigBuilder LaterPig() {
+    using quorvel::testing::LaterBitmap;
+    const auto runs = [](int x, int y) { return static_cast<std::uint8_t>((x / 3 + y) % 9); };
+    quorvel::testing::PigBuilder pig;
+    pig.layout = quorvel::HeaderLayout::LaterGame;
+    pig.bitmaps.push_back(LaterBitmap("mtrl01", 4, 2, quorvel::testing::PatternBody(8, 1), 0, 64));
+    pig.bitmaps.push_back(LaterBitmap("mtrl01", 4, 2, quorvel::testing::PatternBody(8, 2), 16, 65));
+    pig.bitmaps.back().nameField = quorvel::NameField{'m', 't', 'r', 'l', '0', '1', '\0', '1'};
+    pig.bitmaps.push_back(LaterBitmap("wide", 300, 2,
+                                      quorvel::testing::CodedBody(300, 2, runs, true),
+                                      quorvel::FlagCompressed | quorvel::FlagWideRowSizes));
+    pig.bitmaps.push_back(LaterBitmap("tall", 2, 260, quorvel::testing::PatternBody(520, 3)));
+    return pig;
+}
+
 std::vector<Seed> PigSeeds() {
     quorvel::testing::PigBuilder version10 = SmallPig();
     quorvel::testing::PigBuilder version14 = SmallPig();
     // A version 1.4 file announces itself by a directory offset of at least 10,000.
     version14.leading.assign(quorvel::Version14Threshold, 0);
-    return {{"version10.pig", version10.Build()}, {"version14.pig", version14.Build()}};
+    return {{"version10.pig", version10.Build()},
+            {"version14.pig", version14.Build()},
+            {"later.pig", LaterPig().Build()}};
 }
 
 // The program data file.
@@ -359,6 +378,7 @@ int main(int argc, char** argv) {
         WriteSeeds(root / "mission_reader", MissionSeeds());
         WriteSeeds(root / "quiltex_mission", MissionSeeds());
         WriteSeeds(root / "pig_load", PigSeeds());
+        WriteSeeds(root / "pig_directory", PigSeeds());
         WriteSeeds(root / "program_data", ProgramDataSeeds());
         WriteSeeds(root / "texture_body", TextureBodySeeds());
         WriteSeeds(root / "texture_patch", TexturePatchSeeds());

@@ -29,5 +29,7 @@ struct CommandGroup {
 const std::vector<Command>& HogCommands();
 // The subcommands of "mission".
 const std::vector<Command>& MissionCommands();
+// The subcommands of "patch".
+const std::vector<Command>& PatchCommands();
 
 } // namespace quorvel::cli

@@ -244,4 +244,12 @@ EntryPos ResolveEntry(const ResourceSet& set, const std::string& ref, const std:
     return found.front();
 }
 
+std::string BitmapFlagLetters(std::uint8_t flags) {
+    std::string letters;
+    letters += (flags & FlagTransparent) ? 'T' : '-';
+    letters += (flags & FlagSeeThrough) ? 'S' : '-';
+    letters += (flags & FlagCompressed) ? 'C' : '-';
+    return letters;
+}
+
 } // namespace quorvel::cli

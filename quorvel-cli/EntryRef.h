@@ -31,6 +31,10 @@ std::size_t DirectoryIndex(const ResourceSet& set, const EntryPos& pos);
 
 // Bytes outside 0x20..0x7E and the backslash as \xHH.
 std::string PrintableText(const std::string& text);
+
+// A bitmap's flags as list shows them: T transparent, S see-through, C compressed, '-' for each
+// that is clear.
+std::string BitmapFlagLetters(std::uint8_t flags);
 // The bytes of a text in that form, its \xHH escapes undone; nothing for a malformed escape.
 std::optional<std::string> ReadPrintableText(std::string_view text);
 // The same text in place of what `out` held, in its room (for a list of thousands of names).

@@ -107,7 +107,7 @@ std::string PictureExtension(const ParsedArgs& args) {
 
 int RunExport(const ParsedArgs& args, CliStreams& io) {
     ExpectOperands(args, 3, "FILE.PIG, ENTRY or OUT");
-    const ResourceSet set = OpenResourceFile(args.operands[0]);
+    const ResourceSet set = OpenResourceFile(args, args.operands[0]);
     const std::string& out = args.operands[2];
     const std::optional<EntryKind> outKind = KindOfExtension(out);
     const EntryPos pos = ResolveEntry(set, args.operands[1], set.MainPIG, outKind);
@@ -125,7 +125,7 @@ int RunExport(const ParsedArgs& args, CliStreams& io) {
 
 int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     ExpectOperands(args, 2, "FILE.PIG or DIR");
-    const ResourceSet set = OpenResourceFile(args.operands[0]);
+    const ResourceSet set = OpenResourceFile(args, args.operands[0]);
     WarnOfSharedBodies(io, set);
     const std::string& dir = args.operands[1];
     DataFile data(args, set.MainPIG, io);

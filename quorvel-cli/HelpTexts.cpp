@@ -4,10 +4,12 @@
 namespace quorvel::cli {
 
 const char* const ProgramHelp =
-    R"(Usage: quorvel-cli [--data FILE] [--palette FILE] [--quiet] COMMAND [ARGUMENTS]
+    R"(Usage: quorvel-cli [--data FILE] [--palette FILE] [--patch FILE.POG] [--quiet] COMMAND
+                  [ARGUMENTS]
 
-Lists, exports and replaces the bitmaps and sounds of a Descent PIG resource file with the
-conversions of the Quorvel editor, and works on HOG archives.
+Lists, exports and replaces the bitmaps and sounds of a PIG resource file of Descent or Descent 2
+with the conversions of the Quorvel editor, writes texture patches of Descent 2, and works on
+HOG archives.
 
 Commands:
   info FILE.PIG                       layout version, counts, data-area start and palette
@@ -22,12 +24,17 @@ Commands:
   save FILE.PIG -o OUT.PIG            write the file anew, bodies packed in directory order
   hog COMMAND ...                     list, extract, pack and edit HOG archives (hog --help)
   mission check FILE.MSN [FILE.HOG]   what a mission file names, against its archive or folder
+  patch list FILE.POG [--pig FILE.PIG]
+                                      the bitmaps a texture patch replaces
+
+An OUT.PIG whose name ends in .pog is written as a texture patch of the replaced bitmaps alone
+(Descent 2 resource files only).
 
 An ENTRY is NAME (a single picture or a sound), NAME#N (frame N of an animation, from 1) or
 @INDEX (a directory position from 0: the bitmaps first, then the sounds, as list numbers them).
 Names compare without regard to case; a byte that is not printable is written \xHH.
 
-Options (--data, --palette and --quiet also after the command):
+Options (--data, --palette, --patch and --quiet also after the command):
   --data FILE  the program data file with the descriptions and the palette to fall back on; by
                default quorvel.dat in ~/.local/share/quorvel/, beside the program, or in
                ../share/quorvel/
@@ -35,6 +42,10 @@ Options (--data, --palette and --quiet also after the command):
                the palette: a palette file (.256) or a HOG archive holding palette.256; by
                default palette.256 of descent.hog beside FILE.PIG (else of the first *.hog
                there that holds one), else the data file's palette, with a warning
+  --patch FILE.POG
+               a texture patch of Descent 2 opened over FILE.PIG: its bitmaps are the replaced
+               entries, shown and exported as patched, marked by list, and written anew by a
+               save to a name ending in .pog
   --quiet      no warning when the colours are the data file's palette
   --help       this help; COMMAND --help shows the help of a command
   --version    the version of the program (given alone)
@@ -45,8 +56,8 @@ Exit status: 0 on success, 1 on a failure, 2 on a usage error.
 const char* const InfoHelp =
     R"(Usage: quorvel-cli info FILE.PIG
 
-Shows the layout version of the resource file (1.0 or 1.4), its directory offset, the numbers of
-bitmaps and sounds, where its data area starts, and where the palette of its bitmaps comes from
+Shows the game and layout version of the resource file (1.0 or 1.4 of Descent, "Descent 2,
+version 2"), its directory offset, the numbers of bitmaps and sounds (Descent 2's file holds none), where its data area starts, and where the palette of its bitmaps comes from
 (--palette, the game's HOG archive beside it, or the data file).
 )";
 
@@ -56,11 +67,12 @@ const char* const ListHelp =
 One line per entry in file order: directory position, kind, name, frame byte, size (width x
 height, or length in bytes and seconds), flags (of a bitmap T transparent, S see-through,
 C compressed; of a sound P when it is stored packed), category letter and description from the
-data file.
+data file. With --patch, a column patch says "yes" for each bitmap the texture patch replaces.
 
   --tsv        tab-separated columns with a header line, for scripts: index, kind, name, frame,
                width, height, length, seconds, flags (the flags byte of a bitmap; P for a packed
-               sound, else empty), category, description
+               sound, else empty), category, description; with --patch a last column
+               patched, "yes" or empty
 )";
 
 const char* const ExportHelp =
@@ -112,9 +124,13 @@ encoded plain or compressed, whichever is smaller. A sound is converted to 8-bit
 11,025 samples per second, at most 64,000 samples, and stored plain (also in place of a sound
 stored packed): a file at 11,025 keeps its samples exactly, one at another rate is resampled
 with a low-pass filter, so that nothing above 5,512 Hz folds back as an alias. A
-high-resolution bitmap (640 pixels wide) cannot be replaced.
+high-resolution bitmap of Descent (640 pixels wide) cannot be replaced. A bitmap of Descent 2 is
+stored with 16-bit row sizes where a compressed row passes 255 bytes (or plain when that is
+smaller), and gets a new average colour: the palette index nearest the mean colour of its
+opaque pixels. Every other entry keeps its header and body byte for byte.
 
-  -o, --output OUT.PIG  the resource file to write
+  -o, --output OUT.PIG  the resource file to write, or with a name ending in .pog the texture
+                        patch of every replaced bitmap (Descent 2)
   --size WxH            the new size of each bitmap (1 to 320 by 1 to 200); by default its own
   --stretch             scale the whole picture to the size (the default)
   --offset X,Y          cut the size out of the picture at X,Y, unscaled
@@ -124,9 +140,10 @@ const char* const SaveHelp =
     R"(Usage: quorvel-cli save FILE.PIG -o OUT.PIG
 
 Writes the resource file anew with the editor's save: the bytes before the directory of a
-version 1.4 file kept, the bodies packed in directory order.
+version 1.4 file kept, the bodies packed in directory order. With --patch, the patched bitmaps
+are written into OUT.PIG, or, for a name ending in .pog, as the texture patch anew.
 
-  -o, --output OUT.PIG  the resource file to write (may be FILE.PIG itself)
+  -o, --output OUT.PIG  the resource file to write (may be FILE.PIG itself), or a texture patch
 )";
 
 const char* const ImportAllHelp =
@@ -138,7 +155,8 @@ writes OUT.PIG and names each entry replaced. When no file has changed, nothing 
 nor when one cannot be put back (a high-resolution bitmap, 640 pixels wide, is never replaced).
 A changed file is read as replace reads it: any picture or sound file it accepts.
 
-  -o, --output OUT.PIG  the resource file to write (may be FILE.PIG itself)
+  -o, --output OUT.PIG  the resource file to write (may be FILE.PIG itself), or with a name
+                        ending in .pog the texture patch of every replaced bitmap (Descent 2)
 )";
 
 const char* const MissionHelp =
@@ -172,6 +190,31 @@ to level N).
 
 Exit status: 0 when there is nothing to report, 1 with findings or when a file cannot be read,
 2 on a usage error.
+)";
+
+const char* const PatchHelp =
+    R"(Usage: quorvel-cli patch COMMAND [ARGUMENTS]
+
+Works on texture patches (.pog) of Descent 2: the bitmaps of a resource file that a level
+replaces while it is played. To write one, give replace, import-all or save an output name
+ending in .pog; to change one, open it over its resource file with --patch FILE.POG.
+
+Commands:
+  list FILE.POG [--pig FILE.PIG]      the bitmaps the patch replaces
+
+COMMAND --help shows the help of a command.
+)";
+
+const char* const PatchListHelp =
+    R"(Usage: quorvel-cli patch list FILE.POG [--pig FILE.PIG]
+
+One line per bitmap of the texture patch, in its order: the bitmap number (the directory position
+in the resource file + 1, as list numbers them from 0), the name, frame byte, size and flags its
+header holds. With --pig, the patch is checked against the resource file (a Descent 2 file that
+holds every bitmap it replaces) and a last column names the entry each one replaces there. The
+last line counts the bitmaps.
+
+  --pig FILE.PIG  the resource file the patch belongs to
 )";
 
 } // namespace quorvel::cli

@@ -14,5 +14,7 @@ extern const char* const SaveHelp;
 extern const char* const ImportAllHelp;
 extern const char* const MissionHelp;
 extern const char* const MissionCheckHelp;
+extern const char* const PatchHelp;
+extern const char* const PatchListHelp;
 
 } // namespace quorvel::cli

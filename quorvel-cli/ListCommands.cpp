@@ -30,20 +30,12 @@ struct EntryRow {
     std::string flagLetters; // bitmaps: TSC; sounds: P
     std::string category;
     std::string description;
+    bool patched = false; // a bitmap of the texture patch opened over the file
 };
 
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
     return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-// T transparent, S see-through, C compressed, '-' for each that is clear.
-std::string FlagLetters(std::uint8_t flags) {
-    std::string letters;
-    letters += (flags & FlagTransparent) ? 'T' : '-';
-    letters += (flags & FlagSeeThrough) ? 'S' : '-';
-    letters += (flags & FlagCompressed) ? 'C' : '-';
-    return letters;
 }
 
 void Describe(EntryRow& row, const DescriptionRecord& record) {
@@ -55,14 +47,18 @@ void Describe(EntryRow& row, const DescriptionRecord& record) {
 // of thousands of entries then allocates next to nothing.
 class Rows {
 public:
-    Rows(const ResourceSet& set, const ProgramData& data, BitmapRecordsByName ownBitmaps)
-        : set_(set), data_(data), descriptions_(data, std::move(ownBitmaps)) {}
+    Rows(const ResourceSet& set, const ProgramData& data, const ParsedArgs& args,
+         BitmapRecordsByName ownBitmaps)
+        : set_(set), data_(data), descriptions_(data, std::move(ownBitmaps)), args_(args) {}
 
     std::size_t Count() const { return set_.TextureList.size() + set_.SoundList.size(); }
+    // Whether a texture patch is open over the file: the rows then say which entries it patches.
+    bool MarksPatches() const { return args_.Has("--patch"); }
 
     const EntryRow& At(std::size_t i) {
         const std::size_t bitmaps = set_.TextureList.size();
         row_.index = i;
+        row_.patched = Patched(set_, args_, i);
         if (i < bitmaps) {
             const TTexture& texture = set_.TextureList[i];
             row_.kind = EntryKind::Bitmap;
@@ -73,7 +69,7 @@ public:
             row_.length.clear();
             row_.seconds.clear();
             row_.flags = std::to_string(texture.Header.Flags);
-            row_.flagLetters = FlagLetters(texture.Header.Flags);
+            row_.flagLetters = BitmapFlagLetters(texture.Header.Flags);
             Describe(row_, descriptions_.BitmapRecord(texture.EntryName));
         } else {
             const TSound& sound = set_.SoundList[i - bitmaps];
@@ -114,6 +110,7 @@ private:
     const ResourceSet& set_;
     const ProgramData& data_;
     const DescriptionIndex descriptions_;
+    const ParsedArgs& args_;
     EntryRow row_;
 };
 
@@ -137,7 +134,8 @@ void Field(std::string& text, std::string_view field, std::size_t width) {
 
 void PrintTsv(std::ostream& out, Rows& rows) {
     std::string text = "index\tkind\tname\tframe\twidth\theight\tlength\tseconds\tflags\t"
-                       "category\tdescription\n";
+                       "category\tdescription";
+    text += rows.MarksPatches() ? "\tpatched\n" : "\n";
     for (std::size_t i = 0; i < rows.Count(); ++i) {
         const EntryRow& r = rows.At(i);
         const std::string index = std::to_string(r.index);
@@ -150,6 +148,9 @@ void PrintTsv(std::ostream& out, Rows& rows) {
             text += '\t';
         }
         text += r.description;
+        if (rows.MarksPatches()) {
+            text += r.patched ? "\tyes" : "\t";
+        }
         text += '\n';
         if (text.size() >= OutputBlock) {
             Flush(out, text);
@@ -174,6 +175,9 @@ void PrintTable(std::ostream& out, Rows& rows) {
     Field(text, "frame", 7);
     Field(text, "size", sizeWidth);
     Field(text, "flags", 7);
+    if (rows.MarksPatches()) {
+        Field(text, "patch", 7);
+    }
     Field(text, "cat", 5);
     text += "description\n";
     std::string size;
@@ -187,6 +191,9 @@ void PrintTable(std::ostream& out, Rows& rows) {
         Field(text, bitmap ? std::string_view(r.frame) : std::string_view("-"), 7);
         Field(text, size, sizeWidth);
         Field(text, r.flagLetters, 7);
+        if (rows.MarksPatches()) {
+            Field(text, r.patched ? "yes" : "", 7);
+        }
         Field(text, r.category, 5);
         text += r.description;
         text += '\n';
@@ -211,7 +218,7 @@ void ExpectOperands(const ParsedArgs& args, std::size_t count, const char* what)
 int RunInfo(const ParsedArgs& args, CliStreams& io) {
     ExpectOperands(args, 1, "FILE.PIG");
     const std::string& path = args.operands[0];
-    const ResourceSet set = OpenResourceFile(path);
+    const ResourceSet set = OpenResourceFile(args, path);
     io.out << "File: " << path << '\n'
            << "Layout: " << LayoutText(set) << '\n'
            << "Directory offset: " << set.DirectoryOffset << '\n'
@@ -239,13 +246,13 @@ void WarnOfSharedBodies(CliStreams& io, const ResourceSet& set) {
 
 int RunList(const ParsedArgs& args, CliStreams& io) {
     ExpectOperands(args, 1, "FILE.PIG");
-    const ResourceSet set = OpenResourceFile(args.operands[0]);
+    const ResourceSet set = OpenResourceFile(args, args.operands[0]);
     DataFile data(args, set.MainPIG, io);
     LaterGameDescriptions own = DescribeLaterGameBitmaps(set);
     if (own.Fault) {
         io.err << ProgramName << ": warning: " << CategoriesFaultText(*own.Fault) << '\n';
     }
-    Rows rows(set, data.Get(), std::move(own.Records));
+    Rows rows(set, data.Get(), args, std::move(own.Records));
     if (args.Has("--tsv")) {
         PrintTsv(io.out, rows);
     } else {

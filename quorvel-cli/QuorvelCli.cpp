@@ -13,26 +13,27 @@ namespace quorvel::cli {
 namespace {
 
 const std::vector<Command>& Commands() {
-    // Every command loads a resource file: each takes the data file, the palette and --quiet.
+    // Every command loads a resource file: each takes the data file, the palette, a texture
+    // patch over the file and --quiet.
     static const std::vector<Command> commands = {
-        {"info", RunInfo, InfoHelp, {"--data", "--palette"}, {"--quiet"}},
-        {"list", RunList, ListHelp, {"--data", "--palette"}, {"--quiet", "--tsv"}},
-        {"export", RunExport, ExportHelp, {"--data", "--palette"}, {"--quiet"}},
+        {"info", RunInfo, InfoHelp, {"--data", "--palette", "--patch"}, {"--quiet"}},
+        {"list", RunList, ListHelp, {"--data", "--palette", "--patch"}, {"--quiet", "--tsv"}},
+        {"export", RunExport, ExportHelp, {"--data", "--palette", "--patch"}, {"--quiet"}},
         {"export-all",
          RunExportAll,
          ExportAllHelp,
-         {"--data", "--palette", "--format"},
+         {"--data", "--palette", "--patch", "--format"},
          {"--quiet", "--force"}},
         {"replace",
          RunReplace,
          ReplaceHelp,
-         {"--data", "--palette", "--output", "--size", "--offset"},
+         {"--data", "--palette", "--patch", "--output", "--size", "--offset"},
          {"--quiet", "--stretch"}},
-        {"save", RunSave, SaveHelp, {"--data", "--palette", "--output"}, {"--quiet"}},
+        {"save", RunSave, SaveHelp, {"--data", "--palette", "--patch", "--output"}, {"--quiet"}},
         {"import-all",
          RunImportAll,
          ImportAllHelp,
-         {"--data", "--palette", "--output"},
+         {"--data", "--palette", "--patch", "--output"},
          {"--quiet"}},
     };
     return commands;
@@ -43,6 +44,7 @@ const std::vector<CommandGroup>& Groups() {
     static const std::vector<CommandGroup> groups = {
         {"hog", HogHelp, HogCommands},
         {"mission", MissionHelp, MissionCommands},
+        {"patch", PatchHelp, PatchCommands},
     };
     return groups;
 }
@@ -73,7 +75,7 @@ void ReportUsage(std::ostream& err, const std::string& message, const std::strin
 }
 
 // The options in front of the command: --help, and those every command takes (--data, --palette,
-// --quiet), which the command takes over; of one given twice there, the last one counts.
+// --patch, --quiet), which the command takes over; of one given twice there, the last one counts.
 struct Front {
     std::map<std::string, std::vector<std::string>> shared; // by name: the option's arguments
     bool help = false;
@@ -86,12 +88,14 @@ Front ParseFront(const std::vector<std::string>& args) {
     for (; i < args.size() && args[i].starts_with("-"); ++i) {
         const std::string& arg = args[i];
         const std::string name = arg.substr(0, arg.find('='));
-        const bool shared = name == "--data" || name == "--palette" || arg == "--quiet";
+        const bool valued = arg == "--data" || arg == "--palette" || arg == "--patch";
+        const bool shared =
+            name == "--data" || name == "--palette" || name == "--patch" || arg == "--quiet";
         if (arg == "--help" || arg == "-h") {
             front.help = true;
-        } else if ((arg == "--data" || arg == "--palette") && i + 1 < args.size()) {
+        } else if (valued && i + 1 < args.size()) {
             front.shared[arg] = {arg, args[++i]};
-        } else if (arg == "--data" || arg == "--palette") {
+        } else if (valued) {
             throw CliUsageError("option " + arg + " needs a value");
         } else if (shared) {
             front.shared[name] = {arg};

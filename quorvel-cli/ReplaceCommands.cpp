@@ -4,6 +4,7 @@
 #include "common/BinaryFile.h"
 #include "common/DataError.h"
 #include "editor/core/SavePIG.h"
+#include "editor/core/TexturePatchFile.h"
 #include "formats/bmp/BmpReader.h"
 #include "formats/png/Png.h"
 #include "picture/PictureFile.h"
@@ -27,7 +28,12 @@ const std::string& OutputPath(const ParsedArgs& args) {
     return *out;
 }
 
+// A name ending in .pog is a texture patch of the replaced bitmaps; any other a resource file.
 void SaveTo(ResourceSet& set, const std::string& path, CliStreams& io) {
+    if (IsTexturePatchName(path)) {
+        OnFile(path, [&] { SaveTexturePatch(set, path); });
+        return;
+    }
     ProgressLine progress(io, "Saving resource file", SaveMeterMaximum(set));
     OnFile(path, [&] { SavePIG(set, path, [&](std::int32_t done) { progress.Show(done); }); });
 }
@@ -105,7 +111,7 @@ int RunReplace(const ParsedArgs& args, CliStreams& io) {
         throw CliUsageError("'" + args.operands.back() + "' has no file to replace it from");
     }
     const FitOptions fit = ParseFitOptions(args);
-    ResourceSet set = OpenResourceFile(args.operands[0]);
+    ResourceSet set = OpenResourceFile(args, args.operands[0]);
     DataFile data(args, set.MainPIG, io);
     for (std::size_t i = 1; i < args.operands.size(); i += 2) {
         const std::string& in = args.operands[i + 1];
@@ -119,7 +125,7 @@ int RunReplace(const ParsedArgs& args, CliStreams& io) {
 int RunSave(const ParsedArgs& args, CliStreams& io) {
     const std::string& out = OutputPath(args);
     ExpectOperands(args, 1, "FILE.PIG");
-    ResourceSet set = OpenResourceFile(args.operands[0]);
+    ResourceSet set = OpenResourceFile(args, args.operands[0]);
     SaveTo(set, out, io);
     return Success;
 }
@@ -132,7 +138,7 @@ int RunImportAll(const ParsedArgs& args, CliStreams& io) {
     LockImportFolder(dir, folderLock);
     const std::string manifestPath = JoinPath(dir, ManifestFileName);
     const std::vector<ManifestRow> rows = ParseManifest(ReadManifest(manifestPath), manifestPath);
-    ResourceSet set = OpenResourceFile(args.operands[0]);
+    ResourceSet set = OpenResourceFile(args, args.operands[0]);
     DataFile data(args, set.MainPIG, io);
 
     if (!set.TextureList.empty()) {

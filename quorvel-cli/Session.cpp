@@ -3,6 +3,7 @@
 
 #include "common/BinaryFile.h"
 #include "editor/core/DataFileLocation.h"
+#include "editor/core/TexturePatchFile.h"
 #include "editor/core/sounds/SoundCollection.h"
 
 namespace quorvel::cli {
@@ -20,6 +21,23 @@ ResourceSet OpenResourceFile(const std::string& path) {
         }
         return ReadPIG(std::move(candidate));
     });
+}
+
+ResourceSet OpenResourceFile(const ParsedArgs& args, const std::string& path) {
+    ResourceSet set = OpenResourceFile(path);
+    if (const std::string* patch = args.Value("--patch")) {
+        if (patch->empty()) {
+            throw CliUsageError("--patch needs a file");
+        }
+        OnFile(*patch, [&] { ApplyTexturePatch(set, ReadTexturePatchFile(*patch), *patch); });
+    }
+    return set;
+}
+
+bool Patched(const ResourceSet& set, const ParsedArgs& args, std::size_t index) {
+    // Each command opens the patch over a file just loaded: its only replacements are the patch's.
+    return args.Has("--patch") && index < set.TextureList.size() &&
+           set.TextureList[index].ReplacementData.has_value();
 }
 
 DataFile::DataFile(const ParsedArgs& args, const std::string& resourceFile, CliStreams& io)

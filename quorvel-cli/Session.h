@@ -21,6 +21,15 @@ namespace quorvel::cli {
 // CliFailure.
 ResourceSet OpenResourceFile(const std::string& path);
 
+// OpenResourceFile of the command's resource file, then, with `--patch FILE.POG`, that texture
+// patch opened over it (ApplyTexturePatch): its bitmaps are the replaced entries, which a save to
+// a name ending in .pog writes as a patch anew. A patch that cannot be read or applied is a
+// CliFailure on the patch.
+ResourceSet OpenResourceFile(const ParsedArgs& args, const std::string& path);
+
+// Whether `--patch` was given and patched `index` of the bitmaps (list marks them).
+bool Patched(const ResourceSet& set, const ParsedArgs& args, std::size_t index);
+
 // The program data file and the palette of one resource file, each found on first use. The data
 // file: `--data FILE` when given, else the editor's own search for quorvel.dat. The palette:
 // `--palette FILE` (a palette file or a HOG archive), else the game's files beside the resource

@@ -104,20 +104,8 @@ std::vector<std::uint8_t> WideCompressedBody(std::uint16_t width, std::uint16_t 
     return CodedBody(width, rows, pixel, true);
 }
 
-inline PigBitmap Bitmap(std::string name, std::uint8_t width, std::uint8_t height,
-                        std::vector<std::uint8_t> body, std::uint8_t flags = 0,
-                        std::uint8_t frame = 0) {
-    PigBitmap bitmap;
-    bitmap.name = std::move(name);
-    bitmap.width = width;
-    bitmap.height = height;
-    bitmap.body = std::move(body);
-    bitmap.flags = flags;
-    bitmap.frame = frame;
-    return bitmap;
-}
-
-// A bitmap of the later game's file, of any size its header holds.
+// A bitmap of any size a header holds: the later game's past 255 (the first game's takes the
+// width byte and the height byte).
 inline PigBitmap LaterBitmap(std::string name, std::uint16_t width, std::uint16_t height,
                              std::vector<std::uint8_t> body, std::uint8_t flags = 0,
                              std::uint8_t frame = 0) {
@@ -129,6 +117,12 @@ inline PigBitmap LaterBitmap(std::string name, std::uint16_t width, std::uint16_
     bitmap.flags = flags;
     bitmap.frame = frame;
     return bitmap;
+}
+
+inline PigBitmap Bitmap(std::string name, std::uint8_t width, std::uint8_t height,
+                        std::vector<std::uint8_t> body, std::uint8_t flags = 0,
+                        std::uint8_t frame = 0) {
+    return LaterBitmap(std::move(name), width, height, std::move(body), flags, frame);
 }
 
 inline PigSound Sound(std::string name, std::vector<std::uint8_t> body) {

@@ -235,6 +235,7 @@ std::optional<MessageRequest> EditorSession::Install(PigCandidate candidate) {
     resourceSetLoaded_ = true;
     history_.Reset();
     DescribeBitmaps();
+    texturePatch_.clear();
     std::optional<MessageRequest> note = FindPalette();
     window_.ShowHoldings();
     if (const auto shared = SharedBodies(resources_); !shared.empty()) {

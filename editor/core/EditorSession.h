@@ -48,6 +48,11 @@ struct StartUpSources {
 FileDialogRequest OpenPIGDialog();
 // The Save As dialog, starting in the folder of the loaded file with its name.
 FileDialogRequest SavePIGDialog(const ResourceSet& resources);
+// The Open texture patch dialog, starting in the loaded file's folder.
+FileDialogRequest OpenTexturePatchDialog(const ResourceSet& resources);
+// The Save as texture patch dialog, starting in the loaded file's folder with the name of the
+// patch opened or saved last (`patch`), else the resource file's name with .pog.
+FileDialogRequest SaveTexturePatchDialog(const ResourceSet& resources, const std::string& patch);
 // The Choose palette dialog: a HOG archive or a palette file, starting in the loaded file's
 // folder.
 FileDialogRequest ChoosePaletteDialog(const ResourceSet& resources);
@@ -77,6 +82,18 @@ public:
     // Whether the editor may end: with replacements pending the user saves them (the save must
     // go through), drops them (No) or stays (Cancel).
     bool MayClose();
+
+    // File > Open texture patch (the later game's resource files): the dialog, then the patch read
+    // and opened over the set (ApplyTexturePatch), its bitmaps the replacements of the entries
+    // they replace. Where it replaces entries that hold replacements of their own, the user is
+    // asked first (Yes replaces them, else nothing changes). A patch that cannot be read or does
+    // not fit the set is said in the error box and nothing changes. Nothing without a set.
+    void OpenTexturePatch();
+    // File > Save as texture patch: the dialog, then every replaced bitmap written as a texture
+    // patch (SaveTexturePatch); the set and its file stay as they are. Nothing without a set.
+    void SaveAsTexturePatch();
+    // The texture patch opened or saved last over the loaded file, or empty.
+    const std::string& TexturePatchPath() const { return texturePatch_; }
 
     // The Choose palette command: the dialog, then the chosen file read; a file that gives no
     // palette is said and nothing changes. Else it is remembered for the loaded file's folder and
@@ -139,6 +156,7 @@ private:
     std::int32_t zoom_ = 1;
     std::string mainHOG_;
     ReplacementHistory history_;
+    std::string texturePatch_; // TexturePatchPath
 
     bool LoadFirstResourceFile(const std::string& commandLinePIG);
     // Looks up the loaded file's palette. The message to show then: what went wrong on the way,

@@ -67,21 +67,6 @@ struct SavePlan {
     std::vector<BodyPlan> soundBodies;
 };
 
-// A replaced bitmap's header describes its replacement, so that it reads back as the same record.
-// Every other header is written exactly as it was read, whatever its frame byte, width byte and
-// flags say.
-BitmapHeader HeaderToWrite(const TTexture& texture) {
-    if (!texture.ReplacementData) {
-        return texture.Header;
-    }
-    if (FitOfWidth(texture.Width, texture.Header) == WidthFit::TooWideForTheWidthByte ||
-        texture.Height > texture.Header.MaxHeight()) {
-        throw DataError(EntryTitle(texture) + " is " + IntToText(texture.Width) + " x " +
-                        IntToText(texture.Height) + " pixels, which its header cannot hold");
-    }
-    return texture.Header.WithPictureSize(texture.Width, texture.Height);
-}
-
 std::string NamedText(const std::string& entry, const std::exception& error) {
     return entry.empty() ? std::string(error.what()) : entry + ": " + error.what();
 }
@@ -131,7 +116,7 @@ SavePlan PlanSave(const ResourceSet& set, const BinaryFile& file) {
         return offset;
     };
     for (const TTexture& texture : set.TextureList) {
-        BitmapHeader header = HeaderToWrite(texture);
+        BitmapHeader header = WrittenHeader(texture);
         BodyPlan body{set.DataAreaStart + texture.Header.Offset, BodySize(set, texture, [&] {
                           return TextureBodySize(source, set.DataAreaStart, texture);
                       })};
@@ -355,6 +340,18 @@ void Commit(ResourceSet& set, const SavePlan& plan, const std::string& path, Bin
 }
 
 } // namespace
+
+BitmapHeader WrittenHeader(const TTexture& texture) {
+    if (!texture.ReplacementData) {
+        return texture.Header;
+    }
+    if (FitOfWidth(texture.Width, texture.Header) == WidthFit::TooWideForTheWidthByte ||
+        texture.Height > texture.Header.MaxHeight()) {
+        throw DataError(EntryTitle(texture) + " is " + IntToText(texture.Width) + " x " +
+                        IntToText(texture.Height) + " pixels, which its header cannot hold");
+    }
+    return texture.Header.WithPictureSize(texture.Width, texture.Height);
+}
 
 std::int32_t SaveMeterMaximum(const ResourceSet& set) {
     return static_cast<std::int32_t>(set.TextureList.size() + set.SoundList.size());

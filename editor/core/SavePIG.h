@@ -37,6 +37,12 @@ using SaveProgress = std::function<void(std::int32_t position)>;
 
 std::int32_t SaveMeterMaximum(const ResourceSet& set);
 
+// The header a save writes for `texture` (but for its Offset): a replaced bitmap's describes its
+// replacement, so that it reads back as the same record; every other is exactly as read. DataError
+// for a replacement its header cannot hold ("Bitmap NAME is W x H pixels, which its header cannot
+// hold").
+BitmapHeader WrittenHeader(const TTexture& texture);
+
 inline constexpr const char* SavingMeterText = "Saving resource file";
 
 void SavePIG(ResourceSet& set, const std::string& path, const SaveProgress& progress);

@@ -102,59 +102,61 @@ template <std::size_t Size> std::array<std::uint8_t, Size> Filled(const ByteWrit
     return bytes;
 }
 
+// The fields in their order; the later game's size extension stands behind the height byte.
+void PutBitmapFields(ByteWriter& writer, const BitmapHeader& header) {
+    PutName(writer, header.Name);
+    writer.U8(header.Frame);
+    writer.U8(header.WidthByte);
+    writer.U8(header.HeightByte);
+    if (header.Layout == HeaderLayout::LaterGame) {
+        writer.U8(header.SizeExtension);
+    }
+    writer.U8(header.Flags);
+    writer.U8(header.AverageColor);
+    writer.I32(header.Offset);
+}
+
+BitmapHeader TakeBitmapFields(std::span<const std::uint8_t> bytes, HeaderLayout layout) {
+    ByteReader reader(bytes);
+    BitmapHeader header;
+    header.Layout = layout;
+    header.Name = TakeName(reader);
+    header.Frame = reader.U8();
+    header.WidthByte = reader.U8();
+    header.HeightByte = reader.U8();
+    if (layout == HeaderLayout::LaterGame) {
+        header.SizeExtension = reader.U8();
+    }
+    header.Flags = reader.U8();
+    header.AverageColor = reader.U8();
+    header.Offset = reader.I32();
+    return header;
+}
+
 } // namespace
 
 std::array<std::uint8_t, BitmapHeaderSize> BitmapHeader::Encode() const {
+    BitmapHeader header = *this;
+    header.Layout = HeaderLayout::FirstGame;
     ByteWriter writer(BitmapHeaderSize);
-    PutName(writer, Name);
-    writer.U8(Frame);
-    writer.U8(WidthByte);
-    writer.U8(HeightByte);
-    writer.U8(Flags);
-    writer.U8(AverageColor);
-    writer.I32(Offset);
+    PutBitmapFields(writer, header);
     return Filled<BitmapHeaderSize>(writer);
 }
 
 BitmapHeader BitmapHeader::Decode(std::span<const std::uint8_t, BitmapHeaderSize> bytes) {
-    ByteReader reader(bytes);
-    BitmapHeader header;
-    header.Name = TakeName(reader);
-    header.Frame = reader.U8();
-    header.WidthByte = reader.U8();
-    header.HeightByte = reader.U8();
-    header.Flags = reader.U8();
-    header.AverageColor = reader.U8();
-    header.Offset = reader.I32();
-    return header;
+    return TakeBitmapFields(bytes, HeaderLayout::FirstGame);
 }
 
 std::array<std::uint8_t, LaterBitmapHeaderSize> BitmapHeader::EncodeLater() const {
+    BitmapHeader header = *this;
+    header.Layout = HeaderLayout::LaterGame;
     ByteWriter writer(LaterBitmapHeaderSize);
-    PutName(writer, Name);
-    writer.U8(Frame);
-    writer.U8(WidthByte);
-    writer.U8(HeightByte);
-    writer.U8(SizeExtension);
-    writer.U8(Flags);
-    writer.U8(AverageColor);
-    writer.I32(Offset);
+    PutBitmapFields(writer, header);
     return Filled<LaterBitmapHeaderSize>(writer);
 }
 
 BitmapHeader BitmapHeader::DecodeLater(std::span<const std::uint8_t, LaterBitmapHeaderSize> bytes) {
-    ByteReader reader(bytes);
-    BitmapHeader header;
-    header.Layout = HeaderLayout::LaterGame;
-    header.Name = TakeName(reader);
-    header.Frame = reader.U8();
-    header.WidthByte = reader.U8();
-    header.HeightByte = reader.U8();
-    header.SizeExtension = reader.U8();
-    header.Flags = reader.U8();
-    header.AverageColor = reader.U8();
-    header.Offset = reader.I32();
-    return header;
+    return TakeBitmapFields(bytes, HeaderLayout::LaterGame);
 }
 
 std::array<std::uint8_t, SoundHeaderSize> SoundHeader::Encode() const {

@@ -407,9 +407,9 @@ TEST(CliHelp, ProgramAndEveryCommandHaveHelp) {
     const CliRun program = RunCli({"--help"});
     EXPECT_EQ(program.status, 0);
     EXPECT_TRUE(program.out.starts_with(
-        "Usage: quorvel-cli [--data FILE] [--palette FILE] [--quiet] COMMAND"));
-    for (const char* command :
-         {"info", "list", "export", "export-all", "replace", "save", "import-all", "mission"}) {
+        "Usage: quorvel-cli [--data FILE] [--palette FILE] [--patch FILE.POG] [--quiet] COMMAND"));
+    for (const char* command : {"info", "list", "export", "export-all", "replace", "save",
+                                "import-all", "mission", "patch"}) {
         const CliRun run = RunCli({command, "--help"});
         EXPECT_EQ(run.status, 0) << command;
         EXPECT_TRUE(run.out.starts_with("Usage: quorvel-cli " + std::string(command) + " "))

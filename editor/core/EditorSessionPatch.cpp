@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The session's texture patch commands: opened over the later game's resource file, and the
+// replaced bitmaps written as one.
+#include "common/FileFault.h"
+#include "common/TextRoutines.h"
+#include "editor/core/EditorSession.h"
+#include "editor/core/HelpContexts.h"
+#include "editor/core/TexturePatchFile.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+const char* const PatchFilter = "Texture patches (*.pog)|*.pog|All files (*)|*";
+
+// The resource file's name with .pog in place of its extension.
+std::string PatchNameOf(const std::string& pig) {
+    const std::string name = NamePart(pig);
+    const std::size_t dot = name.rfind('.');
+    return (dot == std::string::npos ? name : name.substr(0, dot)) + ".pog";
+}
+
+// Runs `step` on the patch: the error box names the patch, which is not the file the window
+// holds.
+template <typename Step> auto NamingThePatch(Step&& step) {
+    try {
+        return step();
+    } catch (FileFault& fault) {
+        fault.MarkInSourceFile();
+        throw;
+    }
+}
+
+} // namespace
+
+FileDialogRequest OpenTexturePatchDialog(const ResourceSet& resources) {
+    FileDialogRequest r;
+    r.kind = FileDialogKind::Open;
+    r.title = "Open texture patch";
+    r.filter = PatchFilter;
+    r.fileMustExist = true;
+    r.helpContext = HelpResourceFile;
+    r.initialDir = resources.ResFileDir;
+    r.folder = DialogFolder::ResourceFile;
+    return r;
+}
+
+FileDialogRequest SaveTexturePatchDialog(const ResourceSet& resources, const std::string& patch) {
+    FileDialogRequest r;
+    r.kind = FileDialogKind::Save;
+    r.title = "Save as texture patch";
+    r.filter = PatchFilter;
+    r.pathMustExist = true;
+    r.overwritePrompt = true;
+    r.helpContext = HelpResourceFile;
+    r.initialDir = resources.ResFileDir;
+    r.fileName = patch.empty() ? PatchNameOf(resources.MainPIG) : NamePart(patch);
+    r.folder = DialogFolder::ResourceFile;
+    return r;
+}
+
+void EditorSession::OpenTexturePatch() {
+    if (!resourceSetLoaded_) {
+        return;
+    }
+    RunCommandGuarded(dialogs_, [this] {
+        const auto chosen = dialogs_.RunFileDialog(OpenTexturePatchDialog(resources_));
+        if (!chosen) {
+            return;
+        }
+        const TexturePatch patch = NamingThePatch([&] {
+            TexturePatch read = ReadTexturePatchFile(*chosen);
+            CheckTexturePatchFits(resources_, read, *chosen);
+            return read;
+        });
+        const bool overwrites =
+            std::any_of(patch.Entries.begin(), patch.Entries.end(), [this](const PatchEntry& e) {
+                return resources_.TextureList[std::size_t{e.BitmapNumber} - 1]
+                    .ReplacementData.has_value();
+            });
+        if (overwrites &&
+            dialogs_.MessageDlg({"The texture patch " + *chosen +
+                                     " replaces bitmaps that hold replacements of their own.\r"
+                                     "Replace them with the patch's bitmaps?",
+                                 MsgType::Confirmation,
+                                 {MsgButton::Yes, MsgButton::Cancel},
+                                 0}) != MsgButton::Yes) {
+            return;
+        }
+        ApplyTexturePatch(resources_, patch, *chosen);
+        texturePatch_ = *chosen;
+        window_.ShowHoldings();
+    });
+}
+
+void EditorSession::SaveAsTexturePatch() {
+    if (!resourceSetLoaded_) {
+        return;
+    }
+    RunCommandGuarded(dialogs_, [this] {
+        const auto chosen =
+            dialogs_.RunFileDialog(SaveTexturePatchDialog(resources_, texturePatch_));
+        if (!chosen) {
+            return;
+        }
+        window_.RunBusy([&] { SaveTexturePatch(resources_, *chosen); });
+        texturePatch_ = *chosen;
+    });
+}
+
+} // namespace quorvel

@@ -1,0 +1,150 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The session's texture patch commands: a patch saved from the replaced bitmaps, opened over its
+// resource file in another session, the question before it replaces pending replacements, and
+// the refusals said in the error box.
+
+#include "common/BinaryFile.h"
+#include "editor/core/EditorSession.h"
+#include "editor/core/images/TextureRecord.h"
+#include "formats/pog/TexturePatch.h"
+#include "testkit/ImageFixtures.h"
+#include "testkit/PigBuilder.h"
+#include "testkit/ScriptedDialogs.h"
+#include "testkit/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+using testing::LaterBitmap;
+using testing::PatternBody;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+struct GTestFailure {
+    void operator()(const std::string& text) const { ADD_FAILURE() << text; }
+};
+
+class PlainWindow : public SessionWindow {
+public:
+    void ShowHoldings() override {}
+    void RunBusy(const std::function<void()>& work) override { work(); }
+    void ShowMeter(const std::string&, std::int32_t) override {}
+    void SetMeterProgress(std::int32_t) override {}
+    void HideMeter() override {}
+};
+
+struct Files {
+    TempDir dir;
+    std::string data = dir.File("quorvel.dat");
+    std::string d2 = dir.File("groupa.pig");
+    std::string d1 = dir.File("descent.pig");
+
+    Files() {
+        WriteFile(data, EncodeProgramData({DescriptionRecord::Make("", '?', "Unknown sound")},
+                                          {DescriptionRecord::Make("", '?', "Unknown bitmap")},
+                                          Palette{}));
+        testing::PigBuilder later;
+        later.layout = HeaderLayout::LaterGame;
+        for (int i = 0; i < 3; ++i) {
+            later.bitmaps.push_back(
+                LaterBitmap("tex" + std::to_string(i), 8, 8, PatternBody(64, std::uint8_t(i))));
+        }
+        WriteFile(d2, later.Build());
+        testing::PigBuilder first;
+        first.bitmaps = {testing::Bitmap("door01", 4, 2, PatternBody(8, 1))};
+        WriteFile(d1, first.Build());
+    }
+};
+
+struct Session {
+    testing::BasicScriptedDialogs<GTestFailure> dialogs;
+    PlainWindow window;
+    EditorSession session{dialogs, window};
+
+    Session(const Files& f, const std::string& pig) { session.StartUp({f.data, pig, 24}); }
+
+    void Replace(std::size_t texture, std::uint8_t index) {
+        session.History().ReplaceTexture(session.Resources(), texture,
+                                         testing::MakeDib(8, 8, [=](auto, auto) { return index; }));
+    }
+};
+
+TEST(SessionTexturePatch, SavedFromTheReplacementsAndOpenedOverTheFile) {
+    const Files f;
+    const std::string pog = f.dir.File("level01.pog");
+    {
+        Session s(f, f.d2);
+        s.Replace(2, 7);
+        s.dialogs.files = {pog};
+        s.session.SaveAsTexturePatch();
+        EXPECT_EQ(s.dialogs.fileDialogs.back(),
+                  SaveTexturePatchDialog(s.session.Resources(), std::string()));
+        EXPECT_EQ(s.dialogs.fileDialogs.back().fileName, "groupa.pog");
+        EXPECT_EQ(s.session.TexturePatchPath(), pog);
+        EXPECT_TRUE(s.dialogs.boxes.empty());
+    }
+    const Parsed<TexturePatch> patch = ReadTexturePatch(ReadFile(pog));
+    ASSERT_TRUE(patch);
+    ASSERT_EQ(patch->Entries.size(), 1u);
+    EXPECT_EQ(patch->Entries[0].BitmapNumber, 3);
+
+    Session s(f, f.d2);
+    s.dialogs.files = {pog};
+    s.session.OpenTexturePatch();
+    EXPECT_TRUE(s.dialogs.boxes.empty());
+    const ResourceSet& set = s.session.Resources();
+    EXPECT_TRUE(set.ResourcesChanged);
+    EXPECT_FALSE(set.TextureList[0].ReplacementData);
+    ASSERT_TRUE(set.TextureList[2].ReplacementData);
+    const Dib shown = BuildTextureDIB(set.PigFile(), set.DataAreaStart, set.TextureList[2],
+                                      testing::DistinctPalette(), nullptr);
+    EXPECT_EQ(shown.PixelAt(3, 5), 7);
+
+    // Pending replacements of the patch's entries are replaced only when the user says so.
+    Session pending(f, f.d2);
+    pending.Replace(2, 9);
+    const auto own = pending.session.Resources().TextureList[2].ReplacementData;
+    pending.dialogs.files = {pog, pog};
+    pending.dialogs.answers = {MsgButton::Cancel, MsgButton::Yes};
+    const std::size_t before = pending.dialogs.messages.size();
+    pending.session.OpenTexturePatch();
+    EXPECT_EQ(pending.session.Resources().TextureList[2].ReplacementData, own);
+    pending.session.OpenTexturePatch();
+    ASSERT_EQ(pending.dialogs.messages.size(), before + 2);
+    EXPECT_EQ(pending.dialogs.messages[before].text,
+              "The texture patch " + pog +
+                  " replaces bitmaps that hold replacements of their own.\rReplace them with the "
+                  "patch's bitmaps?");
+    EXPECT_EQ(pending.session.Resources().TextureList[2].ReplacementData, patch->Entries[0].Body);
+}
+
+TEST(SessionTexturePatch, RefusalsAreSaidAndChangeNothing) {
+    const Files f;
+    WriteFile(f.dir.File("junk.pog"), std::vector<std::uint8_t>(30, 1));
+    Session s(f, f.d2);
+    s.Replace(0, 3);
+    s.dialogs.files = {f.dir.File("d2.pog")};
+    s.session.SaveAsTexturePatch();
+
+    Session first(f, f.d1);
+    first.dialogs.files = {f.dir.File("junk.pog"), f.dir.File("d2.pog"), f.dir.File("x.pog")};
+    first.session.OpenTexturePatch();
+    first.session.OpenTexturePatch();
+    first.session.SaveAsTexturePatch();
+    ASSERT_EQ(first.dialogs.boxes.size(), 3u);
+    EXPECT_EQ(first.dialogs.boxes[0].text,
+              f.dir.File("junk.pog") + ": Not a texture patch (it does not start with \"DPOG\").");
+    const std::string notLater =
+        "a texture patch replaces bitmaps of a Descent 2 resource file, which " + f.d1 + " is not.";
+    EXPECT_EQ(first.dialogs.boxes[1].text, f.dir.File("d2.pog") + ": " + notLater);
+    EXPECT_EQ(first.dialogs.boxes[2].text, notLater);
+    EXPECT_FALSE(first.session.Resources().ResourcesChanged);
+    EXPECT_FALSE(std::filesystem::exists(f.dir.File("x.pog")));
+}
+
+} // namespace
+} // namespace quorvel
