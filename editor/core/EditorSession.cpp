@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/core/EditorSession.h"
 
+#include "common/DataError.h"
 #include "common/TextRoutines.h"
 #include "editor/core/HelpContexts.h"
 #include "editor/core/PaletteLookup.h"
@@ -23,6 +24,17 @@ MessageRequest Note(const std::string& text) {
 // A resource file, or the later game's sounds alone (a sound file, a data file's sound area).
 bool Opens(const PigCandidate& candidate) {
     return candidate.Accepted() || HoldsSoundsAlone(candidate);
+}
+
+// The sounds of a file HoldsSoundsAlone took. A file whose sounds do not hold together is named
+// in front of the reason, as the refusal of a damaged resource file names it.
+ResourceSet ReadSounds(PigCandidate candidate) {
+    try {
+        return ReadSoundCollection(std::move(*candidate.File), candidate.Path);
+    } catch (DataError& error) {
+        error.MarkInSourceFile();
+        throw;
+    }
 }
 
 MessageRequest Refusal(const PigCandidate& candidate) {
@@ -229,9 +241,8 @@ void EditorSession::LoadPIG(const std::string& path) {
 }
 
 std::optional<MessageRequest> EditorSession::Install(PigCandidate candidate) {
-    resources_ = candidate.Accepted()
-                     ? ReadPIG(std::move(candidate))
-                     : ReadSoundCollection(std::move(*candidate.File), candidate.Path);
+    resources_ =
+        candidate.Accepted() ? ReadPIG(std::move(candidate)) : ReadSounds(std::move(candidate));
     resourceSetLoaded_ = true;
     history_.Reset();
     DescribeBitmaps();

@@ -7,6 +7,7 @@
 #include "editor/core/BodyAccess.h"
 #include "editor/core/HelpContexts.h"
 #include "editor/core/SavePIG.h"
+#include "testkit/DsndBuilder.h"
 #include "testkit/HogBuilder.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/PigBuilder.h"
@@ -532,6 +533,35 @@ TEST(SessionPalette, AChosenFileGoneIsSaidAndTheGamesArchiveUsed) {
                                        "palette.256 of " +
                                        f.dir.File("descent.hog") + " beside the resource file."});
     EXPECT_EQ(s.dialogs.messages[0].type, MsgType::Warning);
+}
+
+// The later game's sound file opens as a set of its sounds; one that does not hold together is
+// refused with the reason.
+TEST(SessionSoundFiles, TheLaterGamesSoundFileOpensAndADamagedOneIsSaid) {
+    const Files f;
+    const std::string s22 = f.dir.File("descent2.s22");
+    WriteFile(s22, testing::SoundFileBytes({{"laser", testing::PatternBody(40, 1)},
+                                            {"voice", testing::PatternBody(9, 2)}}));
+    Session s(f);
+    s.StartUp(s22);
+    ASSERT_EQ(s.session.Resources().SoundList.size(), 2u);
+    EXPECT_TRUE(s.session.Resources().TextureList.empty());
+    EXPECT_EQ(s.session.Resources().SoundList[1].Rate, 22050);
+    EXPECT_EQ(ResourceFileLine(s.session.Resources()),
+              "Current resource file: " + s22 + " (Descent 2 sound file, 22,050 Hz)");
+
+    std::vector<std::uint8_t> cut =
+        testing::SoundFileBytes({{"laser", testing::PatternBody(40, 1)}});
+    cut.pop_back();
+    const std::string damaged = f.dir.File("cut.s11");
+    WriteFile(damaged, cut);
+    s.dialogs.files = {damaged};
+    s.session.OpenResourceFile();
+    EXPECT_EQ(s.session.Resources().MainPIG, s22) << "the loaded set stays";
+    ASSERT_EQ(s.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(s.dialogs.boxes[0].text, damaged + ": The sound file: sound 1 (laser, 40 bytes at "
+                                                 "offset 0) does not lie inside the 39 bytes of "
+                                                 "sound data.");
 }
 
 } // namespace
