@@ -125,7 +125,7 @@ std::string EntryLabel(const ResourceSet& set, const EntryPos& pos) {
         return PrintableText(set.SoundList[pos.index].EntryName);
     }
     const TTexture& texture = set.TextureList[pos.index];
-    const int frame = FrameNumber(texture.Header.Frame);
+    const int frame = texture.Header.AnimationFrame();
     return PrintableText(texture.EntryName) + (frame > 0 ? "#" + std::to_string(frame) : "");
 }
 
@@ -199,7 +199,7 @@ EntryPos ResolveEntry(const ResourceSet& set, const std::string& ref, const std:
         if (!SameTextWithoutCase(texture.EntryName, name)) {
             continue;
         }
-        const int number = FrameNumber(texture.Header.Frame);
+        const int number = texture.Header.AnimationFrame();
         animationFrames = std::max(animationFrames, number);
         if (number == frame) {
             found.push_back({EntryKind::Bitmap, i});

@@ -52,7 +52,7 @@ std::vector<ExportFile> ExportFiles(const ResourceSet& set, const std::string& p
     std::vector<ExportFile> files;
     for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
         const TTexture& texture = set.TextureList[i];
-        const int frame = FrameNumber(texture.Header.Frame);
+        const int frame = texture.Header.AnimationFrame();
         const std::string stem =
             SafeFileStem(texture.EntryName) + (frame > 0 ? "#" + std::to_string(frame) : "");
         files.push_back({{EntryKind::Bitmap, i}, UniqueName(taken, stem, pictureExtension)});

@@ -57,8 +57,10 @@ const char* const InfoHelp =
     R"(Usage: quorvel-cli info FILE.PIG
 
 Shows the game and layout version of the resource file (1.0 or 1.4 of Descent, "Descent 2,
-version 2"), its directory offset, the numbers of bitmaps and sounds (Descent 2's file holds none), where its data area starts, and where the palette of its bitmaps comes from
-(--palette, the game's HOG archive beside it, or the data file).
+version 2"), its directory offset, the numbers of bitmaps and sounds (Descent 2's resource file
+holds none), where its data area starts, and where the palette of its bitmaps comes from
+(--palette, the game's HOG archive beside it, or the data file); with --patch, the texture patch
+and how many bitmaps it replaces.
 )";
 
 const char* const ListHelp =

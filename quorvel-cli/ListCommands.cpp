@@ -47,8 +47,8 @@ void Describe(EntryRow& row, const DescriptionRecord& record) {
 // of thousands of entries then allocates next to nothing.
 class Rows {
 public:
-    Rows(const ResourceSet& set, const ProgramData& data, const ParsedArgs& args,
-         BitmapRecordsByName ownBitmaps)
+    Rows(const ResourceSet& set, const ProgramData& data, BitmapRecordsByName ownBitmaps,
+         const ParsedArgs& args)
         : set_(set), data_(data), descriptions_(data, std::move(ownBitmaps)), args_(args) {}
 
     std::size_t Count() const { return set_.TextureList.size() + set_.SoundList.size(); }
@@ -229,6 +229,13 @@ int RunInfo(const ParsedArgs& args, CliStreams& io) {
                             [](const TSound& sound) { return sound.Packed(); })
            << '\n'
            << "Data area start: " << set.DataAreaStart << '\n';
+    if (const std::string* patch = args.Value("--patch")) {
+        const auto patched = std::count_if(
+            set.TextureList.begin(), set.TextureList.end(),
+            [](const TTexture& texture) { return texture.ReplacementData.has_value(); });
+        io.out << "Texture patch: " << *patch << " (" << patched
+               << (patched == 1 ? " bitmap" : " bitmaps") << ")\n";
+    }
     DataFile data(args, set.MainPIG, io);
     io.out << "Palette: " << PaletteSourceText(data.CurrentPaletteSource()) << '\n';
     for (const SharedBodyGroup& group : SharedBodies(set)) {
@@ -252,7 +259,7 @@ int RunList(const ParsedArgs& args, CliStreams& io) {
     if (own.Fault) {
         io.err << ProgramName << ": warning: " << CategoriesFaultText(*own.Fault) << '\n';
     }
-    Rows rows(set, data.Get(), args, std::move(own.Records));
+    Rows rows(set, data.Get(), std::move(own.Records), args);
     if (args.Has("--tsv")) {
         PrintTsv(io.out, rows);
     } else {

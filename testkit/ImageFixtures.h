@@ -40,6 +40,18 @@ inline Dib MakeDib(std::int32_t width, std::int32_t height, const IndexAt& pixel
     return dib;
 }
 
+// The pixels of a DIB row by row from the top, without the rows' padding: what two pictures
+// compare by when one was decoded (whose padding holds the decoder's fill value).
+inline std::vector<std::uint8_t> PicturePixels(const Dib& dib) {
+    std::vector<std::uint8_t> pixels;
+    for (std::int32_t y = 0; y < dib.Header.Height; ++y) {
+        for (std::int32_t x = 0; x < dib.Header.Width; ++x) {
+            pixels.push_back(dib.PixelAt(x, y));
+        }
+    }
+    return pixels;
+}
+
 // A BMP file: 1, 4 or 8 bits with `table` (pixel gives the colour index), or 24 bits (pixel
 // gives 0xRRGGBB). A negative height stores the rows top-down.
 struct BmpFile {

@@ -245,8 +245,8 @@ std::optional<MessageRequest> EditorSession::Install(PigCandidate candidate) {
         candidate.Accepted() ? ReadPIG(std::move(candidate)) : ReadSounds(std::move(candidate));
     resourceSetLoaded_ = true;
     history_.Reset();
-    DescribeBitmaps();
     texturePatch_.clear();
+    DescribeBitmaps();
     std::optional<MessageRequest> note = FindPalette();
     window_.ShowHoldings();
     if (const auto shared = SharedBodies(resources_); !shared.empty()) {

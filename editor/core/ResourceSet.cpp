@@ -197,7 +197,7 @@ std::string PigRefusalText(const PigCandidate& candidate) {
 }
 
 std::string EntryTitle(const TTexture& texture) {
-    const int frame = FrameNumber(texture.Header.Frame);
+    const int frame = texture.Header.AnimationFrame();
     return "Bitmap " + texture.EntryName +
            (frame > 0 ? " (frame " + IntToText(frame) + ")" : std::string());
 }

@@ -66,15 +66,14 @@ void CheckTexturePatchFits(const ResourceSet& set, const TexturePatch& patch,
 
 std::vector<std::size_t> ApplyTexturePatch(ResourceSet& set, const TexturePatch& patch,
                                            const std::string& patchPath) {
-    // Every number checked first: a refused patch changes nothing.
     CheckTexturePatchFits(set, patch, patchPath);
+    // Every entry made and its body checked against its header first: a refused patch changes
+    // nothing, and a body its header does not describe is the patch's fault, not the file's.
     std::vector<std::size_t> patched;
+    std::vector<TTexture> records;
     for (const PatchEntry& entry : patch.Entries) {
-        patched.push_back(std::size_t{entry.BitmapNumber} - 1);
-    }
-    for (std::size_t i = 0; i < patch.Entries.size(); ++i) {
-        const PatchEntry& entry = patch.Entries[i];
-        TTexture& texture = set.TextureList[patched[i]];
+        const std::size_t index = std::size_t{entry.BitmapNumber} - 1;
+        TTexture texture = set.TextureList[index];
         BitmapHeader header = BitmapHeader::DecodeLater(entry.Header);
         header.Offset = 0;
         texture.Header = header;
@@ -82,6 +81,17 @@ std::vector<std::size_t> ApplyTexturePatch(ResourceSet& set, const TexturePatch&
         texture.Width = header.Width();
         texture.Height = header.Height();
         texture.ReplacementData = entry.Body;
+        try {
+            BodySource source(set.PigFile());
+            TextureBodySize(source, set.DataAreaStart, texture);
+        } catch (const DataError& error) {
+            throw DataError(error.what(), patchPath);
+        }
+        patched.push_back(index);
+        records.push_back(std::move(texture));
+    }
+    for (std::size_t i = 0; i < patched.size(); ++i) {
+        set.TextureList[patched[i]] = std::move(records[i]);
     }
     if (!patched.empty()) {
         set.ResourcesChanged = true;

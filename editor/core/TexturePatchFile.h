@@ -26,7 +26,8 @@ TexturePatch ReadTexturePatchFile(const std::string& path);
 // patch's order. Nothing changes on a DataError, which carries `patchPath`: for a set that is not
 // the later game's, "a texture patch replaces bitmaps of a Descent 2 resource file, which FILE is
 // not"; for a bitmap number beyond the directory, "it replaces bitmap number N, beyond the M
-// bitmaps of FILE".
+// bitmaps of FILE"; for a body its header does not describe, TextureBodySize's text ("Bitmap
+// NAME has an invalid compressed size").
 std::vector<std::size_t> ApplyTexturePatch(ResourceSet& set, const TexturePatch& patch,
                                            const std::string& patchPath);
 

@@ -47,6 +47,15 @@ std::uint16_t BitmapHeader::Height() const {
     return HeightByte;
 }
 
+int BitmapHeader::AnimationFrame() const {
+    constexpr std::uint8_t LaterFrameBit = 0x40;
+    constexpr std::uint8_t LaterFrameMask = 0x3F;
+    if (Layout == HeaderLayout::LaterGame) {
+        return (Frame & LaterFrameBit) != 0 && Frame < FrameWide ? (Frame & LaterFrameMask) + 1 : 0;
+    }
+    return FrameNumber(Frame);
+}
+
 std::uint16_t BitmapHeader::MaxHeight() const {
     return Layout == HeaderLayout::LaterGame ? MaxLaterBitmapSide : MaxBitmapHeight;
 }

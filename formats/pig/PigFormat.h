@@ -119,6 +119,10 @@ struct BitmapHeader {
     BitmapHeader WithPictureSize(std::uint16_t width, std::uint16_t height) const;
     // The tallest picture the header holds: 255, or 4095 for the later game's.
     std::uint16_t MaxHeight() const;
+    // The number of the animation's frame from 1, 0 for a single picture: FrameNumber(Frame) of
+    // the first game's frame bytes 64..100, and for the later game's any frame byte with bit 6
+    // (its bits 0-5 count from 0, up to frame 64).
+    int AnimationFrame() const;
 
     std::array<std::uint8_t, BitmapHeaderSize> Encode() const;
     static BitmapHeader Decode(std::span<const std::uint8_t, BitmapHeaderSize> bytes);

@@ -91,6 +91,9 @@ TEST(CliLaterGame, APatchHoldsTheReplacedBitmapsAloneAndOpensOverItsFile) {
         std::string::npos)
         << listed.out;
     EXPECT_NE(listed.out.find("1 bitmap replaced by " + pog), std::string::npos);
+    EXPECT_NE(
+        ws.Run({"info", ws.d2, "--patch", pog}).out.find("Texture patch: " + pog + " (1 bitmap)\n"),
+        std::string::npos);
     const CliRun marked = ws.Run({"list", "--tsv", ws.d2, "--patch", pog});
     EXPECT_NE(marked.out.find("\tdescription\tpatched\n"), std::string::npos) << marked.out;
     EXPECT_NE(marked.out.find("\n2\tbitmap\tmtrl01\t65\t8\t8\t"), std::string::npos);
@@ -126,6 +129,16 @@ TEST(CliLaterGame, PatchesThatDoNotFitAreRefusedWithTheirNameAndTheReason) {
     shorter.bitmaps.pop_back();
     WriteFile(ws.dir.File("short.pig"), shorter.Build());
     WriteFile(ws.dir.File("junk.pog"), std::vector<std::uint8_t>(40, 0));
+    // A compressed 2 x 2 body whose size word claims more than such a picture can take.
+    BitmapHeader liar;
+    liar.Layout = HeaderLayout::LaterGame;
+    liar.Name = NameFieldOf("mtrl01");
+    liar.WidthByte = 2;
+    liar.HeightByte = 2;
+    liar.Flags = FlagCompressed;
+    TexturePatch lying;
+    lying.Entries.push_back({2, liar.EncodeLater(), quorvel::testing::CompressedBody(600, 1)});
+    WriteFile(ws.dir.File("liar.pog"), EncodeTexturePatch(lying));
     struct Case {
         std::vector<std::string> args;
         std::string line;
@@ -143,6 +156,8 @@ TEST(CliLaterGame, PatchesThatDoNotFitAreRefusedWithTheirNameAndTheReason) {
              " is not"},
         {{"patch", "list", ws.dir.File("junk.pog")},
          ws.dir.File("junk.pog") + ": Not a texture patch (it does not start with \"DPOG\")"},
+        {{"export", ws.d2, "--patch", ws.dir.File("liar.pog"), "@1", ws.dir.File("l.bmp")},
+         ws.dir.File("liar.pog") + ": Bitmap mtrl01 has an invalid compressed size"},
         {{"info", ws.d2, "--patch", ws.dir.File("none.pog")},
          ws.dir.File("none.pog") + ": File not found"},
     };

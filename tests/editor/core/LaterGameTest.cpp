@@ -72,16 +72,6 @@ Bytes BodyOf(const ResourceSet& set, std::size_t index) {
     return TextureBody(set.PigFile(), set.DataAreaStart, set.TextureList[index]);
 }
 
-Bytes PixelsOf(const Dib& dib) {
-    Bytes pixels;
-    for (std::int32_t y = 0; y < dib.Header.Height; ++y) {
-        for (std::int32_t x = 0; x < dib.Header.Width; ++x) {
-            pixels.push_back(dib.PixelAt(x, y));
-        }
-    }
-    return pixels;
-}
-
 TEST(LaterGameResourceFile, LoadsWithItsTrueSizesAndSavesUnchangedByteForByte) {
     TempDir dir;
     const Bytes original = LaterPig().Build();
@@ -103,7 +93,7 @@ TEST(LaterGameResourceFile, LoadsWithItsTrueSizesAndSavesUnchangedByteForByte) {
     const Dib wide = BuildTextureDIB(set.PigFile(), set.DataAreaStart, set.TextureList[4],
                                      testing::DistinctPalette(),
                                      [](const std::string& fault) { ADD_FAILURE() << fault; });
-    EXPECT_EQ(PixelsOf(wide), PixelsOf(MakeDib(600, 2, Runs)));
+    EXPECT_EQ(testing::PicturePixels(wide), testing::PicturePixels(MakeDib(600, 2, Runs)));
 
     SavePIG(set, dir.File("out.pig"), nullptr);
     EXPECT_EQ(ReadFile(dir.File("out.pig")), original);

@@ -113,6 +113,14 @@ TEST(LaterGamePig, NewSizesGoIntoTheExtensionAndTheFrameByteStays) {
         EXPECT_EQ(sized.Width(), c.width);
         EXPECT_EQ(sized.Height(), c.height);
     }
+    // Frames past the first game's 37: the later game numbers them by bits 0-5.
+    for (const auto& [frame, number] : {std::pair{0, 0}, {64, 1}, {83, 20}, {104, 41}, {127, 64}}) {
+        header.Frame = static_cast<std::uint8_t>(frame);
+        EXPECT_EQ(header.AnimationFrame(), number) << frame;
+    }
+    BitmapHeader first = header;
+    first.Layout = HeaderLayout::FirstGame;
+    EXPECT_EQ(first.AnimationFrame(), 0);
     EXPECT_EQ(FitOfWidth(4095, header), WidthFit::Fits);
     EXPECT_EQ(FitOfWidth(4096, header), WidthFit::TooWideForTheWidthByte);
     EXPECT_EQ(header.MaxHeight(), 4095);
@@ -128,17 +136,6 @@ TEST(LaterGamePig, WrittenWholeWithoutLeadingBytesOrSounds) {
     directory.Layout = HeaderLayout::LaterGame;
     directory.Sounds.emplace_back();
     EXPECT_THROW(EncodePigDirectory(directory), std::invalid_argument);
-}
-
-// The pixels of a picture, row by row from the top, without the rows' padding.
-Bytes PixelsOf(const Dib& dib) {
-    Bytes pixels;
-    for (std::int32_t y = 0; y < dib.Header.Height; ++y) {
-        for (std::int32_t x = 0; x < dib.Header.Width; ++x) {
-            pixels.push_back(dib.PixelAt(x, y));
-        }
-    }
-    return pixels;
 }
 
 // Pictures whose every row codes within 255 bytes: the ones the game's files hold.
@@ -170,7 +167,7 @@ TEST(LaterGameBodies, DecodeAndReEncodeGiveTheFirstGamesBodies) {
         const auto [decoded, fault] =
             BuildTextureDIB(encoded.Body, width, height, encoded.Compressed, picture.Colors);
         EXPECT_FALSE(fault.has_value());
-        EXPECT_EQ(PixelsOf(decoded), PixelsOf(picture));
+        EXPECT_EQ(testing::PicturePixels(decoded), testing::PicturePixels(picture));
         EXPECT_EQ(EncodeTextureBody(decoded).Body, encoded.Body);
     }
 }
@@ -188,7 +185,7 @@ TEST(LaterGameBodies, RowsBeyond255BytesTakeSixteenBitSizesOrStayPlain) {
     const auto [decoded, fault] =
         BuildTextureDIB(later.Body, 600, 3, true, runs.Colors, /*wideRowSizes=*/true);
     EXPECT_FALSE(fault.has_value());
-    EXPECT_EQ(PixelsOf(decoded), PixelsOf(runs));
+    EXPECT_EQ(testing::PicturePixels(decoded), testing::PicturePixels(runs));
 
     // Single pixels throughout: the wide body would be larger, so the plain one is kept.
     const Dib noise = MakeDib(300, 2, [](auto x, auto) { return std::uint8_t(x % 2); });
