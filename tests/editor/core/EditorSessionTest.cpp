@@ -8,6 +8,7 @@
 #include "editor/core/HelpContexts.h"
 #include "editor/core/SavePIG.h"
 #include "testkit/DsndBuilder.h"
+#include "testkit/HamBuilder.h"
 #include "testkit/HogBuilder.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/PigBuilder.h"
@@ -562,6 +563,42 @@ TEST(SessionSoundFiles, TheLaterGamesSoundFileOpensAndADamagedOneIsSaid) {
     EXPECT_EQ(s.dialogs.boxes[0].text, damaged + ": The sound file: sound 1 (laser, 40 bytes at "
                                                  "offset 0) does not lie inside the 39 bytes of "
                                                  "sound data.");
+}
+
+// A later-game resource file with its data file beside it is described by its tables; a damaged
+// data file is said, and the rules describe it.
+TEST(SessionLaterGame, TheDataFileBesideGivesTheCategoriesAndADamagedOneIsSaid) {
+    const Files f;
+    testing::PigBuilder pig;
+    pig.layout = HeaderLayout::LaterGame;
+    pig.bitmaps = {testing::LaterBitmap("rock", 64, 64, testing::PatternBody(64 * 64, 1)),
+                   testing::LaterBitmap("gauge", 8, 8, testing::PatternBody(64, 2))};
+    const std::string file = f.dir.File("groupa.pig");
+    WriteFile(file, pig.Build());
+    testing::HamBuilder ham;
+    ham.version = 3;
+    ham.gauges = {2};
+    ham.highResGauges = {0};
+    WriteFile(f.dir.File("DESCENT2.HAM"), ham.Bytes());
+    Session s(f);
+    s.StartUp(file);
+    ASSERT_NE(s.session.Descriptions(), nullptr);
+    EXPECT_EQ(s.session.Descriptions()->BitmapRecord("gauge").DescCategory(), "C");
+    EXPECT_EQ(s.session.Descriptions()->BitmapRecord("gauge").DescText(), "gauge");
+
+    std::vector<std::uint8_t> cut = ham.Bytes();
+    cut.resize(20);
+    WriteFile(f.dir.File("DESCENT2.HAM"), cut);
+    s.session.LoadPIG(file);
+    EXPECT_EQ(s.session.Descriptions()->BitmapRecord("gauge").DescCategory(), "?");
+    EXPECT_EQ(s.session.Descriptions()->BitmapRecord("rock").DescCategory(), "T");
+    const std::vector<std::string> texts = s.MessageTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        f.dir.File("DESCENT2.HAM") +
+                            ": The game data file's sound table declares 3 entries of 2 bytes; 4 "
+                            "bytes are left; the categories follow the animation and size rules."),
+              texts.end())
+        << texts.back();
 }
 
 } // namespace
