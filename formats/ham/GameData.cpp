@@ -2,6 +2,7 @@
 #include "formats/ham/GameData.h"
 
 #include "common/ByteReader.h"
+#include "formats/SignedFile.h"
 
 #include <string>
 
@@ -161,14 +162,15 @@ private:
 } // namespace
 
 Parsed<GameDataTables> ReadGameDataTables(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 8 || !ByteReader(bytes).Tag("HAM!")) {
-        return InputFault{"Not a game data file (it does not start with \"HAM!\")"};
+    const Parsed<std::int32_t> version = SignedFileVersion(bytes, "HAM!", "game data file");
+    if (const InputFault* fault = version.Fault()) {
+        return *fault;
     }
     GameDataTables tables;
     TableWalk walk(bytes);
     ByteReader& reader = walk.Reader();
-    reader.Skip(4);
-    tables.Version = reader.I32();
+    reader.Skip(SignedFileStartSize);
+    tables.Version = *version;
     if (tables.Version != 2 && tables.Version != 3) {
         return InputFault{"The game data file has version " + std::to_string(tables.Version) +
                           "; versions 2 and 3 are read"};

@@ -4,6 +4,7 @@
 #include "common/ByteReader.h"
 #include "common/ByteWriter.h"
 #include "common/DataError.h"
+#include "formats/SignedFile.h"
 
 #include <limits>
 #include <map>
@@ -57,19 +58,19 @@ std::optional<std::size_t> PatchBodySize(const PatchBitmapHeader& header,
 }
 
 Parsed<TexturePatch> ReadTexturePatch(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 4 || !ByteReader(bytes).Tag("DPOG")) {
-        return InputFault{"Not a texture patch (it does not start with \"DPOG\")"};
+    const Parsed<std::int32_t> version = SignedFileVersion(bytes, "DPOG", "texture patch");
+    if (const InputFault* fault = version.Fault()) {
+        return *fault;
     }
-    if (bytes.size() < TexturePatchStartSize) {
-        return InputFault{"The texture patch ends inside its first 12 bytes"};
-    }
-    ByteReader reader(bytes);
-    reader.Skip(4);
-    const std::int32_t version = reader.I32();
-    if (version != TexturePatchVersion) {
-        return InputFault{"The texture patch has version " + std::to_string(version) +
+    if (*version != TexturePatchVersion) {
+        return InputFault{"The texture patch has version " + std::to_string(*version) +
                           "; only version 1 is read"};
     }
+    if (bytes.size() < TexturePatchStartSize) {
+        return InputFault{"The texture patch ends before its count"};
+    }
+    ByteReader reader(bytes);
+    reader.Skip(SignedFileStartSize);
     const std::int32_t count = reader.I32();
     const std::size_t perEntry = NumberSize + PatchBitmapHeaderSize;
     if (count < 0 || std::size_t(count) > reader.Remaining() / perEntry) {

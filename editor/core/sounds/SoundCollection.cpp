@@ -59,13 +59,23 @@ TableAt ReadTable(std::span<const std::uint8_t> bytes, const ResourceSet& set) {
     return {std::int64_t{*tables->SoundAreaOffset}, std::move(*sounds)};
 }
 
+// A read of the loaded file during a save: its failure is that file's, not the one written.
+template <typename Read> std::vector<std::uint8_t> FromLoadedFile(Read&& read) {
+    try {
+        return read();
+    } catch (FileFault& error) {
+        error.MarkInSourceFile();
+        throw;
+    }
+}
+
 // A sound's body as the new file stores it: the replacement, else the stored body byte for byte
 // (a packed one too).
 std::vector<std::uint8_t> BodyToWrite(const ResourceSet& set, const TSound& sound) {
     if (sound.ReplacementData) {
         return *sound.ReplacementData;
     }
-    return SoundBody(set.PigFile(), set.DataAreaStart, sound);
+    return FromLoadedFile([&] { return SoundBody(set.PigFile(), set.DataAreaStart, sound); });
 }
 
 } // namespace
@@ -138,7 +148,8 @@ void SaveSoundCollection(ResourceSet& set, const std::string& path, const SavePr
         bytes = EncodeSoundFile(sounds);
     } else {
         // The game's tables before the sound area, exactly as they are.
-        bytes = set.PigFile().ReadAt(0, static_cast<std::size_t>(set.SoundAreaOffset));
+        bytes = FromLoadedFile(
+            [&] { return set.PigFile().ReadAt(0, static_cast<std::size_t>(set.SoundAreaOffset)); });
         const std::vector<std::uint8_t> area = EncodeSoundTable(sounds);
         bytes.insert(bytes.end(), area.begin(), area.end());
     }

@@ -7,6 +7,8 @@
 #include "editor/core/BodyAccess.h"
 #include "editor/core/HelpContexts.h"
 #include "editor/core/SavePIG.h"
+#include "testkit/DsndBuilder.h"
+#include "testkit/HamBuilder.h"
 #include "testkit/HogBuilder.h"
 #include "testkit/ImageFixtures.h"
 #include "testkit/PigBuilder.h"
@@ -565,6 +567,71 @@ TEST(SessionPalette, AChosenFileGoneIsSaidAndTheGamesArchiveUsed) {
                                        "palette.256 of " +
                                        f.dir.File("descent.hog") + " beside the resource file."});
     EXPECT_EQ(s.dialogs.messages[0].type, MsgType::Warning);
+}
+
+// The later game's sound file opens as a set of its sounds; one that does not hold together is
+// refused with the reason.
+TEST(SessionSoundFiles, TheLaterGamesSoundFileOpensAndADamagedOneIsSaid) {
+    const Files f;
+    const std::string s22 = f.dir.File("descent2.s22");
+    WriteFile(s22, testing::SoundFileBytes({{"laser", testing::PatternBody(40, 1)},
+                                            {"voice", testing::PatternBody(9, 2)}}));
+    Session s(f);
+    s.StartUp(s22);
+    ASSERT_EQ(s.session.Resources().SoundList.size(), 2u);
+    EXPECT_TRUE(s.session.Resources().TextureList.empty());
+    EXPECT_EQ(s.session.Resources().SoundList[1].Rate, 22050);
+    EXPECT_EQ(ResourceFileLine(s.session.Resources()),
+              "Current resource file: " + s22 + " (Descent 2 sound file, 22,050 Hz)");
+
+    std::vector<std::uint8_t> cut =
+        testing::SoundFileBytes({{"laser", testing::PatternBody(40, 1)}});
+    cut.pop_back();
+    const std::string damaged = f.dir.File("cut.s11");
+    WriteFile(damaged, cut);
+    s.dialogs.files = {damaged};
+    s.session.OpenResourceFile();
+    EXPECT_EQ(s.session.Resources().MainPIG, s22) << "the loaded set stays";
+    ASSERT_EQ(s.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(s.dialogs.boxes[0].text, damaged + ": The sound file: sound 1 (laser, 40 bytes at "
+                                                 "offset 0) does not lie inside the 39 bytes of "
+                                                 "sound data.");
+}
+
+// A later-game resource file with its data file beside it is described by its tables; a damaged
+// data file is said, and the rules describe it.
+TEST(SessionLaterGame, TheDataFileBesideGivesTheCategoriesAndADamagedOneIsSaid) {
+    const Files f;
+    testing::PigBuilder pig;
+    pig.layout = HeaderLayout::LaterGame;
+    pig.bitmaps = {testing::LaterBitmap("rock", 64, 64, testing::PatternBody(64 * 64, 1)),
+                   testing::LaterBitmap("gauge", 8, 8, testing::PatternBody(64, 2))};
+    const std::string file = f.dir.File("groupa.pig");
+    WriteFile(file, pig.Build());
+    testing::HamBuilder ham;
+    ham.version = 3;
+    ham.gauges = {2};
+    ham.highResGauges = {0};
+    WriteFile(f.dir.File("DESCENT2.HAM"), ham.Bytes());
+    Session s(f);
+    s.StartUp(file);
+    ASSERT_NE(s.session.Descriptions(), nullptr);
+    EXPECT_EQ(s.session.Descriptions()->BitmapRecord("gauge").DescCategory(), "C");
+    EXPECT_EQ(s.session.Descriptions()->BitmapRecord("gauge").DescText(), "gauge");
+
+    std::vector<std::uint8_t> cut = ham.Bytes();
+    cut.resize(20);
+    WriteFile(f.dir.File("DESCENT2.HAM"), cut);
+    s.session.LoadPIG(file);
+    EXPECT_EQ(s.session.Descriptions()->BitmapRecord("gauge").DescCategory(), "?");
+    EXPECT_EQ(s.session.Descriptions()->BitmapRecord("rock").DescCategory(), "T");
+    const std::vector<std::string> texts = s.MessageTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        f.dir.File("DESCENT2.HAM") +
+                            ": The game data file's sound table declares 3 entries of 2 bytes; 4 "
+                            "bytes are left; the categories follow the animation and size rules."),
+              texts.end())
+        << texts.back();
 }
 
 } // namespace

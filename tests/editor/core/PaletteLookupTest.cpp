@@ -36,6 +36,15 @@ const std::vector<std::uint8_t> ShortMember =
     HogBuilder().Entry("palette.256", std::vector<std::uint8_t>(700, 1)).Bytes();
 const std::vector<std::uint8_t> MissionHog = HogBuilder().Entry("level01.rdl", "level").Bytes();
 
+// The search's faults as "NAME: TEXT", their files named within `dir`.
+std::vector<std::string> FaultLinesIn(const TempDir& dir, const GamePaletteSearch& search) {
+    std::vector<std::string> faults;
+    for (const PaletteFault& fault : search.Faults) {
+        faults.push_back(fault.Line().substr(dir.File("").size()));
+    }
+    return faults;
+}
+
 TEST(PaletteLookup, ChosenThenTheGamesArchiveBesideTheFileWithEveryRefusalNamed) {
     struct Case {
         const char* what;
@@ -129,11 +138,7 @@ TEST(PaletteLookup, ChosenThenTheGamesArchiveBesideTheFileWithEveryRefusalNamed)
         }
         const GamePaletteSearch search =
             FindGamePalette(c.chosen.empty() ? "" : dir.File(c.chosen), pig);
-        std::vector<std::string> faults;
-        for (const PaletteFault& fault : search.Faults) {
-            faults.push_back(fault.Line().substr(dir.File("").size()));
-        }
-        EXPECT_EQ(faults, c.faults);
+        EXPECT_EQ(FaultLinesIn(dir, search), c.faults);
         ASSERT_EQ(search.Found.has_value(), !c.found.empty());
         if (search.Found) {
             EXPECT_EQ(search.Found->Source.File, dir.File(c.found));
@@ -251,11 +256,7 @@ TEST(PaletteLookup, TheLaterGamesPaletteIsNamedAfterItsResourceFile) {
             WriteFile(dir.File(name), bytes);
         }
         const GamePaletteSearch search = FindGamePalette("", pig);
-        std::vector<std::string> faults;
-        for (const PaletteFault& fault : search.Faults) {
-            faults.push_back(fault.Line().substr(dir.File("").size()));
-        }
-        EXPECT_EQ(faults, c.faults);
+        EXPECT_EQ(FaultLinesIn(dir, search), c.faults);
         ASSERT_EQ(search.Found.has_value(), !c.found.empty());
         if (search.Found) {
             EXPECT_EQ(search.Found->Source.File, dir.File(c.found));

@@ -94,8 +94,9 @@ TEST(TexturePatch, RefusesWhatDoesNotHoldTogether) {
     };
     const Case cases[] = {
         {"another signature", wrongTag, "Not a texture patch (it does not start with \"DPOG\")"},
-        {"too short", Bytes{'D', 'P', 'O', 'G', 1, 0},
-         "The texture patch ends inside its first 12 bytes"},
+        {"too short", Bytes{'D', 'P', 'O', 'G', 1, 0}, "The texture patch ends before its version"},
+        {"no count", Bytes{'D', 'P', 'O', 'G', 1, 0, 0, 0, 5},
+         "The texture patch ends before its count"},
         {"another version", PogBuilder().Version(2).Bytes(),
          "The texture patch has version 2; only version 1 is read"},
         {"negative count", PogBuilder().Count(-1).Bytes(),

@@ -16,6 +16,7 @@
 #include "testkit/PigBuilder.h"
 #include "testkit/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace quorvel {
@@ -120,6 +121,18 @@ TEST(SoundCollection, FilesThatDoNotHoldTogetherAreRefusedWithTheirReason) {
             EXPECT_EQ(error.Path(), dir.File(c.file));
         }
     }
+    // A loaded file cut short since: the save fails on it, names it, and writes nothing.
+    WriteFile(dir.File("whole.s11"), SoundFileBytes({{"laser", PatternBody(30, 1)}}));
+    ResourceSet set = Opened(dir.File("whole.s11"));
+    std::filesystem::resize_file(dir.File("whole.s11"), 40);
+    try {
+        SavePIG(set, dir.File("out.s11"), {});
+        ADD_FAILURE() << "saved";
+    } catch (const FileFault& error) {
+        EXPECT_TRUE(error.InSourceFile());
+        EXPECT_EQ(error.Path(), dir.File("whole.s11"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.s11")));
     // A resource file is no sound collection.
     WriteFile(dir.File("x.pig"), testing::PigBuilder().Build());
     EXPECT_FALSE(OpenSoundCollection(dir.File("x.pig")));

@@ -2,10 +2,12 @@
 // Both windows on the bundled sample, as a user sees them: every text whole, the list's columns
 // under their titles. The pictures go to the build folder's screenshots/.
 
+#include "editor/core/images/GameDataCategories.h"
 #include "editor/core/images/TextureCatalog.h"
 #include "editor/ui/TabbedListBox.h"
 #include "editor/ui/images/ImageManager.h"
 #include "editor/ui/images/ImportDialog.h"
+#include "testkit/HamBuilder.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 
@@ -135,6 +137,59 @@ private slots:
             }
         }
         CheckColumns(form);
+        QVERIFY(sample.dialogs.boxes.empty());
+    }
+
+    // A later-game resource file with its data file beside it: the categories of its tables.
+    void imageManagerWithTheLaterGamesCategories() {
+        Sample sample;
+        testing::TempDir dir;
+        testing::PigBuilder pig;
+        pig.layout = HeaderLayout::LaterGame;
+        const auto squares = [](std::uint16_t size, std::uint8_t seed) {
+            return testing::PatternBody(std::size_t(size) * size, seed);
+        };
+        pig.bitmaps = {testing::LaterBitmap("rock01", 64, 64, squares(64, 1)),
+                       testing::LaterBitmap("lava", 64, 64, squares(64, 2), 0, 64),
+                       testing::LaterBitmap("lava", 64, 64, squares(64, 3), 0, 65),
+                       testing::LaterBitmap("gauge02", 32, 32, squares(32, 4)),
+                       testing::LaterBitmap("robot1", 64, 64, squares(64, 5)),
+                       testing::LaterBitmap("door05", 64, 64, squares(64, 6))};
+        testing::WriteFile(dir.File("d2demo.pig"), pig.Build());
+        testing::HamBuilder ham;
+        ham.textures = {1, 6};
+        ham.effectClips = {{2, 3}};
+        ham.doorClips = {{1}};
+        ham.gauges = {4};
+        ham.highResGauges = {4};
+        ham.objectBitmaps = {5};
+        testing::WriteFile(dir.File("d2demo.ham"), ham.Bytes());
+        QVERIFY(LoadPIG(sample.resources, dir.File("d2demo.pig")));
+        const DescriptionIndex descriptions(sample.data,
+                                            DescribeLaterGameBitmaps(sample.resources).Records);
+        ImageManagerSetup setup{
+            {&sample.resources, &sample.data, &sample.palette, &sample.dialogs}};
+        setup.descriptions = &descriptions;
+        ImageManager form(setup);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* list = Child<TabbedListBox>(&form, "textureList");
+        const auto shown = [&](int item) {
+            Child<QRadioButton>(&form, qPrintable(QStringLiteral("grpShowItem%1").arg(item)))
+                ->click();
+            QStringList names;
+            for (int row = 0; row < list->count(); ++row) {
+                names << list->item(row)->text().section('\t', 2, 2);
+            }
+            return names;
+        };
+        QCOMPARE(shown(2), QStringList{"gauge02"});
+        QCOMPARE(shown(5), QStringList{"robot1"});
+        QCOMPARE(shown(6), QStringList{"lava"});
+        QCOMPARE(shown(4), (QStringList{"door05", "rock01"}));
+        QCOMPARE(list->item(0)->text().section('\t', 0, 0), QStringLiteral("door05"));
+        SaveScreenshot(&form, QStringLiteral("image-manager-later-game-categories"));
+        QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
         QVERIFY(sample.dialogs.boxes.empty());
     }
 
