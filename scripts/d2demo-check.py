@@ -52,7 +52,7 @@ def read_pig(data):
         frame, w, h, ext, flags, average, offset = struct.unpack_from("<BBBBBBI", data, at + 8)
         headers.append(dict(name=name, frame=frame, width=w + 256 * (ext & 15),
                             height=h + 256 * (ext >> 4), flags=flags, average=average,
-                            offset=offset, raw=data[at:at + 18]))
+                            offset=offset))
     return headers, start
 
 
@@ -303,9 +303,9 @@ def main():
     shown = os.path.join(work, "shown.bmp")
     run(cli, "--patch", patch, "export", pig_path, entry, shown)
     _, _, colours, pixels = read_bmp(shown)
-    check([colours[p] for p in pixels] == [groupa[p] for p in new_pixels],
-          "export --patch does not show the patched bitmap")
-    print("export --patch: the patched bitmap")
+    if check([colours[p] for p in pixels] == [groupa[p] for p in new_pixels],
+             "export --patch does not show the patched bitmap"):
+        print("export --patch: the patched bitmap")
 
     if failures:
         print("%d checks failed" % len(failures))
