@@ -147,6 +147,8 @@ def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     cli = os.path.abspath(sys.argv[1])
+    if not os.access(cli, os.X_OK):
+        sys.exit("%s: not an executable program (give the path of quorvel-cli)" % sys.argv[1])
     work = sys.argv[2] if len(sys.argv) == 3 else tempfile.mkdtemp(prefix="d2demo-check.")
     subprocess.run([sys.executable, shape.__file__, work], check=True)
     pig_path = os.path.join(work, "d2demo.pig")
