@@ -7,7 +7,8 @@ ResourceCommandStates CommandStatesFor(const EditorHoldings& h) {
     const bool managersUsable = h.resourceSet && h.programData;
     return {h.resourceSet,  managersUsable,
             managersUsable, h.resourceSet && h.undoSteps,
-            h.resourceSet,  h.resourceSet && h.chosenPalette};
+            h.resourceSet,  h.resourceSet && h.chosenPalette,
+            h.resourceSet && h.redoSteps};
 }
 
 } // namespace quorvel

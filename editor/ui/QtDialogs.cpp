@@ -221,7 +221,11 @@ QFileDialog* MakeFileDialog(const FileDialogRequest& request, QWidget* parent) {
     // files are often spelt in capitals, "DESCENT.PIG") and answers F1.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-    if (request.kind == FileDialogKind::Open) {
+    if (request.kind == FileDialogKind::Folder) {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    } else if (request.kind == FileDialogKind::Open) {
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(request.fileMustExist ? QFileDialog::ExistingFile
                                                   : QFileDialog::AnyFile);
@@ -230,7 +234,9 @@ QFileDialog* MakeFileDialog(const FileDialogRequest& request, QWidget* parent) {
         dialog->setFileMode(QFileDialog::AnyFile);
     }
 
-    dialog->setNameFilters(QtNameFilters(request.filter));
+    if (!request.filter.empty()) {
+        dialog->setNameFilters(QtNameFilters(request.filter));
+    }
 
     if (!request.initialDir.empty()) {
         dialog->setDirectory(QString::fromStdString(request.initialDir));

@@ -2,7 +2,10 @@
 #include "editor/ui/TabbedListBox.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -11,6 +14,21 @@
 namespace quorvel {
 
 namespace {
+
+// The local files a drag carries; empty when it carries anything else too.
+QStringList LocalFiles(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls()) {
+        return paths;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) {
+            return {};
+        }
+        paths.append(url.toLocalFile());
+    }
+    return paths;
+}
 
 // The horizontal gap between a row's edge and its text.
 int TextMargin(const QWidget* widget) {
@@ -140,6 +158,57 @@ bool TabbedListBox::viewportEvent(QEvent* event) {
         return true;
     }
     return QListWidget::viewportEvent(event);
+}
+
+void TabbedListBox::SetDragOut(std::function<QMimeData*()> dragOut) {
+    dragOut_ = std::move(dragOut);
+    setDragEnabled(static_cast<bool>(dragOut_));
+}
+
+void TabbedListBox::SetFileDrop(std::function<void(int row, const QStringList& paths)> drop) {
+    drop_ = std::move(drop);
+    setAcceptDrops(static_cast<bool>(drop_));
+    setDropIndicatorShown(false);
+}
+
+void TabbedListBox::startDrag(Qt::DropActions) {
+    QMimeData* carried = dragOut_ ? dragOut_() : nullptr;
+    if (!carried) {
+        return;
+    }
+    auto* drag = new QDrag(this);
+    drag->setMimeData(carried);
+    drag->exec(Qt::CopyAction);
+}
+
+void TabbedListBox::dragEnterEvent(QDragEnterEvent* event) {
+    // The list's own rows dragged back onto it carry no local file: nothing to drop.
+    if (drop_ && event->source() != this && !LocalFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    event->ignore();
+}
+
+void TabbedListBox::dragMoveEvent(QDragMoveEvent* event) {
+    const QModelIndex under = indexAt(event->position().toPoint());
+    if (!drop_ || event->source() == this || !under.isValid() ||
+        LocalFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void TabbedListBox::dropEvent(QDropEvent* event) {
+    const QModelIndex under = indexAt(event->position().toPoint());
+    const QStringList paths = LocalFiles(event->mimeData());
+    if (!drop_ || event->source() == this || !under.isValid() || paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    drop_(under.row(), paths);
 }
 
 void TabbedListBox::changeEvent(QEvent* event) {

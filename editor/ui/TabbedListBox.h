@@ -9,7 +9,10 @@
 
 #include <QListWidget>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class QMimeData;
 
 namespace quorvel {
 
@@ -34,13 +37,25 @@ public:
     // The whole texts of the row's cut columns, one a line; empty when none is cut.
     QString ElidedTextsOf(const QString& rowText) const;
 
+    // Rows dragged out: what the drag carries (null: no drag). Set, the rows can be dragged.
+    void SetDragOut(std::function<QMimeData*()> dragOut);
+    // Local files dropped on a row: `drop` gets the row and the files' paths. Set, the list
+    // accepts such drops over a row.
+    void SetFileDrop(std::function<void(int row, const QStringList& paths)> drop);
+
 protected:
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     std::vector<int> dialogUnitStops_;
     TabLayout layout_;
+    std::function<QMimeData*()> dragOut_;
+    std::function<void(int, const QStringList&)> drop_;
 
     void UpdateLayout();
 };
