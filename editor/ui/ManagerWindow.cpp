@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -91,6 +92,11 @@ QWidget* MakeTitleRow(QWidget* parent, std::span<const char* const> titles,
     row->setFixedHeight(height);
     row->setMinimumWidth(0);
     return row;
+}
+
+int ListWidthForColumns(const TabbedListBox& list, const QLabel& lastTitle) {
+    return list.TextLeft() * 2 + list.TabStopPixels().back() + lastTitle.sizeHint().width() +
+           list.verticalScrollBar()->sizeHint().width();
 }
 
 QWidget* MakeButtonRow(QWidget* parent, std::initializer_list<QWidget*> controls) {

@@ -89,6 +89,10 @@ std::vector<QLabel*> MakeColumnTitles(QWidget* parent, std::span<const char* con
 QWidget* MakeTitleRow(QWidget* parent, std::span<const char* const> titles,
                       const TabbedListBox& list, std::vector<QLabel*>& labels);
 
+// The least width of a list for its columns: the text's margins, the last tab stop, the last
+// column's title behind it and the vertical scroll bar.
+int ListWidthForColumns(const TabbedListBox& list, const QLabel& lastTitle);
+
 // A row of buttons and other controls, left-aligned.
 QWidget* MakeButtonRow(QWidget* parent, std::initializer_list<QWidget*> controls);
 

@@ -160,6 +160,14 @@ bool TabbedListBox::viewportEvent(QEvent* event) {
     return QListWidget::viewportEvent(event);
 }
 
+void TabbedListBox::setCurrentRow(int row) {
+    if (selectionMode() == QAbstractItemView::SingleSelection || row < 0 || row >= count()) {
+        QListWidget::setCurrentRow(row);
+        return;
+    }
+    setCurrentItem(item(row), QItemSelectionModel::ClearAndSelect);
+}
+
 void TabbedListBox::SetDragOut(std::function<QMimeData*()> dragOut) {
     dragOut_ = std::move(dragOut);
     setDragEnabled(static_cast<bool>(dragOut_));

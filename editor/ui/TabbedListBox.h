@@ -37,6 +37,10 @@ public:
     // The whole texts of the row's cut columns, one a line; empty when none is cut.
     QString ElidedTextsOf(const QString& rowText) const;
 
+    // Makes the row current and the only one selected, as a click on it does; QListWidget's own
+    // keeps the rows selected before when several rows may be selected.
+    void setCurrentRow(int row);
+
     // Rows dragged out: what the drag carries (null: no drag). Set, the rows can be dragged.
     void SetDragOut(std::function<QMimeData*()> dragOut);
     // Local files dropped on a row: `drop` gets the row and the files' paths. Set, the list

@@ -179,11 +179,13 @@ void ImageManager::BuildControls() {
 
     auto* listColumn = new QVBoxLayout(listSide);
     listColumn->setContentsMargins(0, 0, 0, 0);
-    listColumn->addWidget(
-        MakeButtonRow(listSide, {btnSave_, btnReplace_, btnRevert_, btnExpand_, btnContract_,
-                                 chkAnimate_}));
+    listColumn->addWidget(MakeButtonRow(listSide, {btnSave_, btnReplace_, btnRevert_}));
+    listColumn->addWidget(MakeButtonRow(listSide, {btnExpand_, btnContract_, chkAnimate_}));
     listColumn->addWidget(filter_);
     listColumn->addWidget(MakeTitleRow(listSide, ColumnTitles, *textureList_, columnTitles_));
+    // The columns stay whole beside their titles: the list never scrolls sideways.
+    textureList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textureList_->setMinimumWidth(ListWidthForColumns(*textureList_, *columnTitles_.back()));
     listColumn->setSpacing(4);
     listColumn->addWidget(textureList_, 1);
     QWidget::setTabOrder(chkAnimate_, filter_->Edit());
@@ -241,7 +243,8 @@ void ImageManager::BuildControls() {
     auto* previewColumn = new QVBoxLayout(previewSide);
     previewColumn->setContentsMargins(0, 0, 0, 0);
     previewColumn->addWidget(pictureArea_, 1);
-    previewColumn->addWidget(MakeButtonRow(previewSide, {lblZoom_, cbZoom_, chkFit_, lblScaled_}));
+    previewColumn->addWidget(MakeButtonRow(previewSide, {lblZoom_, cbZoom_, chkFit_}));
+    previewColumn->addWidget(lblScaled_);
     previewColumn->addWidget(lblPixel_);
 
     splitter_ = new QSplitter(Qt::Horizontal, this);

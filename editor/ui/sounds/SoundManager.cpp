@@ -21,6 +21,7 @@
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,7 +117,6 @@ void SoundManager::BuildControls() {
 
     soundList_ = new TabbedListBox(listSide);
     soundList_->setObjectName(QStringLiteral("soundList"));
-    soundList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     soundList_->SetTabStops({SoundListTabStops.begin(), SoundListTabStops.end()});
     soundList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     soundList_->setMinimumSize(0, 0);
@@ -131,6 +131,7 @@ void SoundManager::BuildControls() {
         emit SelectionChanged();
     });
     connect(soundList_, &QListWidget::itemDoubleClicked, this, &SoundManager::SoundListDblClick);
+    soundList_->installEventFilter(this);
     soundList_->SetDragOut([this] { return DragOut(); });
     soundList_->SetFileDrop([this](int row, const QStringList& paths) {
         if (paths.size() != 1) {
@@ -152,6 +153,9 @@ void SoundManager::BuildControls() {
     listColumn->addWidget(filter_);
     listColumn->addWidget(
         MakeTitleRow(listSide, SoundListColumnTitles, *soundList_, columnTitles_));
+    // The columns stay whole beside their titles: the list never scrolls sideways.
+    soundList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    soundList_->setMinimumWidth(ListWidthForColumns(*soundList_, *columnTitles_.back()));
     listColumn->addWidget(soundList_, 1);
     connect(filter_, &FilterField::Changed, this, &SoundManager::FilterChanged);
 
@@ -192,6 +196,18 @@ void SoundManager::BuildControls() {
     auto* whole = new QVBoxLayout(this);
     whole->setContentsMargins(0, 0, 0, 0);
     whole->addWidget(splitter_);
+}
+
+bool SoundManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == soundList_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            BtnPlayClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void SoundManager::ShowFirstCategory() {

@@ -88,6 +88,10 @@ signals:
     // The rows selected have changed.
     void SelectionChanged();
 
+protected:
+    // Return in the list plays the selected sound.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     SoundManagerSetup setup_;
     ManagerHistory history_;

@@ -6,6 +6,7 @@
 #include "editor/ui/images/ImportDialog.h"
 
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/Workspace.h"
 #include "editor/ui/TabbedListBox.h"
 #include "editor/ui/images/ImageManager.h"
 #include "picture/AlphaMapping.h"
@@ -547,18 +548,15 @@ private slots:
 
         std::optional<Dib> produced;
         world.dialogs.files.push_back(bmp);
-        WhenModal([&](QWidget* modal) {
-            auto* form = qobject_cast<ImageManager*>(modal);
-            QVERIFY(form);
-            WhenModal([&](QWidget* dialog) {
-                Fit(dialog, {40, 30, false, 10, 20});
-                Child<QPushButton>(dialog, "btnOk")->click();
-                produced = qobject_cast<ImportDialog*>(dialog)->ImportedDIB();
-            });
-            Child<QPushButton>(form, "BtnReplace")->click();
-            Child<QPushButton>(form, "BtnOk")->click();
-        });
         Child<QAction>(&main, "imagesItem")->trigger();
+        ImageManager* form = main.WorkspaceView()->Images();
+        QVERIFY(form);
+        WhenModal([&](QWidget* dialog) {
+            Fit(dialog, {40, 30, false, 10, 20});
+            Child<QPushButton>(dialog, "btnOk")->click();
+            produced = qobject_cast<ImportDialog*>(dialog)->ImportedDIB();
+        });
+        Child<QPushButton>(form, "BtnReplace")->click();
         QVERIFY(produced.has_value());
         QVERIFY(main.Resources().ResourcesChanged);
 
