@@ -326,28 +326,24 @@ private slots:
             const char* item;
             int context;
         } managers[] = {{"imagesItem", HelpImageManager}, {"soundsItem", HelpSoundManager}};
+        // The window's own F1 (a window shortcut waits for an active window, which a test cannot
+        // count on offscreen): the help of the panel in front.
+        const auto keys = form->findChildren<QShortcut*>();
+        const auto f1 = std::find_if(keys.begin(), keys.end(), [](QShortcut* k) {
+            return k->key() == QKeySequence(Qt::Key_F1);
+        });
+        QVERIFY(f1 != keys.end());
         for (const auto& m : managers) {
-            bool seen = false;
-            WhenModal([&](QWidget* manager) {
-                // The window's own F1 (a test cannot make a child dialog the active window
-                // offscreen, and a window shortcut waits for that).
-                const auto keys = manager->findChildren<QShortcut*>();
-                const auto f1 = std::find_if(keys.begin(), keys.end(), [](QShortcut* k) {
-                    return k->key() == QKeySequence(Qt::Key_F1);
-                });
-                QVERIFY(f1 != keys.end());
-                emit(*f1)->activated();
-                QVERIFY(Help());
-                QCOMPARE(Help()->ContextShown(), m.context);
-                QVERIFY(QTest::qWaitForWindowExposed(Help()));
-                ClickThroughTheWindow(HelpButton("helpContents"));
-                QCOMPARE(Help()->ContextShown(), 0);
-                manager->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
-                seen = true;
-            });
             form->findChild<QAction*>(QString::fromLatin1(m.item))->trigger();
-            QVERIFY2(seen, m.item);
-            QVERIFY2(Help() && !Help()->parentWidget(), m.item);
+            emit(*f1)->activated();
+            QVERIFY(Help());
+            QCOMPARE(Help()->ContextShown(), m.context);
+            QVERIFY(QTest::qWaitForWindowExposed(Help()));
+            ClickThroughTheWindow(HelpButton("helpContents"));
+            QCOMPARE(Help()->ContextShown(), 0);
+            // The panels are built anew for another file; the help stays.
+            form->LoadPIG(w.pig);
+            QVERIFY2(Help() && !Help()->parentWidget() && Help()->isVisible(), m.item);
         }
     }
 
