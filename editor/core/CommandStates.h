@@ -24,8 +24,8 @@ struct EditorHoldings {
     bool redoSteps = false;     // the session has an undone step to redo
 };
 
-// Saving (File, Save and Save As) needs only the resource set; the managers also need the description tables and the
-// palette, which a start-up cut short by an I/O error never read.
+// Saving (File, Save and Save As) needs only the resource set; the managers also need the
+// description tables and the palette, which a start-up cut short by an I/O error never read.
 ResourceCommandStates CommandStatesFor(const EditorHoldings& holdings);
 
 } // namespace quorvel

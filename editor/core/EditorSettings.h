@@ -20,10 +20,10 @@ inline constexpr std::size_t MaxRecentFiles = 8;
 // top to bottom, empty when never set), the category chosen in the side panel, the bitmaps shown
 // as a list or a grid, the picture fitted to its panel.
 struct WorkspaceLayout {
-    std::vector<int> sideSplitter;    // the categories beside the rest
-    std::vector<int> imageSplitter;   // the bitmap list beside the picture
-    std::vector<int> soundSplitter;   // the sound list beside the sound's panel
-    std::string category;             // "bitmaps N" or "sounds N" (N a category or All); empty
+    std::vector<int> sideSplitter;  // the categories beside the rest
+    std::vector<int> imageSplitter; // the bitmap list beside the picture
+    std::vector<int> soundSplitter; // the sound list beside the sound's panel
+    std::string category;           // "bitmaps N" or "sounds N" (N a category or All); empty
     bool gridView = false;
     bool fitPicture = false;
 
@@ -75,9 +75,9 @@ WindowPlace ClampToScreen(WindowPlace place, int screenWidth, int screenHeight);
 
 // Writes the keys in the file's order: Maximized, Left, Top, Width, Height, Animate, Zoom, MainPIG,
 // MainHOG, the workspace's layout, the recent files, then the folder of each kind that has one (a
-// file without them gets no [Folders] section), then the chosen palettes as numbered pairs FolderN and FileN from 1 (the section's
-// keys written anew; a pair that would not read back as written is left out); other lines of
-// the file are kept. False when the file could not be written.
+// file without them gets no [Folders] section), then the chosen palettes as numbered pairs FolderN
+// and FileN from 1 (the section's keys written anew; a pair that would not read back as written is
+// left out); other lines of the file are kept. False when the file could not be written.
 bool WriteSettings(const std::string& path, const EditorSettings& settings);
 
 } // namespace quorvel

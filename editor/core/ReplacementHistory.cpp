@@ -200,9 +200,8 @@ bool ReplacementHistory::RevertSounds(ResourceSet& set, const std::vector<std::s
     if (reverted.size() == 1) {
         return RevertSound(set, reverted.front());
     }
-    Push(Step{"revert " + IntToText(static_cast<std::int32_t>(reverted.size())) + " sounds",
-              {},
-              {}});
+    Push(Step{
+        "revert " + IntToText(static_cast<std::int32_t>(reverted.size())) + " sounds", {}, {}});
     Step& pushed = steps_.back();
     pushed.sounds.reserve(reverted.size());
     for (std::size_t sound : reverted) {

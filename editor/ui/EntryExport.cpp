@@ -73,13 +73,11 @@ void ExportToFolder(const ManagerSetup& setup, const PickedEntries& picked,
         existing += std::filesystem::exists(InFolder(*folder, file.name), ignored) ? 1U : 0U;
     }
     if (existing > 0) {
-        const std::string question =
-            IntToText(static_cast<std::int32_t>(existing)) + " of the files are in " + *folder +
-            " already.\rReplace them?";
-        if (setup.dialogs->MessageDlg({question,
-                                       MsgType::Confirmation,
-                                       {MsgButton::Yes, MsgButton::Cancel},
-                                       0}) != MsgButton::Yes) {
+        const std::string question = IntToText(static_cast<std::int32_t>(existing)) +
+                                     " of the files are in " + *folder + " already.\rReplace them?";
+        if (setup.dialogs->MessageDlg(
+                {question, MsgType::Confirmation, {MsgButton::Yes, MsgButton::Cancel}, 0}) !=
+            MsgButton::Yes) {
             return;
         }
     }
@@ -92,11 +90,12 @@ void ExportToFolder(const ManagerSetup& setup, const PickedEntries& picked,
         }
     });
     if (written == files.size()) {
-        status(written == 1 ? QStringLiteral("Exported %1").arg(QString::fromStdString(
-                                  InFolder(*folder, files.front().name)))
-                            : QStringLiteral("Exported %1 entries to %2")
-                                  .arg(written)
-                                  .arg(QString::fromStdString(*folder)));
+        status(written == 1
+                   ? QStringLiteral("Exported %1")
+                         .arg(QString::fromStdString(InFolder(*folder, files.front().name)))
+                   : QStringLiteral("Exported %1 entries to %2")
+                         .arg(written)
+                         .arg(QString::fromStdString(*folder)));
     } else {
         status(QStringLiteral("Exported %1 of %2 entries to %3")
                    .arg(written)

@@ -18,19 +18,19 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QMimeData>
-#include <QShortcut>
-#include <QStackedWidget>
-#include <QTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -278,9 +278,10 @@ void MainWindow::BuildMenu() {
     redoItem_->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addSeparator();
-    replaceItem_ = AddItem(edit, "replaceItem", QStringLiteral("Re&place..."),
-                           QStringLiteral("Replace the selected entry with a picture or sound file"),
-                           HelpMainWindow, &MainWindow::ReplaceEntry);
+    replaceItem_ =
+        AddItem(edit, "replaceItem", QStringLiteral("Re&place..."),
+                QStringLiteral("Replace the selected entry with a picture or sound file"),
+                HelpMainWindow, &MainWindow::ReplaceEntry);
     exportItem_ = AddItem(edit, "exportItem", QStringLiteral("&Export..."),
                           QStringLiteral("Export the selected entry, or the selected entries into "
                                          "a folder"),
@@ -309,14 +310,14 @@ void MainWindow::BuildViewMenu() {
         AddItem(view, "soundsItem", QStringLiteral("&Sounds"), QStringLiteral("Manage sounds"),
                 HelpSoundManager, &MainWindow::OpenSoundManager);
     view->addSeparator();
-    zoomInItem_ = AddItem(view, "zoomInItem", QStringLiteral("Zoom &in"),
-                          QStringLiteral("Show the picture larger"), HelpImageManager,
-                          &MainWindow::ZoomIn);
-    zoomInItem_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus),
-                               QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-    zoomOutItem_ = AddItem(view, "zoomOutItem", QStringLiteral("Zoom &out"),
-                           QStringLiteral("Show the picture smaller"), HelpImageManager,
-                           &MainWindow::ZoomOut);
+    zoomInItem_ =
+        AddItem(view, "zoomInItem", QStringLiteral("Zoom &in"),
+                QStringLiteral("Show the picture larger"), HelpImageManager, &MainWindow::ZoomIn);
+    zoomInItem_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomOutItem_ =
+        AddItem(view, "zoomOutItem", QStringLiteral("Zoom &out"),
+                QStringLiteral("Show the picture smaller"), HelpImageManager, &MainWindow::ZoomOut);
     zoomOutItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     fitItem_ = AddItem(view, "fitItem", QStringLiteral("&Fit to panel"),
                        QStringLiteral("Show the picture as large as its panel lets it be"),

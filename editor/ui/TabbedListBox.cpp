@@ -5,8 +5,8 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QEvent>
-#include <QMimeData>
 #include <QHelpEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QToolTip>

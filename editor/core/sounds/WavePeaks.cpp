@@ -56,8 +56,7 @@ std::string SoundDurationText(std::int64_t frames, std::uint32_t rate) {
         return "";
     }
     const double seconds = static_cast<double>(frames) / rate;
-    return RealToText(seconds, 0, 2) + " s, " + IntToText(static_cast<std::int32_t>(rate)) +
-           " Hz";
+    return RealToText(seconds, 0, 2) + " s, " + IntToText(static_cast<std::int32_t>(rate)) + " Hz";
 }
 
 } // namespace quorvel

@@ -277,8 +277,7 @@ int ImageManager::Category() const {
 }
 
 void ImageManager::ShowCategory(int item) {
-    if (QAbstractButton* button = grpShowButtons_->button(item);
-        button && item != Category()) {
+    if (QAbstractButton* button = grpShowButtons_->button(item); button && item != Category()) {
         button->setChecked(true);
         GrpShowClick();
     }
@@ -555,8 +554,7 @@ PickedEntries ImageManager::Picked() const {
         const std::size_t texture = browser_.Rows().at(static_cast<std::size_t>(row)).Texture;
         const std::vector<std::size_t> frames =
             browser_.IsAnimationRow(row)
-                ? AnimationFrames(setup_.resources->TextureList, browser_.TexturesByName(),
-                                  texture)
+                ? AnimationFrames(setup_.resources->TextureList, browser_.TexturesByName(), texture)
                 : std::vector<std::size_t>{texture};
         for (const std::size_t frame : frames) {
             if (std::find(picked.textures.begin(), picked.textures.end(), frame) ==

@@ -39,9 +39,10 @@ QPixmap ZoomedPicture::FittedPicture() const {
     if (!HasPicture()) {
         return {};
     }
-    return zoom_ == 1 && !fit_ ? shown_
-                      : QPixmap::fromImage(ShownImage(
-                            indexed_, ShownPictureSize(indexed_.width(), indexed_.height())));
+    return zoom_ == 1 && !fit_
+               ? shown_
+               : QPixmap::fromImage(
+                     ShownImage(indexed_, ShownPictureSize(indexed_.width(), indexed_.height())));
 }
 
 PictureLayout ZoomedPicture::Layout() const {

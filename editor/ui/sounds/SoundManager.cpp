@@ -6,6 +6,7 @@
 #include "editor/core/sounds/SoundList.h"
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/core/sounds/SoundRow.h"
+#include "editor/core/sounds/WavePeaks.h"
 #include "editor/ui/Artwork.h"
 #include "editor/ui/EntryExport.h"
 #include "editor/ui/FilterField.h"
@@ -13,10 +14,9 @@
 #include "editor/ui/Hourglass.h"
 #include "editor/ui/TabbedListBox.h"
 #include "editor/ui/sounds/WaveformView.h"
-#include "editor/core/sounds/WavePeaks.h"
+#include "formats/wav/PlayableWave.h"
 #include "formats/wav/SoundImport.h"
 #include "formats/wav/SoundWav.h"
-#include "formats/wav/PlayableWave.h"
 #include "formats/wav/WavCheck.h"
 
 #include <QButtonGroup>
@@ -239,13 +239,14 @@ void SoundManager::ShowSelectedSound() {
         lblLength_->clear();
         return;
     }
-    lblSound_->setText(TextOf(sound->EntryName + "  " +
-                              SoundDescriptionOf(*descriptions_, *sound)));
+    lblSound_->setText(
+        TextOf(sound->EntryName + "  " + SoundDescriptionOf(*descriptions_, *sound)));
     if (sound->Packed()) {
         lblLength_->setText(TextOf(PackedSoundText(*sound)));
         return;
     }
-    lblLength_->setText(TextOf(SoundDurationText(sound->Header.Length, static_cast<std::uint32_t>(GameSampleRate))));
+    lblLength_->setText(TextOf(
+        SoundDurationText(sound->Header.Length, static_cast<std::uint32_t>(GameSampleRate))));
     if (sound->Header.Length > MaxDrawnSoundBytes) {
         lblLength_->setText(lblLength_->text() + QStringLiteral("\nToo long to be drawn."));
         return;

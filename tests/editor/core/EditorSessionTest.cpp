@@ -129,7 +129,7 @@ TEST(SessionStartUp, TriesTheCommandLineThenTheLastFileThenShowsTheStartPage) {
         const char* what;
         std::string commandLine;
         std::string lastFile;
-        std::string loaded;                             // empty: nothing loaded
+        std::string loaded; // empty: nothing loaded
         std::vector<std::string> messages;
     };
     // Without a file the window's start page offers Open and the recent files: no dialog and no

@@ -3,11 +3,11 @@
 // commands, the close query, the status lines and the meter.
 
 #include "editor/ui/MainWindow.h"
-#include "editor/ui/Workspace.h"
 
 #include "editor/core/IniFile.h"
 #include "editor/core/ProgramData.h"
 #include "editor/ui/HelpWindow.h"
+#include "editor/ui/Workspace.h"
 #include "editor/ui/images/ImageManager.h"
 #include "formats/pig/PigFormat.h"
 #include "testkit/HogBuilder.h"
@@ -21,14 +21,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
-#include <QListWidget>
-#include <QPushButton>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTest>
@@ -212,7 +212,8 @@ private slots:
             {"exitItem", {QKeySequence(QStringLiteral("Ctrl+Q"))}},
             {"undoItem", {QKeySequence(QStringLiteral("Ctrl+Z"))}},
             {"redoItem",
-             {QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))}},
+             {QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+              QKeySequence(QStringLiteral("Ctrl+Y"))}},
             {"zoomInItem",
              {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))}},
             {"zoomOutItem", {QKeySequence(QStringLiteral("Ctrl+-"))}},
@@ -240,7 +241,8 @@ private slots:
             // No resource file: the start page, without a dialog or a message.
             QVERIFY(w.dialogs.fileDialogs.empty());
             QVERIFY(w.dialogs.messages.empty());
-            QVERIFY(form->findChild<QWidget*>(QStringLiteral("startPage"))->isVisibleTo(form.get()));
+            QVERIFY(
+                form->findChild<QWidget*>(QStringLiteral("startPage"))->isVisibleTo(form.get()));
             QCOMPARE(StatusText(*form, "resStatusBar").toStdString(), kNotLoaded);
             QCOMPARE(form->windowTitle(), QStringLiteral("Quorvel"));
             for (const char* name : {"saveAsItem", "imagesItem", "soundsItem"}) {

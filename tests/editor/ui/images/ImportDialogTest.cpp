@@ -6,8 +6,8 @@
 #include "editor/ui/images/ImportDialog.h"
 
 #include "editor/ui/MainWindow.h"
-#include "editor/ui/Workspace.h"
 #include "editor/ui/TabbedListBox.h"
+#include "editor/ui/Workspace.h"
 #include "editor/ui/images/ImageManager.h"
 #include "picture/AlphaMapping.h"
 #include "picture/FitPicture.h"

@@ -260,8 +260,8 @@ private slots:
         // Below the picture area, inside the panel.
         QVERIFY(readout->geometry().top() >
                 Child<QWidget>(&f.form, "pictureArea")->geometry().bottom());
-        QVERIFY(f.form.rect().contains(
-            QRect(readout->mapTo(&f.form, QPoint(0, 0)), readout->size())));
+        QVERIFY(
+            f.form.rect().contains(QRect(readout->mapTo(&f.form, QPoint(0, 0)), readout->size())));
         QCOMPARE(f.Readout(), QString());
 
         const TTexture& key = world.Named("key");
