@@ -145,10 +145,14 @@ bool ReplacementHistory::RevertTextures(ResourceSet& set,
     }
     Step step;
     const TTexture& first = set.TextureList[reverted.front()];
-    step.what = reverted.size() == 1
-                    ? "revert " + InText(first)
-                    : "revert bitmap " + first.EntryName + " (" +
-                          IntToText(static_cast<std::int32_t>(reverted.size())) + " frames)";
+    // The frames of one animation, or bitmaps of several names (a selection of rows).
+    const bool oneName = std::all_of(reverted.begin(), reverted.end(), [&](std::size_t texture) {
+        return set.TextureList[texture].EntryName == first.EntryName;
+    });
+    const std::string count = IntToText(static_cast<std::int32_t>(reverted.size()));
+    step.what = reverted.size() == 1 ? "revert " + InText(first)
+                : oneName ? "revert bitmap " + first.EntryName + " (" + count + " frames)"
+                          : "revert " + count + " bitmaps";
     // Everything that may throw happens before the first record changes.
     step.textures.reserve(reverted.size());
     std::vector<TextureState> loaded;

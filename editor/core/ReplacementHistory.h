@@ -63,7 +63,8 @@ public:
     bool CanUndo() const { return !steps_.empty(); }
     std::size_t Levels() const { return steps_.size(); }
     // What the next Undo undoes, for the menu: "replace bitmap door01 (frame 2)", "revert sound
-    // laser01", "revert bitmap door01 (3 frames)"; empty when there is nothing to undo.
+    // laser01", "revert bitmap door01 (3 frames)", "revert 4 bitmaps", "revert 2 sounds"; empty
+    // when there is nothing to undo.
     std::string UndoWhat() const;
     // Whether the next Undo changes textures, sounds.
     bool UndoChangesTextures() const;

@@ -180,7 +180,7 @@ void TabbedListBox::SetFileDrop(std::function<void(int row, const QStringList& p
 }
 
 void TabbedListBox::startDrag(Qt::DropActions) {
-    QMimeData* carried = dragOut_ ? dragOut_() : nullptr;
+    QMimeData* carried = DragData();
     if (!carried) {
         return;
     }

@@ -43,6 +43,8 @@ public:
 
     // Rows dragged out: what the drag carries (null: no drag). Set, the rows can be dragged.
     void SetDragOut(std::function<QMimeData*()> dragOut);
+    // What a drag of the selected rows carries now, the caller's to delete; null without.
+    QMimeData* DragData() const { return dragOut_ ? dragOut_() : nullptr; }
     // Local files dropped on a row: `drop` gets the row and the files' paths. Set, the list
     // accepts such drops over a row.
     void SetFileDrop(std::function<void(int row, const QStringList& paths)> drop);

@@ -5,7 +5,7 @@
 #include "editor/core/images/TextureBrowser.h"
 #include "editor/core/sounds/SoundList.h"
 
-#include <QHeaderView>
+#include <QEvent>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -104,7 +104,19 @@ void Workspace::Build(const ImageManagerSetup& images, const SoundManagerSetup& 
     connect(sounds_, &SoundManager::HistoryChanged, this, &Workspace::HistoryChanged);
     connect(sounds_, &SoundManager::StatusText, this, &Workspace::StatusText);
     connect(sounds_, &SoundManager::SelectionChanged, this, &Workspace::SelectionChanged);
+    imagesShown_ = false;
+    soundsShown_ = false;
+    images_->Splitter()->installEventFilter(this);
+    sounds_->Splitter()->installEventFilter(this);
     ApplyLayout(kept);
+}
+
+bool Workspace::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && Built()) {
+        imagesShown_ = imagesShown_ || watched == images_->Splitter();
+        soundsShown_ = soundsShown_ || watched == sounds_->Splitter();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Workspace::Clear() {
@@ -173,8 +185,12 @@ WorkspaceLayout Workspace::Layout() const {
     WorkspaceLayout layout = pending_;
     layout.sideSplitter = ToVector(side_->sizes());
     if (Built()) {
-        layout.imageSplitter = ToVector(images_->Splitter()->sizes());
-        layout.soundSplitter = ToVector(sounds_->Splitter()->sizes());
+        if (imagesShown_) {
+            layout.imageSplitter = ToVector(images_->Splitter()->sizes());
+        }
+        if (soundsShown_) {
+            layout.soundSplitter = ToVector(sounds_->Splitter()->sizes());
+        }
         layout.category = ShowingSounds() ? "sounds " + std::to_string(soundCategory_)
                                           : "bitmaps " + std::to_string(imageCategory_);
         layout.fitPicture = images_->Fit();

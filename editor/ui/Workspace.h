@@ -43,6 +43,10 @@ public:
     void ApplyLayout(const WorkspaceLayout& layout);
     QSplitter* SideSplitter() const { return side_; }
 
+protected:
+    // Notes which panel's splitter has been shown: only its sizes are the user's.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // Forwarded from the panels.
     void HistoryChanged();
@@ -61,8 +65,11 @@ private:
     QTreeWidgetItem* soundsItem_ = nullptr;
     int imageCategory_ = 0;
     int soundCategory_ = 0;
-    // Sizes kept for panels built later.
+    // Sizes kept for panels built later, and for a panel never shown since it was built: a
+    // splitter that was never laid out has sizes of its own size hint, not the user's.
     WorkspaceLayout pending_;
+    bool imagesShown_ = false;
+    bool soundsShown_ = false;
 
     void FillCategories();
     void CategoryChosen(QTreeWidgetItem* item);

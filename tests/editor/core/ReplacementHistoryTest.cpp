@@ -219,6 +219,11 @@ TEST(ReplacementHistory, AnAnimationRevertsItsReplacedFramesInOneStep) {
     EXPECT_FALSE(l.history.CanRevertTexture(l.set, frames[1]));
     ASSERT_TRUE(l.history.RevertTextures(l.set, frames));
     EXPECT_EQ(l.history.UndoWhat(), "revert bitmap door (2 frames)");
+    // Bitmaps of several names, as a selection of rows reverts them.
+    l.history.ReplaceTexture(l.set, frames[0], Picture(4, 4, 3));
+    l.history.ReplaceTexture(l.set, TextureNamed(l.set, "wall"), Picture(4, 4, 4));
+    ASSERT_TRUE(l.history.RevertTextures(l.set, {frames[0], TextureNamed(l.set, "wall")}));
+    EXPECT_EQ(l.history.UndoWhat(), "revert 2 bitmaps");
     EXPECT_FALSE(l.set.ResourcesChanged);
     EXPECT_EQ(l.Saved("frames.pig"), l.bytes);
 }
