@@ -70,18 +70,16 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     const QRect area(cell.x() + (cell.width() - side_) / 2, cell.y() + Padding, side_, side_);
     const QImage picture = index.data(ThumbnailModel::PictureRole).value<QImage>();
-    QRect drawn = area;
     if (!picture.isNull()) {
         // Centred; the odd pixel of the difference goes right and down, as in the picture area.
-        drawn = QRect(area.x() + (area.width() - picture.width() + 1) / 2,
-                      area.y() + (area.height() - picture.height() + 1) / 2, picture.width(),
-                      picture.height());
-        painter->drawImage(drawn.topLeft(), picture);
+        painter->drawImage(area.x() + (area.width() - picture.width() + 1) / 2,
+                           area.y() + (area.height() - picture.height() + 1) / 2, picture);
     }
     if (!index.data(ThumbnailModel::FaultRole).toString().isEmpty()) {
+        // Around the whole picture area: a damaged picture may be a few pixels large.
         painter->setPen(QPen(QColor::fromRgba(DamagedCellColour), 2));
         painter->setBrush(Qt::NoBrush);
-        painter->drawRect(drawn.adjusted(-1, -1, 0, 0));
+        painter->drawRect(area.adjusted(1, 1, -1, -1));
         if (picture.isNull()) {
             painter->drawLine(area.topLeft(), area.bottomRight());
             painter->drawLine(area.topRight(), area.bottomLeft());

@@ -5,6 +5,8 @@
 // and the cell under the mouse highlighted, a damaged picture framed in red (crossed out when
 // nothing of it could be read).
 
+#include "editor/ui/grid/ThumbnailStore.h"
+
 #include <QAbstractItemDelegate>
 #include <QFontMetrics>
 #include <QSize>
@@ -31,7 +33,7 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    int side_ = 128;
+    int side_ = DefaultThumbnailSide;
     // Each row's caption as laid out, shortened to the cell, the first time it is drawn: laying
     // text out is the most of what a cell's paint costs.
     mutable std::vector<std::optional<QStaticText>> captions_;

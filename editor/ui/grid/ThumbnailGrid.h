@@ -48,7 +48,7 @@ public:
     // The Animate switch: off, every cell shows its first frame.
     void SetAnimate(bool on);
     bool Animate() const { return animate_; }
-    // The side of the square a picture is fitted into (128 by default); smaller pictures keep
+    // The side of the square a picture is fitted into (DefaultThumbnailSide); smaller pictures keep
     // their size, larger ones are scaled down.
     void SetPictureSide(int side);
     int PictureSide() const;

@@ -9,14 +9,8 @@
 
 namespace quorvel {
 
-namespace {
-
-constexpr int DefaultPictureSide = 128;
-
-} // namespace
-
 ThumbnailStore::ThumbnailStore(std::size_t limitBytes)
-    : side_(DefaultPictureSide), cache_(limitBytes) {}
+    : side_(DefaultThumbnailSide), cache_(limitBytes) {}
 
 void ThumbnailStore::SetSource(const ResourceSet* resources, const PaletteInUse* palette) {
     resources_ = resources;

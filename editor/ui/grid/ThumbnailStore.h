@@ -22,6 +22,10 @@ struct Thumbnail {
     QString fault; // why the bitmap is drawn damaged or not at all; empty when it is whole
 };
 
+// The side of the square a picture is fitted into unless the grid is told otherwise: room for
+// the 64 x 64 textures most bitmaps are, at their size.
+inline constexpr int DefaultThumbnailSide = 96;
+
 // 48 MB: some 3,000 thumbnails of 64 x 64, more than a screen of the largest cells shows.
 inline constexpr std::size_t DefaultThumbnailCacheBytes = std::size_t{48} << 20;
 

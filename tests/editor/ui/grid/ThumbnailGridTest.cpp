@@ -14,6 +14,7 @@
 #include "picture/PixelMarks.h"
 #include "testkit/ImageFixtures.h"
 #include "tests/editor/ui/Screenshots.h"
+#include "tests/editor/ui/grid/GridShowcase.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 
 #include <QMimeData>
@@ -128,7 +129,7 @@ private slots:
         QVERIFY(mostBytes > 0);
         // Only the one picture being drawn may pass the bound, and only the cockpit's is larger
         // than a tile's.
-        QVERIFY2(mostBytes <= limit + 128 * 80 * 4,
+        QVERIFY2(mostBytes <= limit + 96 * 60 * 4,
                  qPrintable(QStringLiteral("%1 bytes held").arg(mostBytes)));
         QVERIFY(grid->Store().CachedCount() < std::size_t(grid->model()->rowCount()) / 4);
         // Every cell was drawn on the way, each decoded when it came into view.
@@ -146,9 +147,9 @@ private slots:
                 .value<QImage>()
                 .size();
         };
-        QCOMPARE(grid->PictureSide(), 128);
+        QCOMPARE(grid->PictureSide(), DefaultThumbnailSide);
         QCOMPARE(size("key"), QSize(4, 3));
-        QCOMPARE(size("cockpit"), QSize(128, 80));
+        QCOMPARE(size("cockpit"), QSize(96, 60));
         grid->SetPictureSide(64);
         QCOMPARE(size("cockpit"), QSize(64, 40));
         QCOMPARE(size("wall"), QSize(8, 8));
@@ -313,6 +314,28 @@ private slots:
         QTest::mouseMove(grid->viewport(), second + QPoint(40, 40));
         QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, second + QPoint(40, 40));
         QCOMPARE(dragged, (std::vector<int>{1, 2}));
+    }
+
+    // For the eye: textures, a sprite turning (selected, so its frames run), marked pixels, the
+    // scaled-down cockpit and the damaged cell.
+    void screenshotOfTheShowcase() {
+        GridShowcase showcase;
+        ThumbnailGrid grid;
+        grid.SetSource(&showcase.resources, &showcase.palette);
+        grid.SetRows(showcase.browser->Rows());
+        grid.resize(900, 620);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        int turn = -1;
+        for (int row = 0; row < grid.model()->rowCount(); ++row) {
+            if (Index(grid, row).data(Qt::DisplayRole).toString() == QStringLiteral("turn")) {
+                turn = row;
+            }
+        }
+        QVERIFY(turn >= 0);
+        grid.SetCurrentRow(turn);
+        QTRY_VERIFY(grid.ShownFrame(turn) >= 3);
+        SaveScreenshot(&grid, QStringLiteral("thumbnail-grid-showcase"));
     }
 
     void aReplacedBitmapIsDrawnAnewAndNewRowsStartEmpty() {
