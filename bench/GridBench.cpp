@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the thumbnail grid, offscreen: the benchmarks' resource file of 4,400 entries (4,000
 // bitmaps of 64 x 64, the most a resource file holds, and 400 sounds), every bitmap in the grid at
-// the size of a maximised window's grid, then scrolled from the top to the bottom one line of cells
-// at a time, each step painted before the next. Each round is a new grid with an empty cache, so
-// every bitmap is decoded on the way down. The time is the process's CPU time (user and system),
-// not the wall clock: the machine's other work does not count.
+// the size of a maximised window's grid, scrolled from the top to the bottom by turns of the mouse
+// wheel, then again one line of cells at a time, each step painted before the next. Each round is
+// a new grid with an empty cache, so every bitmap is decoded on the way down. The time is the
+// process's CPU time (user and system, every thread), not the wall clock: the machine's other
+// work does not count.
 //
 //   quorvel-bench-grid [rounds [width height]]   (median and range over the rounds; 10, 1600 x 960)
 
@@ -51,6 +52,40 @@ void Report(const char* what, const std::vector<double>& values, const char* uni
                 spread.high);
 }
 
+// How the grid is scrolled down: by turns of the mouse wheel, one notch each (as many lines of
+// cells as the desktop's setting says, three by default), or a line of cells at a time, as a
+// slow drag of the scroll bar does. Each step is painted before the next: the view moves what it
+// showed and paints what comes into view.
+enum class Scroll { WheelNotches, Lines };
+
+struct Pass {
+    int steps = 0;
+    double slowestStep = 0; // seconds of CPU
+};
+
+Pass ScrollDown(ThumbnailGrid& grid, Scroll scroll) {
+    QScrollBar* bar = grid.verticalScrollBar();
+    const QPoint centre = grid.viewport()->rect().center();
+    Pass pass;
+    for (int line = 1;; ++line) {
+        const double stepStart = CpuSeconds();
+        if (scroll == Scroll::WheelNotches) {
+            QWheelEvent notch(centre, grid.viewport()->mapToGlobal(centre), QPoint(),
+                              QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(grid.viewport(), &notch);
+        } else {
+            bar->setValue(line * grid.gridSize().height());
+        }
+        QCoreApplication::processEvents();
+        pass.slowestStep = std::max(pass.slowestStep, CpuSeconds() - stepStart);
+        ++pass.steps;
+        if (bar->value() >= bar->maximum()) {
+            return pass;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -80,55 +115,39 @@ int main(int argc, char** argv) {
         Abort("the grid would not show every bitmap");
     }
 
-    std::vector<double> cpu;
-    std::vector<double> slowestStep;
-    int steps = 0;
-    std::size_t cachedBytes = 0;
-    for (int round = 0; round < rounds; ++round) {
-        const double start = CpuSeconds();
-        ThumbnailGrid grid;
-        grid.SetSource(&*set, &palette);
-        grid.SetRows(browser.Rows());
-        grid.resize(width, height);
-        grid.show();
-        if (!QTest::qWaitForWindowExposed(&grid)) {
-            Abort("the grid is not shown");
-        }
-        QCoreApplication::processEvents();
-        QScrollBar* bar = grid.verticalScrollBar();
-        double slowest = 0;
-        steps = 0;
-        // Turns of the mouse wheel over the grid, one notch each (as many lines of cells as the
-        // desktop's setting says, three by default): the view moves what it showed and paints
-        // what comes into view before the next notch.
-        const QPoint centre = grid.viewport()->rect().center();
-        for (;;) {
-            const double stepStart = CpuSeconds();
-            QWheelEvent notch(centre, grid.viewport()->mapToGlobal(centre), QPoint(),
-                              QPoint(0, -QWheelEvent::DefaultDeltasPerStep), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QCoreApplication::sendEvent(grid.viewport(), &notch);
-            QCoreApplication::processEvents();
-            slowest = std::max(slowest, CpuSeconds() - stepStart);
-            ++steps;
-            if (bar->value() >= bar->maximum()) {
-                break;
+    for (const Scroll scroll : {Scroll::WheelNotches, Scroll::Lines}) {
+        std::vector<double> cpu;
+        std::vector<double> slowestStep;
+        int steps = 0;
+        std::size_t cachedBytes = 0;
+        for (int round = 0; round < rounds; ++round) {
+            const double start = CpuSeconds();
+            ThumbnailGrid grid;
+            grid.SetSource(&*set, &palette);
+            grid.SetRows(browser.Rows());
+            grid.resize(width, height);
+            grid.show();
+            if (!QTest::qWaitForWindowExposed(&grid)) {
+                Abort("the grid is not shown");
             }
+            QCoreApplication::processEvents();
+            const Pass pass = ScrollDown(grid, scroll);
+            cpu.push_back(CpuSeconds() - start);
+            slowestStep.push_back(pass.slowestStep * 1000);
+            steps = pass.steps;
+            if (grid.Store().Decodes() < std::size_t(Bitmaps)) {
+                Abort("not every bitmap was drawn on the way down");
+            }
+            cachedBytes = grid.Store().CachedBytes();
         }
-        cpu.push_back(CpuSeconds() - start);
-        slowestStep.push_back(slowest * 1000);
-        if (grid.Store().Decodes() < std::size_t(Bitmaps)) {
-            Abort("not every bitmap was drawn on the way down");
-        }
-        cachedBytes = grid.Store().CachedBytes();
+        std::printf("%d bitmaps of 64 x 64 (%d entries), grid %d x %d, %d %s, %d rounds\n", Bitmaps,
+                    Bitmaps + Sounds, width, height, steps,
+                    scroll == Scroll::WheelNotches ? "notches of the wheel" : "lines of cells",
+                    rounds);
+        Report("top to bottom, process CPU", cpu, "s");
+        Report("slowest step, process CPU", slowestStep, "ms");
+        std::printf("cache at the bottom: %.1f MB of %.1f MB\n", double(cachedBytes) / (1 << 20),
+                    double(DefaultThumbnailCacheBytes) / (1 << 20));
     }
-
-    std::printf(
-        "%d bitmaps of 64 x 64 (%d entries), grid %d x %d, %d notches of the wheel, %d rounds\n",
-        Bitmaps, Bitmaps + Sounds, width, height, steps, rounds);
-    Report("top to bottom, process CPU", cpu, "s");
-    Report("slowest step, process CPU", slowestStep, "ms");
-    std::printf("cache at the bottom: %.1f MB of %.1f MB\n", double(cachedBytes) / (1 << 20),
-                double(DefaultThumbnailCacheBytes) / (1 << 20));
     return 0;
 }

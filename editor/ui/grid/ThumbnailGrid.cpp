@@ -5,6 +5,7 @@
 #include "editor/ui/grid/ThumbnailModel.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHoverEvent>
@@ -252,6 +253,13 @@ void ThumbnailGrid::changeEvent(QEvent* event) {
     QListView::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         ApplyCellSize();
+    }
+}
+
+void ThumbnailGrid::scrollContentsBy(int dx, int dy) {
+    QListView::scrollContentsBy(dx, dy);
+    if (hovered_ >= 0) {
+        SetHovered(RowAt(viewport()->mapFromGlobal(QCursor::pos())));
     }
 }
 

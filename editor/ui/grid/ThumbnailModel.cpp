@@ -84,11 +84,13 @@ Qt::ItemFlags ThumbnailModel::flags(const QModelIndex& index) const {
 }
 
 QString ThumbnailModel::ToolTip(const ThumbnailCell& cell, const Thumbnail& shown) const {
-    const TTexture& texture = cells_->Textures()[cell.Frames.front()];
-    QString text = QStringLiteral("%1\n%2 x %3")
-                       .arg(QString::fromStdString(cell.Caption))
-                       .arg(texture.Width)
-                       .arg(texture.Height);
+    QString text = QString::fromStdString(cell.Caption);
+    // The cells are of the file the grid was given; a caller that loaded another without telling
+    // it gets no size rather than another file's.
+    if (cell.Frames.front() < cells_->Textures().size()) {
+        const TTexture& texture = cells_->Textures()[cell.Frames.front()];
+        text += QStringLiteral("\n%1 x %2").arg(texture.Width).arg(texture.Height);
+    }
     if (cell.Frames.size() > 1) {
         text += QStringLiteral(", %1 frames").arg(cell.Frames.size());
     }

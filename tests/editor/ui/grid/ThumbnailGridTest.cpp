@@ -184,7 +184,7 @@ private slots:
     }
 
     void aSelectedOrHoveredAnimationCyclesItsFramesAndStopsAtItsFirst() {
-        GridWorld w(0);
+        GridWorld w(60);
         auto grid = ShownGrid(w, {600, 400});
         const int door = w.RowOf("door");
         const QImage first = CellImage(*grid, door);
@@ -207,6 +207,11 @@ private slots:
         QTest::mouseMove(grid->viewport(), centre);
         QTRY_COMPARE(grid->HoveredRow(), door);
         QTRY_VERIFY(grid->ShownFrame(door) >= 1);
+        // Scrolled under the mouse, the door goes and the cell now there runs (or none).
+        grid->verticalScrollBar()->setValue(grid->gridSize().height());
+        QCOMPARE(grid->HoveredRow(), grid->RowAt(centre));
+        QVERIFY(grid->HoveredRow() != door);
+        QCOMPARE(grid->ShownFrame(door), std::size_t(0));
     }
 
     void keysMouseAndSelectionBehaveAsALists() {
