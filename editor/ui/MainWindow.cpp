@@ -14,6 +14,7 @@
 #include "editor/ui/sounds/QtSoundOutput.h"
 #include "editor/ui/sounds/SoundManager.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -310,6 +311,21 @@ void MainWindow::BuildViewMenu() {
         AddItem(view, "soundsItem", QStringLiteral("&Sounds"), QStringLiteral("Manage sounds"),
                 HelpSoundManager, &MainWindow::OpenSoundManager);
     view->addSeparator();
+    listItem_ = AddItem(view, "listItem", QStringLiteral("&List"),
+                        QStringLiteral("Show the bitmaps as a list with their columns"),
+                        HelpImageManager, &MainWindow::ShowList);
+    listItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    gridItem_ = AddItem(view, "gridItem", QStringLiteral("&Grid"),
+                        QStringLiteral("Show the bitmaps as a grid of pictures"), HelpImageManager,
+                        &MainWindow::ShowGrid);
+    gridItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+    auto* views = new QActionGroup(this);
+    for (QAction* item : {listItem_, gridItem_}) {
+        item->setCheckable(true);
+        views->addAction(item);
+    }
+    listItem_->setChecked(true);
+    view->addSeparator();
     zoomInItem_ =
         AddItem(view, "zoomInItem", QStringLiteral("Zoom &in"),
                 QStringLiteral("Show the picture larger"), HelpImageManager, &MainWindow::ZoomIn);
@@ -516,7 +532,7 @@ void MainWindow::ShowWorkspace() {
                 ImageManagerSetup{*shared, session_.AnimateOn(),
                                   [this](bool on) { session_.SetAnimateOn(on); }, session_.Zoom(),
                                   [this](std::int32_t zoom) { session_.SetZoom(zoom); },
-                                  workspace_->Layout().fitPicture},
+                                  workspace_->Layout().fitPicture, workspace_->Layout().gridView},
                 SoundManagerSetup{*shared, soundOutput_});
         });
     }
@@ -529,10 +545,13 @@ void MainWindow::ShowEntryCommands() {
     for (QAction* item : {replaceItem_, exportItem_, revertItem_, findItem_}) {
         item->setEnabled(built);
     }
-    for (QAction* item : {zoomInItem_, zoomOutItem_, fitItem_}) {
+    for (QAction* item : {zoomInItem_, zoomOutItem_, fitItem_, listItem_, gridItem_}) {
         item->setEnabled(images);
     }
     fitItem_->setChecked(images && workspace_->Images()->Fit());
+    const bool grid = built && workspace_->Images()->GridView();
+    gridItem_->setChecked(grid);
+    listItem_->setChecked(!grid);
 }
 
 void MainWindow::ShowChanged(const ChangedEntries& changed) {
@@ -644,6 +663,20 @@ void MainWindow::ZoomOut() {
 void MainWindow::FitPicture() {
     if (workspace_->Built()) {
         workspace_->Images()->SetFit(!workspace_->Images()->Fit());
+        ShowEntryCommands();
+    }
+}
+
+void MainWindow::ShowList() {
+    if (workspace_->Built()) {
+        workspace_->Images()->SetGridView(false);
+        ShowEntryCommands();
+    }
+}
+
+void MainWindow::ShowGrid() {
+    if (workspace_->Built()) {
+        workspace_->Images()->SetGridView(true);
         ShowEntryCommands();
     }
 }

@@ -95,6 +95,9 @@ public:
     void ZoomOut();
     void FitPicture();
     void Find();
+    // View, List (Ctrl+1) and Grid (Ctrl+2): how the bitmaps are shown.
+    void ShowList();
+    void ShowGrid();
 
     // The workspace over the loaded file; its panels are null without one.
     Workspace* WorkspaceView() const { return workspace_; }
@@ -148,6 +151,8 @@ private:
     QAction* zoomInItem_ = nullptr;
     QAction* zoomOutItem_ = nullptr;
     QAction* fitItem_ = nullptr;
+    QAction* listItem_ = nullptr;
+    QAction* gridItem_ = nullptr;
     QAction* findItem_ = nullptr;
     QAction* choosePaletteItem_ = nullptr;
     QAction* forgetPaletteItem_ = nullptr;

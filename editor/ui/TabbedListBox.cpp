@@ -168,6 +168,21 @@ void TabbedListBox::setCurrentRow(int row) {
     setCurrentItem(item(row), QItemSelectionModel::ClearAndSelect);
 }
 
+void TabbedListBox::SetEmptyText(const QString& text) {
+    emptyText_ = text;
+    viewport()->update();
+}
+
+void TabbedListBox::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (count() == 0 && !emptyText_.isEmpty()) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, emptyText_);
+    }
+}
+
 void TabbedListBox::SetDragOut(std::function<QMimeData*()> dragOut) {
     dragOut_ = std::move(dragOut);
     setDragEnabled(static_cast<bool>(dragOut_));

@@ -41,6 +41,11 @@ public:
     // keeps the rows selected before when several rows may be selected.
     void setCurrentRow(int row);
 
+    // Said in the list while it has no rows ("No bitmap matches the find text"); empty says
+    // nothing.
+    void SetEmptyText(const QString& text);
+    const QString& EmptyText() const { return emptyText_; }
+
     // Rows dragged out: what the drag carries (null: no drag). Set, the rows can be dragged.
     void SetDragOut(std::function<QMimeData*()> dragOut);
     // What a drag of the selected rows carries now, the caller's to delete; null without.
@@ -52,6 +57,7 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -60,6 +66,7 @@ protected:
 private:
     std::vector<int> dialogUnitStops_;
     TabLayout layout_;
+    QString emptyText_;
     std::function<QMimeData*()> dragOut_;
     std::function<void(int, const QStringList&)> drop_;
 

@@ -194,6 +194,7 @@ WorkspaceLayout Workspace::Layout() const {
         layout.category = ShowingSounds() ? "sounds " + std::to_string(soundCategory_)
                                           : "bitmaps " + std::to_string(imageCategory_);
         layout.fitPicture = images_->Fit();
+        layout.gridView = images_->GridView();
     }
     return layout;
 }
@@ -213,6 +214,7 @@ void Workspace::ApplyLayout(const WorkspaceLayout& layout) {
     apply(images_->Splitter(), layout.imageSplitter);
     apply(sounds_->Splitter(), layout.soundSplitter);
     images_->SetFit(layout.fitPicture);
+    images_->SetGridView(layout.gridView);
     // "bitmaps N" or "sounds N"; anything else is the first category of the bitmaps.
     const std::string& category = layout.category;
     const bool sounds = category.starts_with("sounds ");

@@ -11,6 +11,7 @@
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
 #include "editor/ui/TabbedListBox.h"
+#include "editor/ui/grid/ThumbnailGrid.h"
 #include "editor/ui/images/ImportDialog.h"
 #include "editor/ui/images/QtPictures.h"
 #include "editor/ui/images/ZoomedPicture.h"
@@ -20,18 +21,22 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDrag>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
@@ -162,6 +167,7 @@ void ImageManager::BuildControls() {
     connect(textureList_, &QListWidget::itemDoubleClicked, this, [this] { TextureListDblClick(); });
     connect(textureList_, &QListWidget::itemSelectionChanged, this, [this] {
         ApplyButtons(browser_.Buttons());
+        GridFollowsSelection();
         emit SelectionChanged();
     });
     filter_->SetList(textureList_);
@@ -182,12 +188,44 @@ void ImageManager::BuildControls() {
     listColumn->addWidget(MakeButtonRow(listSide, {btnSave_, btnReplace_, btnRevert_}));
     listColumn->addWidget(MakeButtonRow(listSide, {btnExpand_, btnContract_, chkAnimate_}));
     listColumn->addWidget(filter_);
-    listColumn->addWidget(MakeTitleRow(listSide, ColumnTitles, *textureList_, columnTitles_));
+    auto* listView = new QWidget(listSide);
+    listView->setObjectName(QStringLiteral("listView"));
+    auto* listViewColumn = new QVBoxLayout(listView);
+    listViewColumn->setContentsMargins(0, 0, 0, 0);
+    listViewColumn->setSpacing(4);
+    listViewColumn->addWidget(MakeTitleRow(listView, ColumnTitles, *textureList_, columnTitles_));
     // The columns stay whole beside their titles: the list never scrolls sideways.
     textureList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     textureList_->setMinimumWidth(ListWidthForColumns(*textureList_, *columnTitles_.back()));
+    listViewColumn->addWidget(textureList_, 1);
+    textureList_->setParent(listView);
+    grid_ = new ThumbnailGrid(listSide);
+    grid_->setObjectName(QStringLiteral("thumbnailGrid"));
+    grid_->SetSource(setup_.resources, setup_.palette);
+    grid_->SetAnimate(animateOn_);
+    connect(grid_, &ThumbnailGrid::CurrentRowChanged, this, [this] { ListFollowsGrid(); });
+    connect(grid_, &ThumbnailGrid::SelectionChanged, this, [this] { ListFollowsGrid(); });
+    connect(grid_, &ThumbnailGrid::RowActivated, this, [this](int row) {
+        textureList_->setCurrentRow(row);
+        TextureListDblClick();
+    });
+    grid_->SetDragStart([this](const std::vector<int>&) {
+        if (QMimeData* carried = DragOut()) {
+            auto* drag = new QDrag(grid_);
+            drag->setMimeData(carried);
+            drag->exec(Qt::CopyAction);
+        }
+    });
+    grid_->SetDropTarget([this](int row, const QMimeData& carried, bool dropped) {
+        return GridDrop(row, carried, dropped);
+    });
+    views_ = new QStackedWidget(listSide);
+    views_->setObjectName(QStringLiteral("bitmapViews"));
+    views_->addWidget(listView);
+    views_->addWidget(grid_);
+    views_->setCurrentWidget(setup_.grid ? static_cast<QWidget*>(grid_) : listView);
     listColumn->setSpacing(4);
-    listColumn->addWidget(textureList_, 1);
+    listColumn->addWidget(views_, 1);
     QWidget::setTabOrder(chkAnimate_, filter_->Edit());
     QWidget::setTabOrder(filter_->Edit(), textureList_);
     connect(filter_, &FilterField::Changed, this, &ImageManager::FilterChanged);
@@ -293,6 +331,90 @@ void ImageManager::FillList() {
         texts.append(QString::fromStdString(row.Text));
     }
     textureList_->addItems(texts);
+    // An empty list says why it is empty.
+    const QString empty = filter_->Edit()->text().isEmpty()
+                              ? QStringLiteral("No bitmap in this category")
+                              : QStringLiteral("No bitmap matches the find text");
+    textureList_->SetEmptyText(empty);
+    grid_->SetEmptyText(empty);
+    GridFollowsRows();
+}
+
+void ImageManager::GridFollowsRows() {
+    const bool wasSyncing = std::exchange(syncing_, true);
+    grid_->SetRows(browser_.Rows());
+    syncing_ = wasSyncing;
+    GridFollowsSelection();
+}
+
+void ImageManager::GridFollowsSelection() {
+    if (syncing_) {
+        return;
+    }
+    const bool wasSyncing = std::exchange(syncing_, true);
+    std::vector<int> rows;
+    for (const QModelIndex& index : textureList_->selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    grid_->SetSelectedRows(rows, textureList_->currentRow());
+    syncing_ = wasSyncing;
+}
+
+void ImageManager::ListFollowsGrid() {
+    if (syncing_) {
+        return;
+    }
+    const bool wasSyncing = std::exchange(syncing_, true);
+    const std::vector<int> rows = grid_->SelectedRows();
+    const int current = grid_->CurrentRow();
+    {
+        const QSignalBlocker quiet(textureList_->selectionModel());
+        textureList_->clearSelection();
+        for (const int row : rows) {
+            if (QListWidgetItem* item = textureList_->item(row)) {
+                item->setSelected(true);
+            }
+        }
+    }
+    syncing_ = wasSyncing;
+    if (current >= 0 && current != textureList_->currentRow()) {
+        const bool again = std::exchange(syncing_, true);
+        textureList_->setCurrentItem(textureList_->item(current), QItemSelectionModel::Current);
+        syncing_ = again;
+    }
+    textureList_->viewport()->update();
+    ApplyButtons(browser_.Buttons());
+    emit SelectionChanged();
+}
+
+void ImageManager::RefreshGrid(const std::vector<std::size_t>& textures) {
+    grid_->RefreshTextures(textures);
+}
+
+bool ImageManager::GridDrop(int row, const QMimeData& carried, bool dropped) {
+    if (row < 0 || !carried.hasUrls() || carried.urls().size() != 1 ||
+        !carried.urls().front().isLocalFile()) {
+        return false;
+    }
+    if (dropped) {
+        ReplaceRowFrom(row, carried.urls().front().toLocalFile().toStdString());
+    }
+    return true;
+}
+
+void ImageManager::SetGridView(bool on) {
+    views_->setCurrentIndex(on ? 1 : 0);
+    if (on) {
+        GridFollowsSelection();
+        grid_->setFocus();
+    } else {
+        textureList_->setFocus();
+    }
+}
+
+bool ImageManager::GridView() const {
+    return views_->currentWidget() == grid_;
 }
 
 void ImageManager::GrpShowClick() {
@@ -392,6 +514,7 @@ void ImageManager::TextureListDblClick() {
     const TextureButtons buttons = browser_.Buttons();
     btnExpand_->setEnabled(buttons.Expand);
     btnContract_->setEnabled(buttons.Contract);
+    GridFollowsRows();
 }
 
 void ImageManager::BtnExpandClick() {
@@ -406,6 +529,7 @@ void ImageManager::BtnContractClick() {
 
 void ImageManager::ChkAnimateClick() {
     animateOn_ = chkAnimate_->isChecked();
+    grid_->SetAnimate(animateOn_);
     if (setup_.setAnimateOn) {
         setup_.setAnimateOn(animateOn_);
     }
@@ -511,9 +635,9 @@ void ImageManager::ReplaceRowFrom(int row, const std::string& path) {
         if (dialog.exec() != QDialog::Accepted) {
             return;
         }
-        history_->ReplaceTexture(*setup_.resources,
-                                 browser_.Rows()[static_cast<std::size_t>(row)].Texture,
-                                 *dialog.ImportedDIB());
+        const std::size_t replaced = browser_.Rows()[static_cast<std::size_t>(row)].Texture;
+        history_->ReplaceTexture(*setup_.resources, replaced, *dialog.ImportedDIB());
+        RefreshGrid({replaced});
         browser_.RefreshRow(row);
         textureList_->item(row)->setText(
             QString::fromStdString(browser_.Rows()[static_cast<std::size_t>(row)].Text));
@@ -594,6 +718,10 @@ QMimeData* ImageManager::DragOut() {
 }
 
 void ImageManager::ShowChangedTextures() {
+    // Any frame of an animation may have changed, listed or not.
+    std::vector<std::size_t> every(setup_.resources->TextureList.size());
+    std::iota(every.begin(), every.end(), std::size_t{0});
+    RefreshGrid(every);
     for (int i = 0; i < textureList_->count(); ++i) {
         browser_.RefreshRow(i);
         textureList_->item(i)->setText(

@@ -28,6 +28,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSplitter;
+class QStackedWidget;
 class QTemporaryDir;
 class QMimeData;
 class QTimer;
@@ -36,6 +37,7 @@ namespace quorvel {
 
 class FilterField;
 class TabbedListBox;
+class ThumbnailGrid;
 struct PickedEntries;
 class ZoomedPicture;
 
@@ -46,6 +48,7 @@ struct ImageManagerSetup : ManagerSetup {
     std::int32_t zoom = 1;                       // the picture area's zoom, 1 to 4
     std::function<void(std::int32_t)> setZoom{}; // told when the user chooses another zoom
     bool fit = false;                            // the picture fitted to its panel
+    bool grid = false;                           // the bitmaps as a grid of pictures
 };
 
 class ImageManager : public QWidget {
@@ -68,6 +71,10 @@ public:
     bool Fit() const;
     // Ctrl+F: the cursor into the find field.
     void FocusFind();
+    // View, List (Ctrl+1) and Grid (Ctrl+2): the rows as the list or as a grid of pictures, the
+    // selection carried over.
+    void SetGridView(bool on);
+    bool GridView() const;
     // The splitter between the list and the picture, for the layout kept in the settings.
     QSplitter* Splitter() const { return splitter_; }
     // The bitmaps of the selected rows: every frame of a selected animation.
@@ -151,6 +158,10 @@ private:
     QPushButton* btnExpand_ = nullptr;
     QPushButton* btnContract_ = nullptr;
     TabbedListBox* textureList_ = nullptr;
+    ThumbnailGrid* grid_ = nullptr;
+    QStackedWidget* views_ = nullptr; // the list with its titles, or the grid
+    // While the list's selection is copied into the grid or back: the copy is no user's choice.
+    bool syncing_ = false;
     FilterField* filter_ = nullptr;
     std::vector<QLabel*> columnTitles_;
     QTimer* frameTimer_ = nullptr;
@@ -160,6 +171,15 @@ private:
     void BuildControls();
     void ShowFirstCategory();
     void FillList();
+    // The grid shows the list's rows and selection.
+    void GridFollowsRows();
+    void GridFollowsSelection();
+    // The list follows a choice made in the grid.
+    void ListFollowsGrid();
+    // The cells of the textures drawn anew after their bodies changed.
+    void RefreshGrid(const std::vector<std::size_t>& textures);
+    // Whether a drag over the grid's row may drop, or drops, a picture file there.
+    bool GridDrop(int row, const QMimeData& carried, bool dropped);
     void ApplyButtons(const TextureButtons& buttons);
     void ClearPicture();
     void ShowFrame(std::size_t frame);

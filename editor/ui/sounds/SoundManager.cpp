@@ -344,6 +344,10 @@ void SoundManager::FillList(std::optional<std::size_t> keep) {
         item->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(row.sound));
         soundList_->addItem(item);
     }
+    // An empty list says why it is empty.
+    soundList_->SetEmptyText(filter_->Edit()->text().isEmpty()
+                                 ? QStringLiteral("No sound in this category")
+                                 : QStringLiteral("No sound matches the find text"));
     const SoundButtonStates states = SoundButtonStatesFor(rows.size());
     btnPlay_->setEnabled(states.play);
     btnSave_->setEnabled(states.save);

@@ -10,8 +10,10 @@
 #include "editor/core/images/TextureRecord.h"
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/ui/Artwork.h"
+#include "editor/ui/EntryExport.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/TabbedListBox.h"
+#include "editor/ui/grid/ThumbnailGrid.h"
 #include "editor/ui/images/ImageManager.h"
 #include "editor/ui/images/ImportDialog.h"
 #include "editor/ui/sounds/SoundManager.h"
@@ -24,6 +26,7 @@
 
 #include <QAction>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -294,6 +297,38 @@ private slots:
         w.main.reset();
         QVERIFY(!fs::exists(png.parent_path()));
         QVERIFY(!fs::exists(wav.parent_path()));
+    }
+
+    // Ctrl+2 shows the bitmaps as a grid with the list's selection, Ctrl+1 the list again with the
+    // grid's; the choice comes back at the next start. A find without a match says so in both.
+    void theGridIsTheListsOtherViewAndIsRemembered() {
+        World w;
+        {
+            w.Start(w.pig);
+            w.Images()->ShowCategory(TextureCategoryAll);
+            TabbedListBox* bitmaps = w.List(w.Images(), "textureList");
+            SelectRows(bitmaps, {0, 2});
+            QTest::keyClick(w.main.get(), Qt::Key_2, Qt::ControlModifier);
+            auto* grid = w.Images()->findChild<ThumbnailGrid*>(QStringLiteral("thumbnailGrid"));
+            QVERIFY(grid->isVisible() && !bitmaps->isVisible());
+            QVERIFY(w.Item("gridItem")->isChecked());
+            QCOMPARE(grid->SelectedRows(), (std::vector<int>{0, 2}));
+            grid->SetSelectedRows({1}, 1);
+            QCOMPARE(bitmaps->currentRow(), 1);
+            QCOMPARE(w.Images()->Picked().textures.size(), std::size_t{3}); // door's frames
+            auto* find = w.Images()->findChild<QLineEdit*>(QStringLiteral("edFilter"));
+            QTest::keyClicks(find, QStringLiteral("zzz"));
+            QCOMPARE(grid->model()->rowCount(), 0);
+            QCOMPARE(bitmaps->EmptyText(), QStringLiteral("No bitmap matches the find text"));
+            find->clear();
+            QTest::keyClick(w.main.get(), Qt::Key_1, Qt::ControlModifier);
+            QVERIFY(bitmaps->isVisible() && !grid->isVisible());
+            QTest::keyClick(w.main.get(), Qt::Key_2, Qt::ControlModifier);
+            w.main.reset();
+        }
+        w.Start(w.pig);
+        QVERIFY(w.Images()->GridView());
+        QVERIFY(w.Item("gridItem")->isChecked());
     }
 
     void theLayoutComesBackAtTheNextStart() {
