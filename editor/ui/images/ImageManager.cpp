@@ -132,7 +132,7 @@ void ImageManager::BuildControls() {
     grpShow_->hide();
     connect(grpShowButtons_, &QButtonGroup::idClicked, this, [this] { GrpShowClick(); });
 
-    auto* listSide = new QWidget;
+    auto* listSide = new QWidget(this);
     listSide->setObjectName(QStringLiteral("listSide"));
     chkAnimate_ = new QCheckBox(QStringLiteral("A&nimate"), listSide);
     chkAnimate_->setObjectName(QStringLiteral("chkAnimate"));
@@ -230,7 +230,7 @@ void ImageManager::BuildControls() {
     QWidget::setTabOrder(filter_->Edit(), textureList_);
     connect(filter_, &FilterField::Changed, this, &ImageManager::FilterChanged);
 
-    auto* previewSide = new QWidget;
+    auto* previewSide = new QWidget(this);
     previewSide->setObjectName(QStringLiteral("previewSide"));
     pictureArea_ = new QFrame(previewSide);
     pictureArea_->setObjectName(QStringLiteral("pictureArea"));
@@ -292,6 +292,8 @@ void ImageManager::BuildControls() {
     splitter_->setStretchFactor(0, 1);
     splitter_->setStretchFactor(1, 1);
     splitter_->setChildrenCollapsible(false);
+    // Half the panel each until the user moves the splitter.
+    splitter_->setSizes({1000, 1000});
     auto* whole = new QVBoxLayout(this);
     whole->setContentsMargins(0, 0, 0, 0);
     whole->addWidget(splitter_);

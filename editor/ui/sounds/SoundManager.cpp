@@ -104,7 +104,7 @@ void SoundManager::BuildControls() {
         }
     });
 
-    auto* listSide = new QWidget;
+    auto* listSide = new QWidget(this);
     listSide->setObjectName(QStringLiteral("listSide"));
     btnSave_ = MakeButton(listSide, "BtnSave", "&Save...");
     connect(btnSave_, &QPushButton::clicked, this, &SoundManager::ExportSelected);
@@ -159,7 +159,7 @@ void SoundManager::BuildControls() {
     listColumn->addWidget(soundList_, 1);
     connect(filter_, &FilterField::Changed, this, &SoundManager::FilterChanged);
 
-    auto* previewSide = new QWidget;
+    auto* previewSide = new QWidget(this);
     previewSide->setObjectName(QStringLiteral("previewSide"));
     lblSound_ = new QLabel(previewSide);
     lblSound_->setObjectName(QStringLiteral("lblSound"));
@@ -193,6 +193,8 @@ void SoundManager::BuildControls() {
     splitter_->setStretchFactor(0, 1);
     splitter_->setStretchFactor(1, 1);
     splitter_->setChildrenCollapsible(false);
+    // Half the panel each until the user moves the splitter.
+    splitter_->setSizes({1000, 1000});
     auto* whole = new QVBoxLayout(this);
     whole->setContentsMargins(0, 0, 0, 0);
     whole->addWidget(splitter_);

@@ -285,9 +285,10 @@ private slots:
         testing::SaveScreenshot(Help(), QStringLiteral("help-browser"));
         const QString text = Help()->Browser()->toPlainText();
         for (const char* phrase :
-             {"Show:", "Animate", "Show frames", "Hide frames", "Save...", "Replace...", "Stretch",
-              "X offset", "Y offset", "256 to 319", "index 255", "below half alpha",
-              "past the edge", "High-resolution", "Revert", "Ctrl+F", "1x, 2x, 3x or 4x"}) {
+             {"side panel", "Fit to panel", "Grid", "Animate", "Show frames", "Hide frames",
+              "Save...", "Replace...", "Stretch", "X offset", "Y offset", "256 to 319", "index 255",
+              "below half alpha", "past the edge", "High-resolution", "Revert", "Ctrl+F",
+              "1x, 2x, 3x or 4x"}) {
             QVERIFY2(text.contains(QString::fromLatin1(phrase)), phrase);
         }
         ShowHelp(HelpSoundManager);
