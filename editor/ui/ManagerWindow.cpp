@@ -31,7 +31,8 @@ void SetUpManagerWindow(QDialog& window, const QString& objectName, const QStrin
     window.setObjectName(objectName);
     window.setWindowTitle(caption);
     window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                          Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint);
     QFont bold = window.font();
     bold.setBold(true);
     window.setFont(bold);

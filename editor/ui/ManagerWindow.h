@@ -66,8 +66,8 @@ private:
     const DescriptionIndex* index_;
 };
 
-// Gives a manager window (or a dialog of one) its object name and caption, a frame with only a
-// system menu and a close button, the bold font its layout is designed for, and F1 at its help
+// Gives a dialog of a manager its object name and caption, a frame with only a system menu, a
+// maximise and a close button, the bold font its layout is designed for, and F1 at its help
 // context.
 void SetUpManagerWindow(QDialog& window, const QString& objectName, const QString& caption,
                         int helpContext);

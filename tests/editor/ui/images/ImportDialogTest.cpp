@@ -164,6 +164,39 @@ private slots:
         QCOMPARE(dialog.Choice().Height, 1);
     }
 
+    // Made larger, the dialog grows its preview, moves the controls below and right of it on and
+    // shows the preview at the largest whole zoom that fits; at its least size all is as built.
+    void theDialogResizesAndItsPreviewGrowsWithIt() {
+        ManagerWorld world;
+        const std::string bmp = world.dir.File("pic.bmp");
+        testing::WriteFile(bmp, PaletteColourBmp(world.palette.Colors, 40, 30));
+        TTexture target = Texture("pic", 0, 64, 64);
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette, world.dialogs);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* area = Child<QFrame>(&dialog, "previewArea");
+        auto* ok = Child<QPushButton>(&dialog, "btnOk");
+        auto* height = Child<QWidget>(&dialog, "ySpin");
+        auto* picture = Child<QLabel>(&dialog, "importBmp");
+        const QRect areaAt = area->geometry();
+        const QPoint okAt = ok->pos();
+        const QPoint heightAt = height->pos();
+        QCOMPARE(picture->pixmap().size(), QSize(320, 200));
+
+        dialog.resize(dialog.minimumSize() + QSize(340, 220));
+        QCOMPARE(area->size(), areaAt.size() + QSize(340, 220));
+        QCOMPARE(ok->pos(), okAt + QPoint(170, 220));
+        QCOMPARE(height->pos(), heightAt + QPoint(340, 110));
+        QCOMPARE(picture->pixmap().size(), QSize(640, 400));
+        QCOMPARE(picture->pixmap().toImage().pixel(321, 201),
+                 dialog.PreviewImage().pixel(160, 100));
+
+        dialog.resize(dialog.minimumSize());
+        QCOMPARE(area->geometry(), areaAt);
+        QCOMPARE(ok->pos(), okAt);
+        QCOMPARE(picture->pixmap().size(), QSize(320, 200));
+    }
+
     void thePreviewShowsTheFittedPictureFramedAndCentred() {
         ManagerWorld world;
         const std::string bmp = world.dir.File("big.bmp");
