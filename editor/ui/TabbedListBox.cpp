@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <algorithm>
 
 namespace quorvel {
 
@@ -166,6 +167,23 @@ void TabbedListBox::setCurrentRow(int row) {
         return;
     }
     setCurrentItem(item(row), QItemSelectionModel::ClearAndSelect);
+}
+
+std::vector<int> TabbedListBox::SelectedRowNumbers() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<int> TabbedListBox::ChosenRows() const {
+    std::vector<int> rows = SelectedRowNumbers();
+    if (rows.empty() && currentRow() >= 0) {
+        rows.push_back(currentRow());
+    }
+    return rows;
 }
 
 void TabbedListBox::SetEmptyText(const QString& text) {

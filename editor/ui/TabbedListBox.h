@@ -40,6 +40,11 @@ public:
     // Makes the row current and the only one selected, as a click on it does; QListWidget's own
     // keeps the rows selected before when several rows may be selected.
     void setCurrentRow(int row);
+    // The selected rows in ascending order.
+    std::vector<int> SelectedRowNumbers() const;
+    // What a command on the selection acts on: the selected rows, or the current row alone
+    // when none is selected.
+    std::vector<int> ChosenRows() const;
 
     // Said in the list while it has no rows ("No bitmap matches the find text"); empty says
     // nothing.

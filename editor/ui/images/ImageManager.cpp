@@ -354,12 +354,7 @@ void ImageManager::GridFollowsSelection() {
         return;
     }
     const bool wasSyncing = std::exchange(syncing_, true);
-    std::vector<int> rows;
-    for (const QModelIndex& index : textureList_->selectionModel()->selectedRows()) {
-        rows.push_back(index.row());
-    }
-    std::sort(rows.begin(), rows.end());
-    grid_->SetSelectedRows(rows, textureList_->currentRow());
+    grid_->SetSelectedRows(textureList_->SelectedRowNumbers(), textureList_->currentRow());
     syncing_ = wasSyncing;
 }
 
@@ -662,21 +657,9 @@ void ImageManager::BtnRevertClick() {
     textureList_->setFocus();
 }
 
-std::vector<int> ImageManager::SelectedRows() const {
-    std::vector<int> rows;
-    for (const QModelIndex& index : textureList_->selectionModel()->selectedRows()) {
-        rows.push_back(index.row());
-    }
-    if (rows.empty() && textureList_->currentRow() >= 0) {
-        rows.push_back(textureList_->currentRow());
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 PickedEntries ImageManager::Picked() const {
     PickedEntries picked;
-    for (const int row : SelectedRows()) {
+    for (const int row : textureList_->ChosenRows()) {
         const std::size_t texture = browser_.Rows().at(static_cast<std::size_t>(row)).Texture;
         const std::vector<std::size_t> frames =
             browser_.IsAnimationRow(row)
@@ -697,7 +680,7 @@ void ImageManager::ExportSelected() {
     if (picked.Empty()) {
         return;
     }
-    if (SelectedRows().size() == 1) {
+    if (textureList_->ChosenRows().size() == 1) {
         BtnSaveClick();
         return;
     }
@@ -769,8 +752,8 @@ void ImageManager::ApplyButtons(const TextureButtons& buttons) {
                                     return history_->CanRevertTexture(*setup_.resources, texture);
                                 }));
     // Several rows: Save... takes them all into a folder.
-    btnSave_->setText(SelectedRows().size() > 1 ? QStringLiteral("&Save all...")
-                                                : QStringLiteral("&Save..."));
+    btnSave_->setText(textureList_->ChosenRows().size() > 1 ? QStringLiteral("&Save all...")
+                                                            : QStringLiteral("&Save..."));
     btnExpand_->setEnabled(buttons.Expand);
     btnContract_->setEnabled(buttons.Contract);
     chkAnimate_->setEnabled(buttons.Animate);

@@ -189,8 +189,6 @@ private:
     Dib DecodeTexture(const TTexture& texture);
     // The texture of the list's selected row, or null.
     TTexture* SelectedTexture();
-    // The rows chosen, in list order; the current row alone when no row is selected.
-    std::vector<int> SelectedRows() const;
     // Offers the selected rows to a drag out of the list.
     QMimeData* DragOut();
 };

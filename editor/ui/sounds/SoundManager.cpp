@@ -126,8 +126,8 @@ void SoundManager::BuildControls() {
     });
     connect(soundList_, &QListWidget::itemSelectionChanged, this, [this] {
         UpdateRevertButton();
-        btnSave_->setText(SelectedRows().size() > 1 ? QStringLiteral("&Save all...")
-                                                    : QStringLiteral("&Save..."));
+        btnSave_->setText(soundList_->ChosenRows().size() > 1 ? QStringLiteral("&Save all...")
+                                                              : QStringLiteral("&Save..."));
         emit SelectionChanged();
     });
     connect(soundList_, &QListWidget::itemDoubleClicked, this, &SoundManager::SoundListDblClick);
@@ -266,21 +266,9 @@ void SoundManager::ShowSelectedSound() {
     }
 }
 
-std::vector<int> SoundManager::SelectedRows() const {
-    std::vector<int> rows;
-    for (const QModelIndex& index : soundList_->selectionModel()->selectedRows()) {
-        rows.push_back(index.row());
-    }
-    if (rows.empty() && soundList_->currentRow() >= 0) {
-        rows.push_back(soundList_->currentRow());
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 PickedEntries SoundManager::Picked() const {
     PickedEntries picked;
-    for (const int row : SelectedRows()) {
+    for (const int row : soundList_->ChosenRows()) {
         picked.sounds.push_back(
             static_cast<std::size_t>(soundList_->item(row)->data(Qt::UserRole).toULongLong()));
     }
@@ -288,7 +276,7 @@ PickedEntries SoundManager::Picked() const {
 }
 
 void SoundManager::ExportSelected() {
-    if (SelectedRows().size() <= 1) {
+    if (soundList_->ChosenRows().size() <= 1) {
         BtnSaveClick();
         return;
     }

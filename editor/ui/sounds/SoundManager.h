@@ -117,8 +117,6 @@ private:
     void ShowFirstCategory();
     // The selected sound's name, length, rate and wave in the panel beside the list.
     void ShowSelectedSound();
-    // The rows chosen, in list order; the current row alone when no row is selected.
-    std::vector<int> SelectedRows() const;
     QMimeData* DragOut();
     // Lists the rows of the chosen category and filter and selects the row of `keep` when it is
     // listed, else the first; sets the buttons.
