@@ -177,6 +177,11 @@ private slots:
         QVERIFY(!HelpWindow::PlaceBeside(cases[1].main, 150, screen, frame, wanted)
                      .marginsAdded(frame)
                      .intersects(cases[1].main));
+        // No room beside it: over the left part, where the categories and the list are, not over
+        // the preview at the right.
+        const QRect over = HelpWindow::PlaceBeside(cases[2].main, 48, screen, frame, wanted);
+        QCOMPARE(over.marginsAdded(frame).left(), 0);
+        QVERIFY(over.marginsAdded(frame).right() < screen.width() / 2);
         const QRect narrower = HelpWindow::PlaceBeside(cases[4].main, 50, screen, frame, wanted);
         QVERIFY(!narrower.marginsAdded(frame).intersects(cases[4].main));
         QVERIFY(narrower.width() < wanted.width());
