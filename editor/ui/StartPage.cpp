@@ -36,14 +36,27 @@ StartPage::StartPage(QWidget* parent) : QWidget(parent) {
     hint->setWordWrap(true);
     hint->setTextFormat(Qt::PlainText);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
+    // The page's parts stand together at the top, no wider than a page of text.
+    auto* content = new QWidget(this);
+    content->setMaximumWidth(720);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     column->addWidget(title);
     column->addWidget(open_);
     column->addWidget(recentTitle);
-    column->addWidget(recent_, 1);
+    column->addWidget(recent_);
     column->addWidget(hint);
+    for (QWidget* part : {static_cast<QWidget*>(title), static_cast<QWidget*>(open_), recentTitle_,
+                          static_cast<QWidget*>(recent_), static_cast<QWidget*>(hint)}) {
+        part->setParent(content);
+    }
+    recent_->setMaximumHeight(recent_->sizeHintForRow(0) > 0 ? recent_->sizeHintForRow(0) * 9
+                                                             : 9 * fontMetrics().height() + 8);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(24, 24, 24, 24);
+    page->addWidget(content, 0, Qt::AlignHCenter | Qt::AlignTop);
+    page->addStretch(1);
     SetRecentFiles({});
 }
 

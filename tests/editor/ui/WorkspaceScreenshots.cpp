@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 using namespace quorvel;
 using namespace quorvel::testing;
@@ -61,7 +62,8 @@ int Run(int argc, char** argv) {
     setup.settingsPath = dir.File("quorvel.ini");
     setup.programDataPath = bin + "/quorvel.dat";
     setup.commandLinePIG = pig;
-    MainWindow main(setup);
+    auto owned = std::make_unique<MainWindow>(setup);
+    MainWindow& main = *owned;
     main.showMaximized();
     if (!QTest::qWaitForWindowExposed(&main, PatienceMs)) {
         std::printf("FAILED: the main window was not shown\n");
@@ -81,6 +83,15 @@ int Run(int argc, char** argv) {
     ok = Shoot(main, QStringLiteral("workspace-grid")) && ok;
     tree->setCurrentItem(tree->topLevelItem(1)->child(0));
     ok = Shoot(main, QStringLiteral("workspace-sounds")) && ok;
+
+    // The start page of a next start without a file, the sample among the recent files.
+    owned.reset(); // the settings are written as the window goes
+    setup.commandLinePIG.clear();
+    std::filesystem::remove(pig);
+    MainWindow start(setup);
+    start.showMaximized();
+    ok = QTest::qWaitForWindowExposed(&start, PatienceMs) &&
+         Shoot(start, QStringLiteral("workspace-start")) && ok;
     return ok && dialogs.messages.empty() ? 0 : 1;
 }
 
