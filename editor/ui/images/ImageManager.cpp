@@ -742,7 +742,8 @@ void ImageManager::showEvent(QShowEvent* event) {
 }
 
 void ImageManager::ApplyButtons(const TextureButtons& buttons) {
-    btnSave_->setEnabled(buttons.Save);
+    // Several rows go into a folder whatever the current one is; one row as its kind allows.
+    btnSave_->setEnabled(buttons.Save || textureList_->ChosenRows().size() > 1);
     btnReplace_->setEnabled(buttons.Replace);
     // The selected bitmap, or an animation with a replaced frame.
     const bool selected = buttons != TextureButtons{};

@@ -230,8 +230,10 @@ private slots:
         TabbedListBox* bitmaps = w.List(w.Images(), "textureList");
         // All: Items (key), then Walls (door, wall).
         QCOMPARE(bitmaps->count(), 3);
-        SelectRows(bitmaps, {0, 1});
+        SelectRows(bitmaps, {1, 0}); // door current, then key
         QCOMPARE(Child<QPushButton>(w.Images(), "BtnSave")->text(), QStringLiteral("&Save all..."));
+        // The current row is an animation's, which Save... alone refuses; the folder takes it.
+        QVERIFY(Child<QPushButton>(w.Images(), "BtnSave")->isEnabled());
         const fs::path out = w.dir.Path() / "out";
         fs::create_directories(out);
         w.dialogs.files = {out.string()};
