@@ -10,6 +10,7 @@
 // each is looked up through every record) in place of the generated full table.
 
 #include "bench/BenchInputs.h"
+#include "bench/Spread.h"
 #include "editor/core/PaletteInUse.h"
 #include "editor/ui/images/ImageManager.h"
 #include "testkit/ScriptedDialogs.h"
@@ -66,14 +67,10 @@ double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 void Report(const char* what, const std::vector<double>& times) {
-    const auto [low, high] = std::minmax_element(times.begin(), times.end());
-    std::printf("%-34s median %7.2f ms  [%.2f - %.2f]\n", what, Median(times), *low, *high);
+    const bench::Spread spread = bench::SpreadOf(times);
+    std::printf("%-34s median %7.2f ms  [%.2f - %.2f]\n", what, spread.median, spread.low,
+                spread.high);
 }
 
 } // namespace

@@ -5,9 +5,13 @@ namespace quorvel {
 
 ResourceCommandStates CommandStatesFor(const EditorHoldings& h) {
     const bool managersUsable = h.resourceSet && h.programData;
-    return {h.resourceSet,  managersUsable,
-            managersUsable, h.resourceSet && h.undoSteps,
-            h.resourceSet,  h.resourceSet && h.chosenPalette};
+    return {h.resourceSet,
+            managersUsable,
+            managersUsable,
+            h.resourceSet && h.undoSteps,
+            h.resourceSet,
+            h.resourceSet && h.chosenPalette,
+            h.resourceSet && h.redoSteps};
 }
 
 } // namespace quorvel

@@ -11,6 +11,7 @@ struct ResourceCommandStates {
     bool undo = false;          // Edit, Undo: a replacement or a revert to undo
     bool choosePalette = false; // File, Choose palette...: for the loaded file's folder
     bool forgetPalette = false; // File, Forget chosen palette: that folder has a choice
+    bool redo = false;          // Edit, Redo: an undone step to do again
 
     friend bool operator==(const ResourceCommandStates&, const ResourceCommandStates&) = default;
 };
@@ -20,10 +21,11 @@ struct EditorHoldings {
     bool programData = false;   // the data file's tables and palette were read at start
     bool undoSteps = false;     // the session has a replacement or a revert to undo
     bool chosenPalette = false; // the loaded file's folder has a palette chosen for it
+    bool redoSteps = false;     // the session has an undone step to redo
 };
 
-// Saving needs only the resource set; the managers also need the description tables and the
-// palette, which a start-up cut short by an I/O error never read.
+// Saving (File, Save and Save As) needs only the resource set; the managers also need the
+// description tables and the palette, which a start-up cut short by an I/O error never read.
 ResourceCommandStates CommandStatesFor(const EditorHoldings& holdings);
 
 } // namespace quorvel

@@ -39,7 +39,8 @@ struct BoxRequest {
     friend bool operator==(const BoxRequest&, const BoxRequest&) = default;
 };
 
-enum class FileDialogKind { Open, Save };
+// Folder: an existing folder is chosen (the export of several entries at once).
+enum class FileDialogKind { Open, Save, Folder };
 
 // The kinds of files whose open and save dialogs start in the folder last used for that kind
 // (kept in the settings); None: the dialog starts where its request says.

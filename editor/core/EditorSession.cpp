@@ -21,10 +21,6 @@ namespace {
 
 const char* const PIGFilter = "PIG files (*.pig)|*.pig";
 
-MessageRequest Note(const std::string& text) {
-    return {text, MsgType::Information, {MsgButton::OK}, 0};
-}
-
 // A resource file, or the later game's sounds alone (a sound file, a data file's sound area).
 bool Opens(const PigCandidate& candidate) {
     return candidate.Accepted() || HoldsSoundsAlone(candidate);
@@ -126,6 +122,7 @@ void EditorSession::ApplySettings(const EditorSettings& settings) {
     resources_.MainPIG = settings.mainPIG;
     mainHOG_ = settings.mainHOG;
     chosenPalettes_ = settings.chosenPalettes;
+    recentFiles_ = settings.recentFiles;
 }
 
 void EditorSession::StoreSettings(EditorSettings& settings) const {
@@ -134,6 +131,7 @@ void EditorSession::StoreSettings(EditorSettings& settings) const {
     settings.mainPIG = resources_.MainPIG;
     settings.mainHOG = mainHOG_;
     settings.chosenPalettes = chosenPalettes_;
+    settings.recentFiles = recentFiles_;
 }
 
 void EditorSession::StartUp(const StartUpSources& sources) {
@@ -149,11 +147,9 @@ void EditorSession::StartUp(const StartUpSources& sources) {
         descriptions_.reset();
         programData_ = ReadProgramData(sources.programDataPath);
         descriptions_.emplace(*programData_);
-        if (LoadFirstResourceFile(sources.commandLinePIG)) {
-            return;
+        if (!LoadFirstResourceFile(sources.commandLinePIG)) {
+            window_.ShowHoldings();
         }
-        window_.ShowHoldings();
-        dialogs_.MessageDlg(Note("Resource file not loaded!"));
     });
     if (!ranThrough) {
         window_.ShowHoldings();
@@ -176,22 +172,20 @@ bool EditorSession::LoadFirstResourceFile(const std::string& commandLinePIG) {
             return true;
         }
     }
-    if (const auto chosen = dialogs_.RunFileDialog(OpenPIGDialog())) {
-        if (PigCandidate picked = OpenPIG(*chosen); Opens(picked)) {
-            InstallAndTell(std::move(picked));
-            return true;
-        }
-    }
     return false;
 }
 
 void EditorSession::OpenResourceFile() {
-    RunCommandGuarded(dialogs_, [this] {
-        const auto chosen = dialogs_.RunFileDialog(OpenPIGDialog());
-        if (!chosen) {
-            return;
-        }
-        PigCandidate candidate = OpenPIG(*chosen);
+    std::optional<std::string> chosen;
+    if (RunCommandGuarded(dialogs_, [&] { chosen = dialogs_.RunFileDialog(OpenPIGDialog()); }) &&
+        chosen) {
+        OpenResourceFile(*chosen);
+    }
+}
+
+void EditorSession::OpenResourceFile(const std::string& path) {
+    RunCommandGuarded(dialogs_, [this, &path] {
+        PigCandidate candidate = OpenPIG(path);
         if (!Opens(candidate)) {
             dialogs_.MessageDlg(Refusal(candidate));
             return;
@@ -203,7 +197,7 @@ void EditorSession::OpenResourceFile() {
         // The changes were saved, perhaps over the chosen file: what is loaded is the file that
         // now has its name, not the one opened before the question.
         if (changed && !resources_.ResourcesChanged) {
-            candidate = OpenPIG(*chosen);
+            candidate = OpenPIG(path);
             if (!Opens(candidate)) {
                 return;
             }
@@ -216,15 +210,26 @@ void EditorSession::OpenResourceFile() {
     });
 }
 
+void EditorSession::SaveResourceFile() {
+    if (resourceSetLoaded_) {
+        SaveTo(resources_.MainPIG);
+    }
+}
+
 void EditorSession::SaveResourceFileAs() {
     if (!resourceSetLoaded_) {
         return;
     }
-    RunCommandGuarded(dialogs_, [this] {
-        const auto chosen = dialogs_.RunFileDialog(SavePIGDialog(resources_));
-        if (!chosen) {
-            return;
-        }
+    std::optional<std::string> chosen;
+    if (RunCommandGuarded(dialogs_,
+                          [&] { chosen = dialogs_.RunFileDialog(SavePIGDialog(resources_)); }) &&
+        chosen) {
+        SaveTo(*chosen);
+    }
+}
+
+void EditorSession::SaveTo(const std::string& path) {
+    const bool saved = RunCommandGuarded(dialogs_, [this, &path] {
         window_.RunBusy([&] {
             window_.ShowMeter(SavingMeterText, SaveMeterMaximum(resources_));
             // The meter goes when the save ends, also when it failed: nothing is in progress then.
@@ -232,12 +237,14 @@ void EditorSession::SaveResourceFileAs() {
                 SessionWindow& window;
                 ~MeterGuard() { window.HideMeter(); }
             } meterGuard{window_};
-            SavePIG(resources_, *chosen, [this](std::int32_t n) { window_.SetMeterProgress(n); });
+            SavePIG(resources_, path, [this](std::int32_t n) { window_.SetMeterProgress(n); });
             // The records point into the saved file now: the steps before point elsewhere.
             history_.Reset();
+            AddRecentFile(recentFiles_, resources_.MainPIG);
             window_.ShowHoldings();
         });
     });
+    window_.ShowStatus(saved ? "Saved " + path : "Not saved: " + path);
 }
 
 bool EditorSession::MayClose() {
@@ -266,6 +273,8 @@ std::optional<MessageRequest> EditorSession::Install(PigCandidate candidate) {
     resources_ = candidate.Accepted() ? ReadDirectory(std::move(candidate))
                                       : ReadSounds(std::move(candidate));
     resourceSetLoaded_ = true;
+    ++setGeneration_;
+    AddRecentFile(recentFiles_, resources_.MainPIG);
     history_.Reset();
     texturePatch_.clear();
     DescribeBitmaps();
@@ -387,6 +396,7 @@ std::string EditorSession::PaletteText() const {
 void EditorSession::Release() {
     resources_ = ResourceSet{};
     resourceSetLoaded_ = false;
+    ++setGeneration_;
     history_.Reset();
     descriptions_.reset();
     programData_.reset();
@@ -395,7 +405,7 @@ void EditorSession::Release() {
 
 EditorHoldings EditorSession::Holdings() const {
     return {resourceSetLoaded_, programData_.has_value(), history_.CanUndo(),
-            !ChosenPalette().empty()};
+            !ChosenPalette().empty(), history_.CanRedo()};
 }
 
 ChangedEntries EditorSession::Undo() {
@@ -406,6 +416,16 @@ ChangedEntries EditorSession::Undo() {
 
 std::string EditorSession::UndoItemText() const {
     return history_.CanUndo() ? "&Undo " + history_.UndoWhat() : "&Undo";
+}
+
+ChangedEntries EditorSession::Redo() {
+    ChangedEntries changed = history_.Redo(resources_);
+    window_.ShowHoldings();
+    return changed;
+}
+
+std::string EditorSession::RedoItemText() const {
+    return history_.CanRedo() ? "&Redo " + history_.RedoWhat() : "&Redo";
 }
 
 std::string EditorSession::ResourceFileText() const {

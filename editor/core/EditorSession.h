@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -36,6 +37,8 @@ public:
     virtual void ShowMeter(const std::string& text, std::int32_t max) = 0;
     virtual void SetMeterProgress(std::int32_t n) = 0;
     virtual void HideMeter() = 0;
+    // A passing word in the status line ("Saved PATH"), cleared after a few seconds.
+    virtual void ShowStatus(const std::string& text) = 0;
 };
 
 struct StartUpSources {
@@ -72,14 +75,20 @@ public:
 
     // Warns of a screen of fewer than 256 colours, reads the data file, then loads the first
     // resource file that is a PIG file: the one named on the command line (a refused one is said
-    // first), else the settings' last file, else the one chosen in the Open dialog. Without one it
-    // says "Resource file not loaded!". An I/O error ends the start-up with the error box; what
-    // it could not read stays missing, and the commands that need it stay barred.
+    // first), else the settings' last file. Without one the window shows its start page. An I/O
+    // error ends the start-up with the error box; what it could not read stays missing, and the
+    // commands that need it stay barred.
     void StartUp(const StartUpSources& sources);
 
     // The Open command: a refused file is said and the loaded set stays; with replacements
     // pending the user may save them first (Yes), drop them (No) or keep the set (Cancel).
     void OpenResourceFile();
+    // Open on a file already chosen (a recent file, a file dropped on the window): the same
+    // refusal and question.
+    void OpenResourceFile(const std::string& path);
+    // The Save command: the save over the loaded file with the meter, as Save As writes it.
+    // Nothing without a set.
+    void SaveResourceFile();
     // The Save As command: the dialog, then the save with the meter. Nothing without a set.
     void SaveResourceFileAs();
     // Whether the editor may end: with replacements pending the user saves them (the save must
@@ -120,6 +129,15 @@ public:
     ChangedEntries Undo();
     // The Edit menu's item: "&Undo replace bitmap door01", or "&Undo" with nothing to undo.
     std::string UndoItemText() const;
+    // Edit, Redo: does the last undone step again and shows the new holdings.
+    ChangedEntries Redo();
+    // "&Redo replace bitmap door01", or "&Redo".
+    std::string RedoItemText() const;
+    // The resource files loaded or saved last, the latest first.
+    const std::vector<std::string>& RecentFiles() const { return recentFiles_; }
+    // Counts the resource sets installed: a window that shows the set's entries builds its
+    // views anew when this changes.
+    std::uint64_t SetGeneration() const { return setGeneration_; }
 
     ResourceSet& Resources() { return resources_; }
     bool ResourceSetLoaded() const { return resourceSetLoaded_; }
@@ -160,7 +178,11 @@ private:
     std::string mainHOG_;
     ReplacementHistory history_;
     std::string texturePatch_; // TexturePatchPath
+    std::vector<std::string> recentFiles_;
+    std::uint64_t setGeneration_ = 0;
 
+    // The save with the meter, then "Saved PATH" or "Not saved: PATH" in the status line.
+    void SaveTo(const std::string& path);
     bool LoadFirstResourceFile(const std::string& commandLinePIG);
     // Looks up the loaded file's palette. The message to show then: what went wrong on the way,
     // and, the first time a file gets the data file's palette, that it does and how to get the

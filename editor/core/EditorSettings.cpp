@@ -4,6 +4,8 @@
 #include "editor/core/IniFile.h"
 #include "editor/core/images/PictureZoom.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 namespace quorvel {
@@ -15,6 +17,35 @@ const char* const kMisc = "Misc";
 const char* const kDescentFiles = "Descent Files";
 const char* const kFolders = "Folders";
 const char* const kPalettes = "Palettes";
+const char* const kRecent = "Recent Files";
+const char* const kWorkspace = "Workspace";
+
+// A splitter's sizes as "200,900": every part a number of pixels from 0 to 65535; anything else
+// reads as no sizes, which leaves the splitter as it is built.
+std::vector<int> ReadSizes(const IniFile& ini, const char* key) {
+    const std::string text = ini.ReadString(kWorkspace, key).value_or("");
+    std::vector<int> sizes;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    while (at < end) {
+        int size = 0;
+        const auto [next, error] = std::from_chars(at, end, size);
+        if (error != std::errc() || size < 0 || size > 65535 || (next != end && *next != ',')) {
+            return {};
+        }
+        sizes.push_back(size);
+        at = next == end ? end : next + 1;
+    }
+    return sizes;
+}
+
+void WriteSizes(IniFile& ini, const char* key, const std::vector<int>& sizes) {
+    std::string text;
+    for (const int size : sizes) {
+        text += (text.empty() ? "" : ",") + std::to_string(size);
+    }
+    ini.WriteString(kWorkspace, key, text);
+}
 
 std::string PaletteKey(const char* what, std::size_t n) {
     return what + std::to_string(n);
@@ -64,6 +95,19 @@ EditorSettings ReadSettings(const std::string& path, int screenWidth, int screen
             s.folders[kind] = *folder;
         }
     }
+    for (std::size_t n = 1; n <= MaxRecentFiles; ++n) {
+        if (const auto file = ini.ReadString(kRecent, "File" + std::to_string(n));
+            file && !file->empty() &&
+            std::find(s.recentFiles.begin(), s.recentFiles.end(), *file) == s.recentFiles.end()) {
+            s.recentFiles.push_back(*file);
+        }
+    }
+    s.layout.sideSplitter = ReadSizes(ini, "SideSplitter");
+    s.layout.imageSplitter = ReadSizes(ini, "ImageSplitter");
+    s.layout.soundSplitter = ReadSizes(ini, "SoundSplitter");
+    s.layout.category = ini.ReadString(kWorkspace, "Category").value_or("");
+    s.layout.gridView = ini.ReadString(kWorkspace, "View").value_or("") == "grid";
+    s.layout.fitPicture = ini.ReadBool(kWorkspace, "FitPicture", false);
     for (std::size_t n = 1;; ++n) {
         const auto folder = ini.ReadString(kPalettes, PaletteKey("Folder", n));
         const auto file = ini.ReadString(kPalettes, PaletteKey("File", n));
@@ -75,6 +119,14 @@ EditorSettings ReadSettings(const std::string& path, int screenWidth, int screen
         }
     }
     return s;
+}
+
+void AddRecentFile(std::vector<std::string>& recent, const std::string& path) {
+    std::erase(recent, path);
+    recent.insert(recent.begin(), path);
+    if (recent.size() > MaxRecentFiles) {
+        recent.resize(MaxRecentFiles);
+    }
 }
 
 WindowPlace ClampToScreen(WindowPlace place, int screenWidth, int screenHeight) {
@@ -112,6 +164,20 @@ bool WriteSettings(const std::string& path, const EditorSettings& s) {
     ini.WriteInteger(kMisc, "Zoom", ValidZoom(s.zoom));
     ini.WriteString(kDescentFiles, "MainPIG", s.mainPIG);
     ini.WriteString(kDescentFiles, "MainHOG", s.mainHOG);
+    WriteSizes(ini, "SideSplitter", s.layout.sideSplitter);
+    WriteSizes(ini, "ImageSplitter", s.layout.imageSplitter);
+    WriteSizes(ini, "SoundSplitter", s.layout.soundSplitter);
+    ini.WriteString(kWorkspace, "Category", s.layout.category);
+    ini.WriteString(kWorkspace, "View", s.layout.gridView ? "grid" : "list");
+    ini.WriteBool(kWorkspace, "FitPicture", s.layout.fitPicture);
+    ini.ClearSection(kRecent);
+    std::size_t recent = 0;
+    for (const std::string& file : s.recentFiles) {
+        if (recent < MaxRecentFiles && !file.empty() && FitsIniValue(file)) {
+            ++recent;
+            ini.WriteString(kRecent, "File" + std::to_string(recent), file);
+        }
+    }
     for (const DialogFolder kind : RememberedDialogFolders) {
         if (const auto folder = s.folders.find(kind);
             folder != s.folders.end() && !folder->second.empty()) {

@@ -1,16 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The editor's settings file "quorvel.ini": the window's place, the Animate switch, the Image
-// Manager's zoom, the paths of the game files and the last folder of each kind of file dialog,
-// read once at start and written once at shutdown.
+// The editor's settings file "quorvel.ini": the window's place, the workspace's layout, the Animate
+// switch, the picture's zoom, the paths of the game files, the recent files and the last folder of
+// each kind of file dialog, read once at start and written once at shutdown.
 
 #include "editor/core/DialogFolders.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace quorvel {
+
+// How many resource files File, Open recent keeps.
+inline constexpr std::size_t MaxRecentFiles = 8;
+
+// How the workspace was laid out: the sizes of each splitter's parts in pixels (left to right or
+// top to bottom, empty when never set), the category chosen in the side panel, the bitmaps shown
+// as a list or a grid, the picture fitted to its panel.
+struct WorkspaceLayout {
+    std::vector<int> sideSplitter;  // the categories beside the rest
+    std::vector<int> imageSplitter; // the bitmap list beside the picture
+    std::vector<int> soundSplitter; // the sound list beside the sound's panel
+    std::string category;           // "bitmaps N" or "sounds N" (N a category or All); empty
+    bool gridView = false;
+    bool fitPicture = false;
+
+    friend bool operator==(const WorkspaceLayout&, const WorkspaceLayout&) = default;
+};
 
 struct WindowPlace {
     int left = 0;
@@ -34,7 +52,13 @@ struct EditorSettings {
     // [Palettes]: the palette file or HOG archive chosen for the resource files of a folder (the
     // folder with its '/').
     ChosenPaletteMap chosenPalettes;
+    // [Recent Files]: File1 the latest, at most MaxRecentFiles.
+    std::vector<std::string> recentFiles;
+    WorkspaceLayout layout; // [Workspace]
 };
+
+// `path` first in `recent`, without its earlier place, cut to MaxRecentFiles.
+void AddRecentFile(std::vector<std::string>& recent, const std::string& path);
 
 // Where the settings live: $QUORVEL_INI when set, else quorvel.ini in $XDG_CONFIG_HOME, else in
 // ~/.config.
@@ -50,10 +74,10 @@ EditorSettings ReadSettings(const std::string& path, int screenWidth, int screen
 WindowPlace ClampToScreen(WindowPlace place, int screenWidth, int screenHeight);
 
 // Writes the keys in the file's order: Maximized, Left, Top, Width, Height, Animate, Zoom, MainPIG,
-// MainHOG, then the folder of each kind that has one (a file without them gets no [Folders]
-// section), then the chosen palettes as numbered pairs FolderN and FileN from 1 (the section's
-// keys written anew; a pair that would not read back as written is left out); other lines of
-// the file are kept. False when the file could not be written.
+// MainHOG, the workspace's layout, the recent files, then the folder of each kind that has one (a
+// file without them gets no [Folders] section), then the chosen palettes as numbered pairs FolderN
+// and FileN from 1 (the section's keys written anew; a pair that would not read back as written is
+// left out); other lines of the file are kept. False when the file could not be written.
 bool WriteSettings(const std::string& path, const EditorSettings& settings);
 
 } // namespace quorvel

@@ -77,6 +77,9 @@ void ReplacementHistory::RememberLoaded(std::size_t sound, const SoundState& sta
 
 void ReplacementHistory::Push(Step step) {
     steps_.push_back(std::move(step));
+    // A new step takes the place of what was undone: redoing those would change entries the new
+    // step has changed since.
+    undone_.clear();
     if (steps_.size() > MaxLevels) {
         steps_.pop_front();
     }
@@ -142,10 +145,14 @@ bool ReplacementHistory::RevertTextures(ResourceSet& set,
     }
     Step step;
     const TTexture& first = set.TextureList[reverted.front()];
-    step.what = reverted.size() == 1
-                    ? "revert " + InText(first)
-                    : "revert bitmap " + first.EntryName + " (" +
-                          IntToText(static_cast<std::int32_t>(reverted.size())) + " frames)";
+    // The frames of one animation, or bitmaps of several names (a selection of rows).
+    const bool oneName = std::all_of(reverted.begin(), reverted.end(), [&](std::size_t texture) {
+        return set.TextureList[texture].EntryName == first.EntryName;
+    });
+    const std::string count = IntToText(static_cast<std::int32_t>(reverted.size()));
+    step.what = reverted.size() == 1 ? "revert " + InText(first)
+                : oneName ? "revert bitmap " + first.EntryName + " (" + count + " frames)"
+                          : "revert " + count + " bitmaps";
     // Everything that may throw happens before the first record changes.
     step.textures.reserve(reverted.size());
     std::vector<TextureState> loaded;
@@ -183,6 +190,34 @@ bool ReplacementHistory::RevertSound(ResourceSet& set, std::size_t sound) {
     return true;
 }
 
+bool ReplacementHistory::RevertSounds(ResourceSet& set, const std::vector<std::size_t>& sounds) {
+    std::vector<std::size_t> reverted;
+    for (std::size_t sound : sounds) {
+        if (CanRevertSound(set, sound) &&
+            std::find(reverted.begin(), reverted.end(), sound) == reverted.end()) {
+            reverted.push_back(sound);
+        }
+    }
+    if (reverted.empty()) {
+        return false;
+    }
+    if (reverted.size() == 1) {
+        return RevertSound(set, reverted.front());
+    }
+    Push(Step{
+        "revert " + IntToText(static_cast<std::int32_t>(reverted.size())) + " sounds", {}, {}});
+    Step& pushed = steps_.back();
+    pushed.sounds.reserve(reverted.size());
+    for (std::size_t sound : reverted) {
+        TSound& record = set.SoundList[sound];
+        SoundState loaded{loadedSounds_.at(sound).Header, std::nullopt};
+        pushed.sounds.emplace_back(sound, TakeState(record));
+        PutState(record, std::move(loaded));
+    }
+    FollowReplacements(set);
+    return true;
+}
+
 std::string ReplacementHistory::UndoWhat() const {
     return steps_.empty() ? std::string() : steps_.back().what;
 }
@@ -195,29 +230,53 @@ bool ReplacementHistory::UndoChangesSounds() const {
     return !steps_.empty() && !steps_.back().sounds.empty();
 }
 
-ChangedEntries ReplacementHistory::Undo(ResourceSet& set) {
+ChangedEntries ReplacementHistory::Swap(ResourceSet& set, Step& step) {
     ChangedEntries changed;
-    if (steps_.empty()) {
-        return changed;
-    }
-    Step step = std::move(steps_.back());
-    steps_.pop_back();
     for (auto& [texture, state] : step.textures) {
-        PutState(set.TextureList.at(texture), std::move(state));
+        TTexture& record = set.TextureList.at(texture);
+        TextureState present = TakeState(record);
+        PutState(record, std::move(state));
+        state = std::move(present);
         changed.textures.push_back(texture);
     }
     for (auto& [sound, state] : step.sounds) {
-        PutState(set.SoundList.at(sound), std::move(state));
+        TSound& record = set.SoundList.at(sound);
+        SoundState present = TakeState(record);
+        PutState(record, std::move(state));
+        state = std::move(present);
         changed.sounds.push_back(sound);
     }
     FollowReplacements(set);
     return changed;
 }
 
+ChangedEntries ReplacementHistory::Undo(ResourceSet& set) {
+    if (steps_.empty()) {
+        return {};
+    }
+    undone_.push_back(std::move(steps_.back()));
+    steps_.pop_back();
+    return Swap(set, undone_.back());
+}
+
+std::string ReplacementHistory::RedoWhat() const {
+    return undone_.empty() ? std::string() : undone_.back().what;
+}
+
+ChangedEntries ReplacementHistory::Redo(ResourceSet& set) {
+    if (undone_.empty()) {
+        return {};
+    }
+    steps_.push_back(std::move(undone_.back()));
+    undone_.pop_back();
+    return Swap(set, steps_.back());
+}
+
 void ReplacementHistory::Reset() {
     loadedTextures_.clear();
     loadedSounds_.clear();
     steps_.clear();
+    undone_.clear();
 }
 
 } // namespace quorvel

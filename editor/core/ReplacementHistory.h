@@ -2,7 +2,8 @@
 #pragma once
 // What the editor remembers about the replacements of the resource set: the state of each entry
 // in the file now loaded (so that Revert can put it back), and a stack of the states entries had
-// before each replacement or revert (so that Undo can go back step by step).
+// before each replacement or revert (so that Undo can go back step by step), and the steps undone
+// (so that Redo can go forward again until a new step is made).
 //
 // An entry without ReplacementData is exactly as the loaded file has it: a load and a successful
 // save leave every record so, and only a replacement gives a record a body of its own. So the
@@ -56,18 +57,27 @@ public:
     // False, changing nothing, when none of them can be reverted.
     bool RevertTextures(ResourceSet& set, const std::vector<std::size_t>& textures);
     bool RevertSound(ResourceSet& set, std::size_t sound);
+    // RevertTextures for sounds: every one of `sounds` that CanRevertSound, as one undo step.
+    bool RevertSounds(ResourceSet& set, const std::vector<std::size_t>& sounds);
 
     bool CanUndo() const { return !steps_.empty(); }
     std::size_t Levels() const { return steps_.size(); }
     // What the next Undo undoes, for the menu: "replace bitmap door01 (frame 2)", "revert sound
-    // laser01", "revert bitmap door01 (3 frames)"; empty when there is nothing to undo.
+    // laser01", "revert bitmap door01 (3 frames)", "revert 4 bitmaps", "revert 2 sounds"; empty
+    // when there is nothing to undo.
     std::string UndoWhat() const;
     // Whether the next Undo changes textures, sounds.
     bool UndoChangesTextures() const;
     bool UndoChangesSounds() const;
     // Gives the entries of the last step the states they had before it; ResourcesChanged follows.
-    // Nothing when there is nothing to undo.
+    // Nothing when there is nothing to undo. The step can be redone until a new step is made.
     ChangedEntries Undo(ResourceSet& set);
+
+    bool CanRedo() const { return !undone_.empty(); }
+    // What the next Redo does again, for the menu; empty when there is nothing to redo.
+    std::string RedoWhat() const;
+    // Gives the entries of the last undone step the states the step gave them.
+    ChangedEntries Redo(ResourceSet& set);
 
     // The loaded file is the base again (after a load or a successful save): no step, no state.
     void Reset();
@@ -93,6 +103,7 @@ private:
     std::map<std::size_t, TextureState> loadedTextures_;
     std::map<std::size_t, SoundState> loadedSounds_;
     std::deque<Step> steps_;
+    std::vector<Step> undone_; // the last undone step at the back
 
     static TextureState TakeState(TTexture& texture);
     static SoundState TakeState(TSound& sound);
@@ -102,6 +113,9 @@ private:
     void RememberLoaded(std::size_t texture, const TextureState& state);
     void RememberLoaded(std::size_t sound, const SoundState& state);
     void Push(Step step);
+    // Gives each entry of `step` the state it holds and keeps the entries' present states in it
+    // instead: an undone step redoes the same way.
+    static ChangedEntries Swap(ResourceSet& set, Step& step);
 };
 
 } // namespace quorvel

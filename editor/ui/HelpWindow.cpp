@@ -191,8 +191,9 @@ QRect HelpWindow::PlaceBeside(const QRect& main, int menuBottom, const QRect& av
         x = main.x() - Gap - width;
         y = main.y();
     } else {
-        // No room on either side: over the main window's right part, below its menu bar.
-        x = availableRight - width;
+        // No room on either side: over the main window's left part (the categories and the list),
+        // below its menu bar, so that the picture or sound the help speaks of stays in view.
+        x = std::max(main.x(), available.x());
         y = std::max(menuBottom + Gap, available.y());
         height = std::min(height, availableBottom - y);
         if (height < wanted.height() / 2) {

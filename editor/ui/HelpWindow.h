@@ -41,8 +41,9 @@ public:
 
     // Where the window goes beside `main` (the editor's main window, its frame included) on a
     // screen whose available area is `available`: right of it when there is room, else left of
-    // it, else over its right part below its menu bar; always inside `available`. `frame` is
-    // what the window system adds around a window's client area (left, top, right, bottom).
+    // it, else over its left part below its menu bar (the preview at the right stays in view);
+    // always inside `available`. `frame` is what the window system adds around a window's
+    // client area (left, top, right, bottom).
     // Answers the client area's geometry.
     static QRect PlaceBeside(const QRect& main, int menuBottom, const QRect& available,
                              const QMargins& frame, const QSize& wanted);

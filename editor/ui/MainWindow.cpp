@@ -7,23 +7,31 @@
 #include "editor/ui/FrameFit.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
+#include "editor/ui/StartPage.h"
 #include "editor/ui/WindowFocus.h"
+#include "editor/ui/Workspace.h"
 #include "editor/ui/images/ImageManager.h"
 #include "editor/ui/sounds/QtSoundOutput.h"
 #include "editor/ui/sounds/SoundManager.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShortcut>
+#include <QStackedWidget>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -41,6 +49,17 @@ constexpr int kMainStatusBarBorder = 9;
 constexpr int kMeterWidth = 250;
 constexpr int kMeterHeight = 15;
 constexpr int kMeterGap = 8;
+// How long a passing word ("Saved PATH") stays in the status line.
+constexpr int kStatusMs = 5000;
+
+// The one local file a drag carries, or empty.
+QString DroppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1 ||
+        !data->urls().front().isLocalFile()) {
+        return {};
+    }
+    return data->urls().front().toLocalFile();
+}
 
 QFrame* Line(QWidget* parent, const char* name) {
     auto* line = new QFrame(parent);
@@ -98,9 +117,11 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Quorvel"));
     setWindowIcon(ProgramIcon());
+    setAcceptDrops(true);
     BuildControls();
     BuildMenu();
-    InstallHelpKey(this, HelpMainWindow);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &MainWindow::ShowContextHelp);
     InstallWindowFocus();
     RestoreSettings();
     LoadAudioCursor();
@@ -130,12 +151,31 @@ void MainWindow::BuildControls() {
     layout->addWidget(resStatusBar_);
     layout->addWidget(Line(client, "resStatusBarLine"));
 
-    // The client area stays empty: the editor's windows are modal dialogs.
-    auto* area = new QMdiArea(client);
-    area->setObjectName(QStringLiteral("ClientArea"));
-    area->setBackground(palette().brush(QPalette::Dark));
-    area->setMinimumSize(0, 0);
-    layout->addWidget(area, 1);
+    // The start page without a resource file, the workspace with one.
+    pages_ = new QStackedWidget(client);
+    pages_->setObjectName(QStringLiteral("ClientArea"));
+    pages_->setMinimumSize(0, 0);
+    startPage_ = new StartPage(pages_);
+    connect(startPage_, &StartPage::OpenRequested, this, &MainWindow::OpenResourceFile);
+    connect(startPage_, &StartPage::RecentChosen, this,
+            [this](const QString& path) { session_.OpenResourceFile(path.toStdString()); });
+    workspace_ = new Workspace(pages_);
+    connect(workspace_, &Workspace::HistoryChanged, this, &MainWindow::ShowHoldings);
+    connect(workspace_, &Workspace::StatusText, this,
+            [this](const QString& text) { ShowStatus(text.toStdString()); });
+    connect(workspace_, &Workspace::SelectionChanged, this, &MainWindow::ShowEntryCommands);
+    connect(workspace_, &Workspace::KindShown, this, &MainWindow::ShowEntryCommands);
+    pages_->addWidget(startPage_);
+    pages_->addWidget(workspace_);
+    for (QWidget* page : {static_cast<QWidget*>(startPage_), static_cast<QWidget*>(workspace_)}) {
+        page->setMinimumSize(0, 0);
+        page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    }
+    layout->addWidget(pages_, 1);
+    statusTimer_ = new QTimer(this);
+    statusTimer_->setSingleShot(true);
+    statusTimer_->setInterval(kStatusMs);
+    connect(statusTimer_, &QTimer::timeout, this, [this] { ShowHintText(QString()); });
 
     layout->addWidget(Line(client, "mainStatusBarLine"));
     auto* bottom = new QHBoxLayout;
@@ -199,10 +239,19 @@ void MainWindow::BuildMenu() {
     QMenu* file = AddMenu("fileMenu", QStringLiteral("&File"), HelpResourceFile);
     AddItem(file, "openItem", QStringLiteral("&Open resource file..."),
             QStringLiteral("Open a Descent resource file"), HelpResourceFile,
-            &MainWindow::OpenResourceFile);
+            &MainWindow::OpenResourceFile)
+        ->setShortcut(QKeySequence::Open);
+    recentMenu_ = file->addMenu(QStringLiteral("Open &recent"));
+    recentMenu_->setObjectName(QStringLiteral("recentMenu"));
+    recentMenu_->menuAction()->setObjectName(QStringLiteral("recentMenu"));
+    saveItem_ = AddItem(file, "saveItem", QStringLiteral("&Save resource file"),
+                        QStringLiteral("Save the changes into the loaded resource file"),
+                        HelpResourceFile, &MainWindow::SaveResourceFile);
+    saveItem_->setShortcut(QKeySequence::Save);
     saveAsItem_ = AddItem(file, "saveAsItem", QStringLiteral("Save resource file &As..."),
                           QStringLiteral("Save current resource file"), HelpResourceFile,
                           &MainWindow::SaveResourceFileAs);
+    saveAsItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator()->setObjectName(QStringLiteral("paletteSeparator"));
     choosePaletteItem_ = AddItem(
         file, "choosePaletteItem", QStringLiteral("Choose &palette..."),
@@ -216,21 +265,34 @@ void MainWindow::BuildMenu() {
                 HelpResourceFile, &MainWindow::ForgetChosenPalette);
     file->addSeparator()->setObjectName(QStringLiteral("exitSeparator"));
     AddItem(file, "exitItem", QStringLiteral("E&xit"), QStringLiteral("Exit application"),
-            HelpMainWindow, &MainWindow::Exit);
+            HelpMainWindow, &MainWindow::Exit)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     QMenu* edit = AddMenu("editMenu", QStringLiteral("&Edit"), HelpMainWindow);
     undoItem_ = AddItem(edit, "undoItem", QStringLiteral("&Undo"),
                         QStringLiteral("Undo the last replacement or revert"), HelpMainWindow,
                         &MainWindow::Undo);
-    undoItem_->setShortcut(QKeySequence::Undo);
+    undoItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    redoItem_ = AddItem(edit, "redoItem", QStringLiteral("&Redo"),
+                        QStringLiteral("Do the last undone replacement or revert again"),
+                        HelpMainWindow, &MainWindow::Redo);
+    redoItem_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addSeparator();
+    replaceItem_ =
+        AddItem(edit, "replaceItem", QStringLiteral("Re&place..."),
+                QStringLiteral("Replace the selected entry with a picture or sound file"),
+                HelpMainWindow, &MainWindow::ReplaceEntry);
+    exportItem_ = AddItem(edit, "exportItem", QStringLiteral("&Export..."),
+                          QStringLiteral("Export the selected entry, or the selected entries into "
+                                         "a folder"),
+                          HelpMainWindow, &MainWindow::ExportEntries);
+    revertItem_ = AddItem(edit, "revertItem", QStringLiteral("Re&vert"),
+                          QStringLiteral("Put the selected entries back as the loaded file has "
+                                         "them"),
+                          HelpMainWindow, &MainWindow::RevertEntries);
 
-    QMenu* resources = AddMenu("resourcesMenu", QStringLiteral("&Resources"), HelpMainWindow);
-    imagesItem_ =
-        AddItem(resources, "imagesItem", QStringLiteral("&Images"), QStringLiteral("Manage images"),
-                HelpImageManager, &MainWindow::OpenImageManager);
-    soundsItem_ =
-        AddItem(resources, "soundsItem", QStringLiteral("&Sounds"), QStringLiteral("Manage sounds"),
-                HelpSoundManager, &MainWindow::OpenSoundManager);
+    BuildViewMenu();
 
     QMenu* help = AddMenu("helpMenu", QStringLiteral("&Help"), HelpMainWindow);
     AddItem(help, "contentsItem", QStringLiteral("&Contents"), QStringLiteral("Show help contents"),
@@ -238,6 +300,52 @@ void MainWindow::BuildMenu() {
     AddItem(help, "aboutItem", QStringLiteral("&About..."), QStringLiteral("Show application info"),
             HelpMainWindow, &MainWindow::ShowAbout);
     ShowHoldings();
+}
+
+void MainWindow::BuildViewMenu() {
+    QMenu* view = AddMenu("viewMenu", QStringLiteral("&View"), HelpMainWindow);
+    imagesItem_ =
+        AddItem(view, "imagesItem", QStringLiteral("&Images"), QStringLiteral("Manage images"),
+                HelpImageManager, &MainWindow::OpenImageManager);
+    soundsItem_ =
+        AddItem(view, "soundsItem", QStringLiteral("&Sounds"), QStringLiteral("Manage sounds"),
+                HelpSoundManager, &MainWindow::OpenSoundManager);
+    view->addSeparator();
+    listItem_ = AddItem(view, "listItem", QStringLiteral("&List"),
+                        QStringLiteral("Show the bitmaps as a list with their columns"),
+                        HelpImageManager, &MainWindow::ShowList);
+    listItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    gridItem_ = AddItem(view, "gridItem", QStringLiteral("&Grid"),
+                        QStringLiteral("Show the bitmaps as a grid of pictures"), HelpImageManager,
+                        &MainWindow::ShowGrid);
+    gridItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+    auto* views = new QActionGroup(this);
+    for (QAction* item : {listItem_, gridItem_}) {
+        item->setCheckable(true);
+        views->addAction(item);
+    }
+    listItem_->setChecked(true);
+    view->addSeparator();
+    zoomInItem_ =
+        AddItem(view, "zoomInItem", QStringLiteral("Zoom &in"),
+                QStringLiteral("Show the picture larger"), HelpImageManager, &MainWindow::ZoomIn);
+    zoomInItem_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomOutItem_ =
+        AddItem(view, "zoomOutItem", QStringLiteral("Zoom &out"),
+                QStringLiteral("Show the picture smaller"), HelpImageManager, &MainWindow::ZoomOut);
+    zoomOutItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    fitItem_ = AddItem(view, "fitItem", QStringLiteral("&Fit to panel"),
+                       QStringLiteral("Show the picture as large as its panel lets it be"),
+                       HelpImageManager, &MainWindow::FitPicture);
+    fitItem_->setCheckable(true);
+    view->addSeparator();
+    findItem_ = AddItem(view, "findItem", QStringLiteral("Fin&d"),
+                        QStringLiteral("Find entries by name or description"), HelpMainWindow,
+                        &MainWindow::Find);
+    // Ctrl+F is the find field's own key in each panel; the item shows it without taking it.
+    findItem_->setShortcut(QKeySequence::Find);
+    findItem_->setShortcutContext(Qt::WidgetShortcut);
 }
 
 // ---- Start and end -----------------------------------------------------------------------------
@@ -258,6 +366,7 @@ void MainWindow::RestoreSettings() {
     FitFrameWhenKnown(this, area_);
     folderDialogs_.SetFolders(settings.folders);
     session_.ApplySettings(settings);
+    workspace_->ApplyLayout(settings.layout);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -276,7 +385,10 @@ void MainWindow::WriteSettingsAtShutdown() {
     settings.place = {pos().x(), pos().y(), width(), height()};
     session_.StoreSettings(settings);
     settings.folders = folderDialogs_.Folders();
-    // The program-wide resources go first, then the settings are written.
+    settings.layout = workspace_->Layout();
+    // The panels go before the set they show, then the program-wide resources, then the
+    // settings are written.
+    workspace_->Clear();
     session_.Release();
     ReleaseAudioCursor();
     // A settings file that cannot be written is no reason to keep the user from leaving.
@@ -311,6 +423,11 @@ void MainWindow::ShowHintText(const QString& hint) {
     qCInfo(lcStatus).noquote() << "mainStatusBar:" << hint;
 }
 
+void MainWindow::ShowStatus(const std::string& text) {
+    ShowHintText(QString::fromStdString(text));
+    statusTimer_->start();
+}
+
 bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::StatusTip) {
         ShowHintText(static_cast<QStatusTipEvent*>(event)->tip());
@@ -341,13 +458,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::ShowHoldings() {
     const ResourceCommandStates states = CommandStatesFor(session_.Holdings());
+    saveItem_->setEnabled(states.saveAs);
     saveAsItem_->setEnabled(states.saveAs);
     imagesItem_->setEnabled(states.images);
     soundsItem_->setEnabled(states.sounds);
     undoItem_->setEnabled(states.undo);
+    redoItem_->setEnabled(states.redo);
     choosePaletteItem_->setEnabled(states.choosePalette);
     forgetPaletteItem_->setEnabled(states.forgetPalette);
     undoItem_->setText(QString::fromStdString(session_.UndoItemText()));
+    redoItem_->setText(QString::fromStdString(session_.RedoItemText()));
     resStatusBar_->setText(QString::fromStdString(session_.ResourceFileText()));
     qCInfo(lcStatus).noquote() << "resStatusBar:" << resStatusBar_->text();
     paletteStatusBar_->setText(QString::fromStdString(session_.PaletteText()));
@@ -355,6 +475,103 @@ void MainWindow::ShowHoldings() {
     paletteStatusBar_->setToolTip(
         palette ? QString::fromStdString(PaletteSourceText(palette->Source)) : QString());
     qCInfo(lcStatus).noquote() << "paletteStatusBar:" << paletteStatusBar_->text();
+    ShowWorkspace();
+    ShowTitle();
+    ShowRecentFiles();
+    ShowEntryCommands();
+}
+
+void MainWindow::ShowTitle() {
+    if (!session_.ResourceSetLoaded()) {
+        setWindowTitle(QStringLiteral("Quorvel"));
+        setWindowModified(false);
+        return;
+    }
+    const ResourceSet& set = session_.Resources();
+    setWindowTitle(QFileInfo(QString::fromStdString(set.MainPIG)).fileName() +
+                   QStringLiteral(" (version %1)[*] - Quorvel").arg(set.ResVersion, 0, 'f', 1));
+    setWindowModified(set.ResourcesChanged);
+}
+
+void MainWindow::ShowRecentFiles() {
+    recentMenu_->clear();
+    const std::vector<std::string>& recent = session_.RecentFiles();
+    for (std::size_t i = 0; i < recent.size(); ++i) {
+        const QString path = QString::fromStdString(recent[i]);
+        // "&1 /games/descent/DESCENT.PIG": a '&' of the path is no mnemonic.
+        QAction* item = recentMenu_->addAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(QString(path).replace('&', "&&")));
+        item->setObjectName(QStringLiteral("recentItem%1").arg(i + 1));
+        connect(item, &QAction::triggered, this,
+                [this, path] { session_.OpenResourceFile(path.toStdString()); });
+    }
+    recentMenu_->setEnabled(!recent.empty());
+    startPage_->SetRecentFiles(recent);
+}
+
+void MainWindow::ShowWorkspace() {
+    const std::optional<ManagerSetup> shared = SharedManagerSetup();
+    if (!shared) {
+        workspace_->Clear();
+        shownGeneration_ = 0;
+        pages_->setCurrentWidget(session_.ResourceSetLoaded() ? static_cast<QWidget*>(workspace_)
+                                                              : startPage_);
+        return;
+    }
+    const std::string palette = PaletteSourceText(shared->palette->Source);
+    if (!workspace_->Built() || shownGeneration_ != session_.SetGeneration() ||
+        shownPalette_ != palette) {
+        shownGeneration_ = session_.SetGeneration();
+        shownPalette_ = palette;
+        const ScopedHourglass hourglass;
+        RunCommand([&] {
+            // The panels read their entries' bodies from the file the set holds open: without
+            // one they are not built, and the file error is said.
+            static_cast<void>(session_.Resources().PigFile());
+            workspace_->Build(
+                ImageManagerSetup{*shared, session_.AnimateOn(),
+                                  [this](bool on) { session_.SetAnimateOn(on); }, session_.Zoom(),
+                                  [this](std::int32_t zoom) { session_.SetZoom(zoom); },
+                                  workspace_->Layout().fitPicture, workspace_->Layout().gridView},
+                SoundManagerSetup{*shared, soundOutput_});
+        });
+    }
+    pages_->setCurrentWidget(workspace_);
+}
+
+void MainWindow::ShowEntryCommands() {
+    const bool built = workspace_->Built();
+    const bool images = built && !workspace_->ShowingSounds();
+    for (QAction* item : {replaceItem_, exportItem_, revertItem_, findItem_}) {
+        item->setEnabled(built);
+    }
+    for (QAction* item : {zoomInItem_, zoomOutItem_, fitItem_, listItem_, gridItem_}) {
+        item->setEnabled(images);
+    }
+    fitItem_->setChecked(images && workspace_->Images()->Fit());
+    const bool grid = built && workspace_->Images()->GridView();
+    gridItem_->setChecked(grid);
+    listItem_->setChecked(!grid);
+}
+
+void MainWindow::ShowChanged(const ChangedEntries& changed) {
+    if (!workspace_->Built()) {
+        return;
+    }
+    if (!changed.textures.empty()) {
+        workspace_->Images()->ShowChangedTextures();
+    }
+    if (!changed.sounds.empty()) {
+        workspace_->Sounds()->ShowChangedSounds();
+    }
+}
+
+void MainWindow::ShowContextHelp() {
+    if (pages_->currentWidget() == workspace_ && workspace_->Built()) {
+        ShowHelp(workspace_->ShowingSounds() ? HelpSoundManager : HelpImageManager);
+        return;
+    }
+    ShowHelp(HelpMainWindow);
 }
 
 void MainWindow::RunBusy(const std::function<void()>& work) {
@@ -366,6 +583,10 @@ void MainWindow::RunBusy(const std::function<void()>& work) {
 
 void MainWindow::OpenResourceFile() {
     session_.OpenResourceFile();
+}
+
+void MainWindow::SaveResourceFile() {
+    session_.SaveResourceFile();
 }
 
 void MainWindow::SaveResourceFileAs() {
@@ -385,7 +606,106 @@ void MainWindow::ForgetChosenPalette() {
 }
 
 void MainWindow::Undo() {
-    session_.Undo();
+    ShowChanged(session_.Undo());
+}
+
+void MainWindow::Redo() {
+    ShowChanged(session_.Redo());
+}
+
+void MainWindow::ReplaceEntry() {
+    if (!workspace_->Built()) {
+        return;
+    }
+    if (workspace_->ShowingSounds()) {
+        workspace_->Sounds()->BtnReplaceClick();
+    } else {
+        workspace_->Images()->BtnReplaceClick();
+    }
+}
+
+void MainWindow::ExportEntries() {
+    if (!workspace_->Built()) {
+        return;
+    }
+    if (workspace_->ShowingSounds()) {
+        workspace_->Sounds()->ExportSelected();
+    } else {
+        workspace_->Images()->ExportSelected();
+    }
+}
+
+void MainWindow::RevertEntries() {
+    if (!workspace_->Built()) {
+        return;
+    }
+    if (workspace_->ShowingSounds()) {
+        workspace_->Sounds()->RevertSelected();
+    } else {
+        workspace_->Images()->RevertSelected();
+    }
+}
+
+void MainWindow::ZoomIn() {
+    if (workspace_->Built()) {
+        workspace_->Images()->ZoomBy(1);
+        ShowEntryCommands();
+    }
+}
+
+void MainWindow::ZoomOut() {
+    if (workspace_->Built()) {
+        workspace_->Images()->ZoomBy(-1);
+        ShowEntryCommands();
+    }
+}
+
+void MainWindow::FitPicture() {
+    if (workspace_->Built()) {
+        workspace_->Images()->SetFit(!workspace_->Images()->Fit());
+        ShowEntryCommands();
+    }
+}
+
+void MainWindow::ShowList() {
+    if (workspace_->Built()) {
+        workspace_->Images()->SetGridView(false);
+        ShowEntryCommands();
+    }
+}
+
+void MainWindow::ShowGrid() {
+    if (workspace_->Built()) {
+        workspace_->Images()->SetGridView(true);
+        ShowEntryCommands();
+    }
+}
+
+void MainWindow::Find() {
+    if (!workspace_->Built()) {
+        return;
+    }
+    if (workspace_->ShowingSounds()) {
+        workspace_->Sounds()->FocusFind();
+    } else {
+        workspace_->Images()->FocusFind();
+    }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DroppedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QString path = DroppedFile(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // The drag's source waits for the drop to end: the file opens once it has.
+    QTimer::singleShot(0, this, [this, path] { session_.OpenResourceFile(path.toStdString()); });
 }
 
 void MainWindow::Exit() {
@@ -412,51 +732,16 @@ std::optional<ManagerSetup> MainWindow::SharedManagerSetup() {
                         &session_.History(),       session_.Descriptions()};
 }
 
-// A manager reads its entries' bodies from the file the set holds open: without one it does not
-// open, and the command ends with the file error.
-void MainWindow::RequireResourceFile() {
-    static_cast<void>(session_.Resources().PigFile());
-}
-
 void MainWindow::OpenImageManager() {
-    const std::optional<ManagerSetup> shared = SharedManagerSetup();
-    if (!shared) {
-        return;
+    if (workspace_->Built()) {
+        workspace_->ShowImages();
     }
-    RunCommand([this, &shared] {
-        std::unique_ptr<ImageManager> form;
-        {
-            const ScopedHourglass hourglass;
-            RequireResourceFile();
-            form = std::make_unique<ImageManager>(
-                ImageManagerSetup{*shared, session_.AnimateOn(),
-                                  [this](bool on) { session_.SetAnimateOn(on); }, session_.Zoom(),
-                                  [this](std::int32_t zoom) { session_.SetZoom(zoom); }},
-                this);
-        }
-        form->exec();
-        // The window's replacements, reverts and undos are the Edit menu's now.
-        ShowHoldings();
-    });
 }
 
-// The Sound Manager reads sounds from the resource file the set holds open.
 void MainWindow::OpenSoundManager() {
-    const std::optional<ManagerSetup> shared = SharedManagerSetup();
-    if (!shared) {
-        return;
+    if (workspace_->Built()) {
+        workspace_->ShowSounds();
     }
-    RunCommand([this, &shared] {
-        std::unique_ptr<SoundManager> form;
-        {
-            const ScopedHourglass hourglass;
-            RequireResourceFile();
-            form = std::make_unique<SoundManager>(SoundManagerSetup{*shared, soundOutput_}, this);
-        }
-        form->exec();
-        // The window's replacements, reverts and undos are the Edit menu's now.
-        ShowHoldings();
-    });
 }
 
 void MainWindow::RunCommand(const std::function<void()>& command) {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The editor's main window: the menu, the resource-file line at the top, the status line with its
-// progress meter and the palette in use at the bottom, the window's place in the settings. The
-// session in editor/core holds the resource set and runs the start-up and the resource-file
-// commands; this window binds its menu items and status lines to it.
+// The editor's main window: the menu, the resource-file line at the top, the workspace over the
+// loaded file (or the start page without one), the status line with its progress meter and the
+// palette in use at the bottom, the window's place and the workspace's layout in the settings.
+// The session in editor/core holds the resource set and runs the start-up and the resource-file
+// commands; this window binds its menu items, its title and status lines to it. Resource files
+// dropped on the window open as File, Open opens them.
 
 #include "editor/core/DialogFolders.h"
 #include "editor/core/Dialogs.h"
@@ -26,8 +28,13 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QStackedWidget;
+class QTimer;
 
 namespace quorvel {
+
+class StartPage;
+class Workspace;
 
 // What the main window takes from its surroundings; tests give their own.
 struct MainWindowSetup {
@@ -58,11 +65,13 @@ public:
     void ShowMeter(const std::string& text, std::int32_t max) override;
     void SetMeterProgress(std::int32_t n) override;
     void HideMeter() override;
+    void ShowStatus(const std::string& text) override;
     // The hint of the menu item under the mouse, into the status line.
     void ShowHintText(const QString& hint);
 
     // Menu commands.
     void OpenResourceFile();
+    void SaveResourceFile();
     void SaveResourceFileAs();
     // File, Choose palette... and Forget chosen palette: the colours of the loaded file's folder.
     void ChoosePalette();
@@ -70,10 +79,28 @@ public:
     void Exit();
     // Edit, Undo (Ctrl+Z): the last replacement or revert of the managers.
     void Undo();
+    // Edit, Redo (Ctrl+Shift+Z, Ctrl+Y): the last step undone.
+    void Redo();
+    // Edit, Replace..., Export... and Revert on the selected entries of the panel in front.
+    void ReplaceEntry();
+    void ExportEntries();
+    void RevertEntries();
     void ShowHelpContents();
     void ShowAbout();
+    // View, Images and Sounds: the panel of the bitmaps or the sounds in front.
     void OpenImageManager();
     void OpenSoundManager();
+    // View, Zoom in and Zoom out (Ctrl++, Ctrl+-), Fit to panel, Find (Ctrl+F).
+    void ZoomIn();
+    void ZoomOut();
+    void FitPicture();
+    void Find();
+    // View, List (Ctrl+1) and Grid (Ctrl+2): how the bitmaps are shown.
+    void ShowList();
+    void ShowGrid();
+
+    // The workspace over the loaded file; its panels are null without one.
+    Workspace* WorkspaceView() const { return workspace_; }
 
     // Loads the file as the new resource set (nothing changes when it is not a PIG file).
     void LoadPIG(const std::string& path);
@@ -90,6 +117,8 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Every dialog of the editor starts in the last folder of its kind.
@@ -109,12 +138,31 @@ private:
     QLabel* paletteStatusBar_ = nullptr;
     QFrame* mainMeterBar_ = nullptr;
     QProgressBar* mainMeter_ = nullptr;
+    QAction* saveItem_ = nullptr;
     QAction* saveAsItem_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     QAction* imagesItem_ = nullptr;
     QAction* soundsItem_ = nullptr;
     QAction* undoItem_ = nullptr;
+    QAction* redoItem_ = nullptr;
+    QAction* replaceItem_ = nullptr;
+    QAction* exportItem_ = nullptr;
+    QAction* revertItem_ = nullptr;
+    QAction* zoomInItem_ = nullptr;
+    QAction* zoomOutItem_ = nullptr;
+    QAction* fitItem_ = nullptr;
+    QAction* listItem_ = nullptr;
+    QAction* gridItem_ = nullptr;
+    QAction* findItem_ = nullptr;
     QAction* choosePaletteItem_ = nullptr;
     QAction* forgetPaletteItem_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    StartPage* startPage_ = nullptr;
+    Workspace* workspace_ = nullptr;
+    QTimer* statusTimer_ = nullptr;
+    // What the workspace's panels were built for: the set and its palette.
+    std::uint64_t shownGeneration_ = 0;
+    std::string shownPalette_;
 
     void BuildControls();
     void BuildMenu();
@@ -122,16 +170,26 @@ private:
     QAction* AddItem(QMenu* menu, const char* name, const QString& caption, const QString& hint,
                      int helpContext, void (MainWindow::*command)());
 
+    void BuildViewMenu();
     void RestoreSettings();
     void WriteSettingsAtShutdown();
 
     void ShowHoldings() override;
+    // The title: the file's name and version, "[*]" marked while it has unsaved changes.
+    void ShowTitle();
+    void ShowRecentFiles();
+    // The panels built anew when the set or its palette changed; the start page without a set.
+    void ShowWorkspace();
+    // The commands that act on the panel in front follow its selection.
+    void ShowEntryCommands();
+    // After Undo or Redo: the panels show the entries the step changed.
+    void ShowChanged(const ChangedEntries& changed);
+    // F1: the help of the panel in front, else of the main window.
+    void ShowContextHelp();
     void RunBusy(const std::function<void()>& work) override;
     // What both managers work on; empty while they cannot open (no resource set loaded, or no
     // description tables).
     std::optional<ManagerSetup> SharedManagerSetup();
-    // Throws the file error when the set holds no open file for a manager to read from.
-    void RequireResourceFile();
     // Runs a manager's command; an I/O error (or an exhausted heap) ends it with the standard
     // error box.
     void RunCommand(const std::function<void()>& command);

@@ -3,14 +3,17 @@
 
 #include "editor/core/ListFilter.h"
 #include "editor/ui/HelpWindow.h"
+#include "editor/ui/TabbedListBox.h"
 
 #include <QButtonGroup>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace quorvel {
@@ -28,7 +31,8 @@ void SetUpManagerWindow(QDialog& window, const QString& objectName, const QStrin
     window.setObjectName(objectName);
     window.setWindowTitle(caption);
     window.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                          Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint);
     QFont bold = window.font();
     bold.setBold(true);
     window.setFont(bold);
@@ -68,6 +72,43 @@ std::vector<QLabel*> MakeColumnTitles(QWidget* parent, std::span<const char* con
         labels.push_back(label);
     }
     return labels;
+}
+
+QWidget* MakeTitleRow(QWidget* parent, std::span<const char* const> titles,
+                      const TabbedListBox& list, std::vector<QLabel*>& labels) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("columnTitles"));
+    labels = MakeColumnTitles(row, titles);
+    // The row stands right above the list, left edges aligned: a title starts where its column's
+    // text does.
+    const std::vector<int> stops = list.TabStopPixels();
+    int height = 0;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        QLabel* label = labels[i];
+        label->adjustSize();
+        const int left = i == 0 ? 0 : list.TextLeft() + stops.at(i - 1);
+        label->move(left, 0);
+        height = std::max(height, label->height());
+    }
+    row->setFixedHeight(height);
+    row->setMinimumWidth(0);
+    return row;
+}
+
+int ListWidthForColumns(const TabbedListBox& list, const QLabel& lastTitle) {
+    return list.TextLeft() * 2 + list.TabStopPixels().back() + lastTitle.sizeHint().width() +
+           list.verticalScrollBar()->sizeHint().width();
+}
+
+QWidget* MakeButtonRow(QWidget* parent, std::initializer_list<QWidget*> controls) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* control : controls) {
+        layout->addWidget(control);
+    }
+    layout->addStretch(1);
+    return row;
 }
 
 void CentreOnScreen(QWidget& window) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Image Manager and the Sound Manager have in common: what they work on, and the parts
-// both windows are built from. Each manager is a modal dialog put together in the same order:
-// the window itself (SetUpManagerWindow), its controls (BuildControls: made, named and connected
-// in tab order), their places (PlaceControls: sizes that grow with the font, the fixed window
-// size, centred on the screen), then its first category shown.
+// both panels are built from. Each manager is a panel of the main window's workspace put together
+// in the same order: its controls (BuildControls: made, named and connected in tab order, laid
+// out to grow with the panel), then its first category shown. The dialogs of the Image Manager
+// share the window set-up and the buttons.
 
 #include "editor/core/DescriptionIndex.h"
 #include "editor/core/Dialogs.h"
@@ -14,6 +14,7 @@
 #include "editor/core/ResourceSet.h"
 
 #include <QString>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <vector>
@@ -26,6 +27,8 @@ class QPushButton;
 class QWidget;
 
 namespace quorvel {
+
+class TabbedListBox;
 
 // What a manager window works on; all of it belongs to the main window.
 struct ManagerSetup {
@@ -63,8 +66,8 @@ private:
     const DescriptionIndex* index_;
 };
 
-// Gives a manager window (or a dialog of one) its object name and caption, a frame with only a
-// system menu and a close button, the bold font its layout is designed for, and F1 at its help
+// Gives a dialog of a manager its object name and caption, a frame with only a system menu, a
+// maximise and a close button, the bold font its layout is designed for, and F1 at its help
 // context.
 void SetUpManagerWindow(QDialog& window, const QString& objectName, const QString& caption,
                         int helpContext);
@@ -80,6 +83,18 @@ QGroupBox* MakeShowGroup(QWidget* parent, std::span<const char* const> captions,
 
 // The titles over a list's columns, each named "title" and its text without hyphens.
 std::vector<QLabel*> MakeColumnTitles(QWidget* parent, std::span<const char* const> titles);
+
+// The titles over a list's columns in a row of their own, each over its column wherever the
+// list's font puts the tab stops; `labels` gets them.
+QWidget* MakeTitleRow(QWidget* parent, std::span<const char* const> titles,
+                      const TabbedListBox& list, std::vector<QLabel*>& labels);
+
+// The least width of a list for its columns: the text's margins, the last tab stop, the last
+// column's title behind it and the vertical scroll bar.
+int ListWidthForColumns(const TabbedListBox& list, const QLabel& lastTitle);
+
+// A row of buttons and other controls, left-aligned.
+QWidget* MakeButtonRow(QWidget* parent, std::initializer_list<QWidget*> controls);
 
 // Puts the window in the middle of the usable part of its screen.
 void CentreOnScreen(QWidget& window);

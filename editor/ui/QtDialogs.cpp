@@ -241,7 +241,11 @@ QFileDialog* MakeFileDialog(const FileDialogRequest& request, QWidget* parent) {
     // files are often spelt in capitals, "DESCENT.PIG") and answers F1.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
-    if (request.kind == FileDialogKind::Open) {
+    if (request.kind == FileDialogKind::Folder) {
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    } else if (request.kind == FileDialogKind::Open) {
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(request.fileMustExist ? QFileDialog::ExistingFile
                                                   : QFileDialog::AnyFile);
@@ -250,25 +254,27 @@ QFileDialog* MakeFileDialog(const FileDialogRequest& request, QWidget* parent) {
         dialog->setFileMode(QFileDialog::AnyFile);
     }
 
-    const QStringList filters = QtNameFilters(request.filter);
-    dialog->setNameFilters(filters);
-    if (request.filterIndex < static_cast<std::size_t>(filters.size())) {
-        dialog->selectNameFilter(filters[static_cast<qsizetype>(request.filterIndex)]);
-    }
-    if (request.kind == FileDialogKind::Save && filters.size() > 1) {
-        // The chosen type gives its extension to a name typed without one.
-        const std::vector<NameFilter> parsed = ParseFilter(request.filter);
-        const auto suffixOf = [parsed](qsizetype index) {
-            return index < 0 || index >= static_cast<qsizetype>(parsed.size())
-                       ? QString()
-                       : QString::fromStdString(
-                             FilterExtension(parsed[static_cast<std::size_t>(index)]));
-        };
-        dialog->setDefaultSuffix(suffixOf(static_cast<qsizetype>(request.filterIndex)));
-        QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
-                         [dialog, filters, suffixOf](const QString& selected) {
-                             dialog->setDefaultSuffix(suffixOf(filters.indexOf(selected)));
-                         });
+    if (!request.filter.empty()) {
+        const QStringList filters = QtNameFilters(request.filter);
+        dialog->setNameFilters(filters);
+        if (request.filterIndex < static_cast<std::size_t>(filters.size())) {
+            dialog->selectNameFilter(filters[static_cast<qsizetype>(request.filterIndex)]);
+        }
+        if (request.kind == FileDialogKind::Save && filters.size() > 1) {
+            // The chosen type gives its extension to a name typed without one.
+            const std::vector<NameFilter> parsed = ParseFilter(request.filter);
+            const auto suffixOf = [parsed](qsizetype index) {
+                return index < 0 || index >= static_cast<qsizetype>(parsed.size())
+                           ? QString()
+                           : QString::fromStdString(
+                                 FilterExtension(parsed[static_cast<std::size_t>(index)]));
+            };
+            dialog->setDefaultSuffix(suffixOf(static_cast<qsizetype>(request.filterIndex)));
+            QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                             [dialog, filters, suffixOf](const QString& selected) {
+                                 dialog->setDefaultSuffix(suffixOf(filters.indexOf(selected)));
+                             });
+        }
     }
 
     if (!request.initialDir.empty()) {

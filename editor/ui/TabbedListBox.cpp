@@ -2,15 +2,34 @@
 #include "editor/ui/TabbedListBox.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDropEvent>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <algorithm>
 
 namespace quorvel {
 
 namespace {
+
+// The local files a drag carries; empty when it carries anything else too.
+QStringList LocalFiles(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls()) {
+        return paths;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) {
+            return {};
+        }
+        paths.append(url.toLocalFile());
+    }
+    return paths;
+}
 
 // The horizontal gap between a row's edge and its text.
 int TextMargin(const QWidget* widget) {
@@ -140,6 +159,97 @@ bool TabbedListBox::viewportEvent(QEvent* event) {
         return true;
     }
     return QListWidget::viewportEvent(event);
+}
+
+void TabbedListBox::setCurrentRow(int row) {
+    if (selectionMode() == QAbstractItemView::SingleSelection || row < 0 || row >= count()) {
+        QListWidget::setCurrentRow(row);
+        return;
+    }
+    setCurrentItem(item(row), QItemSelectionModel::ClearAndSelect);
+}
+
+std::vector<int> TabbedListBox::SelectedRowNumbers() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        rows.push_back(index.row());
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+std::vector<int> TabbedListBox::ChosenRows() const {
+    std::vector<int> rows = SelectedRowNumbers();
+    if (rows.empty() && currentRow() >= 0) {
+        rows.push_back(currentRow());
+    }
+    return rows;
+}
+
+void TabbedListBox::SetEmptyText(const QString& text) {
+    emptyText_ = text;
+    viewport()->update();
+}
+
+void TabbedListBox::paintEvent(QPaintEvent* event) {
+    QListWidget::paintEvent(event);
+    if (count() == 0 && !emptyText_.isEmpty()) {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        painter.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
+                         Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, emptyText_);
+    }
+}
+
+void TabbedListBox::SetDragOut(std::function<QMimeData*()> dragOut) {
+    dragOut_ = std::move(dragOut);
+    setDragEnabled(static_cast<bool>(dragOut_));
+}
+
+void TabbedListBox::SetFileDrop(std::function<void(int row, const QStringList& paths)> drop) {
+    drop_ = std::move(drop);
+    setAcceptDrops(static_cast<bool>(drop_));
+    setDropIndicatorShown(false);
+}
+
+void TabbedListBox::startDrag(Qt::DropActions) {
+    QMimeData* carried = DragData();
+    if (!carried) {
+        return;
+    }
+    auto* drag = new QDrag(this);
+    drag->setMimeData(carried);
+    drag->exec(Qt::CopyAction);
+}
+
+void TabbedListBox::dragEnterEvent(QDragEnterEvent* event) {
+    // The list's own rows dragged back onto it carry no local file: nothing to drop.
+    if (drop_ && event->source() != this && !LocalFiles(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    event->ignore();
+}
+
+void TabbedListBox::dragMoveEvent(QDragMoveEvent* event) {
+    const QModelIndex under = indexAt(event->position().toPoint());
+    if (!drop_ || event->source() == this || !under.isValid() ||
+        LocalFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void TabbedListBox::dropEvent(QDropEvent* event) {
+    const QModelIndex under = indexAt(event->position().toPoint());
+    const QStringList paths = LocalFiles(event->mimeData());
+    if (!drop_ || event->source() == this || !under.isValid() || paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    drop_(under.row(), paths);
 }
 
 void TabbedListBox::changeEvent(QEvent* event) {

@@ -9,7 +9,10 @@
 
 #include <QListWidget>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+class QMimeData;
 
 namespace quorvel {
 
@@ -34,13 +37,43 @@ public:
     // The whole texts of the row's cut columns, one a line; empty when none is cut.
     QString ElidedTextsOf(const QString& rowText) const;
 
+    // Makes the row current and the only one selected, as a click on it does; QListWidget's own
+    // keeps the rows selected before when several rows may be selected.
+    void setCurrentRow(int row);
+    // The selected rows in ascending order.
+    std::vector<int> SelectedRowNumbers() const;
+    // What a command on the selection acts on: the selected rows, or the current row alone
+    // when none is selected.
+    std::vector<int> ChosenRows() const;
+
+    // Said in the list while it has no rows ("No bitmap matches the find text"); empty says
+    // nothing.
+    void SetEmptyText(const QString& text);
+    const QString& EmptyText() const { return emptyText_; }
+
+    // Rows dragged out: what the drag carries (null: no drag). Set, the rows can be dragged.
+    void SetDragOut(std::function<QMimeData*()> dragOut);
+    // What a drag of the selected rows carries now, the caller's to delete; null without.
+    QMimeData* DragData() const { return dragOut_ ? dragOut_() : nullptr; }
+    // Local files dropped on a row: `drop` gets the row and the files' paths. Set, the list
+    // accepts such drops over a row.
+    void SetFileDrop(std::function<void(int row, const QStringList& paths)> drop);
+
 protected:
     void changeEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     std::vector<int> dialogUnitStops_;
     TabLayout layout_;
+    QString emptyText_;
+    std::function<QMimeData*()> dragOut_;
+    std::function<void(int, const QStringList&)> drop_;
 
     void UpdateLayout();
 };

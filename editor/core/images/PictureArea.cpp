@@ -16,15 +16,21 @@ std::int32_t ScaledSide(std::int64_t value, std::int64_t numerator, std::int64_t
 
 } // namespace
 
-ShownSize ShownPictureSize(std::int32_t width, std::int32_t height) {
-    if (width <= PictureAreaWidth && height <= PictureAreaHeight) {
+ShownSize FitPictureSize(std::int32_t width, std::int32_t height, std::int32_t areaWidth,
+                         std::int32_t areaHeight) {
+    if (width <= areaWidth && height <= areaHeight) {
         return {width, height, false};
     }
-    // The side that overflows more sets the scale: compare width / 320 with height / 200.
-    if (std::int64_t{width} * PictureAreaHeight >= std::int64_t{height} * PictureAreaWidth) {
-        return {PictureAreaWidth, ScaledSide(height, PictureAreaWidth, width), true};
+    // The side that overflows more sets the scale: compare width / areaWidth with
+    // height / areaHeight.
+    if (std::int64_t{width} * areaHeight >= std::int64_t{height} * areaWidth) {
+        return {areaWidth, ScaledSide(height, areaWidth, width), true};
     }
-    return {ScaledSide(width, PictureAreaHeight, height), PictureAreaHeight, true};
+    return {ScaledSide(width, areaHeight, height), areaHeight, true};
+}
+
+ShownSize ShownPictureSize(std::int32_t width, std::int32_t height) {
+    return FitPictureSize(width, height, PictureAreaWidth, PictureAreaHeight);
 }
 
 } // namespace quorvel

@@ -19,8 +19,13 @@ struct ShownSize {
     friend bool operator==(const ShownSize&, const ShownSize&) = default;
 };
 
-// The size a width x height picture takes in the area: its own when it fits, else the largest of
-// the same aspect ratio that fits, the scaled side rounded to the nearest pixel and at least 1.
+// The size a width x height picture takes in an area of areaWidth x areaHeight: its own when it
+// fits (never scaled up), else the largest of the same aspect ratio that fits, the scaled side
+// rounded to the nearest pixel and at least 1.
+ShownSize FitPictureSize(std::int32_t width, std::int32_t height, std::int32_t areaWidth,
+                         std::int32_t areaHeight);
+
+// FitPictureSize in the picture area.
 ShownSize ShownPictureSize(std::int32_t width, std::int32_t height);
 
 } // namespace quorvel

@@ -32,11 +32,37 @@ ShownSize ZoomedPictureSize(std::int32_t width, std::int32_t height, std::int32_
 
 PictureLayout LayOutPicture(std::int32_t width, std::int32_t height, std::int32_t zoom,
                             std::int32_t areaWidth, std::int32_t areaHeight) {
+    return CentredPicture(ZoomedPictureSize(width, height, zoom), areaWidth, areaHeight);
+}
+
+PictureLayout CentredPicture(const ShownSize& shown, std::int32_t areaWidth,
+                             std::int32_t areaHeight) {
     PictureLayout layout;
-    layout.Shown = ZoomedPictureSize(width, height, zoom);
-    layout.Left = std::max(0, (areaWidth - layout.Shown.Width) / 2);
-    layout.Top = std::max(0, (areaHeight - layout.Shown.Height) / 2);
+    layout.Shown = shown;
+    layout.Left = std::max(0, (areaWidth - shown.Width) / 2);
+    layout.Top = std::max(0, (areaHeight - shown.Height) / 2);
     return layout;
+}
+
+ShownSize FittedToArea(std::int32_t width, std::int32_t height, std::int32_t areaWidth,
+                       std::int32_t areaHeight) {
+    if (width <= 0 || height <= 0 || areaWidth <= 0 || areaHeight <= 0) {
+        return {};
+    }
+    // The side that meets the area first sets the scale: compare width / areaWidth with
+    // height / areaHeight, in 64 bits.
+    ShownSize shown;
+    if (std::int64_t{width} * areaHeight >= std::int64_t{height} * areaWidth) {
+        shown.Width = areaWidth;
+        shown.Height = static_cast<std::int32_t>(std::max<std::int64_t>(
+            (2 * std::int64_t{height} * areaWidth + width) / (2 * std::int64_t{width}), 1));
+    } else {
+        shown.Height = areaHeight;
+        shown.Width = static_cast<std::int32_t>(std::max<std::int64_t>(
+            (2 * std::int64_t{width} * areaHeight + height) / (2 * std::int64_t{height}), 1));
+    }
+    shown.Scaled = shown.Width < width || shown.Height < height;
+    return shown;
 }
 
 std::optional<PicturePixel> PixelUnder(const PictureLayout& layout, std::int32_t width,

@@ -40,6 +40,16 @@ struct PictureLayout {
 PictureLayout LayOutPicture(std::int32_t width, std::int32_t height, std::int32_t zoom,
                             std::int32_t areaWidth, std::int32_t areaHeight);
 
+// The largest size of the width x height picture's aspect ratio that fits an area of
+// areaWidth x areaHeight (the picture fitted to its panel): larger or smaller than the picture,
+// each side at least 1; nothing for an empty picture or area. Scaled when smaller.
+ShownSize FittedToArea(std::int32_t width, std::int32_t height, std::int32_t areaWidth,
+                       std::int32_t areaHeight);
+
+// A picture shown at `shown` centred on the area as LayOutPicture centres it.
+PictureLayout CentredPicture(const ShownSize& shown, std::int32_t areaWidth,
+                             std::int32_t areaHeight);
+
 struct PicturePixel {
     std::int32_t X = 0;
     std::int32_t Y = 0;

@@ -84,10 +84,12 @@ std::string CutSoundFileText(const std::string& path) {
 bool ReplaceSoundFromFile(Dialogs& dialogs, ReplacementHistory& history, ResourceSet& set,
                           std::size_t sound, const BusyWork& busy) {
     const std::optional<std::string> path = dialogs.RunFileDialog(ReplaceSoundDialog());
-    if (!path) {
-        return false;
-    }
-    const std::vector<std::uint8_t> file = ReadImportFile(*path);
+    return path && ReplaceSoundFromPath(dialogs, history, set, sound, *path, busy);
+}
+
+bool ReplaceSoundFromPath(Dialogs& dialogs, ReplacementHistory& history, ResourceSet& set,
+                          std::size_t sound, const std::string& path, const BusyWork& busy) {
+    const std::vector<std::uint8_t> file = ReadImportFile(path);
     Parsed<ConvertedSound> converted = InputFault{};
     try {
         busy([&] { converted = ImportSoundFile(file, set.SoundList.at(sound).Rate); });
@@ -96,15 +98,15 @@ bool ReplaceSoundFromFile(Dialogs& dialogs, ReplacementHistory& history, Resourc
         if (std::string_view(error.what()) != ReadBeyondEndText) {
             throw;
         }
-        SayRefusal(dialogs, CutSoundFileText(*path));
+        SayRefusal(dialogs, CutSoundFileText(path));
         return false;
     }
     if (const InputFault* fault = converted.Fault()) {
-        SayRefusal(dialogs, *path + ": " + fault->Text);
+        SayRefusal(dialogs, path + ": " + fault->Text);
         return false;
     }
     ConvertedSound& imported = *converted;
-    if (const auto question = SoundImportQuestion(*path, imported.source, imported.samples.size(),
+    if (const auto question = SoundImportQuestion(path, imported.source, imported.samples.size(),
                                                   set.SoundList.at(sound))) {
         if (dialogs.MessageDlg({*question,
                                 MsgType::Confirmation,

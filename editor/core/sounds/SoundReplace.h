@@ -41,5 +41,8 @@ using BusyWork = std::function<void(const std::function<void()>& work)>;
 // guard shows it.
 bool ReplaceSoundFromFile(Dialogs& dialogs, ReplacementHistory& history, ResourceSet& set,
                           std::size_t sound, const BusyWork& busy);
+// The same from `path` without the dialog: a file dropped on the sound's row.
+bool ReplaceSoundFromPath(Dialogs& dialogs, ReplacementHistory& history, ResourceSet& set,
+                          std::size_t sound, const std::string& path, const BusyWork& busy);
 
 } // namespace quorvel

@@ -8,11 +8,12 @@
 #include "editor/core/images/PictureArea.h"
 #include "editor/core/images/ReplacementPicture.h"
 #include "editor/core/images/TextureRecord.h"
+#include "editor/ui/EntryExport.h"
 #include "editor/ui/FilterField.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
 #include "editor/ui/TabbedListBox.h"
-#include "editor/ui/images/FormScale.h"
+#include "editor/ui/grid/ThumbnailGrid.h"
 #include "editor/ui/images/ImportDialog.h"
 #include "editor/ui/images/QtPictures.h"
 #include "editor/ui/images/ZoomedPicture.h"
@@ -21,16 +22,22 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDrag>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,11 +46,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr int ClientWidth = 577;
-constexpr int ClientHeight = 409;
 constexpr int FrameIntervalMs = 100;
-constexpr int TitlesTop = 216;
-constexpr int ListTop = 231;
 
 const char* const CategoryCaptions[TextureCategoryCount] = {
     "&Items",       "&Weapons/Ammo",   "&Cockpit info", "&Floors/Ceilings",
@@ -68,13 +71,11 @@ std::vector<ListedRow> ListedRows(const std::vector<TextureRow>& rows) {
 } // namespace
 
 ImageManager::ImageManager(const ImageManagerSetup& setup, QWidget* parent)
-    : QDialog(parent), setup_(setup), history_(setup.history), descriptions_(setup),
+    : QWidget(parent), setup_(setup), history_(setup.history), descriptions_(setup),
       animateOn_(setup.animateOn), zoom_(ValidZoom(setup.zoom)),
       browser_(setup.resources->TextureList, *descriptions_) {
-    SetUpManagerWindow(*this, QStringLiteral("imageManager"), QStringLiteral("Image Manager"),
-                       HelpImageManager);
+    setObjectName(QStringLiteral("imageManager"));
     BuildControls();
-    PlaceControls();
     ShowFirstCategory();
 }
 
@@ -85,188 +86,188 @@ ImageManager::~ImageManager() {
     shownFrames_.clear();
 }
 
+std::span<const char* const> ImageManager::CategoryCaptionList() {
+    return CategoryCaptions;
+}
+
 void ImageManager::BuildControls() {
+    // The categories are the workspace's side panel; the group keeps the choice.
     grpShowButtons_ = new QButtonGroup(this);
     grpShow_ = MakeShowGroup(this, CategoryCaptions, TextureCategoryAll, grpShowButtons_);
+    grpShow_->hide();
     connect(grpShowButtons_, &QButtonGroup::idClicked, this, [this] { GrpShowClick(); });
 
-    chkAnimate_ = new QCheckBox(QStringLiteral("A&nimate"), this);
+    auto* listSide = new QWidget(this);
+    listSide->setObjectName(QStringLiteral("listSide"));
+    chkAnimate_ = new QCheckBox(QStringLiteral("A&nimate"), listSide);
     chkAnimate_->setObjectName(QStringLiteral("chkAnimate"));
     connect(chkAnimate_, &QCheckBox::clicked, this, &ImageManager::ChkAnimateClick);
 
-    btnSave_ = MakeButton(this, "BtnSave", "&Save...");
-    connect(btnSave_, &QPushButton::clicked, this, &ImageManager::BtnSaveClick);
-    btnReplace_ = MakeButton(this, "BtnReplace", "&Replace...");
+    btnSave_ = MakeButton(listSide, "BtnSave", "&Save...");
+    connect(btnSave_, &QPushButton::clicked, this, &ImageManager::ExportSelected);
+    btnReplace_ = MakeButton(listSide, "BtnReplace", "&Replace...");
     connect(btnReplace_, &QPushButton::clicked, this, &ImageManager::BtnReplaceClick);
-    btnRevert_ = MakeButton(this, "btnRevert", "Re&vert");
+    // Alt+V is the View menu's.
+    btnRevert_ = MakeButton(listSide, "btnRevert", "Rever&t");
     btnRevert_->setToolTip(QStringLiteral("Put the bitmap back as the loaded file has it"));
     connect(btnRevert_, &QPushButton::clicked, this, &ImageManager::BtnRevertClick);
-    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
-    undoKey->setObjectName(QStringLiteral("undoKey"));
-    connect(undoKey, &QShortcut::activated, this, &ImageManager::UndoKey);
-    btnOk_ = MakeButton(this, "BtnOk", "&Done");
-    btnOk_->setDefault(true);
-    connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
+    btnExpand_ = MakeButton(listSide, "btnExpand", "Sh&ow frames");
+    connect(btnExpand_, &QPushButton::clicked, this, &ImageManager::BtnExpandClick);
+    // Alt+H is the Help menu's.
+    btnContract_ = MakeButton(listSide, "btnContract", "H&ide frames");
+    connect(btnContract_, &QPushButton::clicked, this, &ImageManager::BtnContractClick);
+    for (QPushButton* button : {btnSave_, btnReplace_, btnRevert_, btnExpand_, btnContract_}) {
+        button->setAutoDefault(false);
+    }
 
-    pictureArea_ = new QFrame(this);
+    filter_ = new FilterField(this);
+    filter_->setParent(listSide);
+    textureList_ = new TabbedListBox(listSide);
+    textureList_->setObjectName(QStringLiteral("textureList"));
+    textureList_->SetTabStops(TextureListTabStops);
+    textureList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    textureList_->setMinimumSize(0, 0);
+    connect(textureList_, &QListWidget::currentRowChanged, this, [this] { TextureListClick(); });
+    connect(textureList_, &QListWidget::itemClicked, this, [this] { TextureListClick(); });
+    connect(textureList_, &QListWidget::itemDoubleClicked, this, [this] { TextureListDblClick(); });
+    connect(textureList_, &QListWidget::itemSelectionChanged, this, [this] {
+        ApplyButtons(browser_.Buttons());
+        GridFollowsSelection();
+        emit SelectionChanged();
+    });
+    filter_->SetList(textureList_);
+    textureList_->SetDragOut([this] { return DragOut(); });
+    textureList_->SetFileDrop([this](int row, const QStringList& paths) {
+        if (paths.size() != 1) {
+            setup_.dialogs->MessageDlg({"Drop one picture file on a bitmap to replace it.",
+                                        MsgType::Information,
+                                        {MsgButton::OK},
+                                        0});
+            return;
+        }
+        ReplaceRowFrom(row, paths.front().toStdString());
+    });
+
+    auto* listColumn = new QVBoxLayout(listSide);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->addWidget(MakeButtonRow(listSide, {btnSave_, btnReplace_, btnRevert_}));
+    listColumn->addWidget(MakeButtonRow(listSide, {btnExpand_, btnContract_, chkAnimate_}));
+    listColumn->addWidget(filter_);
+    auto* listView = new QWidget(listSide);
+    listView->setObjectName(QStringLiteral("listView"));
+    auto* listViewColumn = new QVBoxLayout(listView);
+    listViewColumn->setContentsMargins(0, 0, 0, 0);
+    listViewColumn->setSpacing(4);
+    listViewColumn->addWidget(MakeTitleRow(listView, ColumnTitles, *textureList_, columnTitles_));
+    // The columns stay whole beside their titles: the list never scrolls sideways.
+    textureList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    textureList_->setMinimumWidth(ListWidthForColumns(*textureList_, *columnTitles_.back()));
+    listViewColumn->addWidget(textureList_, 1);
+    textureList_->setParent(listView);
+    grid_ = new ThumbnailGrid(listSide);
+    grid_->setObjectName(QStringLiteral("thumbnailGrid"));
+    grid_->SetSource(setup_.resources, setup_.palette);
+    grid_->SetAnimate(animateOn_);
+    connect(grid_, &ThumbnailGrid::CurrentRowChanged, this, [this] { ListFollowsGrid(); });
+    connect(grid_, &ThumbnailGrid::SelectionChanged, this, [this] { ListFollowsGrid(); });
+    connect(grid_, &ThumbnailGrid::RowActivated, this, [this](int row) {
+        textureList_->setCurrentRow(row);
+        TextureListDblClick();
+    });
+    grid_->SetDragStart([this](const std::vector<int>&) {
+        if (QMimeData* carried = DragOut()) {
+            auto* drag = new QDrag(grid_);
+            drag->setMimeData(carried);
+            drag->exec(Qt::CopyAction);
+        }
+    });
+    grid_->SetDropTarget([this](int row, const QMimeData& carried, bool dropped) {
+        return GridDrop(row, carried, dropped);
+    });
+    views_ = new QStackedWidget(listSide);
+    views_->setObjectName(QStringLiteral("bitmapViews"));
+    views_->addWidget(listView);
+    views_->addWidget(grid_);
+    views_->setCurrentWidget(setup_.grid ? static_cast<QWidget*>(grid_) : listView);
+    listColumn->setSpacing(4);
+    listColumn->addWidget(views_, 1);
+    QWidget::setTabOrder(chkAnimate_, filter_->Edit());
+    QWidget::setTabOrder(filter_->Edit(), textureList_);
+    connect(filter_, &FilterField::Changed, this, &ImageManager::FilterChanged);
+
+    auto* previewSide = new QWidget(this);
+    previewSide->setObjectName(QStringLiteral("previewSide"));
+    pictureArea_ = new QFrame(previewSide);
     pictureArea_->setObjectName(QStringLiteral("pictureArea"));
     pictureArea_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pictureArea_->setLineWidth(1);
-    // The picture keeps its pixels whatever the font: only the area's place follows it.
-    pictureArea_->resize(324, 204);
-    auto* pictureFrame = new QFrame(pictureArea_);
-    pictureFrame->setObjectName(QStringLiteral("pictureFrame"));
-    pictureFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
-    pictureFrame->setLineWidth(1);
-    pictureFrame->setGeometry(1, 1, 322, 202);
+    // At least the picture area of a 320 x 200 picture at 1x; the rest of the panel besides.
+    pictureArea_->setMinimumSize(PictureAreaWidth + 4, PictureAreaHeight + 4);
+    pictureArea_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     picture_ = new ZoomedPicture;
     picture_->SetZoom(zoom_);
-    MakePictureScrollArea(picture_, pictureFrame)
-        ->setGeometry(1, 1, PictureAreaWidth, PictureAreaHeight);
+    picture_->SetFit(setup_.fit);
+    auto* areaLayout = new QVBoxLayout(pictureArea_);
+    areaLayout->setContentsMargins(1, 1, 1, 1);
+    areaLayout->addWidget(MakePictureScrollArea(picture_, pictureArea_));
 
-    lblZoom_ = new QLabel(QStringLiteral("&Zoom:"), this);
+    lblZoom_ = new QLabel(QStringLiteral("&Zoom:"), previewSide);
     lblZoom_->setObjectName(QStringLiteral("lblZoom"));
-    cbZoom_ = new QComboBox(this);
+    cbZoom_ = new QComboBox(previewSide);
     cbZoom_->setObjectName(QStringLiteral("cbZoom"));
     for (std::int32_t zoom = MinZoom; zoom <= MaxZoom; ++zoom) {
         cbZoom_->addItem(QString::number(zoom) + QChar(0x00D7), zoom);
     }
     cbZoom_->setCurrentIndex(zoom_ - MinZoom);
+    cbZoom_->setEnabled(!setup_.fit);
     lblZoom_->setBuddy(cbZoom_);
     connect(cbZoom_, &QComboBox::currentIndexChanged, this, &ImageManager::CbZoomChange);
+    chkFit_ = new QCheckBox(QStringLiteral("Fit to &panel"), previewSide);
+    chkFit_->setObjectName(QStringLiteral("chkFit"));
+    chkFit_->setChecked(setup_.fit);
+    connect(chkFit_, &QCheckBox::clicked, this, [this](bool on) { SetFit(on); });
 
-    lblPixel_ = new QLabel(this);
+    lblScaled_ = new QLabel(QStringLiteral("Shown scaled to fit"), previewSide);
+    lblScaled_->setObjectName(QStringLiteral("lblScaled"));
+    lblScaled_->hide();
+
+    lblPixel_ = new QLabel(previewSide);
     lblPixel_->setObjectName(QStringLiteral("lblPixel"));
     lblPixel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblPixel_->setWordWrap(true); // a damaged row's text, below; the read-out breaks its own lines
+    // Room for the longest read-out, so that the panel keeps its layout while the mouse moves.
+    lblPixel_->setMinimumHeight(
+        lblPixel_->fontMetrics()
+            .boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop,
+                          QStringLiteral("x 0000, y 0000\nindex 255\nred 255\ngreen 255\n"
+                                         "blue 255\nsee-through"))
+            .height());
     connect(picture_, &ZoomedPicture::PixelTextChanged, lblPixel_, &QLabel::setText);
 
-    lblScaled_ = new QLabel(QStringLiteral("Shown scaled\nto fit"), this);
-    lblScaled_->setObjectName(QStringLiteral("lblScaled"));
-    lblScaled_->setAlignment(Qt::AlignCenter);
-    lblScaled_->hide();
+    auto* previewColumn = new QVBoxLayout(previewSide);
+    previewColumn->setContentsMargins(0, 0, 0, 0);
+    previewColumn->addWidget(pictureArea_, 1);
+    previewColumn->addWidget(MakeButtonRow(previewSide, {lblZoom_, cbZoom_, chkFit_}));
+    previewColumn->addWidget(lblScaled_);
+    previewColumn->addWidget(lblPixel_);
 
-    btnExpand_ = MakeButton(this, "btnExpand", "Sh&ow frames");
-    connect(btnExpand_, &QPushButton::clicked, this, &ImageManager::BtnExpandClick);
-    btnContract_ = MakeButton(this, "btnContract", "&Hide frames");
-    connect(btnContract_, &QPushButton::clicked, this, &ImageManager::BtnContractClick);
-    // Return belongs to Done, the default button, whichever button has the focus.
-    for (QPushButton* button :
-         {btnSave_, btnReplace_, btnRevert_, btnOk_, btnExpand_, btnContract_}) {
-        button->setAutoDefault(false);
-    }
-
-    columnTitles_ = MakeColumnTitles(this, ColumnTitles);
-    textureList_ = new TabbedListBox(this);
-    textureList_->setObjectName(QStringLiteral("textureList"));
-    textureList_->SetTabStops(TextureListTabStops);
-    connect(textureList_, &QListWidget::currentRowChanged, this, [this] { TextureListClick(); });
-    connect(textureList_, &QListWidget::itemClicked, this, [this] { TextureListClick(); });
-    connect(textureList_, &QListWidget::itemDoubleClicked, this, [this] { TextureListDblClick(); });
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName(QStringLiteral("imageSplitter"));
+    splitter_->addWidget(listSide);
+    splitter_->addWidget(previewSide);
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setChildrenCollapsible(false);
+    // Half the panel each until the user moves the splitter.
+    splitter_->setSizes({1000, 1000});
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(splitter_);
 
     frameTimer_ = new QTimer(this);
     frameTimer_->setObjectName(QStringLiteral("FrameTimer"));
     frameTimer_->setInterval(FrameIntervalMs);
     connect(frameTimer_, &QTimer::timeout, this, &ImageManager::FrameTimerTimer);
-
-    filter_ = new FilterField(this);
-    filter_->SetList(textureList_);
-    QWidget::setTabOrder(btnContract_, filter_->Edit());
-    QWidget::setTabOrder(filter_->Edit(), textureList_);
-    connect(filter_, &FilterField::Changed, this, &ImageManager::FilterChanged);
-}
-
-void ImageManager::PlaceControls() {
-    // Laid out in the design's pixels, grown by the font's scale.
-    const FormScale scale(font());
-    grpShow_->layout()->setContentsMargins(scale(4), scale(2), scale(2), scale(4));
-    grpShow_->setGeometry(scale(8, 8, 137, 161));
-    // The eight items keep their full height whatever the font.
-    grpShow_->resize(grpShow_->width(),
-                     std::max(grpShow_->height(), grpShow_->sizeHint().height()));
-
-    chkAnimate_->move(scale(160), scale(152));
-    chkAnimate_->resize(std::max(scale(65), chkAnimate_->sizeHint().width()),
-                        std::max(scale(17), chkAnimate_->sizeHint().height()));
-    btnSave_->setGeometry(scale(152, 8, 89, 25));
-    btnReplace_->setGeometry(scale(152, 36, 89, 25));
-    btnRevert_->setGeometry(scale(152, 64, 89, 25));
-    btnOk_->setGeometry(scale(152, 92, 89, 25));
-
-    pictureArea_->move(scale(248), scale(8));
-    const int zoomRight = PlaceZoomControls(scale);
-
-    // In the free space between Done and Animate, two lines to fit the buttons' width.
-    lblScaled_->setGeometry(btnOk_->x(), btnOk_->geometry().bottom() + 1 + scale(6),
-                            std::max(btnOk_->width(), lblScaled_->sizeHint().width()),
-                            lblScaled_->sizeHint().height());
-
-    btnExpand_->setGeometry(scale(8, 182, 113, 25));
-    btnContract_->setGeometry(scale(128, 182, 113, 25));
-    PlaceFindControls(scale);
-
-    setFixedSize(std::max(scale(ClientWidth), zoomRight + 1 + scale(8)),
-                 scale(ClientHeight) + findRowShift_);
-    PlaceColumnTitles(scale);
-    CentreOnScreen(*this);
-}
-
-int ImageManager::PlaceZoomControls(const FormScale& scale) {
-    const QRect pictureArea = pictureArea_->geometry();
-    const int left = pictureArea.right() + 1 + scale(8);
-    lblZoom_->move(left, pictureArea.top());
-    lblZoom_->adjustSize();
-    cbZoom_->move(left, lblZoom_->geometry().bottom() + 1 + scale(2));
-    cbZoom_->resize(std::max(scale(57), cbZoom_->sizeHint().width()), cbZoom_->sizeHint().height());
-    // Room for the longest read-out, so that the window keeps its size while the mouse moves.
-    const QSize readout =
-        lblPixel_->fontMetrics()
-            .boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop,
-                          QStringLiteral("x 0000, y 0000\nindex 255\nred 255\ngreen 255\n"
-                                         "blue 255\nsee-through"))
-            .size();
-    const int readoutTop = cbZoom_->geometry().bottom() + 1 + scale(8);
-    lblPixel_->setGeometry(left, readoutTop, readout.width(),
-                           std::max(readout.height(), pictureArea.bottom() + 1 - readoutTop));
-    return std::max(
-        {lblZoom_->geometry().right(), cbZoom_->geometry().right(), lblPixel_->geometry().right()});
-}
-
-void ImageManager::PlaceFindControls(const FormScale& scale) {
-    // The buttons below the group move down by as much as the "All" item lengthens it, the find
-    // field comes below them, and the titles and the list below that, with the list's height and
-    // every column as they were.
-    const int allItemHeight = grpShowButtons_->button(TextureCategoryAll)->sizeHint().height();
-    const int groupWithoutAll = std::max(scale(161), grpShow_->sizeHint().height() - allItemHeight);
-    const int growth = std::max(0, grpShow_->height() - groupWithoutAll);
-    for (QPushButton* button : {btnExpand_, btnContract_}) {
-        button->move(button->x(), button->y() + growth);
-    }
-    const int top = btnExpand_->geometry().bottom() + 1 + scale(6);
-    const int height = filter_->sizeHint().height();
-    filter_->setGeometry(scale(8), top, scale(561), height);
-    findRowShift_ = std::max(0, top + height + scale(5) - scale(TitlesTop));
-}
-
-void ImageManager::PlaceColumnTitles(const FormScale& scale) {
-    // The titles stand over the columns wherever the list's font puts the tab stops; the list
-    // starts below them.
-    int titleHeight = 0;
-    for (QLabel* label : columnTitles_) {
-        label->adjustSize();
-        titleHeight = std::max(titleHeight, label->height());
-    }
-    const int titlesTop = scale(TitlesTop) + findRowShift_;
-    const int listTop = std::max(scale(ListTop) + findRowShift_, titlesTop + titleHeight);
-    textureList_->setGeometry(scale(8), listTop, width() - 2 * scale(8),
-                              scale(ClientHeight - 6) + findRowShift_ - listTop);
-    filter_->resize(textureList_->width(), filter_->height());
-    const std::vector<int> stops = textureList_->TabStopPixels();
-    const int textLeft = textureList_->x() + textureList_->TextLeft();
-    for (std::size_t i = 0; i < columnTitles_.size(); ++i) {
-        const int left = i == 0 ? textureList_->x() : textLeft + stops.at(i - 1);
-        columnTitles_[i]->move(left, titlesTop);
-    }
 }
 
 void ImageManager::ShowFirstCategory() {
@@ -275,6 +276,17 @@ void ImageManager::ShowFirstCategory() {
     chkAnimate_->setChecked(animateOn_);
     grpShowButtons_->button(0)->setChecked(true);
     GrpShowClick();
+}
+
+int ImageManager::Category() const {
+    return grpShowButtons_->checkedId();
+}
+
+void ImageManager::ShowCategory(int item) {
+    if (QAbstractButton* button = grpShowButtons_->button(item); button && item != Category()) {
+        button->setChecked(true);
+        GrpShowClick();
+    }
 }
 
 void ImageManager::FillList() {
@@ -287,6 +299,85 @@ void ImageManager::FillList() {
         texts.append(QString::fromStdString(row.Text));
     }
     textureList_->addItems(texts);
+    // An empty list says why it is empty.
+    const QString empty = filter_->Edit()->text().isEmpty()
+                              ? QStringLiteral("No bitmap in this category")
+                              : QStringLiteral("No bitmap matches the find text");
+    textureList_->SetEmptyText(empty);
+    grid_->SetEmptyText(empty);
+    GridFollowsRows();
+}
+
+void ImageManager::GridFollowsRows() {
+    const bool wasSyncing = std::exchange(syncing_, true);
+    grid_->SetRows(browser_.Rows());
+    syncing_ = wasSyncing;
+    GridFollowsSelection();
+}
+
+void ImageManager::GridFollowsSelection() {
+    if (syncing_) {
+        return;
+    }
+    const bool wasSyncing = std::exchange(syncing_, true);
+    grid_->SetSelectedRows(textureList_->SelectedRowNumbers(), textureList_->currentRow());
+    syncing_ = wasSyncing;
+}
+
+void ImageManager::ListFollowsGrid() {
+    if (syncing_) {
+        return;
+    }
+    const bool wasSyncing = std::exchange(syncing_, true);
+    const std::vector<int> rows = grid_->SelectedRows();
+    const int current = grid_->CurrentRow();
+    {
+        const QSignalBlocker quiet(textureList_->selectionModel());
+        textureList_->clearSelection();
+        for (const int row : rows) {
+            if (QListWidgetItem* item = textureList_->item(row)) {
+                item->setSelected(true);
+            }
+        }
+    }
+    syncing_ = wasSyncing;
+    if (current >= 0 && current != textureList_->currentRow()) {
+        const bool again = std::exchange(syncing_, true);
+        textureList_->setCurrentItem(textureList_->item(current), QItemSelectionModel::Current);
+        syncing_ = again;
+    }
+    textureList_->viewport()->update();
+    ApplyButtons(browser_.Buttons());
+    emit SelectionChanged();
+}
+
+void ImageManager::RefreshGrid(const std::vector<std::size_t>& textures) {
+    grid_->RefreshTextures(textures);
+}
+
+bool ImageManager::GridDrop(int row, const QMimeData& carried, bool dropped) {
+    if (row < 0 || !carried.hasUrls() || carried.urls().size() != 1 ||
+        !carried.urls().front().isLocalFile()) {
+        return false;
+    }
+    if (dropped) {
+        ReplaceRowFrom(row, carried.urls().front().toLocalFile().toStdString());
+    }
+    return true;
+}
+
+void ImageManager::SetGridView(bool on) {
+    views_->setCurrentIndex(on ? 1 : 0);
+    if (on) {
+        GridFollowsSelection();
+        grid_->setFocus();
+    } else {
+        textureList_->setFocus();
+    }
+}
+
+bool ImageManager::GridView() const {
+    return views_->currentWidget() == grid_;
 }
 
 void ImageManager::GrpShowClick() {
@@ -394,6 +485,7 @@ void ImageManager::TextureListDblClick() {
     const TextureButtons buttons = browser_.Buttons();
     btnExpand_->setEnabled(buttons.Expand);
     btnContract_->setEnabled(buttons.Contract);
+    GridFollowsRows();
 }
 
 void ImageManager::BtnExpandClick() {
@@ -408,6 +500,7 @@ void ImageManager::BtnContractClick() {
 
 void ImageManager::ChkAnimateClick() {
     animateOn_ = chkAnimate_->isChecked();
+    grid_->SetAnimate(animateOn_);
     if (setup_.setAnimateOn) {
         setup_.setAnimateOn(animateOn_);
     }
@@ -423,6 +516,30 @@ void ImageManager::CbZoomChange() {
     }
 }
 
+void ImageManager::ZoomBy(int step) {
+    if (Fit()) {
+        SetFit(false);
+    }
+    const int index = std::clamp(cbZoom_->currentIndex() + step, 0, cbZoom_->count() - 1);
+    cbZoom_->setCurrentIndex(index);
+}
+
+void ImageManager::SetFit(bool on) {
+    chkFit_->setChecked(on);
+    cbZoom_->setEnabled(!on);
+    picture_->SetFit(on);
+    ShowFrame(browser_.CurrentFrame());
+}
+
+bool ImageManager::Fit() const {
+    return chkFit_->isChecked();
+}
+
+void ImageManager::FocusFind() {
+    filter_->Edit()->setFocus(Qt::ShortcutFocusReason);
+    filter_->Edit()->selectAll();
+}
+
 void ImageManager::FrameTimerTimer() {
     if (browser_.Tick(animateOn_)) {
         ShowFrame(browser_.CurrentFrame());
@@ -434,9 +551,11 @@ void ImageManager::BtnSaveClick() {
         RunCommand([this, texture] {
             const auto path = setup_.dialogs->RunFileDialog(SaveBitmapDialog(*texture));
             if (path) {
+                const std::string written = WithBitmapExtension(*path);
                 SaveTextureBMP(setup_.resources->PigFile(), setup_.resources->DataAreaStart,
-                               WithBitmapExtension(*path), *texture, setup_.palette->Colors,
+                               written, *texture, setup_.palette->Colors,
                                ShowMsgTo(*setup_.dialogs));
+                emit StatusText(QStringLiteral("Exported ") + QString::fromStdString(written));
             }
         });
     }
@@ -448,6 +567,27 @@ void ImageManager::BtnReplaceClick() {
     if (!texture) {
         return;
     }
+    std::optional<std::string> path;
+    if (!texture->HighResolution()) {
+        RunCommand([&] { path = setup_.dialogs->RunFileDialog(ReplaceBitmapDialog()); });
+    }
+    if (path || texture->HighResolution()) {
+        ReplaceRowFrom(textureList_->currentRow(), path.value_or(std::string()));
+    }
+    textureList_->setFocus();
+}
+
+void ImageManager::ReplaceRowFrom(int row, const std::string& path) {
+    if (row < 0 || row >= textureList_->count()) {
+        return;
+    }
+    if (row != textureList_->currentRow()) {
+        textureList_->setCurrentRow(row);
+    }
+    TTexture* texture = SelectedTexture();
+    if (!texture) {
+        return;
+    }
     if (texture->HighResolution()) {
         // The import dialog and the encoder make pictures of at most 320 x 200.
         setup_.dialogs->MessageDlg(
@@ -455,14 +595,9 @@ void ImageManager::BtnReplaceClick() {
         textureList_->setFocus();
         return;
     }
-    const int row = textureList_->currentRow();
     RunCommand([&] {
-        const auto path = setup_.dialogs->RunFileDialog(ReplaceBitmapDialog());
-        if (!path) {
-            return;
-        }
         // The file is read and decoded once; the dialog fits and maps that picture.
-        std::optional<RgbPicture> picture = ReadReplacementPicture(*setup_.dialogs, *path);
+        std::optional<RgbPicture> picture = ReadReplacementPicture(*setup_.dialogs, path);
         if (!picture) {
             return;
         }
@@ -470,9 +605,9 @@ void ImageManager::BtnReplaceClick() {
         if (dialog.exec() != QDialog::Accepted) {
             return;
         }
-        history_->ReplaceTexture(*setup_.resources,
-                                 browser_.Rows()[static_cast<std::size_t>(row)].Texture,
-                                 *dialog.ImportedDIB());
+        const std::size_t replaced = browser_.Rows()[static_cast<std::size_t>(row)].Texture;
+        history_->ReplaceTexture(*setup_.resources, replaced, *dialog.ImportedDIB());
+        RefreshGrid({replaced});
         browser_.RefreshRow(row);
         textureList_->item(row)->setText(
             QString::fromStdString(browser_.Rows()[static_cast<std::size_t>(row)].Text));
@@ -482,29 +617,69 @@ void ImageManager::BtnReplaceClick() {
             textureList_->setCurrentRow(row);
         }
         TextureListClick();
+        emit HistoryChanged();
     });
-    textureList_->setFocus();
 }
 
 void ImageManager::BtnRevertClick() {
     if (browser_.LastIndex() >= 0 &&
         history_->RevertTextures(*setup_.resources, browser_.Frames())) {
         ShowChangedTextures();
+        emit HistoryChanged();
     }
     textureList_->setFocus();
 }
 
-void ImageManager::UndoKey() {
-    if (!history_->UndoChangesTextures() || history_->UndoChangesSounds()) {
-        QApplication::beep();
+PickedEntries ImageManager::Picked() const {
+    PickedEntries picked;
+    for (const int row : textureList_->ChosenRows()) {
+        const std::size_t texture = browser_.Rows().at(static_cast<std::size_t>(row)).Texture;
+        const std::vector<std::size_t> frames =
+            browser_.IsAnimationRow(row)
+                ? AnimationFrames(setup_.resources->TextureList, browser_.TexturesByName(), texture)
+                : std::vector<std::size_t>{texture};
+        for (const std::size_t frame : frames) {
+            if (std::find(picked.textures.begin(), picked.textures.end(), frame) ==
+                picked.textures.end()) {
+                picked.textures.push_back(frame);
+            }
+        }
+    }
+    return picked;
+}
+
+void ImageManager::ExportSelected() {
+    const PickedEntries picked = Picked();
+    if (picked.Empty()) {
         return;
     }
-    history_->Undo(*setup_.resources);
-    ShowChangedTextures();
+    if (textureList_->ChosenRows().size() == 1) {
+        BtnSaveClick();
+        return;
+    }
+    ExportToFolder(setup_, picked, [this](const QString& text) { emit StatusText(text); });
     textureList_->setFocus();
+}
+
+void ImageManager::RevertSelected() {
+    if (history_->RevertTextures(*setup_.resources, Picked().textures)) {
+        ShowChangedTextures();
+        emit HistoryChanged();
+    }
+}
+
+QMimeData* ImageManager::DragOut() {
+    if (!dragFolder_) {
+        dragFolder_ = std::make_unique<QTemporaryDir>();
+    }
+    return DragOutExport(setup_, Picked(), *dragFolder_);
 }
 
 void ImageManager::ShowChangedTextures() {
+    // Any frame of an animation may have changed, listed or not.
+    std::vector<std::size_t> every(setup_.resources->TextureList.size());
+    std::iota(every.begin(), every.end(), std::size_t{0});
+    RefreshGrid(every);
     for (int i = 0; i < textureList_->count(); ++i) {
         browser_.RefreshRow(i);
         textureList_->item(i)->setText(
@@ -527,13 +702,21 @@ ImageManager::ShownFrame ImageManager::ShownFrameOf(const Dib& dib) {
     return {image, ShownPictureSize(image.width(), image.height()).Scaled};
 }
 
-void ImageManager::done(int result) {
+void ImageManager::hideEvent(QHideEvent* event) {
     frameTimer_->stop();
-    QDialog::done(result);
+    QWidget::hideEvent(event);
+}
+
+void ImageManager::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!shownFrames_.empty()) {
+        frameTimer_->start();
+    }
 }
 
 void ImageManager::ApplyButtons(const TextureButtons& buttons) {
-    btnSave_->setEnabled(buttons.Save);
+    // Several rows go into a folder whatever the current one is; one row as its kind allows.
+    btnSave_->setEnabled(buttons.Save || textureList_->ChosenRows().size() > 1);
     btnReplace_->setEnabled(buttons.Replace);
     // The selected bitmap, or an animation with a replaced frame.
     const bool selected = buttons != TextureButtons{};
@@ -542,6 +725,9 @@ void ImageManager::ApplyButtons(const TextureButtons& buttons) {
                                 [this](std::size_t texture) {
                                     return history_->CanRevertTexture(*setup_.resources, texture);
                                 }));
+    // Several rows: Save... takes them all into a folder.
+    btnSave_->setText(textureList_->ChosenRows().size() > 1 ? QStringLiteral("&Save all...")
+                                                            : QStringLiteral("&Save..."));
     btnExpand_->setEnabled(buttons.Expand);
     btnContract_->setEnabled(buttons.Contract);
     chkAnimate_->setEnabled(buttons.Animate);

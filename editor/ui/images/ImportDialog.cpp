@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <algorithm>
 
@@ -148,15 +149,18 @@ void ImportDialog::BuildControls() {
     const FormScale scale(font());
 
     auto* previewArea = new QFrame(this);
+    previewArea_ = previewArea;
     previewArea->setObjectName(QStringLiteral("previewArea"));
     previewArea->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     // The preview keeps its pixels: only its place follows the font.
     previewArea->setGeometry(scale(63), scale(40), 324, 204);
     auto* previewFrame = new QFrame(previewArea);
+    previewFrame_ = previewFrame;
     previewFrame->setObjectName(QStringLiteral("previewFrame"));
     previewFrame->setFrameStyle(QFrame::Box | QFrame::Plain);
     previewFrame->setGeometry(1, 1, 322, 202);
     importBmp_ = new QLabel(previewFrame);
+    importBmp_->setAlignment(Qt::AlignCenter);
     importBmp_->setObjectName(QStringLiteral("importBmp"));
     importBmp_->setGeometry(1, 1, PreviewWidth, PreviewHeight);
 
@@ -226,7 +230,11 @@ void ImportDialog::BuildControls() {
     btnCancel->setAutoDefault(false);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(scale(ClientWidth), scale(ClientHeight));
+    setMinimumSize(scale(ClientWidth), scale(ClientHeight));
+    resize(minimumSize());
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        leastPlaces_.emplace_back(child, child->geometry());
+    }
     CentreOnScreen(*this);
 }
 
@@ -324,7 +332,51 @@ void ImportDialog::DrawPreview() {
     fitted_ = FitImportedPicture(importBitmap_, Choice(), mapping_);
     preview_ = RgbPictureToImage(ImportPreview(fitted_));
     lblPastEdge_->setVisible(!fitted_.PastEdge.empty());
-    importBmp_->setPixmap(QPixmap::fromImage(preview_));
+    ShowPreview();
+}
+
+void ImportDialog::ShowPreview() {
+    const int zoom = std::max(
+        1, std::min(importBmp_->width() / PreviewWidth, importBmp_->height() / PreviewHeight));
+    const QImage shown = zoom == 1 ? preview_
+                                   : preview_.scaled(preview_.size() * zoom, Qt::KeepAspectRatio,
+                                                     Qt::FastTransformation);
+    importBmp_->setPixmap(QPixmap::fromImage(shown));
+}
+
+void ImportDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (leastPlaces_.empty()) {
+        return;
+    }
+    const int dx = std::max(0, width() - minimumWidth());
+    const int dy = std::max(0, height() - minimumHeight());
+    QRect preview;
+    for (const auto& [child, place] : leastPlaces_) {
+        if (child == previewArea_) {
+            preview = place;
+        }
+    }
+    // A control right of the preview or below it moves by the growth; one beside its middle (the
+    // fields and arrows that belong to one side) by half of it, so that it stays centred there.
+    for (const auto& [child, place] : leastPlaces_) {
+        if (child == previewArea_) {
+            child->setGeometry(place.adjusted(0, 0, dx, dy));
+            continue;
+        }
+        const bool right = place.left() > preview.right();
+        const bool below = place.top() > preview.bottom();
+        const bool besideRows =
+            place.center().y() > preview.top() && place.center().y() < preview.bottom();
+        const bool besideColumns =
+            place.center().x() > preview.left() && place.center().x() < preview.right();
+        const int x = right ? dx : besideColumns ? dx / 2 : 0;
+        const int y = below ? dy : besideRows ? dy / 2 : 0;
+        child->move(place.topLeft() + QPoint(x, y));
+    }
+    previewFrame_->setGeometry(1, 1, 322 + dx, 202 + dy);
+    importBmp_->setGeometry(1, 1, PreviewWidth + dx, PreviewHeight + dy);
+    ShowPreview();
 }
 
 void ImportDialog::UpdateOffsetControls(bool stretched) {

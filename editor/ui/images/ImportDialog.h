@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -80,6 +81,11 @@ public:
     // The output, set by OK: the fitted picture the preview shows, in the game palette.
     const std::optional<Dib>& ImportedDIB() const { return importedDIB_; }
 
+protected:
+    // The dialog may be made larger: the preview grows, the controls right of it and below it
+    // move on, and the preview's picture is shown at the largest whole zoom that fits.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     const TTexture& replaceTarget_;
     // The session's mapping: the preview of each change of the fields maps through it.
@@ -102,6 +108,10 @@ private:
     QLabel* oldBitmapSize_ = nullptr;
     QLabel* lblPastEdge_ = nullptr; // shown while the cut-out reaches past the picture's edge
     std::vector<QToolButton*> offsetArrows_; // enabled with the offsets
+    QFrame* previewArea_ = nullptr;
+    QFrame* previewFrame_ = nullptr;
+    // Every control's place at the dialog's least size, which resizeEvent moves from.
+    std::vector<std::pair<QWidget*, QRect>> leastPlaces_;
 
     void BuildControls();
     SpinEdit* AddSpin(const char* name, int minimum, int maximum, const QRect& place);
@@ -109,6 +119,8 @@ private:
     QToolButton* AddArrow(const char* name, Arrow direction, SpinEdit* field, int left, int top);
     void SpinChange(SpinEdit* spin);
     void DrawPreview();
+    // The preview's picture at the zoom its grown area allows.
+    void ShowPreview();
     void UpdateOffsetControls(bool stretched);
 };
 

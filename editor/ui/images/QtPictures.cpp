@@ -6,6 +6,7 @@
 #include "picture/PixelMarks.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -50,12 +51,14 @@ QImage RgbPictureToImage(const RgbPicture& picture) {
 namespace {
 
 bool HasMarkedPixels(const QImage& indexed) {
-    for (int y = 0; y < indexed.height(); ++y) {
+    // The sizes asked once: QImage's accessors are calls into the library, not inlined.
+    const int width = indexed.width();
+    const int height = indexed.height();
+    for (int y = 0; y < height; ++y) {
         const uchar* line = indexed.constScanLine(y);
-        for (int x = 0; x < indexed.width(); ++x) {
-            if (MarkOfIndex(line[x]) != PixelMark::None) {
-                return true;
-            }
+        if (std::any_of(line, line + width,
+                        [](uchar index) { return MarkOfIndex(index) != PixelMark::None; })) {
+            return true;
         }
     }
     return false;
@@ -81,6 +84,23 @@ QImage ShownImage(const QImage& indexed, const ShownSize& shown) {
         shown.Scaled ? Qt::SmoothTransformation : Qt::FastTransformation;
     if (!HasMarkedPixels(indexed)) {
         return indexed.size() == size ? indexed : indexed.scaled(size, Qt::IgnoreAspectRatio, mode);
+    }
+    if (indexed.size() == size) {
+        // Pixel for pixel nothing blends: each pixel is its colour or its mark's pattern. Drawn
+        // straight, as the thumbnail grid draws thousands of pictures.
+        const QList<QRgb> table = indexed.colorTable();
+        QImage image(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y) {
+            const uchar* source = indexed.constScanLine(y);
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                const PixelMark mark = MarkOfIndex(source[x]);
+                line[x] = mark != PixelMark::None    ? ToQRgb(MarkColour(mark, x, y))
+                          : source[x] < table.size() ? table[source[x]] | 0xff000000u
+                                                     : qRgb(0, 0, 0);
+            }
+        }
+        return image;
     }
     // The colours with the marked entries see-through, over the patterns.
     QImage colours = indexed;

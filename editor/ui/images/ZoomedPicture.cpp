@@ -30,25 +30,43 @@ void ZoomedPicture::SetZoom(std::int32_t zoom) {
     ShowAtZoom();
 }
 
+void ZoomedPicture::SetFit(bool on) {
+    fit_ = on;
+    ShowAtZoom();
+}
+
 QPixmap ZoomedPicture::FittedPicture() const {
     if (!HasPicture()) {
         return {};
     }
-    return zoom_ == 1 ? shown_
-                      : QPixmap::fromImage(ShownImage(
-                            indexed_, ShownPictureSize(indexed_.width(), indexed_.height())));
+    return zoom_ == 1 && !fit_
+               ? shown_
+               : QPixmap::fromImage(
+                     ShownImage(indexed_, ShownPictureSize(indexed_.width(), indexed_.height())));
 }
 
 PictureLayout ZoomedPicture::Layout() const {
+    if (fit_) {
+        return CentredPicture(FittedToArea(indexed_.width(), indexed_.height(), width(), height()),
+                              width(), height());
+    }
     return LayOutPicture(indexed_.width(), indexed_.height(), zoom_, width(), height());
 }
 
 void ZoomedPicture::ShowAtZoom() {
-    const ShownSize shown = ZoomedPictureSize(indexed_.width(), indexed_.height(), zoom_);
-    shown_ = HasPicture() ? QPixmap::fromImage(ShownImage(indexed_, shown)) : QPixmap();
+    const ShownSize shown =
+        fit_ ? FittedToArea(indexed_.width(), indexed_.height(), width(), height())
+             : ZoomedPictureSize(indexed_.width(), indexed_.height(), zoom_);
+    shown_ = HasPicture() && shown.Width > 0 && shown.Height > 0
+                 ? QPixmap::fromImage(ShownImage(indexed_, shown))
+                 : QPixmap();
     // The scroll area gives this widget at least the visible area and at least this size: it
-    // scrolls over whatever is larger than the area.
-    setMinimumSize(shown.Width, shown.Height);
+    // scrolls over whatever is larger than the area. Fitted, nothing is larger.
+    if (fit_) {
+        setMinimumSize(0, 0);
+    } else {
+        setMinimumSize(shown.Width, shown.Height);
+    }
     UpdatePixelText();
     update();
 }
@@ -79,6 +97,11 @@ void ZoomedPicture::leaveEvent(QEvent* event) {
 
 void ZoomedPicture::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (fit_) {
+        // The fitted picture follows the area's size.
+        ShowAtZoom();
+        return;
+    }
     UpdatePixelText();
 }
 

@@ -33,6 +33,10 @@ public:
 
     void SetZoom(std::int32_t zoom);
     std::int32_t Zoom() const { return zoom_; }
+    // Fitted, the picture is as large as the visible area lets it be, its aspect ratio kept,
+    // whatever the zoom.
+    void SetFit(bool on);
+    bool Fit() const { return fit_; }
     // Where the picture lies in this widget now.
     PictureLayout Layout() const;
 
@@ -54,6 +58,7 @@ private:
     QImage indexed_;
     QPixmap shown_; // at the zoom
     std::int32_t zoom_ = MinZoom;
+    bool fit_ = false;
     std::optional<QPoint> mouse_;
     QString pixelText_;
 

@@ -6,20 +6,27 @@
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/core/sounds/SoundReplace.h"
 #include "editor/core/sounds/SoundRow.h"
+#include "editor/core/sounds/WavePeaks.h"
 #include "editor/ui/Artwork.h"
+#include "editor/ui/EntryExport.h"
 #include "editor/ui/FilterField.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
 #include "editor/ui/TabbedListBox.h"
+#include "editor/ui/sounds/WaveformView.h"
+#include "formats/wav/PlayableWave.h"
 #include "formats/wav/SoundWav.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
 
@@ -29,21 +36,8 @@ namespace {
 
 constexpr const char* SoundFilter = "Sound (*.wav)|*.wav";
 
-// The design's places and sizes in pixels.
-constexpr int Margin = 8;
-constexpr int GroupWidth = 113;
-constexpr int GroupHeight = 121;
-constexpr int GroupToButtons = 15; // below the group to Play
-constexpr int ButtonHeight = 25;
-constexpr int ButtonGap = 7;      // between Play, Save... and Replace...
-constexpr int DoneGap = 15;       // between Replace... and Done
-constexpr int ListGap = 15;       // between the group and the list
-constexpr int FilterToTitles = 4; // below the find field to the column titles
-constexpr int TitlesTop = 3;
-constexpr int ListTop = 18;
-constexpr int ListWidth = 393;
-constexpr int ListHeight = 263;
-constexpr int ClientHeight = 289;
+// A sound longer than this is not read for its drawing: the header may claim up to 2 GB.
+constexpr std::int32_t MaxDrawnSoundBytes = 16 * 1024 * 1024;
 
 // The cursor of the application for the life of a command, restored on every path.
 class ScopedCursor {
@@ -73,105 +67,218 @@ FileDialogRequest SaveWAVDlg(const TSound& sound) {
 } // namespace
 
 SoundManager::SoundManager(const SoundManagerSetup& setup, QWidget* parent)
-    : QDialog(parent), setup_(setup), history_(setup.history), descriptions_(setup) {
-    SetUpManagerWindow(*this, QStringLiteral("soundManager"), QStringLiteral("Sound Manager"),
-                       HelpSoundManager);
+    : QWidget(parent), setup_(setup), history_(setup.history), descriptions_(setup) {
+    setObjectName(QStringLiteral("soundManager"));
     BuildControls();
-    PlaceControls();
     ShowFirstCategory();
 }
 
+SoundManager::~SoundManager() = default;
+
 void SoundManager::BuildControls() {
+    // The categories are the workspace's side panel; the group keeps the choice.
     grpShowButtons_ = new QButtonGroup(this);
     grpShow_ = MakeShowGroup(this, SoundCategoryCaptions, static_cast<int>(SoundCategoryAll),
                              grpShowButtons_);
+    grpShow_->hide();
     connect(grpShowButtons_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked) {
             GrpShowClick();
         }
     });
 
-    btnPlay_ = MakeButton(this, "BtnPlay", "&Play");
-    btnPlay_->setDefault(true);
-    connect(btnPlay_, &QPushButton::clicked, this, &SoundManager::BtnPlayClick);
-    btnSave_ = MakeButton(this, "BtnSave", "&Save...");
-    connect(btnSave_, &QPushButton::clicked, this, &SoundManager::BtnSaveClick);
-    btnReplace_ = MakeButton(this, "BtnReplace", "&Replace...");
+    auto* listSide = new QWidget(this);
+    listSide->setObjectName(QStringLiteral("listSide"));
+    btnSave_ = MakeButton(listSide, "BtnSave", "&Save...");
+    connect(btnSave_, &QPushButton::clicked, this, &SoundManager::ExportSelected);
+    btnReplace_ = MakeButton(listSide, "BtnReplace", "&Replace...");
     connect(btnReplace_, &QPushButton::clicked, this, &SoundManager::BtnReplaceClick);
-    // Every letter of "Revert" is another control's mnemonic here.
-    btnRevert_ = MakeButton(this, "btnRevert", "Revert");
+    // Alt+V is the View menu's.
+    btnRevert_ = MakeButton(listSide, "btnRevert", "Rever&t");
     btnRevert_->setToolTip(QStringLiteral("Put the sound back as the loaded file has it"));
     connect(btnRevert_, &QPushButton::clicked, this, &SoundManager::BtnRevertClick);
-    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
-    undoKey->setObjectName(QStringLiteral("undoKey"));
-    connect(undoKey, &QShortcut::activated, this, &SoundManager::UndoKey);
-    btnOk_ = MakeButton(this, "BtnOk", "&Done");
-    connect(btnOk_, &QPushButton::clicked, this, &QDialog::accept);
 
-    columnTitles_ = MakeColumnTitles(this, SoundListColumnTitles);
-    soundList_ = new TabbedListBox(this);
+    soundList_ = new TabbedListBox(listSide);
     soundList_->setObjectName(QStringLiteral("soundList"));
-    soundList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     soundList_->SetTabStops({SoundListTabStops.begin(), SoundListTabStops.end()});
-    connect(soundList_, &QListWidget::currentRowChanged, this, [this] { UpdateRevertButton(); });
+    soundList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    soundList_->setMinimumSize(0, 0);
+    connect(soundList_, &QListWidget::currentRowChanged, this, [this] {
+        UpdateRevertButton();
+        ShowSelectedSound();
+    });
+    connect(soundList_, &QListWidget::itemSelectionChanged, this, [this] {
+        UpdateRevertButton();
+        btnSave_->setText(soundList_->ChosenRows().size() > 1 ? QStringLiteral("&Save all...")
+                                                              : QStringLiteral("&Save..."));
+        emit SelectionChanged();
+    });
     connect(soundList_, &QListWidget::itemDoubleClicked, this, &SoundManager::SoundListDblClick);
+    soundList_->installEventFilter(this);
+    soundList_->SetDragOut([this] { return DragOut(); });
+    soundList_->SetFileDrop([this](int row, const QStringList& paths) {
+        if (paths.size() != 1) {
+            setup_.dialogs->MessageDlg({"Drop one sound file on a sound to replace it.",
+                                        MsgType::Information,
+                                        {MsgButton::OK},
+                                        0});
+            return;
+        }
+        ReplaceRowFrom(row, paths.front().toStdString());
+    });
 
     filter_ = new FilterField(this);
+    filter_->setParent(listSide);
     filter_->SetList(soundList_);
-    QWidget::setTabOrder(btnOk_, filter_->Edit());
-    QWidget::setTabOrder(filter_->Edit(), soundList_);
+    auto* listColumn = new QVBoxLayout(listSide);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->addWidget(MakeButtonRow(listSide, {btnSave_, btnReplace_, btnRevert_}));
+    listColumn->addWidget(filter_);
+    listColumn->addWidget(
+        MakeTitleRow(listSide, SoundListColumnTitles, *soundList_, columnTitles_));
+    // The columns stay whole beside their titles: the list never scrolls sideways.
+    soundList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    soundList_->setMinimumWidth(ListWidthForColumns(*soundList_, *columnTitles_.back()));
+    listColumn->addWidget(soundList_, 1);
     connect(filter_, &FilterField::Changed, this, &SoundManager::FilterChanged);
+
+    auto* previewSide = new QWidget(this);
+    previewSide->setObjectName(QStringLiteral("previewSide"));
+    lblSound_ = new QLabel(previewSide);
+    lblSound_->setObjectName(QStringLiteral("lblSound"));
+    lblSound_->setTextFormat(Qt::PlainText);
+    lblSound_->setWordWrap(true);
+    QFont bold = lblSound_->font();
+    bold.setBold(true);
+    lblSound_->setFont(bold);
+    lblLength_ = new QLabel(previewSide);
+    lblLength_->setObjectName(QStringLiteral("lblLength"));
+    lblLength_->setTextFormat(Qt::PlainText);
+    lblLength_->setWordWrap(true);
+    btnPlay_ = MakeButton(previewSide, "BtnPlay", "&Play");
+    btnPlay_->setDefault(true);
+    connect(btnPlay_, &QPushButton::clicked, this, &SoundManager::BtnPlayClick);
+    waveform_ = new WaveformView(previewSide);
+    auto* previewColumn = new QVBoxLayout(previewSide);
+    previewColumn->setContentsMargins(0, 0, 0, 0);
+    previewColumn->addWidget(lblSound_);
+    previewColumn->addWidget(lblLength_);
+    previewColumn->addWidget(waveform_, 1);
+    previewColumn->addWidget(MakeButtonRow(previewSide, {btnPlay_}));
+    QWidget::setTabOrder(btnRevert_, filter_->Edit());
+    QWidget::setTabOrder(filter_->Edit(), soundList_);
+    QWidget::setTabOrder(soundList_, btnPlay_);
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName(QStringLiteral("soundSplitter"));
+    splitter_->addWidget(listSide);
+    splitter_->addWidget(previewSide);
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setChildrenCollapsible(false);
+    // Half the panel each until the user moves the splitter.
+    splitter_->setSizes({1000, 1000});
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(splitter_);
 }
 
-void SoundManager::PlaceControls() {
-    // Each place and size is the least the control gets: a larger font makes the controls grow
-    // and the ones below or beside them move on.
-    const int groupWidth = std::max(GroupWidth, grpShow_->sizeHint().width());
-    const int groupHeight = std::max(GroupHeight, grpShow_->sizeHint().height());
-    grpShow_->setGeometry(Margin, Margin, groupWidth, groupHeight);
-
-    const int buttonHeight = std::max(ButtonHeight, btnPlay_->sizeHint().height());
-    int top = Margin + groupHeight + GroupToButtons;
-    for (QPushButton* button : {btnPlay_, btnSave_, btnReplace_, btnRevert_, btnOk_}) {
-        if (button == btnOk_) {
-            top += DoneGap - ButtonGap;
+bool SoundManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == soundList_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            BtnPlayClick();
+            return true;
         }
-        button->setGeometry(Margin, top, groupWidth, buttonHeight);
-        top += buttonHeight + ButtonGap;
     }
-    const int buttonsBottom = top - ButtonGap;
-
-    // The list is wide enough for its last column's title behind the last stop.
-    const int listLeft = Margin + groupWidth + ListGap;
-    const std::vector<int> stops = soundList_->TabStopPixels();
-    QLabel* lastTitle = columnTitles_.back();
-    const int listWidth = std::max(
-        ListWidth, soundList_->TextLeft() * 2 + stops.back() + lastTitle->sizeHint().width() +
-                       soundList_->verticalScrollBar()->sizeHint().width());
-    // The find field stands above the titles, as wide as the list.
-    const int filterHeight = filter_->sizeHint().height();
-    filter_->setGeometry(listLeft, Margin, listWidth, filterHeight);
-    const int titlesTop = std::max(TitlesTop, Margin + filterHeight + FilterToTitles);
-    int titleHeight = 0;
-    for (std::size_t i = 0; i < columnTitles_.size(); ++i) {
-        QLabel* title = columnTitles_[i];
-        const int column = i == 0 ? 0 : stops[i - 1];
-        title->move(listLeft + soundList_->TextLeft() + column, titlesTop);
-        title->resize(title->sizeHint());
-        titleHeight = std::max(titleHeight, title->height());
-    }
-    const int listTop = std::max(ListTop, titlesTop + titleHeight);
-    const int clientHeight =
-        std::max({ClientHeight, buttonsBottom + Margin * 2, listTop + ListHeight + Margin});
-    soundList_->setGeometry(listLeft, listTop, listWidth, clientHeight - listTop - Margin);
-    setFixedSize(listLeft + listWidth + Margin, clientHeight);
-
-    CentreOnScreen(*this);
+    return QWidget::eventFilter(watched, event);
 }
 
 void SoundManager::ShowFirstCategory() {
     SetItemIndex(0);
     GrpShowClick();
+}
+
+std::span<const char* const> SoundManager::CategoryCaptionList() {
+    return SoundCategoryCaptions;
+}
+
+void SoundManager::ShowCategory(int index) {
+    if (grpShowButtons_->button(index) && index != ItemIndex()) {
+        SetItemIndex(index);
+        GrpShowClick();
+    }
+}
+
+void SoundManager::FocusFind() {
+    filter_->Edit()->setFocus(Qt::ShortcutFocusReason);
+    filter_->Edit()->selectAll();
+}
+
+void SoundManager::ShowSelectedSound() {
+    waveform_->Clear();
+    const TSound* sound = SelectedSound();
+    if (!sound) {
+        lblSound_->clear();
+        lblLength_->clear();
+        return;
+    }
+    lblSound_->setText(
+        TextOf(sound->EntryName + "  " + SoundDescriptionOf(*descriptions_, *sound)));
+    if (sound->Packed()) {
+        lblLength_->setText(TextOf(PackedSoundText(*sound)));
+        return;
+    }
+    lblLength_->setText(TextOf(
+        SoundDurationText(sound->Header.Length, static_cast<std::uint32_t>(GameSampleRate))));
+    if (sound->Header.Length > MaxDrawnSoundBytes) {
+        lblLength_->setText(lblLength_->text() + QStringLiteral("\nToo long to be drawn."));
+        return;
+    }
+    // A body the file cannot give is said here, once for the row, not in a box.
+    try {
+        const std::vector<std::uint8_t> image =
+            BuildSoundWAV(setup_.resources->PigFile(), setup_.resources->DataAreaStart, *sound);
+        if (const Parsed<PlayableWave> wave = ParsePlayableWave(image)) {
+            waveform_->SetWave(*wave);
+        }
+    } catch (const std::exception& e) {
+        lblLength_->setText(lblLength_->text() + QStringLiteral("\nCannot be read: ") +
+                            QString::fromLocal8Bit(e.what()));
+    }
+}
+
+PickedEntries SoundManager::Picked() const {
+    PickedEntries picked;
+    for (const int row : soundList_->ChosenRows()) {
+        picked.sounds.push_back(
+            static_cast<std::size_t>(soundList_->item(row)->data(Qt::UserRole).toULongLong()));
+    }
+    return picked;
+}
+
+void SoundManager::ExportSelected() {
+    if (soundList_->ChosenRows().size() <= 1) {
+        BtnSaveClick();
+        return;
+    }
+    ExportToFolder(setup_, Picked(), [this](const QString& text) { emit StatusText(text); });
+    soundList_->setFocus();
+}
+
+void SoundManager::RevertSelected() {
+    if (history_->RevertSounds(*setup_.resources, Picked().sounds)) {
+        ShowChangedSounds();
+        emit HistoryChanged();
+    }
+}
+
+QMimeData* SoundManager::DragOut() {
+    if (!dragFolder_) {
+        dragFolder_ = std::make_unique<QTemporaryDir>();
+    }
+    return DragOutExport(setup_, Picked(), *dragFolder_);
 }
 
 int SoundManager::ItemIndex() const {
@@ -210,6 +317,10 @@ void SoundManager::FillList(std::optional<std::size_t> keep) {
         item->setData(Qt::UserRole, QVariant::fromValue<qulonglong>(row.sound));
         soundList_->addItem(item);
     }
+    // An empty list says why it is empty.
+    soundList_->SetEmptyText(filter_->Edit()->text().isEmpty()
+                                 ? QStringLiteral("No sound in this category")
+                                 : QStringLiteral("No sound matches the find text"));
     const SoundButtonStates states = SoundButtonStatesFor(rows.size());
     btnPlay_->setEnabled(states.play);
     btnSave_->setEnabled(states.save);
@@ -282,6 +393,7 @@ void SoundManager::BtnSaveClick() {
             return;
         }
         SaveSoundWAV(*path, setup_.resources->PigFile(), setup_.resources->DataAreaStart, sound);
+        emit StatusText(QStringLiteral("Exported ") + QString::fromStdString(*path));
     });
 }
 
@@ -297,21 +409,36 @@ void SoundManager::BtnReplaceClick() {
     if (soundList_->count() < 1) {
         return;
     }
-    RunCommand([this] {
-        const int row = soundList_->currentRow();
+    std::optional<std::string> path;
+    RunCommand([&] { path = setup_.dialogs->RunFileDialog(ReplaceSoundDialog()); });
+    if (path) {
+        ReplaceRowFrom(soundList_->currentRow(), *path);
+    }
+}
+
+void SoundManager::ReplaceRowFrom(int row, const std::string& path) {
+    if (row < 0 || row >= soundList_->count()) {
+        return;
+    }
+    if (row != soundList_->currentRow()) {
+        soundList_->setCurrentRow(row);
+    }
+    RunCommand([&] {
         const std::size_t sound = *SelectedIndex();
         const auto busy = [](const std::function<void()>& work) {
             const ScopedHourglass hourglass;
             work();
         };
-        if (!ReplaceSoundFromFile(*setup_.dialogs, *history_.operator->(), *setup_.resources, sound,
-                                  busy)) {
+        if (!ReplaceSoundFromPath(*setup_.dialogs, *history_.operator->(), *setup_.resources, sound,
+                                  path, busy)) {
             return;
         }
         soundList_->item(row)->setText(
             TextOf(SoundRowText(*descriptions_, setup_.resources->SoundList[sound])));
         soundList_->setCurrentRow(row);
         UpdateRevertButton();
+        ShowSelectedSound();
+        emit HistoryChanged();
     });
 }
 
@@ -320,17 +447,14 @@ void SoundManager::BtnRevertClick() {
     if (sound && history_->RevertSound(*setup_.resources, *sound)) {
         soundList_->currentItem()->setText(
             TextOf(SoundRowText(*descriptions_, setup_.resources->SoundList[*sound])));
+        ShowSelectedSound();
+        emit HistoryChanged();
     }
     UpdateRevertButton();
     soundList_->setFocus();
 }
 
-void SoundManager::UndoKey() {
-    if (!history_->UndoChangesSounds() || history_->UndoChangesTextures()) {
-        QApplication::beep();
-        return;
-    }
-    history_->Undo(*setup_.resources);
+void SoundManager::ShowChangedSounds() {
     // The rows keep their places, as after a replacement; only their texts change.
     for (int i = 0; i < soundList_->count(); ++i) {
         QListWidgetItem* item = soundList_->item(i);
@@ -338,7 +462,7 @@ void SoundManager::UndoKey() {
         item->setText(TextOf(SoundRowText(*descriptions_, setup_.resources->SoundList.at(index))));
     }
     UpdateRevertButton();
-    soundList_->setFocus();
+    ShowSelectedSound();
 }
 
 } // namespace quorvel

@@ -90,6 +90,8 @@ TEST(CommandStates, ResourceCommandsNeedWhatTheyUse) {
         {{true, false}, {true, false, false, false, true, false}},
         {{true, true, true, true}, {true, true, true, true, true, true}},
         {{false, true, true, true}, {false, false, false, false, false, false}},
+        {{true, true, false, false, true}, {true, true, true, false, true, false, true}},
+        {{false, true, false, false, true}, {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CommandStatesFor(c.holdings), c.states);

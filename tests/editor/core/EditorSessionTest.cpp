@@ -36,8 +36,10 @@ public:
     int busyDepth = 0;
     std::vector<std::string> meter; // "show <text> <max>", "hide"; progress is not recorded
     bool meterShownWhileBusy = false;
+    std::vector<std::string> statuses;
 
     void ShowHoldings() override { ++holdingsShown; }
+    void ShowStatus(const std::string& text) override { statuses.push_back(text); }
     void RunBusy(const std::function<void()>& work) override {
         ++busyDepth;
         struct Leave {
@@ -123,46 +125,33 @@ struct Session {
     }
 };
 
-TEST(SessionStartUp, TriesTheCommandLineThenTheLastFileThenTheOpenDialog) {
+TEST(SessionStartUp, TriesTheCommandLineThenTheLastFileThenShowsTheStartPage) {
     const Files f;
     const std::string refused = f.notPig + " is not a Descent PIG file";
-    const std::string notLoaded = "Resource file not loaded!";
     struct Case {
         const char* what;
         std::string commandLine;
         std::string lastFile;
-        std::vector<std::optional<std::string>> dialog; // the Open dialog's answers
-        std::string loaded;                             // empty: nothing loaded
+        std::string loaded; // empty: nothing loaded
         std::vector<std::string> messages;
     };
+    // Without a file the window's start page offers Open and the recent files: no dialog and no
+    // message at start.
     const Case cases[] = {
-        {"the command line first", f.pig10, f.pig14, {}, f.pig10, {}},
-        {"then the last file", "", f.pig14, {}, f.pig14, {}},
-        {"a refused command line is said", f.notPig, f.pig14, {}, f.pig14, {refused}},
-        {"a gone last file: the dialog",
-         f.notPig,
-         f.dir.File("gone.pig"),
-         {f.pig14},
-         f.pig14,
-         {refused}},
-        {"the dialog's file is no PIG file", "", "", {f.notPig}, "", {notLoaded}},
-        {"the dialog cancelled", "", "", {std::nullopt}, "", {notLoaded}},
+        {"the command line first", f.pig10, f.pig14, f.pig10, {}},
+        {"then the last file", "", f.pig14, f.pig14, {}},
+        {"a refused command line is said", f.notPig, f.pig14, f.pig14, {refused}},
+        {"a gone last file: the start page", f.notPig, f.dir.File("gone.pig"), "", {refused}},
+        {"nothing to load: the start page", "", "", "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Session s(f, c.lastFile);
-        s.dialogs.files.assign(c.dialog.begin(), c.dialog.end());
         s.StartUp(c.commandLine);
-        EXPECT_EQ(s.dialogs.fileDialogs.size(), c.dialog.size());
-        for (const FileDialogRequest& request : s.dialogs.fileDialogs) {
-            EXPECT_EQ(request.title, "Open Descent resource file");
-            EXPECT_EQ(request.filter, "PIG files (*.pig)|*.pig");
-            EXPECT_EQ(request.helpContext, 102);
-            EXPECT_TRUE(request.fileMustExist);
-        }
+        EXPECT_TRUE(s.dialogs.fileDialogs.empty());
         EXPECT_EQ(s.MessageTexts(), c.messages);
         for (const MessageRequest& m : s.dialogs.messages) {
-            EXPECT_EQ(m.type, m.text == notLoaded ? MsgType::Information : MsgType::Error);
+            EXPECT_EQ(m.type, MsgType::Error);
         }
         EXPECT_TRUE(s.dialogs.boxes.empty());
         EXPECT_EQ(s.session.ResourceSetLoaded(), !c.loaded.empty());
@@ -403,6 +392,28 @@ TEST(SessionSave, PresetsTheDialogAndShowsTheMeterWhileBusy) {
     EXPECT_GT(s.window.holdingsShown, shownBefore) << "the line names the new file";
     EXPECT_EQ(s.session.Resources().MainPIG, saved);
     EXPECT_FALSE(s.session.Resources().ResourcesChanged);
+    EXPECT_EQ(s.window.statuses, std::vector<std::string>{"Saved " + saved});
+    EXPECT_EQ(s.session.RecentFiles(), (std::vector<std::string>{saved, f.pig10}));
+}
+
+// Save writes over the loaded file what Save As writes elsewhere, byte for byte, without a
+// dialog; the set then reads from the saved file.
+TEST(SessionSave, SaveOverTheLoadedFileIsByteIdenticalToSaveAs) {
+    const Files f;
+    Session s(f);
+    s.StartChanged();
+    const std::string other = f.dir.File("other.pig");
+    s.dialogs.files = {other};
+    s.session.SaveResourceFileAs();
+    s.StartChanged();
+    s.session.SaveResourceFile();
+    EXPECT_EQ(s.dialogs.fileDialogs.size(), 1u) << "only Save As asked";
+    EXPECT_EQ(testing::ReadFile(f.pig10), testing::ReadFile(other));
+    EXPECT_FALSE(s.session.Resources().ResourcesChanged);
+    EXPECT_EQ(s.window.statuses.back(), "Saved " + f.pig10);
+    EXPECT_EQ(TextureBody(s.session.Resources().PigFile(), s.session.Resources().DataAreaStart,
+                          s.session.Resources().TextureList.at(0)),
+              std::vector<std::uint8_t>(8, 0x42));
 }
 
 TEST(SessionSave, AFailedSaveHidesTheMeterAndChangesNothing) {
@@ -416,16 +427,19 @@ TEST(SessionSave, AFailedSaveHidesTheMeterAndChangesNothing) {
     EXPECT_EQ(s.window.busyDepth, 0);
     EXPECT_EQ(s.session.Resources().MainPIG, f.pig10);
     EXPECT_TRUE(s.session.Resources().ResourcesChanged);
+    EXPECT_EQ(s.window.statuses,
+              std::vector<std::string>{"Not saved: " + f.dir.File("no-such-folder/new.pig")});
 }
 
 TEST(SessionSave, WithoutAResourceSetNothingHappens) {
     const Files f;
     Session s(f);
-    s.dialogs.files = {std::nullopt};
     s.StartUp();
     s.session.SaveResourceFileAs();
-    EXPECT_EQ(s.dialogs.fileDialogs.size(), 1u) << "only the start-up's Open dialog";
+    s.session.SaveResourceFile();
+    EXPECT_TRUE(s.dialogs.fileDialogs.empty());
     EXPECT_TRUE(s.window.meter.empty());
+    EXPECT_TRUE(s.window.statuses.empty());
 }
 
 // Replacements made through the session's history, as the managers make them.

@@ -158,6 +158,53 @@ TEST(ReplacementHistory, UndoGoesBackStepByStepWithTheBodiesOfEachStep) {
     EXPECT_EQ(l.Saved("undone.pig"), l.bytes);
 }
 
+// Redo gives back what Undo took, bodies included, step by step; a new step drops what was undone.
+TEST(ReplacementHistory, RedoGoesForwardAgainUntilANewStep) {
+    Loaded l(AnimationPig());
+    const std::size_t wall = TextureNamed(l.set, "wall");
+    const std::size_t laser = SoundNamed(l.set, "laser");
+    const std::size_t hum = SoundNamed(l.set, "hum");
+    EXPECT_FALSE(l.history.CanRedo());
+    l.history.ReplaceTexture(l.set, wall, Picture(5, 3, 1));
+    l.history.ReplaceSound(l.set, laser, PatternBody(50, 9));
+    l.history.ReplaceSound(l.set, hum, PatternBody(20, 5));
+    const std::vector<TSound> replaced = l.set.SoundList;
+    const TTexture replacedWall = l.set.TextureList[wall];
+    const auto sameAsReplaced = [&] {
+        for (std::size_t i = 0; i < replaced.size(); ++i) {
+            EXPECT_EQ(l.set.SoundList[i].ReplacementData, replaced[i].ReplacementData);
+            EXPECT_EQ(l.set.SoundList[i].Header.Length, replaced[i].Header.Length);
+        }
+        EXPECT_EQ(l.set.TextureList[wall].ReplacementData, replacedWall.ReplacementData);
+    };
+    ASSERT_TRUE(l.history.RevertSounds(l.set, {laser, hum, laser}));
+    EXPECT_EQ(l.history.UndoWhat(), "revert 2 sounds");
+    EXPECT_FALSE(l.set.SoundList[laser].ReplacementData);
+
+    l.history.Undo(l.set);
+    sameAsReplaced();
+    for (int i = 0; i < 3; ++i) {
+        l.history.Undo(l.set);
+    }
+    EXPECT_FALSE(l.set.ResourcesChanged);
+    EXPECT_EQ(l.history.RedoWhat(), "replace bitmap wall");
+    EXPECT_EQ(l.history.Redo(l.set).textures, std::vector<std::size_t>{wall});
+    EXPECT_EQ(l.set.TextureList[wall].Width, 5);
+    EXPECT_TRUE(l.set.ResourcesChanged);
+    EXPECT_EQ(l.history.RedoWhat(), "replace sound laser");
+    l.history.Redo(l.set);
+    l.history.Redo(l.set);
+    sameAsReplaced();
+    EXPECT_EQ(l.history.RedoWhat(), "revert 2 sounds");
+
+    // Undo then a new replacement: the revert cannot be redone over it.
+    l.history.Undo(l.set);
+    l.history.ReplaceSound(l.set, laser, PatternBody(30, 1));
+    EXPECT_FALSE(l.history.CanRedo());
+    EXPECT_TRUE(l.history.Redo(l.set).Empty());
+    EXPECT_EQ(l.set.SoundList[laser].Header.Length, 30);
+}
+
 TEST(ReplacementHistory, AnAnimationRevertsItsReplacedFramesInOneStep) {
     Loaded l(AnimationPig());
     const std::vector<std::size_t> frames{TextureNamed(l.set, "door", FrameFirst),
@@ -172,6 +219,11 @@ TEST(ReplacementHistory, AnAnimationRevertsItsReplacedFramesInOneStep) {
     EXPECT_FALSE(l.history.CanRevertTexture(l.set, frames[1]));
     ASSERT_TRUE(l.history.RevertTextures(l.set, frames));
     EXPECT_EQ(l.history.UndoWhat(), "revert bitmap door (2 frames)");
+    // Bitmaps of several names, as a selection of rows reverts them.
+    l.history.ReplaceTexture(l.set, frames[0], Picture(4, 4, 3));
+    l.history.ReplaceTexture(l.set, TextureNamed(l.set, "wall"), Picture(4, 4, 4));
+    ASSERT_TRUE(l.history.RevertTextures(l.set, {frames[0], TextureNamed(l.set, "wall")}));
+    EXPECT_EQ(l.history.UndoWhat(), "revert 2 bitmaps");
     EXPECT_FALSE(l.set.ResourcesChanged);
     EXPECT_EQ(l.Saved("frames.pig"), l.bytes);
 }

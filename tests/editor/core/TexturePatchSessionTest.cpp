@@ -35,6 +35,7 @@ public:
     void ShowMeter(const std::string&, std::int32_t) override {}
     void SetMeterProgress(std::int32_t) override {}
     void HideMeter() override {}
+    void ShowStatus(const std::string&) override {}
 };
 
 struct Files {

@@ -177,6 +177,11 @@ private slots:
         QVERIFY(!HelpWindow::PlaceBeside(cases[1].main, 150, screen, frame, wanted)
                      .marginsAdded(frame)
                      .intersects(cases[1].main));
+        // No room beside it: over the left part, where the categories and the list are, not over
+        // the preview at the right.
+        const QRect over = HelpWindow::PlaceBeside(cases[2].main, 48, screen, frame, wanted);
+        QCOMPARE(over.marginsAdded(frame).left(), 0);
+        QVERIFY(over.marginsAdded(frame).right() < screen.width() / 2);
         const QRect narrower = HelpWindow::PlaceBeside(cases[4].main, 50, screen, frame, wanted);
         QVERIFY(!narrower.marginsAdded(frame).intersects(cases[4].main));
         QVERIFY(narrower.width() < wanted.width());
@@ -285,9 +290,10 @@ private slots:
         testing::SaveScreenshot(Help(), QStringLiteral("help-browser"));
         const QString text = Help()->Browser()->toPlainText();
         for (const char* phrase :
-             {"Show:", "Animate", "Show frames", "Hide frames", "Save...", "Replace...", "Stretch",
-              "X offset", "Y offset", "256 to 319", "index 255", "below half alpha",
-              "past the edge", "High-resolution", "Revert", "Ctrl+F", "1x, 2x, 3x or 4x"}) {
+             {"side panel", "Fit to panel", "Grid", "Animate", "Show frames", "Hide frames",
+              "Save...", "Replace...", "Stretch", "X offset", "Y offset", "256 to 319", "index 255",
+              "below half alpha", "past the edge", "High-resolution", "Revert", "Ctrl+F",
+              "1x, 2x, 3x or 4x"}) {
             QVERIFY2(text.contains(QString::fromLatin1(phrase)), phrase);
         }
         ShowHelp(HelpSoundManager);
@@ -326,28 +332,24 @@ private slots:
             const char* item;
             int context;
         } managers[] = {{"imagesItem", HelpImageManager}, {"soundsItem", HelpSoundManager}};
+        // The window's own F1 (a window shortcut waits for an active window, which a test cannot
+        // count on offscreen): the help of the panel in front.
+        const auto keys = form->findChildren<QShortcut*>();
+        const auto f1 = std::find_if(keys.begin(), keys.end(), [](QShortcut* k) {
+            return k->key() == QKeySequence(Qt::Key_F1);
+        });
+        QVERIFY(f1 != keys.end());
         for (const auto& m : managers) {
-            bool seen = false;
-            WhenModal([&](QWidget* manager) {
-                // The window's own F1 (a test cannot make a child dialog the active window
-                // offscreen, and a window shortcut waits for that).
-                const auto keys = manager->findChildren<QShortcut*>();
-                const auto f1 = std::find_if(keys.begin(), keys.end(), [](QShortcut* k) {
-                    return k->key() == QKeySequence(Qt::Key_F1);
-                });
-                QVERIFY(f1 != keys.end());
-                emit(*f1)->activated();
-                QVERIFY(Help());
-                QCOMPARE(Help()->ContextShown(), m.context);
-                QVERIFY(QTest::qWaitForWindowExposed(Help()));
-                ClickThroughTheWindow(HelpButton("helpContents"));
-                QCOMPARE(Help()->ContextShown(), 0);
-                manager->findChild<QPushButton*>(QStringLiteral("BtnOk"))->click();
-                seen = true;
-            });
             form->findChild<QAction*>(QString::fromLatin1(m.item))->trigger();
-            QVERIFY2(seen, m.item);
-            QVERIFY2(Help() && !Help()->parentWidget(), m.item);
+            emit(*f1)->activated();
+            QVERIFY(Help());
+            QCOMPARE(Help()->ContextShown(), m.context);
+            QVERIFY(QTest::qWaitForWindowExposed(Help()));
+            ClickThroughTheWindow(HelpButton("helpContents"));
+            QCOMPARE(Help()->ContextShown(), 0);
+            // The panels are built anew for another file; the help stays.
+            form->LoadPIG(w.pig);
+            QVERIFY2(Help() && !Help()->parentWidget() && Help()->isVisible(), m.item);
         }
     }
 

@@ -7,6 +7,7 @@
 #include "editor/core/IniFile.h"
 #include "editor/core/ProgramData.h"
 #include "editor/ui/HelpWindow.h"
+#include "editor/ui/Workspace.h"
 #include "editor/ui/images/ImageManager.h"
 #include "formats/pig/PigFormat.h"
 #include "testkit/HogBuilder.h"
@@ -22,10 +23,12 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTest>
@@ -106,6 +109,10 @@ QString StatusText(MainWindow& form, const char* name) {
     return form.findChild<QLabel*>(QString::fromLatin1(name))->text();
 }
 
+ImageManager* Images(MainWindow& form) {
+    return form.WorkspaceView()->Images();
+}
+
 QAction* Item(MainWindow& form, const char* name) {
     return form.findChild<QAction*>(QString::fromLatin1(name));
 }
@@ -157,6 +164,8 @@ private slots:
         const Row rows[] = {
             {"fileMenu", "&File", "", 102},
             {"openItem", "&Open resource file...", "Open a Descent resource file", 102},
+            {"saveItem", "&Save resource file", "Save the changes into the loaded resource file",
+             102},
             {"saveAsItem", "Save resource file &As...", "Save current resource file", 102},
             {"choosePaletteItem", "Choose &palette...",
              "Take the colours of the files in this folder from the game's HOG archive or a "
@@ -165,9 +174,14 @@ private slots:
             {"forgetPaletteItem", "&Forget chosen palette",
              "Take the colours from the game's files beside the resource file again", 102},
             {"exitItem", "E&xit", "Exit application", 100},
-            {"resourcesMenu", "&Resources", "", 100},
+            {"editMenu", "&Edit", "", 100},
+            {"undoItem", "&Undo", "Undo the last replacement or revert", 100},
+            {"redoItem", "&Redo", "Do the last undone replacement or revert again", 100},
+            {"viewMenu", "&View", "", 100},
             {"imagesItem", "&Images", "Manage images", 201},
             {"soundsItem", "&Sounds", "Manage sounds", 202},
+            {"zoomInItem", "Zoom &in", "Show the picture larger", 201},
+            {"findItem", "Fin&d", "Find entries by name or description", 100},
             {"helpMenu", "&Help", "", 100},
             {"contentsItem", "&Contents", "Show help contents", 100},
             {"aboutItem", "&About...", "Show application info", 100},
@@ -183,10 +197,31 @@ private slots:
                 r.help);
         }
         const auto file = form->findChild<QMenu*>(QStringLiteral("fileMenu"))->actions();
-        QCOMPARE(file.size(), 7);
-        QVERIFY(file[2]->isSeparator() && file[5]->isSeparator());
-        QCOMPARE(file[2]->objectName(), QStringLiteral("paletteSeparator"));
-        QCOMPARE(file[5]->objectName(), QStringLiteral("exitSeparator"));
+        QCOMPARE(file.size(), 9);
+        QVERIFY(file[4]->isSeparator() && file[7]->isSeparator());
+        QCOMPARE(file[4]->objectName(), QStringLiteral("paletteSeparator"));
+        QCOMPARE(file[7]->objectName(), QStringLiteral("exitSeparator"));
+        // The keys where people look for them.
+        const struct {
+            const char* name;
+            QList<QKeySequence> keys;
+        } keys[] = {
+            {"openItem", {QKeySequence(QStringLiteral("Ctrl+O"))}},
+            {"saveItem", {QKeySequence(QStringLiteral("Ctrl+S"))}},
+            {"saveAsItem", {QKeySequence(QStringLiteral("Ctrl+Shift+S"))}},
+            {"exitItem", {QKeySequence(QStringLiteral("Ctrl+Q"))}},
+            {"undoItem", {QKeySequence(QStringLiteral("Ctrl+Z"))}},
+            {"redoItem",
+             {QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+              QKeySequence(QStringLiteral("Ctrl+Y"))}},
+            {"zoomInItem",
+             {QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))}},
+            {"zoomOutItem", {QKeySequence(QStringLiteral("Ctrl+-"))}},
+            {"findItem", {QKeySequence(QStringLiteral("Ctrl+F"))}},
+        };
+        for (const auto& k : keys) {
+            QCOMPARE(Item(*form, k.name)->shortcuts(), k.keys);
+        }
         QCOMPARE(form->windowTitle(), QStringLiteral("Quorvel"));
         QCOMPARE(form->menuBar()->objectName(), QStringLiteral("menuBar"));
         QVERIFY(form->findChild<QLabel*>(QStringLiteral("resStatusBar"))->font().bold());
@@ -203,25 +238,23 @@ private slots:
             QVERIFY(!(form->windowState() & Qt::WindowMaximized));
             QVERIFY(form->AnimateOn());
 
-            // No resource file: the open dialog was offered, then the message and the line.
-            QCOMPARE(w.dialogs.fileDialogs.size(), std::size_t{1});
-            const FileDialogRequest& open = w.dialogs.fileDialogs[0];
-            QCOMPARE(open.title, std::string("Open Descent resource file"));
-            QCOMPARE(open.filter, std::string("PIG files (*.pig)|*.pig"));
-            QVERIFY(open.fileMustExist);
-            QCOMPARE(open.helpContext, 102);
-            QCOMPARE(w.dialogs.MessageTexts(),
-                     std::vector<std::string>{"Resource file not loaded!"});
-            QCOMPARE(w.dialogs.messages[0].type, MsgType::Information);
+            // No resource file: the start page, without a dialog or a message.
+            QVERIFY(w.dialogs.fileDialogs.empty());
+            QVERIFY(w.dialogs.messages.empty());
+            QVERIFY(
+                form->findChild<QWidget*>(QStringLiteral("startPage"))->isVisibleTo(form.get()));
             QCOMPARE(StatusText(*form, "resStatusBar").toStdString(), kNotLoaded);
+            QCOMPARE(form->windowTitle(), QStringLiteral("Quorvel"));
             for (const char* name : {"saveAsItem", "imagesItem", "soundsItem"}) {
                 QVERIFY2(!Item(*form, name)->isEnabled(), name);
             }
             QVERIFY(Item(*form, "openItem")->isEnabled());
         }
-        QCOMPARE(ReadText(w.ini), std::string("[Position]\nMaximized=0\nLeft=0\nTop=0\nWidth=1024\n"
-                                              "Height=768\n\n[Misc]\nAnimate=1\nZoom=1\n\n"
-                                              "[Descent Files]\nMainPIG=\nMainHOG=\n"));
+        QVERIFY(ReadText(w.ini).starts_with("[Position]\nMaximized=0\nLeft=0\nTop=0\nWidth=1024\n"
+                                            "Height=768\n\n[Misc]\nAnimate=1\nZoom=1\n\n"
+                                            "[Descent Files]\nMainPIG=\nMainHOG=\n\n"
+                                            "[Workspace]\nSideSplitter="));
+        QVERIFY(ReadText(w.ini).ends_with("\nCategory=\nView=list\nFitPicture=0\n"));
     }
 
     void settingsPlaceTheWindowAndAreClampedToTheScreen() {
@@ -278,23 +311,23 @@ private slots:
         w.Settings("[Misc]\nZoom=3\n[Descent Files]\nMainPIG=" + w.pig10 + "\n");
         {
             auto form = w.Start();
-            QString pixelStatus;
-            QString readout;
-            WhenModal([&](QWidget* manager) {
-                auto* zoom = manager->findChild<QComboBox*>(QStringLiteral("cbZoom"));
-                QCOMPARE(zoom->currentIndex(), 2);
-                // The two bitmaps have no description of their own: Other.
-                manager->findChild<QAbstractButton*>(QStringLiteral("grpShowItem7"))->click();
-                auto* picture = manager->findChild<QWidget*>(QStringLiteral("picture"));
-                auto* area = manager->findChild<QScrollArea*>(QStringLiteral("pictureScroll"));
-                // door01, 4 x 2 at 3x: 12 x 6 in the middle of the area.
-                QTest::mouseMove(picture, picture->mapFrom(area->viewport(), QPoint(160, 100)));
-                pixelStatus = StatusText(*form, "mainStatusBar");
-                readout = manager->findChild<QLabel*>(QStringLiteral("lblPixel"))->text();
-                zoom->setCurrentIndex(1);
-                qobject_cast<QDialog*>(manager)->reject();
-            });
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form.get()));
             Item(*form, "imagesItem")->trigger();
+            ImageManager* manager = Images(*form);
+            QVERIFY(manager && manager->isVisible());
+            auto* zoom = manager->findChild<QComboBox*>(QStringLiteral("cbZoom"));
+            QCOMPARE(zoom->currentIndex(), 2);
+            // The two bitmaps have no description of their own: Other.
+            manager->ShowCategory(7);
+            auto* picture = manager->findChild<QWidget*>(QStringLiteral("picture"));
+            auto* area = manager->findChild<QScrollArea*>(QStringLiteral("pictureScroll"));
+            // door01, 4 x 2 at 3x: 12 x 6 in the middle of the area.
+            const QPoint middle(area->viewport()->width() / 2, area->viewport()->height() / 2);
+            QTest::mouseMove(picture, picture->mapFrom(area->viewport(), middle));
+            const QString pixelStatus = StatusText(*form, "mainStatusBar");
+            const QString readout = manager->findChild<QLabel*>(QStringLiteral("lblPixel"))->text();
+            zoom->setCurrentIndex(1);
             QVERIFY2(readout.startsWith(QStringLiteral("x 2, y 1\nindex ")), qPrintable(readout));
             QVERIFY2(!pixelStatus.contains(QStringLiteral("index")), qPrintable(pixelStatus));
             QCOMPARE(StatusText(*form, "mainStatusBar"), QString());
@@ -321,18 +354,38 @@ private slots:
         QCOMPARE(form->Resources().SoundList.size(), std::size_t{1});
     }
 
-    void startUpTriesTheCommandLineThenMainPigThenTheDialog() {
+    // Neither the command line nor MainPIG gives a file: the start page offers Open and the
+    // recent files, which open as File, Open does.
+    void startUpTriesTheCommandLineThenMainPigThenShowsTheStartPage() {
         World w;
         const std::string notPig = w.dir.File("notes.txt");
         testing::WriteFile(notPig, std::vector<std::uint8_t>(10, 'x'));
-        w.Settings("[Descent Files]\nMainPIG=" + w.dir.File("gone.pig") + "\n");
-        w.dialogs.files = {w.pig14};
+        w.Settings("[Descent Files]\nMainPIG=" + w.dir.File("gone.pig") +
+                   "\n[Recent Files]\nFile1=" + w.pig14 + "\n");
         auto form = w.Start(notPig);
         QCOMPARE(w.dialogs.MessageTexts(),
                  std::vector<std::string>{notPig + " is not a Descent PIG file"});
-        QCOMPARE(w.dialogs.fileDialogs.size(), std::size_t{1});
+        QVERIFY(w.dialogs.fileDialogs.empty());
+        QCOMPARE(StatusText(*form, "resStatusBar").toStdString(), kNotLoaded);
+        auto* start = form->findChild<QWidget*>(QStringLiteral("startPage"));
+        QVERIFY(start->isVisibleTo(form.get()));
+        auto* recent = start->findChild<QListWidget*>(QStringLiteral("startRecent"));
+        QCOMPARE(recent->count(), 1);
+        QCOMPARE(recent->item(0)->text().toStdString(), w.pig14);
+        QVERIFY(start->findChild<QLabel*>(QStringLiteral("startHint"))
+                    ->text()
+                    .contains(QStringLiteral("DESCENT.PIG")));
+
+        emit recent->itemActivated(recent->item(0));
         QCOMPARE(StatusText(*form, "resStatusBar").toStdString(),
                  "Current resource file: " + w.pig14 + " (version 1.4)");
+        QVERIFY(!start->isVisibleTo(form.get()));
+        QCOMPARE(form->windowTitle(), QStringLiteral("DESCENT.PIG (version 1.4)[*] - Quorvel"));
+        QVERIFY(!form->isWindowModified());
+
+        w.dialogs.files = {std::nullopt};
+        start->findChild<QPushButton*>(QStringLiteral("startOpen"))->click();
+        QCOMPARE(w.dialogs.fileDialogs.back().title, std::string("Open Descent resource file"));
     }
 
     void aNonPigKeepsTheLoadedSet() {
@@ -364,7 +417,7 @@ private slots:
                                      0};
 
         // Named on the command line: said, then the next candidate is loaded.
-        w.dialogs.files = {w.pig10};
+        w.Settings("[Descent Files]\nMainPIG=" + w.pig10 + "\n");
         auto form = w.Start(later);
         QCOMPARE(w.dialogs.messages, std::vector<MessageRequest>{refusal});
         QCOMPARE(form->Resources().MainPIG, w.pig10);
@@ -517,13 +570,39 @@ private slots:
         QCOMPARE(dlg.initialDir, w.dir.Path().string() + "/");
         QCOMPARE(dlg.fileName, std::string("DESCENT.PIG"));
 
-        QCOMPARE(StatusText(*form, "mainStatusBar"), QStringLiteral("Saving resource file"));
+        QCOMPARE(StatusText(*form, "mainStatusBar").toStdString(), "Saved " + saved);
         QVERIFY(!form->findChild<QFrame*>(QStringLiteral("mainMeterBar"))->isVisible());
         QCOMPARE(form->findChild<QProgressBar*>(QStringLiteral("mainMeter"))->maximum(), 3);
         QCOMPARE(StatusText(*form, "resStatusBar").toStdString(),
                  "Current resource file: " + saved + " (version 1.4)");
         QVERIFY(!form->Resources().ResourcesChanged);
         QCOMPARE(ReadText(saved).substr(0, 10000), ReadText(w.pig14).substr(0, 10000));
+    }
+
+    // Ctrl+S writes over the loaded file, with no dialog, what Save As writes elsewhere; the
+    // status line says so and clears after a few seconds, and the title loses its mark.
+    void ctrlSSavesOverTheLoadedFileByteForByteAsSaveAs() {
+        World w;
+        const std::string mine = w.dir.File("mine.pig");
+        fs::copy_file(w.pig14, mine);
+        auto form = w.Start(mine);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        Replace(*form);
+        const std::string as = w.dir.File("as.pig");
+        w.dialogs.files = {as};
+        Item(*form, "saveAsItem")->trigger();
+        form->LoadPIG(mine);
+        Replace(*form);
+        QApplication::setActiveWindow(form.get());
+        QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(w.dialogs.fileDialogs.size(), std::size_t{1});
+        QCOMPARE(ReadText(mine), ReadText(as));
+        QVERIFY(!form->Resources().ResourcesChanged);
+        QVERIFY(!form->isWindowModified());
+        QCOMPARE(StatusText(*form, "mainStatusBar").toStdString(), "Saved " + mine);
+        QTRY_COMPARE_WITH_TIMEOUT(StatusText(*form, "mainStatusBar"), QString(), 8000);
+        QCOMPARE(form->windowTitle(), QStringLiteral("mine.pig (version 1.4)[*] - Quorvel"));
     }
 
     void saveIntoAFolderWithoutWritePermissionChangesNothing() {
@@ -621,15 +700,10 @@ private slots:
                      QStringLiteral("Palette: chosen (chosen.256)"));
             QVERIFY(Item(*form, "forgetPaletteItem")->isEnabled());
 
-            QRgb shown = 0;
-            WhenModal([&](QWidget* manager) {
-                // The two bitmaps have no description of their own: Other.
-                manager->findChild<QAbstractButton*>(QStringLiteral("grpShowItem7"))->click();
-                shown = qobject_cast<ImageManager*>(manager)->ShownPicture().toImage().pixel(0, 0);
-                qobject_cast<QDialog*>(manager)->reject();
-            });
             Item(*form, "imagesItem")->trigger();
-            QCOMPARE(shown, qRgb(36, 36, 36));
+            // The two bitmaps have no description of their own: Other.
+            Images(*form)->ShowCategory(7);
+            QCOMPARE(Images(*form)->ShownPicture().toImage().pixel(0, 0), qRgb(36, 36, 36));
 
             QString aboutPalette;
             WhenModal([&](QWidget* about) {
@@ -702,9 +776,15 @@ private slots:
         auto form = w.Start(w.pig10);
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        // F1 over the workspace: the help of the panel in front; Help, Contents: the main window's.
         QTest::keyClick(form.get(), Qt::Key_F1);
         auto* help = HelpWindowIfShown();
         QVERIFY(help && help->isVisible());
+        QCOMPARE(help->ContextShown(), 201);
+        Item(*form, "soundsItem")->trigger();
+        QTest::keyClick(form.get(), Qt::Key_F1);
+        QCOMPARE(help->ContextShown(), 202);
+        Item(*form, "contentsItem")->trigger();
         QCOMPARE(help->ContextShown(), 100);
         QVERIFY(help->Browser()->toPlainText().contains("The main window and its menus"));
         help->close();
@@ -759,7 +839,7 @@ private slots:
         testing::SaveScreenshot(form.get(), QStringLiteral("main-window"));
 
         // Every menu open in turn, with the hint of its first enabled item in the bottom line.
-        for (const char* name : {"fileMenu", "resourcesMenu", "helpMenu"}) {
+        for (const char* name : {"fileMenu", "editMenu", "viewMenu", "helpMenu"}) {
             auto* menu = form->findChild<QMenu*>(QString::fromLatin1(name));
             const QRect title = form->menuBar()->actionGeometry(menu->menuAction());
             menu->popup(form->menuBar()->mapToGlobal(title.bottomLeft()));

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Revert in the Image Manager and the Sound Manager, Ctrl+Z in them, and Edit, Undo in the main
-// window: the rows, the picture and the menu item follow each step, and after everything is put
+// Revert in the Image Manager and the Sound Manager, Ctrl+Z and Edit, Undo and Redo in the main
+// window: the rows, the picture and the menu items follow each step, and after everything is put
 // back the editor closes without asking.
 
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/ui/Artwork.h"
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/TabbedListBox.h"
+#include "editor/ui/Workspace.h"
 #include "editor/ui/images/ImageManager.h"
 #include "editor/ui/images/ImportDialog.h"
 #include "editor/ui/sounds/SoundManager.h"
@@ -23,25 +24,24 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace quorvel;
 using namespace quorvel::testing;
 
 namespace {
 
-// Ctrl+Z as a user presses it: in the active window, to the control with the focus.
-void PressUndo(QWidget* window) {
+// A key as a user presses it: in the active window, to the control with the focus.
+void Press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QApplication::setActiveWindow(window);
     QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus && focus->window() == window ? focus : window, Qt::Key_Z,
-                    Qt::ControlModifier);
+    QTest::keyClick(focus && focus->window() == window ? focus : window, key, modifiers);
 }
 
-// Closes a modal window when the test leaves it, also on a failed check: the test goes on.
-struct Closing {
-    QDialog* dialog;
-    ~Closing() { dialog->reject(); }
-};
+void PressUndo(QWidget* window) {
+    Press(window, Qt::Key_Z, Qt::ControlModifier);
+}
 
 // Replace... on the selected row of the Image Manager, with the dialog's OK at `width` x
 // `height`, stretched.
@@ -69,7 +69,13 @@ struct MainWorld : ManagerWorld {
     std::string dataFile = dir.File("quorvel.dat");
     std::unique_ptr<MainWindow> main;
 
-    MainWorld() {
+    // On the managers' bitmaps, or on a resource file and descriptions of the test's own.
+    explicit MainWorld(std::optional<std::pair<ProgramData, std::vector<std::uint8_t>>> own = {}) {
+        if (own) {
+            data = own->first;
+            data.PaletteBytes = ExactPalette();
+            testing::WriteFile(pig, own->second);
+        }
         testing::WriteFile(bmp, PaletteColourBmp(palette.Colors, 100, 90));
         testing::WriteFile(dataFile,
                            EncodeProgramData(data.SoundDescs, data.BitmapDescs, data.PaletteBytes));
@@ -80,6 +86,14 @@ struct MainWorld : ManagerWorld {
         main = std::make_unique<MainWindow>(setup);
     }
     QAction* UndoItem() { return main->findChild<QAction*>(QStringLiteral("undoItem")); }
+    QAction* RedoItem() { return main->findChild<QAction*>(QStringLiteral("redoItem")); }
+    ImageManager* Images() { return main->WorkspaceView()->Images(); }
+    SoundManager* Sounds() { return main->WorkspaceView()->Sounds(); }
+    void Show() {
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    }
     const TTexture& Loaded(const std::string& name, std::uint8_t frame = 0) {
         for (const TTexture& t : main->Resources().TextureList) {
             if (t.EntryName == name && t.Header.Frame == frame) {
@@ -145,59 +159,53 @@ private slots:
         QCOMPARE(undo->text(), QStringLiteral("&Undo"));
         QCOMPARE(undo->shortcut(), QKeySequence(QKeySequence::Undo));
         const QImage keyLoaded = w.DecodedNow("key");
-
-        bool ran = false;
-        WhenModal([&](QWidget* modal) {
-            auto* form = qobject_cast<ImageManager*>(modal);
-            QVERIFY(form);
-            const Closing closing{form};
-            auto* list = Child<TabbedListBox>(form, "textureList");
-            auto* revert = Child<QPushButton>(form, "btnRevert");
-            QVERIFY(!revert->isEnabled());
-
-            ReplaceSelected(form, w, w.bmp, 20, 10);
-            QCOMPARE(list->item(0)->text(), QStringLiteral("Blue key\t20 x 10\tkey\t\t\t\tR"));
-            const QImage replaced = Shown(form);
-            QVERIFY(revert->isEnabled());
-            revert->click();
-            QCOMPARE(list->item(0)->text(), QStringLiteral("Blue key\t4 x 3\tkey\t\t\t\t"));
-            QCOMPARE(Shown(form), keyLoaded);
-            QVERIFY(!revert->isEnabled());
-            QVERIFY(!w.main->Resources().ResourcesChanged);
-
-            // Ctrl+Z undoes the revert: the replacement is back, row and picture.
-            PressUndo(form);
-            QCOMPARE(list->item(0)->text(), QStringLiteral("Blue key\t20 x 10\tkey\t\t\t\tR"));
-            QCOMPARE(Shown(form), replaced);
-            QVERIFY(revert->isEnabled());
-
-            // An animation: its frame 2 replaced from the frame row, reverted from the main row.
-            Child<QRadioButton>(form, "grpShowItem4")->click();
-            Child<QPushButton>(form, "btnExpand")->click();
-            list->setCurrentRow(2);
-            ReplaceSelected(form, w, w.bmp, 16, 8);
-            QCOMPARE(list->item(2)->text(), QStringLiteral("  Frame 2\t\t\t\t\t\tR"));
-            list->setCurrentRow(3);
-            QVERIFY(!revert->isEnabled()); // frame 3 is as loaded
-            list->setCurrentRow(0);
-            QVERIFY(revert->isEnabled());
-            revert->click();
-            QCOMPARE(list->item(2)->text(), QStringLiteral("  Frame 2\t\t\tT\t\t\t"));
-            QVERIFY(!revert->isEnabled());
-            SaveScreenshot(form, QStringLiteral("image-manager-after-revert"));
-            ran = true;
-            Child<QPushButton>(form, "BtnOk")->click();
-        });
+        w.Show();
         Child<QAction>(w.main.get(), "imagesItem")->trigger();
-        QVERIFY(ran);
+        ImageManager* form = w.Images();
+        QVERIFY(form && form->isVisible());
+        auto* list = Child<TabbedListBox>(form, "textureList");
+        auto* revert = Child<QPushButton>(form, "btnRevert");
+        QVERIFY(!revert->isEnabled());
+
+        ReplaceSelected(form, w, w.bmp, 20, 10);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Blue key\t20 x 10\tkey\t\t\t\tR"));
+        QVERIFY(w.main->isWindowModified());
+        const QImage replaced = Shown(form);
+        QVERIFY(revert->isEnabled());
+        revert->click();
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Blue key\t4 x 3\tkey\t\t\t\t"));
+        QCOMPARE(Shown(form), keyLoaded);
+        QVERIFY(!revert->isEnabled());
+        QVERIFY(!w.main->Resources().ResourcesChanged);
+        QVERIFY(!w.main->isWindowModified());
+
+        // Ctrl+Z undoes the revert: the replacement is back, row and picture.
+        list->setFocus();
+        PressUndo(w.main.get());
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Blue key\t20 x 10\tkey\t\t\t\tR"));
+        QCOMPARE(Shown(form), replaced);
+        QVERIFY(revert->isEnabled());
+
+        // An animation: its frame 2 replaced from the frame row, reverted from the main row.
+        form->ShowCategory(WallsCategory);
+        Child<QPushButton>(form, "btnExpand")->click();
+        list->setCurrentRow(2);
+        ReplaceSelected(form, w, w.bmp, 16, 8);
+        QCOMPARE(list->item(2)->text(), QStringLiteral("  Frame 2\t\t\t\t\t\tR"));
+        list->setCurrentRow(3);
+        QVERIFY(!revert->isEnabled()); // frame 3 is as loaded
+        list->setCurrentRow(0);
+        QVERIFY(revert->isEnabled());
+        revert->click();
+        QCOMPARE(list->item(2)->text(), QStringLiteral("  Frame 2\t\t\tT\t\t\t"));
+        QVERIFY(!revert->isEnabled());
+        SaveScreenshot(form, QStringLiteral("image-manager-after-revert"));
 
         // The steps, last first, in the Edit menu.
         QVERIFY(undo->isEnabled());
         QCOMPARE(undo->text(), QStringLiteral("&Undo revert bitmap door (frame 2)"));
         QMenu* edit = w.main->findChild<QMenu*>(QStringLiteral("editMenu"));
         QVERIFY(edit);
-        w.main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.main.get()));
         edit->popup(w.main->mapToGlobal(QPoint(40, 20)));
         QVERIFY(QTest::qWaitForWindowExposed(edit));
         SaveScreenshot(edit, QStringLiteral("edit-menu-undo"));
@@ -205,6 +213,7 @@ private slots:
 
         undo->trigger();
         QVERIFY(w.Loaded("door", FrameFirst + 1).ReplacementData.has_value());
+        QCOMPARE(list->item(2)->text(), QStringLiteral("  Frame 2\t\t\t\t\t\tR"));
         QCOMPARE(undo->text(), QStringLiteral("&Undo replace bitmap door (frame 2)"));
         undo->trigger();
         QVERIFY(!w.Loaded("door", FrameFirst + 1).ReplacementData.has_value());
@@ -214,32 +223,70 @@ private slots:
         QVERIFY(!undo->isEnabled());
         QCOMPARE(w.DecodedNow("key"), keyLoaded);
 
+        // Redo goes forward again, by its menu item and by both of its keys.
+        QAction* redo = w.RedoItem();
+        QVERIFY(redo->isEnabled());
+        QCOMPARE(redo->text(), QStringLiteral("&Redo replace bitmap key"));
+        Press(w.main.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(w.Loaded("key").ReplacementData.has_value());
+        QVERIFY(w.main->isWindowModified());
+        Press(w.main.get(), Qt::Key_Y, Qt::ControlModifier);
+        QVERIFY(w.Loaded("door", FrameFirst + 1).ReplacementData.has_value());
+        QCOMPARE(list->item(2)->text(), QStringLiteral("  Frame 2\t\t\t\t\t\tR"));
+        redo->trigger();
+        QVERIFY(!w.Loaded("door", FrameFirst + 1).ReplacementData.has_value());
+        QVERIFY(!redo->isEnabled());
+        for (int i = 0; i < 3; ++i) {
+            undo->trigger();
+        }
+
         // Nothing is replaced any more: the editor closes without a question.
         QVERIFY(!w.main->Resources().ResourcesChanged);
         QVERIFY(w.main->close());
         QVERIFY(w.dialogs.messages.empty());
     }
 
-    void ctrlZInAManagerLeavesAStepOfTheOtherManager() {
-        ReplacementHistory history;
-        SoundWorld w(&history);
-        history.ReplaceTexture(w.set, 0, MakeDib(2, 2, [](auto, auto) { return 5; }));
-        w.dialogs.files = {w.wav};
-        w.form->BtnReplaceClick();
-        history.ReplaceTexture(w.set, 0, MakeDib(3, 3, [](auto, auto) { return 6; }));
-        // The Sound Manager cannot show what the bitmap step changes: Ctrl+Z leaves it.
-        PressUndo(w.form.get());
-        QCOMPARE(history.Levels(), std::size_t(3));
-        QCOMPARE(history.UndoWhat(), std::string("replace bitmap rock"));
-        history.Undo(w.set);
-        // The sound step is on top now, and the window's Revert takes the shared history.
-        PressUndo(w.form.get());
-        QCOMPARE(history.Levels(), std::size_t(1));
-        QVERIFY(!w.set.SoundList[0].ReplacementData);
-        QVERIFY(w.set.ResourcesChanged); // the bitmap is still replaced
+    // Ctrl+Z in the main window undoes the last step of either kind, and the panel of that kind
+    // follows; in a find field it undoes the typing and leaves the replacements alone.
+    void ctrlZUndoesEitherKindButInTheFindFieldTheTyping() {
+        PigBuilder pig;
+        pig.bitmaps = {Bitmap("rock", 2, 2, PatternBody(4, 9))};
+        pig.sounds = {Sound("laser01", PatternBody(1323, 2))};
+        ProgramData descriptions = SoundDescriptions();
+        descriptions.BitmapDescs.push_back(DescriptionRecord::Make("rock", 'T', "Rock"));
+        MainWorld w(std::pair{descriptions, pig.Build()});
+        SoundWorld sounds; // its WAV file
+        w.Show();
+        Child<QAction>(w.main.get(), "soundsItem")->trigger();
+        w.dialogs.files = {sounds.wav};
+        w.Sounds()->BtnReplaceClick();
+        auto* soundList = Child<TabbedListBox>(w.Sounds(), "soundList");
+        QVERIFY(soundList->item(0)->text().endsWith(QStringLiteral("\tR")));
+        Child<QAction>(w.main.get(), "imagesItem")->trigger();
+        w.Images()->ShowCategory(WallsCategory);
+        ReplaceSelected(w.Images(), w, w.bmp, 2, 2);
+        auto* textureList = Child<TabbedListBox>(w.Images(), "textureList");
+        QVERIFY(textureList->item(0)->text().endsWith(QStringLiteral("\tR")));
+
+        auto* find = Child<QLineEdit>(w.Images(), "edFilter");
+        find->setFocus();
+        QTest::keyClicks(find, QStringLiteral("r"));
+        Press(w.main.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(find->text(), QString());
+        QCOMPARE(w.UndoItem()->text(), QStringLiteral("&Undo replace bitmap rock"));
+
+        textureList->setFocus();
+        PressUndo(w.main.get());
+        QVERIFY(!textureList->item(0)->text().endsWith(QStringLiteral("\tR")));
+        PressUndo(w.main.get()); // the sound's step, from the bitmaps' panel
+        QVERIFY(!w.main->Resources().SoundList[0].ReplacementData);
+        QVERIFY(!soundList->item(0)->text().endsWith(QStringLiteral("\tR")));
+        QVERIFY(!w.main->Resources().ResourcesChanged);
+        PressUndo(w.main.get()); // nothing left: nothing happens
+        QVERIFY(w.dialogs.messages.empty() && w.dialogs.boxes.empty());
     }
 
-    void soundManagerRevertAndCtrlZ() {
+    void soundManagerRevert() {
         SoundWorld w;
         TabbedListBox* list = w.List();
         QCOMPARE(list->item(0)->text().section('\t', 2, 2), QStringLiteral("laser01"));
@@ -262,16 +309,6 @@ private slots:
         QVERIFY(!w.set.ResourcesChanged);
         QVERIFY(!w.Revert()->isEnabled());
         SaveScreenshot(w.form.get(), QStringLiteral("sound-manager-after-revert"));
-
-        PressUndo(w.form.get());
-        QVERIFY(list->item(0)->text().endsWith(QStringLiteral("\tR")));
-        QVERIFY(w.Revert()->isEnabled());
-        QVERIFY(w.set.ResourcesChanged);
-        PressUndo(w.form.get());
-        QCOMPARE(list->item(0)->text(), loadedRow);
-        QVERIFY(!w.set.ResourcesChanged);
-        PressUndo(w.form.get()); // nothing left: nothing happens
-        QCOMPARE(list->item(0)->text(), loadedRow);
         QVERIFY(w.dialogs.messages.empty() && w.dialogs.boxes.empty());
     }
 };

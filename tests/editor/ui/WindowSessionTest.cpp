@@ -16,6 +16,7 @@
 #include "tests/editor/ui/PaintedPicture.h"
 #include "tests/editor/ui/images/ManagerWorld.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -308,35 +309,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!file->isVisible(), PatienceMs);
     }
 
-    // The window that opens takes the focus, and the one it returns to takes it back: the Image
-    // Manager, then Imported bitmap (Alt+R), then the manager again, whose Alt+S and Alt+D work at
-    // once.
-    void theManagerHasTheFocusBackAfterTheImportDialog() {
+    // The window that opens takes the focus, and the one it returns to takes it back: the main
+    // window with the bitmaps' panel, then Imported bitmap (Alt+R), then the main window again,
+    // whose Alt+S works at once.
+    void theWorkspaceHasTheFocusBackAfterTheImportDialog() {
         EditorWorld world;
         auto form = world.Start();
         QVERIFY(QTest::qWaitForWindowExposed(form.get(), PatienceMs));
         QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), PatienceMs);
-        QWidget* manager = nullptr;
+        form->OpenImageManager();
+        form->findChild<QWidget*>(QStringLiteral("textureList"))->setFocus();
         const auto modal = [] { return QApplication::activeModalWidget(); };
         Script script({
-            {"the Image Manager active",
-             [&] { return qobject_cast<ImageManager*>(modal()) && IsActive(modal()); },
+            {"the main window active with its bitmaps",
+             [&] { return modal() == nullptr && IsActive(form.get()); },
              [&] {
-                 manager = modal();
                  world.dialogs.files.push_back(world.bmp);
                  Keys("alt+r");
              }},
             {"Imported bitmap active",
              [&] { return qobject_cast<ImportDialog*>(modal()) && IsActive(modal()); },
              [&] { Keys("Escape"); }},
-            {"the Image Manager active again",
-             [&] { return modal() == manager && IsActive(manager); },
+            {"the main window active again",
+             [&] { return modal() == nullptr && IsActive(form.get()); },
              [&] {
                  world.dialogs.files.push_back(std::nullopt);
                  Keys("alt+s");
              }},
-            {"Save... asked for a file", [&] { return world.dialogs.fileDialogs.size() == 2; },
-             [&] { Keys("alt+d"); }},
         });
         // Nothing hangs when a step never comes; the guard goes with the script at the test's end.
         QTimer::singleShot(2 * PatienceMs, &script, [&] {
@@ -344,10 +343,41 @@ private slots:
                 open->close();
             }
         });
-        form->OpenImageManager();
+        QTRY_VERIFY_WITH_TIMEOUT(world.dialogs.fileDialogs.size() == 2, 3 * PatienceMs);
         QVERIFY2(script.Done(), script.Waiting());
         QCOMPARE(world.dialogs.fileDialogs.at(1).title, std::string("Save bitmap"));
         QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), PatienceMs);
+    }
+
+    // While the bitmaps or the sounds are shown, no window is modal: the menus of the main
+    // window open with their keys, and a command of the File menu runs.
+    void browsingOpensNoModalWindowAndTheMenusStayUsable() {
+        EditorWorld world;
+        auto form = world.Start();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get(), PatienceMs));
+        QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), PatienceMs);
+        for (const char* kind : {"imagesItem", "soundsItem"}) {
+            form->findChild<QAction*>(QString::fromLatin1(kind))->trigger();
+            QTest::qWait(50);
+            QVERIFY2(QApplication::activeModalWidget() == nullptr, kind);
+            for (const auto& [key, menu] :
+                 {std::pair{"alt+f", "fileMenu"}, std::pair{"alt+e", "editMenu"},
+                  std::pair{"alt+v", "viewMenu"}}) {
+                auto* shown = form->findChild<QMenu*>(QString::fromLatin1(menu));
+                Keys(key);
+                QTRY_VERIFY2_WITH_TIMEOUT(shown->isVisible(), menu, PatienceMs);
+                Keys("Escape");
+                QTRY_VERIFY_WITH_TIMEOUT(!shown->isVisible(), PatienceMs);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(IsActive(form.get()), PatienceMs);
+            world.dialogs.files.push_back(std::nullopt);
+            Keys("ctrl+o");
+            QTRY_VERIFY2_WITH_TIMEOUT(!world.dialogs.fileDialogs.empty() &&
+                                          world.dialogs.fileDialogs.back().title ==
+                                              "Open Descent resource file",
+                                      kind, PatienceMs);
+            world.dialogs.fileDialogs.clear();
+        }
     }
 };
 

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the real quorvel under Xvfb on the bundled sample, which has no game archive beside it:
 # the notice that its colours are the data file's comes first, and goes with Enter. Then finds the
-# window titled "Quorvel", its resource-file line and its palette line, and saves pictures of the
-# notice and of the screen once each is painted.
+# window titled "sample.pig (version 1.0) - Quorvel", its resource-file line and its palette line,
+# and saves pictures of the notice and of the screen once each is painted.
 #   end_to_end.sh BIN_DIR GRAB_SCREEN SCREENSHOT_DIR
 set -euo pipefail
 
@@ -47,7 +47,7 @@ fi
 # name as well.
 window_viewable() {
   local id
-  id=$(xdotool search --onlyvisible --name '^Quorvel$' 2>/dev/null | head -n1)
+  id=$(xdotool search --onlyvisible --name ' - Quorvel$' 2>/dev/null | head -n1)
   if [ -n "$id" ] && xwininfo -id "$id" >"$work/window" 2>/dev/null &&
     grep -q 'IsViewable' "$work/window"; then
     return 0
@@ -56,7 +56,7 @@ window_viewable() {
 }
 : >"$work/window"
 if ! wait_until 30 window_viewable || ! grep -q 'IsViewable' "$work/window"; then
-  echo "no viewable window titled Quorvel"
+  echo "no viewable window titled ... - Quorvel"
   cat "$work/editor.log"
   exit 1
 fi

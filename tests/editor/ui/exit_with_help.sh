@@ -31,7 +31,7 @@ QUORVEL_INI="$work/quorvel.ini" QT_QPA_PLATFORM=xcb "$bin/quorvel" "$sample" \
   >"$work/editor.log" 2>&1 &
 editor_pid=$!
 
-main_shown() { xdotool search --onlyvisible --name '^Quorvel$' >/dev/null 2>&1; }
+main_shown() { xdotool search --onlyvisible --name ' - Quorvel$' >/dev/null 2>&1; }
 main_gone() { ! main_shown; }
 help_shown() { xdotool search --onlyvisible --name '^Quorvel Help' >/dev/null 2>&1; }
 editor_ended() { ! kill -0 "$editor_pid" 2>/dev/null; }
@@ -40,11 +40,11 @@ shown_windows() { { xdotool search --onlyvisible --pid "$editor_pid" 2>/dev/null
 more_windows_than() { [ "$(shown_windows)" -gt "$1" ]; }
 
 if ! wait_until 30 main_shown; then
-  echo "no window titled Quorvel"
+  echo "no window titled ... - Quorvel"
   cat "$work/editor.log"
   exit 1
 fi
-main=$(xdotool search --onlyvisible --name '^Quorvel$' | head -n1)
+main=$(xdotool search --onlyvisible --name ' - Quorvel$' | head -n1)
 # Painted, the window has been through its first events and takes keys.
 "$grab" "$work/started.png" "$main"
 xdotool windowfocus --sync "$main"

@@ -29,3 +29,18 @@ TEST(ShownPictureSize, FittingPicturesKeepTheirSizeLargerOnesScaleDownKeepingThe
         EXPECT_EQ(ShownPictureSize(c.width, c.height), c.shown) << c.width << " x " << c.height;
     }
 }
+
+TEST(FitPictureSize, AnyAreaTakesPicturesAsTheyFitNeverScalingUp) {
+    const struct {
+        std::int32_t width, height, areaWidth, areaHeight;
+        ShownSize shown;
+    } cases[] = {
+        {64, 64, 128, 128, {64, 64, false}},   {128, 128, 128, 128, {128, 128, false}},
+        {320, 200, 128, 128, {128, 80, true}}, {200, 320, 128, 128, {80, 128, true}},
+        {640, 480, 96, 96, {96, 72, true}},    {1, 255, 64, 64, {1, 64, true}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FitPictureSize(c.width, c.height, c.areaWidth, c.areaHeight), c.shown)
+            << c.width << " x " << c.height << " in " << c.areaWidth << " x " << c.areaHeight;
+    }
+}

@@ -43,6 +43,27 @@ TEST(PictureZoom, ASmallPictureStandsInTheMiddleALargerOneAtTheAreasCorner) {
     EXPECT_EQ(LayOutPicture(640, 112, 1, 320, 200), (PictureLayout{0, 72, {320, 56, true}}));
 }
 
+// Fitted to its panel a picture grows or shrinks until one side meets the area, its aspect kept.
+TEST(PictureZoom, FittedToTheAreaAPictureFillsOneSide) {
+    const struct {
+        std::int32_t width, height, areaWidth, areaHeight;
+        ShownSize shown;
+    } cases[] = {
+        {64, 64, 800, 600, {600, 600, false}},
+        {320, 200, 1000, 1000, {1000, 625, false}},
+        {640, 480, 320, 200, {267, 200, true}},
+        {3, 1, 10, 10, {10, 3, false}},
+        {1, 1000, 50, 50, {1, 50, true}}, // never a side of 0
+        {0, 10, 50, 50, {}},
+        {10, 10, 0, 50, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FittedToArea(c.width, c.height, c.areaWidth, c.areaHeight), c.shown)
+            << c.width << " x " << c.height << " in " << c.areaWidth << " x " << c.areaHeight;
+    }
+    EXPECT_EQ(CentredPicture({600, 600, false}, 800, 600), (PictureLayout{100, 0, {600, 600}}));
+}
+
 TEST(PictureZoom, TheMouseFindsThePixelDrawnUnderIt) {
     const struct {
         std::int32_t width, height, zoom, x, y;

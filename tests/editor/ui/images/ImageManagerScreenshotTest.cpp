@@ -129,9 +129,10 @@ private slots:
                                   ? QStringLiteral("image-manager-high-resolution-large-font")
                                   : QStringLiteral("image-manager-high-resolution"));
         QVERIFY2(ClippedTexts(&form).isEmpty(), qPrintable(ClippedTexts(&form).join(", ")));
-        // The label lies in free space: it covers no other control.
+        // The label lies in free space: it covers no other control beside it.
         for (const QWidget* child : form.findChildren<QWidget*>()) {
-            if (child != scaled && child->parentWidget() == &form && child->isVisible()) {
+            if (child != scaled && child->parentWidget() == scaled->parentWidget() &&
+                child->isVisible()) {
                 QVERIFY2(!child->geometry().intersects(scaled->geometry()),
                          qPrintable(child->objectName()));
             }

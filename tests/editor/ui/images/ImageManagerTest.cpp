@@ -63,7 +63,7 @@ private slots:
     void opensOnItemsWithTheFirstRowShown() {
         ManagerWorld world;
         Form f(world);
-        QCOMPARE(f.form.windowTitle(), QStringLiteral("Image Manager"));
+        QCOMPARE(f.form.objectName(), QStringLiteral("imageManager"));
         QVERIFY(Child<QRadioButton>(&f.form, "grpShowItem0")->isChecked());
         QCOMPARE(f.List()->count(), 3);
         QCOMPARE(f.List()->currentRow(), 0);
@@ -248,7 +248,7 @@ private slots:
         QCOMPARE(f.Shown(), ManagerWorld::Rgb(full.scaled(320, 56, Qt::IgnoreAspectRatio,
                                                           Qt::SmoothTransformation)));
         QVERIFY(scaled->isVisible());
-        QCOMPARE(scaled->text(), QStringLiteral("Shown scaled\nto fit"));
+        QCOMPARE(scaled->text(), QStringLiteral("Shown scaled to fit"));
         QCOMPARE(f.Buttons(), PictureButtons);
 
         const std::string chosen = world.dir.File("wide.bmp");

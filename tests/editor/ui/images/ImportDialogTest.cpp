@@ -7,6 +7,7 @@
 
 #include "editor/ui/MainWindow.h"
 #include "editor/ui/TabbedListBox.h"
+#include "editor/ui/Workspace.h"
 #include "editor/ui/images/ImageManager.h"
 #include "picture/AlphaMapping.h"
 #include "picture/FitPicture.h"
@@ -161,6 +162,39 @@ private slots:
         Type(xOfs, QStringLiteral("xyz"));
         QCOMPARE(xOfs->text(), QStringLiteral("0"));
         QCOMPARE(dialog.Choice().Height, 1);
+    }
+
+    // Made larger, the dialog grows its preview, moves the controls below and right of it on and
+    // shows the preview at the largest whole zoom that fits; at its least size all is as built.
+    void theDialogResizesAndItsPreviewGrowsWithIt() {
+        ManagerWorld world;
+        const std::string bmp = world.dir.File("pic.bmp");
+        testing::WriteFile(bmp, PaletteColourBmp(world.palette.Colors, 40, 30));
+        TTexture target = Texture("pic", 0, 64, 64);
+        ImportDialog dialog(ImportPictureOf(bmp), target, world.palette, world.dialogs);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* area = Child<QFrame>(&dialog, "previewArea");
+        auto* ok = Child<QPushButton>(&dialog, "btnOk");
+        auto* height = Child<QWidget>(&dialog, "ySpin");
+        auto* picture = Child<QLabel>(&dialog, "importBmp");
+        const QRect areaAt = area->geometry();
+        const QPoint okAt = ok->pos();
+        const QPoint heightAt = height->pos();
+        QCOMPARE(picture->pixmap().size(), QSize(320, 200));
+
+        dialog.resize(dialog.minimumSize() + QSize(340, 220));
+        QCOMPARE(area->size(), areaAt.size() + QSize(340, 220));
+        QCOMPARE(ok->pos(), okAt + QPoint(170, 220));
+        QCOMPARE(height->pos(), heightAt + QPoint(340, 110));
+        QCOMPARE(picture->pixmap().size(), QSize(640, 400));
+        QCOMPARE(picture->pixmap().toImage().pixel(321, 201),
+                 dialog.PreviewImage().pixel(160, 100));
+
+        dialog.resize(dialog.minimumSize());
+        QCOMPARE(area->geometry(), areaAt);
+        QCOMPARE(ok->pos(), okAt);
+        QCOMPARE(picture->pixmap().size(), QSize(320, 200));
     }
 
     void thePreviewShowsTheFittedPictureFramedAndCentred() {
@@ -547,18 +581,15 @@ private slots:
 
         std::optional<Dib> produced;
         world.dialogs.files.push_back(bmp);
-        WhenModal([&](QWidget* modal) {
-            auto* form = qobject_cast<ImageManager*>(modal);
-            QVERIFY(form);
-            WhenModal([&](QWidget* dialog) {
-                Fit(dialog, {40, 30, false, 10, 20});
-                Child<QPushButton>(dialog, "btnOk")->click();
-                produced = qobject_cast<ImportDialog*>(dialog)->ImportedDIB();
-            });
-            Child<QPushButton>(form, "BtnReplace")->click();
-            Child<QPushButton>(form, "BtnOk")->click();
-        });
         Child<QAction>(&main, "imagesItem")->trigger();
+        ImageManager* form = main.WorkspaceView()->Images();
+        QVERIFY(form);
+        WhenModal([&](QWidget* dialog) {
+            Fit(dialog, {40, 30, false, 10, 20});
+            Child<QPushButton>(dialog, "btnOk")->click();
+            produced = qobject_cast<ImportDialog*>(dialog)->ImportedDIB();
+        });
+        Child<QPushButton>(form, "BtnReplace")->click();
         QVERIFY(produced.has_value());
         QVERIFY(main.Resources().ResourcesChanged);
 

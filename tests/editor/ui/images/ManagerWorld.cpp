@@ -44,15 +44,18 @@ QStringList ClippedTexts(QWidget* window) {
         const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
         return !window->rect().contains(inWindow);
     };
+    // What is not shown cannot be cut: a panel's category group lives in the side panel's
+    // place.
+    const auto hidden = [window](const QWidget* w) { return !w->isVisibleTo(window); };
     for (const QLabel* label : window->findChildren<QLabel*>()) {
-        if (!label->text().isEmpty() &&
+        if (!label->text().isEmpty() && !hidden(label) &&
             (!Fits(label, label->sizeHint().width(), label->sizeHint().height()) ||
              outside(label))) {
             clipped << label->text();
         }
     }
     for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (qobject_cast<const QLineEdit*>(button->parentWidget())) {
+        if (qobject_cast<const QLineEdit*>(button->parentWidget()) || hidden(button)) {
             continue; // a line edit's own clear button: an icon, sized by the line edit
         }
         const bool pushButton = qobject_cast<const QPushButton*>(button) != nullptr;
@@ -73,6 +76,9 @@ QStringList ClippedTexts(QWidget* window) {
         }
     }
     for (const QGroupBox* group : window->findChildren<QGroupBox*>()) {
+        if (hidden(group)) {
+            continue;
+        }
         for (const QWidget* child : group->findChildren<QWidget*>()) {
             if (!group->rect().contains(child->geometry())) {
                 clipped << QStringLiteral("%1 in %2").arg(child->objectName(), group->title());

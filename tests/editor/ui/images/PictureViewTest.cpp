@@ -257,10 +257,11 @@ private slots:
         ManagerWorld world({WidePicture("wide"), MarkedPicture("marks")});
         ZoomForm f(world, 1);
         auto* readout = Child<QLabel>(&f.form, "lblPixel");
-        // Beside the picture area, inside the window.
-        QVERIFY(readout->geometry().left() >
-                Child<QWidget>(&f.form, "pictureArea")->geometry().right());
-        QVERIFY(f.form.rect().contains(readout->geometry()));
+        // Below the picture area, inside the panel.
+        QVERIFY(readout->geometry().top() >
+                Child<QWidget>(&f.form, "pictureArea")->geometry().bottom());
+        QVERIFY(
+            f.form.rect().contains(QRect(readout->mapTo(&f.form, QPoint(0, 0)), readout->size())));
         QCOMPARE(f.Readout(), QString());
 
         const TTexture& key = world.Named("key");

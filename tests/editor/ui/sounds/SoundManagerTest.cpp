@@ -10,6 +10,7 @@
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/ui/Artwork.h"
 #include "editor/ui/MainWindow.h"
+#include "editor/ui/Workspace.h"
 #include "formats/wav/SoundImport.h"
 #include "formats/wav/SoundWav.h"
 #include "formats/wav/WavCheck.h"
@@ -125,7 +126,7 @@ private slots:
 
     void categoriesListTheirSoundsSortedByDescription() {
         Window w;
-        QCOMPARE(w.form->windowTitle(), QStringLiteral("Sound Manager"));
+        QCOMPARE(w.form->objectName(), QStringLiteral("soundManager"));
         QCOMPARE(w.form->ItemIndex(), 0);
         QCOMPARE(w.Rows(),
                  (QStringList{"Fusion cannon\t  0.27\tfusion\t", "Laser bolt\t  0.12\tlaser01\t",
@@ -152,7 +153,6 @@ private slots:
             for (const char* name : {"BtnPlay", "BtnSave", "BtnReplace"}) {
                 QVERIFY2(!w.Button(name)->isEnabled(), name);
             }
-            QVERIFY(w.Button("BtnOk")->isEnabled());
         }
         QTest::mouseDClick(w.List()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
         w.form->SoundListDblClick();
@@ -457,9 +457,11 @@ private slots:
         dialogs.files = {wav8, wav44};
         dialogs.answers = {MsgButton::OK}; // the stereo file's first channel is taken
         QStringList rows;
-        QTimer::singleShot(0, [&] {
-            auto* form = qobject_cast<SoundManager*>(QApplication::activeModalWidget());
-            QVERIFY(form);
+        sounds->trigger();
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        {
+            auto* form = main.WorkspaceView()->Sounds();
+            QVERIFY(form && form->isVisibleTo(&main));
             auto* list = form->findChild<TabbedListBox*>(QStringLiteral("soundList"));
             list->setCurrentRow(1);
             form->BtnReplaceClick();
@@ -468,11 +470,7 @@ private slots:
             for (int i = 0; i < list->count(); ++i) {
                 rows << list->item(i)->text();
             }
-            QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("BtnOk")),
-                              Qt::LeftButton);
-        });
-        sounds->trigger();
-        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        }
         QCOMPARE(rows,
                  (QStringList{"Fusion cannon\t  0.27\tfusion\t", "Laser bolt\t  0.45\tlaser01\tR",
                               "Vulcan cannon\t  0.23\tvulcan\tR"}));
@@ -501,7 +499,7 @@ private slots:
         QVERIFY(body("fusion") == testing::PatternBody(3001, 5));
     }
 
-    void aResourceFileThatCannotBeOpenedShowsNoWindow() {
+    void aResourceFileThatCannotBeReadShowsTheErrorOnPlay() {
         testing::TempDir dir;
         const std::string pig = dir.File("test.pig");
         const std::string data = dir.File("quorvel.dat");
@@ -515,8 +513,11 @@ private slots:
         MainWindow main(setup);
         main.Resources().OpenFile.reset(); // the set holds no file to read from
 
+        // The panel shows without reading a body; Play needs the file, which is gone: the command
+        // ends with the error box, and no window of its own opens.
         const testing::ModalProbe probe;
         main.findChild<QAction*>(QStringLiteral("soundsItem"))->trigger();
+        main.WorkspaceView()->Sounds()->BtnPlayClick();
         QVERIFY(!probe.Shown());
         QCOMPARE(dialogs.boxes.size(), std::size_t{1});
         QCOMPARE(dialogs.boxes[0],
@@ -539,23 +540,19 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
         auto* list = form.findChild<TabbedListBox*>(QStringLiteral("soundList"));
-        QVERIFY(form.width() >= 537 && form.height() >= 289);
-        // Every text of the window fits its control, and every control the window.
+        // Every text of the panel fits its control, and every control the panel.
         for (QWidget* child : form.findChildren<QWidget*>()) {
-            if (!child->isVisible() || child->parentWidget() != &form) {
+            if (!child->isVisibleTo(&form) || child->objectName() == QStringLiteral("waveform")) {
                 continue;
             }
-            QVERIFY2(form.rect().contains(child->geometry()), qPrintable(child->objectName()));
-            if (qobject_cast<QLabel*>(child) || qobject_cast<QPushButton*>(child)) {
+            QVERIFY2(form.rect().contains(QRect(child->mapTo(&form, QPoint(0, 0)), child->size())),
+                     qPrintable(child->objectName()));
+            const auto* label = qobject_cast<QLabel*>(child);
+            if ((label && !label->wordWrap()) || qobject_cast<QPushButton*>(child)) {
                 QVERIFY2(child->width() >= child->sizeHint().width() &&
                              child->height() >= child->sizeHint().height(),
                          qPrintable(child->objectName()));
             }
-        }
-        for (QRadioButton* item : form.findChildren<QRadioButton*>()) {
-            QVERIFY2(item->parentWidget()->rect().contains(item->geometry()) &&
-                         item->width() >= item->sizeHint().width(),
-                     qPrintable(item->text()));
         }
 
         // One sound of the sample shows as a packed one would: its header says so.
@@ -569,12 +566,13 @@ private slots:
         // The titles stand over the columns, and every row fits the list.
         const std::vector<int> stops = list->TabStopPixels();
         const QStringList titles = {"Description", "Length", "Name", "Rep", "Packed"};
-        const int textLeft = list->x() + list->TextLeft();
+        const int textLeft = list->TextLeft();
         for (int i = 0; i < titles.size(); ++i) {
             auto* title = form.findChild<QLabel*>("title" + titles[i]);
             QCOMPARE(title->text(), titles[i]);
-            QCOMPARE(title->x(), textLeft + (i == 0 ? 0 : stops[std::size_t(i - 1)]));
-            QVERIFY(title->geometry().bottom() < list->y());
+            QCOMPARE(title->x(), (i == 0 ? 0 : textLeft + stops[std::size_t(i - 1)]));
+            QVERIFY(title->mapTo(&form, QPoint(0, title->height())).y() <=
+                    list->mapTo(&form, QPoint(0, 0)).y());
         }
         int shown = 0;
         int packed = 0;
