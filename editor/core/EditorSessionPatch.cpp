@@ -59,7 +59,7 @@ FileDialogRequest OpenTexturePatchDialog(const ResourceSet& resources) {
     r.title = "Open texture patch";
     r.filter = PatchFilter;
     r.fileMustExist = true;
-    r.helpContext = HelpResourceFile;
+    r.helpContext = HelpLaterGame;
     r.initialDir = resources.ResFileDir;
     r.folder = DialogFolder::ResourceFile;
     return r;
@@ -72,7 +72,7 @@ FileDialogRequest SaveTexturePatchDialog(const ResourceSet& resources, const std
     r.filter = PatchFilter;
     r.pathMustExist = true;
     r.overwritePrompt = true;
-    r.helpContext = HelpResourceFile;
+    r.helpContext = HelpLaterGame;
     r.initialDir = resources.ResFileDir;
     r.fileName = patch.empty() ? PatchNameOf(resources.MainPIG) : NamePart(patch);
     r.folder = DialogFolder::ResourceFile;

@@ -257,12 +257,12 @@ void MainWindow::BuildMenu() {
         AddItem(file, "openPatchItem", QStringLiteral("Open &texture patch..."),
                 QStringLiteral("Open a texture patch over the loaded resource file: its bitmaps "
                                "become replacements"),
-                HelpResourceFile, &MainWindow::OpenTexturePatch);
+                HelpLaterGame, &MainWindow::OpenTexturePatch);
     savePatchItem_ =
         AddItem(file, "savePatchItem", QStringLiteral("Save as t&exture patch..."),
                 QStringLiteral("Save the replaced bitmaps as a texture patch; the resource file "
                                "stays as it is"),
-                HelpResourceFile, &MainWindow::SaveAsTexturePatch);
+                HelpLaterGame, &MainWindow::SaveAsTexturePatch);
     file->addSeparator()->setObjectName(QStringLiteral("paletteSeparator"));
     choosePaletteItem_ = AddItem(
         file, "choosePaletteItem", QStringLiteral("Choose &palette..."),

@@ -169,9 +169,9 @@ private slots:
             {"saveAsItem", "Save resource file &As...", "Save current resource file", 102},
             {"openPatchItem", "Open &texture patch...",
              "Open a texture patch over the loaded resource file: its bitmaps become replacements",
-             102},
+             103},
             {"savePatchItem", "Save as t&exture patch...",
-             "Save the replaced bitmaps as a texture patch; the resource file stays as it is", 102},
+             "Save the replaced bitmaps as a texture patch; the resource file stays as it is", 103},
             {"choosePaletteItem", "Choose &palette...",
              "Take the colours of the files in this folder from the game's HOG archive or a "
              "palette file",
