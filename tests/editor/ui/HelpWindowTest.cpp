@@ -303,6 +303,7 @@ private slots:
         const QImage shot(QStringLiteral(":/help/later-game.png"));
         QCOMPARE(shot.size(), QSize(1920, 1080));
         QVERIFY(Help()->Browser()->toHtml().contains(QStringLiteral("later-game.png")));
+        testing::SaveScreenshot(Help(), QStringLiteral("help-later-game"));
         ShowHelp(HelpSoundManager);
         const QString sounds = Help()->Browser()->toPlainText();
         for (const char* phrase : {"Play", "Save...", "Replace...", "Packed", "Revert", "Ctrl+F"}) {
