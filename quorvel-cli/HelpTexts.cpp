@@ -60,7 +60,9 @@ Shows the game and layout version of the resource file (1.0 or 1.4 of Descent, "
 version 2"), its directory offset, the numbers of bitmaps and sounds (Descent 2's resource file
 holds none), where its data area starts, and where the palette of its bitmaps comes from
 (--palette, the game's HOG archive beside it, or the data file); with --patch, the texture patch
-and how many bitmaps it replaces.
+and how many bitmaps it replaces. On Descent 2's sound file (.s11, .s22) or data file (.ham):
+what holds the sounds, their number and rate, where the data file's sound area lies and where
+their data starts; no palette is looked up.
 )";
 
 const char* const ListHelp =

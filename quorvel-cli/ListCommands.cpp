@@ -5,6 +5,7 @@
 #include "editor/core/DescriptionIndex.h"
 #include "editor/core/SharedBodies.h"
 #include "editor/core/images/GameDataCategories.h"
+#include "editor/core/sounds/SoundCollection.h"
 #include "editor/core/sounds/SoundRow.h"
 #include "quorvel-cli/Commands.h"
 #include "quorvel-cli/EntryRef.h"
@@ -204,6 +205,22 @@ void PrintTable(std::ostream& out, Rows& rows) {
     Flush(out, text);
 }
 
+// A sound file or a data file's sounds: no bitmaps, no directory offset, no colours; the rate of
+// its sounds and where they are.
+void PrintSoundCollectionInfo(std::ostream& out, const ResourceSet& set) {
+    out << "Sounds: " << set.SoundList.size() << '\n'
+        << "Rate: "
+        << (set.SoundList.empty() ? SoundFileRate(set.MainPIG) : set.SoundList.front().Rate)
+        << " samples per second\n";
+    if (set.Holder == SoundHolder::GameDataFile) {
+        out << "Sound area offset: " << set.SoundAreaOffset << '\n';
+    }
+    out << "Sound data start: " << set.DataAreaStart << '\n';
+    for (const SharedBodyGroup& group : SharedBodies(set)) {
+        out << "Shared body: " << PrintableText(SharedBodyText(group)) << '\n';
+    }
+}
+
 } // namespace
 
 void ExpectOperands(const ParsedArgs& args, std::size_t count, const char* what) {
@@ -219,9 +236,12 @@ int RunInfo(const ParsedArgs& args, CliStreams& io) {
     ExpectOperands(args, 1, "FILE.PIG");
     const std::string& path = args.operands[0];
     const ResourceSet set = OpenResourceFile(args, path);
-    io.out << "File: " << path << '\n'
-           << "Layout: " << LayoutText(set) << '\n'
-           << "Directory offset: " << set.DirectoryOffset << '\n'
+    io.out << "File: " << path << '\n' << "Layout: " << LayoutText(set) << '\n';
+    if (set.Holder != SoundHolder::ResourceFile) {
+        PrintSoundCollectionInfo(io.out, set);
+        return Success;
+    }
+    io.out << "Directory offset: " << set.DirectoryOffset << '\n'
            << "Bitmaps: " << set.TextureList.size() << '\n'
            << "Sounds: " << set.SoundList.size() << '\n'
            << "Packed sounds: "

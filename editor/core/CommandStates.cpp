@@ -11,7 +11,8 @@ ResourceCommandStates CommandStatesFor(const EditorHoldings& h) {
             h.resourceSet && h.undoSteps,
             h.resourceSet,
             h.resourceSet && h.chosenPalette,
-            h.resourceSet && h.redoSteps};
+            h.resourceSet && h.redoSteps,
+            h.resourceSet && h.laterGame};
 }
 
 } // namespace quorvel

@@ -12,6 +12,7 @@ struct ResourceCommandStates {
     bool choosePalette = false; // File, Choose palette...: for the loaded file's folder
     bool forgetPalette = false; // File, Forget chosen palette: that folder has a choice
     bool redo = false;          // Edit, Redo: an undone step to do again
+    bool texturePatch = false;  // File, Open texture patch / Save as texture patch
 
     friend bool operator==(const ResourceCommandStates&, const ResourceCommandStates&) = default;
 };
@@ -22,9 +23,11 @@ struct EditorHoldings {
     bool undoSteps = false;     // the session has a replacement or a revert to undo
     bool chosenPalette = false; // the loaded file's folder has a palette chosen for it
     bool redoSteps = false;     // the session has an undone step to redo
+    bool laterGame = false;     // the loaded file is the later game's: texture patches apply
 };
 
-// Saving (File, Save and Save As) needs only the resource set; the managers also need the
+// Saving (File, Save and Save As) needs only the resource set, the texture patches a resource
+// file of the later game; the managers also need the
 // description tables and the palette, which a start-up cut short by an I/O error never read.
 ResourceCommandStates CommandStatesFor(const EditorHoldings& holdings);
 

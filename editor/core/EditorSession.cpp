@@ -20,6 +20,12 @@ namespace quorvel {
 namespace {
 
 const char* const PIGFilter = "PIG files (*.pig)|*.pig";
+// Open reads more than it writes: the later game keeps its sounds in sound files and in the
+// sound area of its data file, which open as a set of sounds alone.
+const char* const OpenFilter = "PIG files (*.pig)|*.pig|"
+                               "Sound files (*.s11 *.s22)|*.s11;*.s22|"
+                               "Game data files (*.ham)|*.ham|"
+                               "All files (*)|*";
 
 // A resource file, or the later game's sounds alone (a sound file, a data file's sound area).
 bool Opens(const PigCandidate& candidate) {
@@ -81,7 +87,7 @@ FileDialogRequest OpenPIGDialog() {
     FileDialogRequest r;
     r.kind = FileDialogKind::Open;
     r.title = "Open Descent resource file";
-    r.filter = PIGFilter;
+    r.filter = OpenFilter;
     r.fileMustExist = true;
     r.helpContext = HelpResourceFile;
     r.folder = DialogFolder::ResourceFile;
@@ -255,9 +261,18 @@ bool EditorSession::PendingChangesSettled(const std::string& question) {
     if (!resources_.ResourcesChanged) {
         return true;
     }
-    const MsgButton answer = dialogs_.MessageDlg(Question(question));
+    // Over a texture patch the user edits the patch, not the resource file.
+    const bool patch = !texturePatch_.empty();
+    const MsgButton answer = dialogs_.MessageDlg(
+        Question(patch ? "The replacements have changed since the texture patch " + texturePatch_ +
+                             " was opened or saved.\rSave the texture patch?"
+                       : question));
     if (answer == MsgButton::Yes) {
-        SaveResourceFileAs();
+        if (patch) {
+            SaveAsTexturePatch();
+        } else {
+            SaveResourceFileAs();
+        }
         return !resources_.ResourcesChanged;
     }
     return answer == MsgButton::No;
@@ -404,8 +419,9 @@ void EditorSession::Release() {
 }
 
 EditorHoldings EditorSession::Holdings() const {
-    return {resourceSetLoaded_, programData_.has_value(), history_.CanUndo(),
-            !ChosenPalette().empty(), history_.CanRedo()};
+    return {resourceSetLoaded_, programData_.has_value(),
+            history_.CanUndo(), !ChosenPalette().empty(),
+            history_.CanRedo(), resourceSetLoaded_ && resources_.Layout == HeaderLayout::LaterGame};
 }
 
 ChangedEntries EditorSession::Undo() {

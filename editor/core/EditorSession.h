@@ -92,7 +92,9 @@ public:
     // The Save As command: the dialog, then the save with the meter. Nothing without a set.
     void SaveResourceFileAs();
     // Whether the editor may end: with replacements pending the user saves them (the save must
-    // go through), drops them (No) or stays (Cancel).
+    // go through), drops them (No) or stays (Cancel). With a texture patch opened or saved, the
+    // changes since are the patch's: the question offers to save the patch, not the resource
+    // file.
     bool MayClose();
 
     // File > Open texture patch (the later game's resource files): the dialog, then the patch read
@@ -100,9 +102,14 @@ public:
     // they replace. Where it replaces entries that hold replacements of their own, the user is
     // asked first (Yes replaces them, else nothing changes). A patch that cannot be read or does
     // not fit the set is said in the error box and nothing changes. Nothing without a set.
-    void OpenTexturePatch();
+    // Opening is one undo step, and Revert puts the patched entries back as the file has them.
+    // As the patch file holds what the set then holds, the set counts as unchanged, unless it
+    // holds replacements of entries the patch does not replace. Returns the entries patched.
+    ChangedEntries OpenTexturePatch();
     // File > Save as texture patch: the dialog, then every replaced bitmap written as a texture
-    // patch (SaveTexturePatch); the set and its file stay as they are. Nothing without a set.
+    // patch (SaveTexturePatch); the set and its file stay as they are. As the patch holds every
+    // replacement, the set counts as unchanged from then on until the next change (sounds
+    // replaced, which no patch holds, keep it changed). Nothing without a set.
     void SaveAsTexturePatch();
     // The texture patch opened or saved last over the loaded file, or empty.
     const std::string& TexturePatchPath() const { return texturePatch_; }

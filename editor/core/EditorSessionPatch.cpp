@@ -33,6 +33,24 @@ template <typename Step> auto NamingThePatch(Step&& step) {
     }
 }
 
+// Replaced sounds, which no texture patch holds.
+bool SoundsReplaced(const ResourceSet& set) {
+    return std::any_of(set.SoundList.begin(), set.SoundList.end(),
+                       [](const TSound& s) { return s.ReplacementData.has_value(); });
+}
+
+// Whether the set holds a replacement outside the textures `patched`: a sound's, or a bitmap's
+// that the patch does not hold.
+bool ReplacedBeyond(const ResourceSet& set, const std::vector<std::size_t>& patched) {
+    for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
+        if (set.TextureList[i].ReplacementData &&
+            std::find(patched.begin(), patched.end(), i) == patched.end()) {
+            return true;
+        }
+    }
+    return SoundsReplaced(set);
+}
+
 } // namespace
 
 FileDialogRequest OpenTexturePatchDialog(const ResourceSet& resources) {
@@ -41,7 +59,7 @@ FileDialogRequest OpenTexturePatchDialog(const ResourceSet& resources) {
     r.title = "Open texture patch";
     r.filter = PatchFilter;
     r.fileMustExist = true;
-    r.helpContext = HelpResourceFile;
+    r.helpContext = HelpLaterGame;
     r.initialDir = resources.ResFileDir;
     r.folder = DialogFolder::ResourceFile;
     return r;
@@ -54,18 +72,19 @@ FileDialogRequest SaveTexturePatchDialog(const ResourceSet& resources, const std
     r.filter = PatchFilter;
     r.pathMustExist = true;
     r.overwritePrompt = true;
-    r.helpContext = HelpResourceFile;
+    r.helpContext = HelpLaterGame;
     r.initialDir = resources.ResFileDir;
     r.fileName = patch.empty() ? PatchNameOf(resources.MainPIG) : NamePart(patch);
     r.folder = DialogFolder::ResourceFile;
     return r;
 }
 
-void EditorSession::OpenTexturePatch() {
+ChangedEntries EditorSession::OpenTexturePatch() {
+    ChangedEntries changed;
     if (!resourceSetLoaded_) {
-        return;
+        return changed;
     }
-    RunCommandGuarded(dialogs_, [this] {
+    RunCommandGuarded(dialogs_, [this, &changed] {
         const auto chosen = dialogs_.RunFileDialog(OpenTexturePatchDialog(resources_));
         if (!chosen) {
             return;
@@ -89,10 +108,20 @@ void EditorSession::OpenTexturePatch() {
                                  0}) != MsgButton::Yes) {
             return;
         }
-        ApplyTexturePatch(resources_, patch, *chosen);
+        std::vector<std::size_t> patched;
+        for (const PatchEntry& entry : patch.Entries) {
+            patched.push_back(std::size_t{entry.BitmapNumber} - 1);
+        }
+        history_.ChangeTextures(resources_, patched, "open texture patch " + NamePart(*chosen),
+                                [&] { ApplyTexturePatch(resources_, patch, *chosen); });
         texturePatch_ = *chosen;
+        // What the set holds is then what the patch file holds, unless replacements of other
+        // entries were pending: only those would be lost on closing.
+        resources_.ResourcesChanged = ReplacedBeyond(resources_, patched);
+        changed.textures = std::move(patched);
         window_.ShowHoldings();
     });
+    return changed;
 }
 
 void EditorSession::SaveAsTexturePatch() {
@@ -107,6 +136,9 @@ void EditorSession::SaveAsTexturePatch() {
         }
         window_.RunBusy([&] { SaveTexturePatch(resources_, *chosen); });
         texturePatch_ = *chosen;
+        // Every replaced bitmap is in the patch now; the resource file has not changed.
+        resources_.ResourcesChanged = SoundsReplaced(resources_);
+        window_.ShowHoldings();
     });
 }
 

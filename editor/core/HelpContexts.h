@@ -9,6 +9,7 @@ enum HelpContext : int {
     HelpMainWindow = 100,
     HelpAbout = 101,
     HelpResourceFile = 102,
+    HelpLaterGame = 103,
     HelpImageManager = 201,
     HelpSoundManager = 202,
     HelpWavFormat = 901,

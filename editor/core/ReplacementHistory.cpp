@@ -37,10 +37,19 @@ bool HasReplacements(const ResourceSet& set) {
 }
 
 ReplacementHistory::TextureState ReplacementHistory::TakeState(TTexture& texture) {
-    TextureState state{texture.Header, texture.Width, texture.Height, texture.DataSize,
-                       std::move(texture.ReplacementData)};
+    TextureState state{texture.EntryName, texture.Header,   texture.Width,
+                       texture.Height,    texture.DataSize, std::move(texture.ReplacementData)};
     texture.ReplacementData.reset();
     return state;
+}
+
+ReplacementHistory::TextureState ReplacementHistory::CopyState(const TTexture& texture) {
+    return {texture.EntryName, texture.Header,   texture.Width,
+            texture.Height,    texture.DataSize, texture.ReplacementData};
+}
+
+ReplacementHistory::TextureState ReplacementHistory::LoadedState(const TextureState& state) {
+    return {state.EntryName, state.Header, state.Width, state.Height, state.DataSize, std::nullopt};
 }
 
 ReplacementHistory::SoundState ReplacementHistory::TakeState(TSound& sound) {
@@ -50,6 +59,7 @@ ReplacementHistory::SoundState ReplacementHistory::TakeState(TSound& sound) {
 }
 
 void ReplacementHistory::PutState(TTexture& texture, TextureState state) {
+    texture.EntryName = std::move(state.EntryName);
     texture.Header = state.Header;
     texture.Width = state.Width;
     texture.Height = state.Height;
@@ -64,8 +74,7 @@ void ReplacementHistory::PutState(TSound& sound, SoundState state) {
 
 void ReplacementHistory::RememberLoaded(std::size_t texture, const TextureState& state) {
     if (!state.ReplacementData) {
-        loadedTextures_.try_emplace(texture, TextureState{state.Header, state.Width, state.Height,
-                                                          state.DataSize, std::nullopt});
+        loadedTextures_.try_emplace(texture, LoadedState(state));
     }
 }
 
@@ -121,6 +130,25 @@ void ReplacementHistory::ReplaceSound(ResourceSet& set, std::size_t sound,
     FollowReplacements(set);
 }
 
+void ReplacementHistory::ChangeTextures(ResourceSet& set, const std::vector<std::size_t>& textures,
+                                        std::string what, const std::function<void()>& change) {
+    Step step;
+    step.what = std::move(what);
+    for (std::size_t texture : textures) {
+        const bool seen = std::any_of(step.textures.begin(), step.textures.end(),
+                                      [&](const auto& taken) { return taken.first == texture; });
+        if (!seen) {
+            step.textures.emplace_back(texture, CopyState(set.TextureList.at(texture)));
+        }
+    }
+    change();
+    for (const auto& [texture, state] : step.textures) {
+        RememberLoaded(texture, state);
+    }
+    Push(std::move(step));
+    FollowReplacements(set);
+}
+
 bool ReplacementHistory::CanRevertTexture(const ResourceSet& set, std::size_t texture) const {
     return texture < set.TextureList.size() && set.TextureList[texture].ReplacementData &&
            loadedTextures_.contains(texture);
@@ -158,8 +186,7 @@ bool ReplacementHistory::RevertTextures(ResourceSet& set,
     std::vector<TextureState> loaded;
     loaded.reserve(reverted.size());
     for (std::size_t texture : reverted) {
-        const TextureState& state = loadedTextures_.at(texture);
-        loaded.push_back({state.Header, state.Width, state.Height, state.DataSize, std::nullopt});
+        loaded.push_back(LoadedState(loadedTextures_.at(texture)));
     }
     Push(Step{std::move(step.what), {}, {}});
     Step& pushed = steps_.back();

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,6 +49,12 @@ public:
     void ReplaceTexture(ResourceSet& set, std::size_t texture, const Dib& picture);
     // ReplaceSound (SoundRecord.h) on SoundList[sound], as one undo step.
     void ReplaceSound(ResourceSet& set, std::size_t sound, std::vector<std::uint8_t> samples);
+
+    // Runs `change`, which changes the textures TextureList[t] for t in `textures` and nothing else
+    // (a texture patch opened over the set), as one undo step named `what`; the set's
+    // ResourcesChanged follows. `change` must change nothing when it throws; no step is made then.
+    void ChangeTextures(ResourceSet& set, const std::vector<std::size_t>& textures,
+                        std::string what, const std::function<void()>& change);
 
     // Whether Revert can put the texture or sound back: it holds a replacement made here.
     bool CanRevertTexture(const ResourceSet& set, std::size_t texture) const;
@@ -84,6 +91,8 @@ public:
 
 private:
     struct TextureState {
+        // A patch's header brings its own name field, and with it the entry's name.
+        std::string EntryName;
         BitmapHeader Header;
         std::uint16_t Width = 0;
         std::uint16_t Height = 0;
@@ -106,6 +115,10 @@ private:
     std::vector<Step> undone_; // the last undone step at the back
 
     static TextureState TakeState(TTexture& texture);
+    // The state without taking the body: the texture keeps it.
+    static TextureState CopyState(const TTexture& texture);
+    // A state as the loaded file has it: without a replacement of its own.
+    static TextureState LoadedState(const TextureState& state);
     static SoundState TakeState(TSound& sound);
     static void PutState(TTexture& texture, TextureState state);
     static void PutState(TSound& sound, SoundState state);

@@ -35,6 +35,7 @@ constexpr HelpPage Pages[] = {
     {HelpSoundManager, "sound-manager.html"},
     {HelpWavFormat, "sound-files.html"},
     {HelpColorDepth, "display-colours.html"},
+    {HelpLaterGame, "later-game.html"},
 };
 
 const QString PagePrefix = QStringLiteral("qrc:/help/");

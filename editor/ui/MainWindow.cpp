@@ -252,6 +252,17 @@ void MainWindow::BuildMenu() {
                           QStringLiteral("Save current resource file"), HelpResourceFile,
                           &MainWindow::SaveResourceFileAs);
     saveAsItem_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    file->addSeparator()->setObjectName(QStringLiteral("patchSeparator"));
+    openPatchItem_ =
+        AddItem(file, "openPatchItem", QStringLiteral("Open &texture patch..."),
+                QStringLiteral("Open a texture patch over the loaded resource file: its bitmaps "
+                               "become replacements"),
+                HelpLaterGame, &MainWindow::OpenTexturePatch);
+    savePatchItem_ =
+        AddItem(file, "savePatchItem", QStringLiteral("Save as t&exture patch..."),
+                QStringLiteral("Save the replaced bitmaps as a texture patch; the resource file "
+                               "stays as it is"),
+                HelpLaterGame, &MainWindow::SaveAsTexturePatch);
     file->addSeparator()->setObjectName(QStringLiteral("paletteSeparator"));
     choosePaletteItem_ = AddItem(
         file, "choosePaletteItem", QStringLiteral("Choose &palette..."),
@@ -466,6 +477,8 @@ void MainWindow::ShowHoldings() {
     redoItem_->setEnabled(states.redo);
     choosePaletteItem_->setEnabled(states.choosePalette);
     forgetPaletteItem_->setEnabled(states.forgetPalette);
+    openPatchItem_->setEnabled(states.texturePatch);
+    savePatchItem_->setEnabled(states.texturePatch);
     undoItem_->setText(QString::fromStdString(session_.UndoItemText()));
     redoItem_->setText(QString::fromStdString(session_.RedoItemText()));
     resStatusBar_->setText(QString::fromStdString(session_.ResourceFileText()));
@@ -488,8 +501,11 @@ void MainWindow::ShowTitle() {
         return;
     }
     const ResourceSet& set = session_.Resources();
+    const QString patch = QFileInfo(QString::fromStdString(session_.TexturePatchPath())).fileName();
     setWindowTitle(QFileInfo(QString::fromStdString(set.MainPIG)).fileName() +
-                   QStringLiteral(" (version %1)[*] - Quorvel").arg(set.ResVersion, 0, 'f', 1));
+                   QStringLiteral(" (version %1)").arg(set.ResVersion, 0, 'f', 1) +
+                   (patch.isEmpty() ? QString() : QStringLiteral(" with patch ") + patch) +
+                   QStringLiteral("[*] - Quorvel"));
     setWindowModified(set.ResourcesChanged);
 }
 
@@ -603,6 +619,14 @@ void MainWindow::ChoosePalette() {
 
 void MainWindow::ForgetChosenPalette() {
     session_.ForgetChosenPalette();
+}
+
+void MainWindow::OpenTexturePatch() {
+    ShowChanged(session_.OpenTexturePatch());
+}
+
+void MainWindow::SaveAsTexturePatch() {
+    session_.SaveAsTexturePatch();
 }
 
 void MainWindow::Undo() {

@@ -73,6 +73,9 @@ public:
     void OpenResourceFile();
     void SaveResourceFile();
     void SaveResourceFileAs();
+    // File, Open texture patch... and Save as texture patch... (the later game's files).
+    void OpenTexturePatch();
+    void SaveAsTexturePatch();
     // File, Choose palette... and Forget chosen palette: the colours of the loaded file's folder.
     void ChoosePalette();
     void ForgetChosenPalette();
@@ -156,6 +159,8 @@ private:
     QAction* findItem_ = nullptr;
     QAction* choosePaletteItem_ = nullptr;
     QAction* forgetPaletteItem_ = nullptr;
+    QAction* openPatchItem_ = nullptr;
+    QAction* savePatchItem_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     StartPage* startPage_ = nullptr;
     Workspace* workspace_ = nullptr;

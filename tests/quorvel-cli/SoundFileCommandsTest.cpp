@@ -25,6 +25,15 @@ TEST(CliSoundFile, ListExportReplaceAndSaveAtTheFilesRate) {
         SoundFileBytes({{"beep", PatternBody(22050, 1)}, {"hum", PatternBody(7, 2)}});
     WriteFile(s22, file);
 
+    // What is true of a sound file, and no colours: no palette is looked up, so nothing is said
+    // of one.
+    const CliRun info = ws.Run({"info", s22});
+    EXPECT_EQ(info.status, 0);
+    EXPECT_EQ(info.out, "File: " + s22 +
+                            "\nLayout: Descent 2 sound file, 22,050 Hz\nSounds: 2\n"
+                            "Rate: 22050 samples per second\nSound data start: 52\n");
+    EXPECT_EQ(info.err, "");
+
     const CliRun list = ws.Run({"list", "--tsv", s22});
     EXPECT_EQ(list.status, 0) << list.err;
     EXPECT_EQ(list.out,
@@ -56,6 +65,13 @@ TEST(CliSoundFile, TheDataFilesSoundsAndARefusedFile) {
     ASSERT_EQ(ws.Run({"export", ws.dir.File("d2demo.ham"), "beep", ws.dir.File("b.wav")}).status,
               0);
     EXPECT_EQ(ReadFile(ws.dir.File("b.wav")), BuildEightBitMonoWAV(PatternBody(11, 4), 11025));
+    const CliRun info = ws.Run({"info", ws.dir.File("d2demo.ham")});
+    EXPECT_EQ(info.err, "");
+    EXPECT_NE(info.out.find("Layout: Descent 2 data file, its sounds\nSounds: 1\n"
+                            "Rate: 11025 samples per second\nSound area offset: " +
+                            std::to_string(ham.Bytes().size() - 4 - 20 - 11) + "\n"),
+              std::string::npos)
+        << info.out;
     ASSERT_EQ(ws.Run({"save", ws.dir.File("d2demo.ham"), "-o", ws.dir.File("c.ham")}).status, 0);
     EXPECT_EQ(ReadFile(ws.dir.File("c.ham")), ham.Bytes());
 

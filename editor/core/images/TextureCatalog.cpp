@@ -109,7 +109,7 @@ SortedTextureKeys MakeTextureRows(const std::vector<TTexture>& textures,
 }
 
 bool IsAnimationFrame(const TTexture& texture) {
-    return FrameNumber(texture.Header.Frame) > 0;
+    return texture.Header.AnimationFrame() > 0;
 }
 
 EntryMarks MarksOf(const TTexture& texture) {
@@ -136,8 +136,8 @@ std::string TextureRowText(const DescriptionIndex& descriptions, const TTexture&
         last += (last.empty() ? "" : " ") + std::string(DamagedMark);
     }
     if (frameRow && IsAnimationFrame(texture)) {
-        return "  Frame " + IntToText(texture.Header.Frame - FrameFirst + 1) + Tab + Tab +
-               trailing + Tab + last;
+        return "  Frame " + IntToText(texture.Header.AnimationFrame()) + Tab + Tab + trailing +
+               Tab + last;
     }
     return TextureDescription(descriptions, texture) + Tab + IntToText(texture.Width) + " x " +
            IntToText(texture.Height) + Tab + texture.EntryName + trailing +
@@ -161,7 +161,10 @@ std::vector<std::size_t> AnimationFrames(const std::vector<TTexture>& textures,
     while (++at < texturesByName.Count()) {
         const TTexture& last = textures[frames.back()];
         const TTexture& next = textures[texturesByName[at].Texture];
-        if (last.Header.Frame >= FrameLast || next.Header.Frame != last.Header.Frame + 1 ||
+        // The frame number by the header's layout: the first game's frame bytes stop at 100,
+        // the later game's count up to 64 frames in bits 0-5.
+        const int lastFrame = last.Header.AnimationFrame();
+        if (lastFrame == 0 || next.Header.AnimationFrame() != lastFrame + 1 ||
             !SameTextWithoutCase(next.EntryName, last.EntryName)) {
             break;
         }

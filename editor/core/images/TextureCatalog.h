@@ -81,7 +81,9 @@ SortedTextureKeys MakeTextureRows(const std::vector<TTexture>& textures,
                                   const SortedTextureKeys& texturesByName,
                                   const DescriptionIndex& descriptions);
 
-// The frame byte of a texture as a frame of an animation: from 64 (frame 1) to 100.
+// The frame byte of a texture as a frame of an animation (BitmapHeader::AnimationFrame, by the
+// header's layout): the first game's from 64 (frame 1) to 100, the later game's any frame byte
+// with bit 6 set, up to 127 (frame 64).
 bool IsAnimationFrame(const TTexture& texture);
 
 // The marks of a row's last column: "R" for a replaced entry, DamagedMark (BodyCheck.h) for one
@@ -99,7 +101,7 @@ EntryMarks MarksOf(const std::vector<TTexture>& textures, const std::vector<std:
 
 // The tab-separated row of a texture. Main row: description, "W x H", name, then the marks "T"
 // (transparent), "S" (see-through), "A" (frame byte 64) and the last column's `marks`, each in its
-// column. Frame row (asked for and the frame byte lies in 64..100): "  Frame n", two empty
+// column. Frame row (asked for and IsAnimationFrame): "  Frame n", two empty
 // columns, then the marks "T", "S" and the last column's ("A" never shows there).
 std::string TextureRowText(const DescriptionIndex& descriptions, const TTexture& texture,
                            bool frameRow, EntryMarks marks);
@@ -122,7 +124,7 @@ TextureRowMarks RowMarksOf(const TTexture& texture, EntryMarks marks);
 
 // The frames of the animation whose first shown frame is `first`: `first` itself, then each
 // following entry of TexturesByName with the same name (without regard to case) and the next
-// frame byte, up to frame byte 100.
+// frame number (IsAnimationFrame), up to the layout's last frame.
 std::vector<std::size_t> AnimationFrames(const std::vector<TTexture>& textures,
                                          const SortedTextureKeys& texturesByName,
                                          std::size_t first);

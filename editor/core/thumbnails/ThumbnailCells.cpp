@@ -9,7 +9,7 @@ namespace quorvel {
 
 std::string ThumbnailCaption(const TTexture& texture, bool frameRow) {
     if (frameRow && IsAnimationFrame(texture)) {
-        return texture.EntryName + " frame " + IntToText(FrameNumber(texture.Header.Frame));
+        return texture.EntryName + " frame " + IntToText(texture.Header.AnimationFrame());
     }
     return texture.EntryName;
 }

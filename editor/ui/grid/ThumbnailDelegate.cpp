@@ -86,6 +86,18 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         }
     }
 
+    if (index.data(ThumbnailModel::ReplacedRole).toBool()) {
+        // The list's R, in the picture's top right corner on a badge that any picture leaves
+        // readable.
+        const QFontMetrics& metrics = option.fontMetrics;
+        const QRect badge(area.right() - metrics.height() + 1, area.top(), metrics.height(),
+                          metrics.height());
+        painter->fillRect(badge, option.palette.color(group, QPalette::Highlight));
+        painter->setFont(option.font);
+        painter->setPen(option.palette.color(group, QPalette::HighlightedText));
+        painter->drawText(badge, Qt::AlignCenter, QStringLiteral("R"));
+    }
+
     const QRect caption(cell.x() + 2, area.bottom() + 1 + CaptionGap, cell.width() - 4,
                         option.fontMetrics.height());
     painter->setFont(option.font);

@@ -62,6 +62,8 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         return QString::fromStdString(cell.Caption);
+    case ReplacedRole:
+        return Replaced(cell);
     case PictureRole:
     case FaultRole:
     case Qt::ToolTipRole: {
@@ -83,6 +85,13 @@ Qt::ItemFlags ThumbnailModel::flags(const QModelIndex& index) const {
                            : Qt::NoItemFlags;
 }
 
+bool ThumbnailModel::Replaced(const ThumbnailCell& cell) const {
+    const std::vector<TTexture>& textures = cells_->Textures();
+    return std::any_of(cell.Frames.begin(), cell.Frames.end(), [&](std::size_t texture) {
+        return texture < textures.size() && textures[texture].ReplacementData.has_value();
+    });
+}
+
 QString ThumbnailModel::ToolTip(const ThumbnailCell& cell, const Thumbnail& shown) const {
     QString text = QString::fromStdString(cell.Caption);
     // The cells are of the file the grid was given; a caller that loaded another without telling
@@ -93,6 +102,9 @@ QString ThumbnailModel::ToolTip(const ThumbnailCell& cell, const Thumbnail& show
     }
     if (cell.Frames.size() > 1) {
         text += QStringLiteral(", %1 frames").arg(cell.Frames.size());
+    }
+    if (Replaced(cell)) {
+        text += QStringLiteral("\nreplaced");
     }
     if (!shown.fault.isEmpty()) {
         text += '\n' + shown.fault;

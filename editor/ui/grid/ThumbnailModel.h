@@ -20,6 +20,7 @@ public:
     enum Role {
         PictureRole = Qt::UserRole + 1, // QImage: the frame the cell shows now (null: none)
         FaultRole,                      // QString: why it is drawn damaged; empty when whole
+        ReplacedRole,                   // bool: a frame of the cell holds a replacement
     };
 
     ThumbnailModel(ThumbnailStore& store, QObject* parent = nullptr);
@@ -43,7 +44,10 @@ private:
     const ThumbnailCells* cells_ = nullptr;
     const FrameCycles* cycles_ = nullptr;
 
-    // Name, size and number of frames, and the fault when the picture is damaged.
+    // Whether a frame of the cell holds a replacement (the list's R).
+    bool Replaced(const ThumbnailCell& cell) const;
+    // Name, size and number of frames, whether it is replaced, and the fault when the picture is
+    // damaged.
     QString ToolTip(const ThumbnailCell& cell, const Thumbnail& shown) const;
 };
 

@@ -606,6 +606,12 @@ TEST(SessionSoundFiles, TheLaterGamesSoundFileOpensAndADamagedOneIsSaid) {
     s.dialogs.files = {damaged};
     s.session.OpenResourceFile();
     EXPECT_EQ(s.session.Resources().MainPIG, s22) << "the loaded set stays";
+    // The dialog offers them beside the resource files, which come first.
+    EXPECT_EQ(ParseFilter(s.dialogs.fileDialogs.back().filter),
+              (std::vector<NameFilter>{{"PIG files (*.pig)", {"*.pig"}},
+                                       {"Sound files (*.s11 *.s22)", {"*.s11", "*.s22"}},
+                                       {"Game data files (*.ham)", {"*.ham"}},
+                                       {"All files (*)", {"*"}}}));
     ASSERT_EQ(s.dialogs.boxes.size(), 1u);
     EXPECT_EQ(s.dialogs.boxes[0].text, damaged + ": The sound file: sound 1 (laser, 40 bytes at "
                                                  "offset 0) does not lie inside the 39 bytes of "

@@ -87,6 +87,11 @@ TEST(SessionTexturePatch, SavedFromTheReplacementsAndOpenedOverTheFile) {
         EXPECT_EQ(s.dialogs.fileDialogs.back().fileName, "groupa.pog");
         EXPECT_EQ(s.session.TexturePatchPath(), pog);
         EXPECT_TRUE(s.dialogs.boxes.empty());
+        // The replacement is kept in the patch: closing loses nothing and asks nothing.
+        EXPECT_FALSE(s.session.Resources().ResourcesChanged);
+        const std::size_t asked = s.dialogs.messages.size();
+        EXPECT_TRUE(s.session.MayClose());
+        EXPECT_EQ(s.dialogs.messages.size(), asked);
     }
     const Parsed<TexturePatch> patch = ReadTexturePatch(ReadFile(pog));
     ASSERT_TRUE(patch);
@@ -98,7 +103,8 @@ TEST(SessionTexturePatch, SavedFromTheReplacementsAndOpenedOverTheFile) {
     s.session.OpenTexturePatch();
     EXPECT_TRUE(s.dialogs.boxes.empty());
     const ResourceSet& set = s.session.Resources();
-    EXPECT_TRUE(set.ResourcesChanged);
+    EXPECT_FALSE(set.ResourcesChanged) << "the set holds what the patch file holds";
+    EXPECT_EQ(s.session.UndoItemText(), "&Undo open texture patch level01.pog");
     EXPECT_FALSE(set.TextureList[0].ReplacementData);
     ASSERT_TRUE(set.TextureList[2].ReplacementData);
     const Dib shown = BuildTextureDIB(set.PigFile(), set.DataAreaStart, set.TextureList[2],
@@ -121,6 +127,16 @@ TEST(SessionTexturePatch, SavedFromTheReplacementsAndOpenedOverTheFile) {
                   " replaces bitmaps that hold replacements of their own.\rReplace them with the "
                   "patch's bitmaps?");
     EXPECT_EQ(pending.session.Resources().TextureList[2].ReplacementData, patch->Entries[0].Body);
+
+    // Replacements of entries the patch leaves alone stay pending beside it; the patch's step
+    // goes back to the replacement it took the place of.
+    Session beside(f, f.d2);
+    beside.Replace(0, 4);
+    beside.dialogs.files = {pog};
+    beside.session.OpenTexturePatch();
+    EXPECT_TRUE(beside.session.Resources().ResourcesChanged);
+    pending.session.Undo();
+    EXPECT_EQ(pending.session.Resources().TextureList[2].ReplacementData, own);
 }
 
 TEST(SessionTexturePatch, RefusalsAreSaidAndChangeNothing) {

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -51,6 +52,7 @@ const Topic Topics[] = {
     {HelpSoundManager, "The Sound Manager"},
     {HelpWavFormat, "Sound files Quorvel can import"},
     {HelpColorDepth, "Displays with fewer than 256 colours"},
+    {HelpLaterGame, "The files of Descent 2"},
 };
 
 HelpWindow* Help() {
@@ -296,6 +298,12 @@ private slots:
               "1x, 2x, 3x or 4x"}) {
             QVERIFY2(text.contains(QString::fromLatin1(phrase)), phrase);
         }
+        // The later game's page shows the screenshot the guides show.
+        ShowHelp(HelpLaterGame);
+        const QImage shot(QStringLiteral(":/help/later-game.png"));
+        QCOMPARE(shot.size(), QSize(1920, 1080));
+        QVERIFY(Help()->Browser()->toHtml().contains(QStringLiteral("later-game.png")));
+        testing::SaveScreenshot(Help(), QStringLiteral("help-later-game"));
         ShowHelp(HelpSoundManager);
         const QString sounds = Help()->Browser()->toPlainText();
         for (const char* phrase : {"Play", "Save...", "Replace...", "Packed", "Revert", "Ctrl+F"}) {

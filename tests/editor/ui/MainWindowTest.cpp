@@ -167,6 +167,11 @@ private slots:
             {"saveItem", "&Save resource file", "Save the changes into the loaded resource file",
              102},
             {"saveAsItem", "Save resource file &As...", "Save current resource file", 102},
+            {"openPatchItem", "Open &texture patch...",
+             "Open a texture patch over the loaded resource file: its bitmaps become replacements",
+             103},
+            {"savePatchItem", "Save as t&exture patch...",
+             "Save the replaced bitmaps as a texture patch; the resource file stays as it is", 103},
             {"choosePaletteItem", "Choose &palette...",
              "Take the colours of the files in this folder from the game's HOG archive or a "
              "palette file",
@@ -197,10 +202,11 @@ private slots:
                 r.help);
         }
         const auto file = form->findChild<QMenu*>(QStringLiteral("fileMenu"))->actions();
-        QCOMPARE(file.size(), 9);
-        QVERIFY(file[4]->isSeparator() && file[7]->isSeparator());
-        QCOMPARE(file[4]->objectName(), QStringLiteral("paletteSeparator"));
-        QCOMPARE(file[7]->objectName(), QStringLiteral("exitSeparator"));
+        QCOMPARE(file.size(), 12);
+        QVERIFY(file[4]->isSeparator() && file[7]->isSeparator() && file[10]->isSeparator());
+        QCOMPARE(file[4]->objectName(), QStringLiteral("patchSeparator"));
+        QCOMPARE(file[7]->objectName(), QStringLiteral("paletteSeparator"));
+        QCOMPARE(file[10]->objectName(), QStringLiteral("exitSeparator"));
         // The keys where people look for them.
         const struct {
             const char* name;

@@ -286,6 +286,69 @@ private slots:
         QVERIFY(w.dialogs.messages.empty() && w.dialogs.boxes.empty());
     }
 
+    // The later game's texture patches from the File menu: saved from the replacements, after
+    // which the file has no unsaved changes; opened over the file as one step that Undo, Redo and
+    // Revert take back; and with changes since, the close question offers the patch.
+    void texturePatchesAreUndoStepsAndTheirSaveLeavesTheFileUnchanged() {
+        PigBuilder later;
+        later.layout = HeaderLayout::LaterGame;
+        later.bitmaps = {LaterBitmap("tex0", 8, 8, PatternBody(64, 1)),
+                         LaterBitmap("tex1", 8, 8, PatternBody(64, 2))};
+        MainWorld w(std::pair{SoundDescriptions(), later.Build()});
+        const std::string pog = w.dir.File("level01.pog");
+        w.Show();
+        QAction* openPatch = Child<QAction>(w.main.get(), "openPatchItem");
+        QAction* savePatch = Child<QAction>(w.main.get(), "savePatchItem");
+        QVERIFY(openPatch->isEnabled() && savePatch->isEnabled());
+        Child<QAction>(w.main.get(), "imagesItem")->trigger();
+        w.Images()->ShowCategory(TextureCategoryAll);
+        auto* list = Child<TabbedListBox>(w.Images(), "textureList");
+        int row = -1;
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->text().section('\t', 2, 2) == QStringLiteral("tex1")) {
+                row = i;
+            }
+        }
+        QVERIFY2(row >= 0, qPrintable(list->count() ? list->item(0)->text() : QString()));
+        const auto marked = [&] { return list->item(row)->text().endsWith(QStringLiteral("\tR")); };
+        list->setCurrentRow(row);
+        ReplaceSelected(w.Images(), w, w.bmp, 8, 8);
+        const auto replaced = w.Loaded("tex1").ReplacementData;
+        QVERIFY(replaced && marked());
+
+        w.dialogs.files = {pog};
+        savePatch->trigger();
+        QVERIFY(!w.main->isWindowModified());
+        QVERIFY2(w.main->windowTitle().contains(QStringLiteral(" with patch level01.pog")),
+                 qPrintable(w.main->windowTitle()));
+        Child<QAction>(w.main.get(), "revertItem")->trigger();
+        QVERIFY(!marked());
+
+        w.dialogs.files = {pog};
+        openPatch->trigger();
+        QVERIFY(marked());
+        QCOMPARE(w.Loaded("tex1").ReplacementData, replaced);
+        QVERIFY(!w.main->isWindowModified());
+        QCOMPARE(w.UndoItem()->text(), QStringLiteral("&Undo open texture patch level01.pog"));
+        w.UndoItem()->trigger();
+        QVERIFY(!marked());
+        w.RedoItem()->trigger();
+        QVERIFY(marked());
+        Child<QAction>(w.main.get(), "revertItem")->trigger();
+        QVERIFY(!marked());
+        QVERIFY(!w.main->Resources().ResourcesChanged);
+        w.UndoItem()->trigger();
+        QVERIFY(marked());
+
+        // A change since the patch: closing asks about the patch, not the resource file.
+        w.dialogs.answers = {MsgButton::No};
+        QVERIFY(w.main->isWindowModified());
+        QVERIFY(w.main->close());
+        QCOMPARE(w.dialogs.messages.back().text,
+                 "The replacements have changed since the texture patch " + pog +
+                     " was opened or saved.\rSave the texture patch?");
+    }
+
     void soundManagerRevert() {
         SoundWorld w;
         TabbedListBox* list = w.List();

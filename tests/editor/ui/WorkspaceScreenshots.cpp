@@ -4,6 +4,10 @@
 // (its palette.256 the data file's colours, so that the pictures show in the colours they were
 // drawn in), once with the bitmaps as the list and once as the grid. Skipped (77) without Xvfb or a
 // window manager. The pictures land in QUORVEL_SCREENSHOTS.
+//
+// With `--later-game DIR` it shoots instead the later game's file set that bench/d2demo_shape.py
+// writes into DIR: d2demo.pig with its data file and archive beside it, its categories from the
+// data file's tables. That set is made by a script outside the build, so it is no test.
 
 #include "editor/core/ProgramData.h"
 #include "editor/ui/MainWindow.h"
@@ -95,6 +99,36 @@ int Run(int argc, char** argv) {
     return ok && dialogs.messages.empty() ? 0 : 1;
 }
 
+// The window on DIR/d2demo.pig, its first category of bitmaps as the list.
+int RunLaterGame(int argc, char** argv, const std::string& setDir) {
+    TempDir dir;
+    QApplication app(argc, argv);
+    BasicScriptedDialogs<Failure> dialogs;
+    MainWindowSetup setup;
+    setup.dialogs = &dialogs;
+    setup.settingsPath = dir.File("quorvel.ini");
+    setup.programDataPath = std::string(QUORVEL_BIN_DIR) + "/quorvel.dat";
+    setup.commandLinePIG = std::filesystem::absolute(setDir + "/d2demo.pig").string();
+    MainWindow main(setup);
+    main.showMaximized();
+    if (!QTest::qWaitForWindowExposed(&main, PatienceMs) ||
+        !QTest::qWaitFor([&] { return main.isMaximized(); }, PatienceMs)) {
+        std::printf("FAILED: the main window was not shown maximised\n");
+        return 1;
+    }
+    auto* tree = main.findChild<QTreeWidget*>(QStringLiteral("categoryTree"));
+    tree->expandAll();
+    // The wall textures: the texture table's bitmaps, with their animations.
+    constexpr int WallsItem = 4;
+    tree->setCurrentItem(tree->topLevelItem(0)->child(WallsItem));
+    main.WorkspaceView()->Images()->SetFit(true);
+    const bool ok = Shoot(main, QStringLiteral("workspace-later-game"));
+    for (const MessageRequest& message : dialogs.messages) {
+        std::printf("said: %s\n", message.text.c_str());
+    }
+    return ok && dialogs.messages.empty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -106,5 +140,8 @@ int main(int argc, char** argv) {
     }
     ::setenv("DISPLAY", session->Display().c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (argc == 3 && std::string(argv[1]) == "--later-game") {
+        return RunLaterGame(argc, argv, argv[2]);
+    }
     return Run(argc, argv);
 }

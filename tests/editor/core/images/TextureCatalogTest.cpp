@@ -119,3 +119,21 @@ TEST(TextureCatalog, AnimationFramesFollowConsecutiveFrameBytes) {
     // A missing frame ends the walk; a frame 65 of another name does not belong to it.
     EXPECT_EQ(AnimationFrames(textures, byName, 40), (std::vector<std::size_t>{40}));
 }
+
+TEST(TextureCatalog, TheLaterGamesAnimationsFollowItsFrameNumbering) {
+    // Its frame byte numbers frames by bits 0-5 with bit 6 set: 64 frames, frame bytes 64..127,
+    // where the first game's animations end at frame byte 100.
+    std::vector<TTexture> textures;
+    AddAnimation(textures, "lava", 64);
+    for (TTexture& texture : textures) {
+        texture.Header.Layout = HeaderLayout::LaterGame;
+    }
+    const SortedTextureKeys byName = MakeTexturesByName(textures);
+    EXPECT_EQ(AnimationFrames(textures, byName, 0).size(), 64u);
+    const ProgramData data = DescData({{"lava", 'E', "Lava"}});
+    const DescriptionIndex descriptions(data);
+    EXPECT_EQ(MakeTextureRows(textures, byName, descriptions).Count(), 1u);
+    const TTexture& last = textures.back();
+    EXPECT_TRUE(IsAnimationFrame(last));
+    EXPECT_EQ(TextureRowText(descriptions, last, true).substr(0, 11), "  Frame 64\t");
+}

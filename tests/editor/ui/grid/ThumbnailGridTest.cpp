@@ -348,6 +348,7 @@ private slots:
         auto grid = ShownGrid(w, {600, 400});
         const int wall = w.RowOf("wall");
         const QImage before = CellImage(*grid, wall);
+        QVERIFY(!Index(*grid, wall).data(ThumbnailModel::ReplacedRole).toBool());
         TTexture& texture = w.world.Named("wall");
         ReplaceTexture(texture, MakeDib(
                                     24, 10, [](int x, int) { return std::uint8_t(x * 9); },
@@ -356,6 +357,13 @@ private slots:
         QTRY_VERIFY(CellImage(*grid, wall) != before);
         QCOMPARE(Index(*grid, wall).data(ThumbnailModel::PictureRole).value<QImage>().size(),
                  QSize(24, 10));
+        // Marked as the list marks it.
+        QVERIFY(Index(*grid, wall).data(ThumbnailModel::ReplacedRole).toBool());
+        QVERIFY(Index(*grid, wall)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains(QStringLiteral("\nreplaced")));
+        SaveSettledScreenshot(grid.get(), QStringLiteral("thumbnail-grid-replaced"));
 
         // A find with no match: no cells, and the grid says so.
         grid->SetCurrentRow(wall);
