@@ -121,6 +121,51 @@ TEST(CliLaterGame, APatchHoldsTheReplacedBitmapsAloneAndOpensOverItsFile) {
                            patch->Entries[0].Header.begin()));
 }
 
+// A bitmap past the first game's 320 x 200 is replaced at its own size, by replace and by
+// import-all, and --size takes what the header holds; the first game's bound stays.
+TEST(CliLaterGame, BitmapsAreReplacedAtAnySizeTheirHeaderHolds) {
+    const LaterWorkspace ws;
+    PigBuilder pig = LaterPig();
+    pig.bitmaps.push_back(
+        LaterBitmap("big", 256, 256, CodedBody(256, 256, Checks, false), FlagCompressed));
+    WriteFile(ws.d2, pig.Build());
+    const std::string art = ws.dir.File("art");
+    const CliRun all = ws.Run({"export-all", ws.d2, art});
+    ASSERT_EQ(all.status, 0) << all.err;
+    const std::string big = art + "/big.bmp";
+    const std::vector<std::uint8_t> exported = ReadFile(big);
+    const auto exportOf = [&ws](const std::string& pigPath) {
+        const std::string bmp = ws.dir.File("check.bmp");
+        EXPECT_EQ(ws.Run({"export", pigPath, "big", bmp}).status, 0);
+        return ReadFile(bmp);
+    };
+
+    const std::string replaced = ws.dir.File("replaced.pig");
+    ASSERT_EQ(ws.Run({"replace", ws.d2, "big", big, "-o", replaced}).status, 0);
+    EXPECT_EQ(exportOf(replaced), exported);
+
+    // One pixel changed (the last byte of the first stored row); the rest comes back as it was.
+    std::vector<std::uint8_t> edited = exported;
+    edited[14 + 40 + 1024 + 255] ^= 1;
+    WriteFile(big, edited);
+    const std::string imported = ws.dir.File("imported.pig");
+    const CliRun put = ws.Run({"import-all", ws.d2, art, "-o", imported});
+    ASSERT_EQ(put.status, 0) << put.err;
+    EXPECT_NE(put.out.find("1 entry replaced"), std::string::npos) << put.out;
+    EXPECT_EQ(exportOf(imported), edited);
+
+    const std::string sized = ws.dir.File("sized.pig");
+    const CliRun resized =
+        ws.Run({"replace", ws.d2, "wall", ws.bmp, "--size", "300x256", "-o", sized});
+    ASSERT_EQ(resized.status, 0) << resized.err;
+    EXPECT_NE(ws.Run({"list", "--tsv", sized}).out.find("\n0\tbitmap\twall\t0\t300\t256\t"),
+              std::string::npos);
+    const CliRun first = ws.Run(
+        {"replace", ws.pig, "wall", ws.bmp, "--size", "256x256", "-o", ws.dir.File("first.pig")});
+    EXPECT_EQ(first.status, 2);
+    EXPECT_EQ(first.ErrLines().at(0), "quorvel-cli: the height of --size must be 1 to 200");
+}
+
 TEST(CliLaterGame, PatchesThatDoNotFitAreRefusedWithTheirNameAndTheReason) {
     const LaterWorkspace ws;
     const std::string pog = ws.dir.File("level.pog");
