@@ -173,6 +173,14 @@ TEST(CliLaterGame, PatchesThatDoNotFitAreRefusedWithTheirNameAndTheReason) {
     PigBuilder shorter = LaterPig();
     shorter.bitmaps.pop_back();
     WriteFile(ws.dir.File("short.pig"), shorter.Build());
+    PigBuilder renamed = LaterPig();
+    renamed.bitmaps.back().name = "credits";
+    WriteFile(ws.dir.File("renamed.pig"), renamed.Build());
+    // Names are compared without regard to case.
+    PigBuilder shouting = LaterPig();
+    shouting.bitmaps.back().name = "TITLE";
+    WriteFile(ws.dir.File("shouting.pig"), shouting.Build());
+    EXPECT_EQ(ws.Run({"info", ws.dir.File("shouting.pig"), "--patch", pog}).status, 0);
     WriteFile(ws.dir.File("junk.pog"), std::vector<std::uint8_t>(40, 0));
     // A compressed 2 x 2 body whose size word claims more than such a picture can take.
     BitmapHeader liar;
@@ -192,6 +200,9 @@ TEST(CliLaterGame, PatchesThatDoNotFitAreRefusedWithTheirNameAndTheReason) {
         {{"list", ws.dir.File("short.pig"), "--patch", pog},
          pog + ": it replaces bitmap number 4, beyond the 3 bitmaps of " +
              ws.dir.File("short.pig")},
+        {{"list", ws.dir.File("renamed.pig"), "--patch", pog},
+         pog + ": it replaces bitmap 4 with title, but bitmap 4 of " + ws.dir.File("renamed.pig") +
+             " is credits"},
         {{"list", ws.pig, "--patch", pog},
          pog + ": a texture patch replaces bitmaps of a Descent 2 resource file, which " + ws.pig +
              " is not"},
