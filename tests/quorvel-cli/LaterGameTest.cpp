@@ -166,6 +166,31 @@ TEST(CliLaterGame, BitmapsAreReplacedAtAnySizeTheirHeaderHolds) {
     EXPECT_EQ(first.ErrLines().at(0), "quorvel-cli: the height of --size must be 1 to 200");
 }
 
+// A body with 16-bit row sizes whose size word counts a byte after its rows: only flag 32 tells
+// its row table, export-all decodes it as export does, and the export put back changes nothing.
+TEST(CliLaterGame, RowSizesOfSixteenBitsAreReadByEveryExport) {
+    const LaterWorkspace ws;
+    PigBuilder pig = LaterPig();
+    pig.bitmaps.push_back(LaterBitmap(
+        "wide", 2, 2,
+        quorvel::testing::CompressedBody({3, 0, 3, 0}, {0x05, 0x06, 0xE0, 0x07, 0x08, 0xE0, 0x00}),
+        FlagCompressed | FlagWideRowSizes));
+    WriteFile(ws.d2, pig.Build());
+    const std::string art = ws.dir.File("art");
+    const CliRun all = ws.Run({"export-all", ws.d2, art});
+    ASSERT_EQ(all.status, 0) << all.err;
+    ASSERT_EQ(ws.Run({"export", ws.d2, "wide", ws.dir.File("one.bmp")}).status, 0);
+    const std::vector<std::uint8_t> exported = ReadFile(art + "/wide.bmp");
+    EXPECT_EQ(exported, ReadFile(ws.dir.File("one.bmp")));
+    // Bottom-up rows padded to 4 bytes.
+    const std::vector<std::uint8_t> pixels(exported.begin() + 14 + 40 + 1024, exported.end());
+    EXPECT_EQ(pixels, (std::vector<std::uint8_t>{0x07, 0x08, 0xFF, 0xFF, 0x05, 0x06, 0xFF, 0xFF}));
+    const CliRun back = ws.Run({"import-all", ws.d2, art, "-o", ws.dir.File("new.pig")});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.out,
+              "No exported file has changed; " + ws.dir.File("new.pig") + " not written\n");
+}
+
 TEST(CliLaterGame, PatchesThatDoNotFitAreRefusedWithTheirNameAndTheReason) {
     const LaterWorkspace ws;
     const std::string pog = ws.dir.File("level.pog");
