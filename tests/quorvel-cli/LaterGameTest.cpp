@@ -238,7 +238,9 @@ TEST(CliLaterGame, PatchesThatDoNotFitAreRefusedWithTheirNameAndTheReason) {
         {{"patch", "list", ws.dir.File("junk.pog")},
          ws.dir.File("junk.pog") + ": Not a texture patch (it does not start with \"DPOG\")"},
         {{"export", ws.d2, "--patch", ws.dir.File("liar.pog"), "@1", ws.dir.File("l.bmp")},
-         ws.dir.File("liar.pog") + ": Bitmap mtrl01 has an invalid compressed size"},
+         ws.dir.File("liar.pog") +
+             ": The body of entry 1 of the texture patch (bitmap 2) has an invalid compressed "
+             "size"},
         {{"info", ws.d2, "--patch", ws.dir.File("none.pog")},
          ws.dir.File("none.pog") + ": File not found"},
     };
