@@ -131,8 +131,20 @@ TexturePatch PatchOfReplacements(const ResourceSet& set) {
     return patch;
 }
 
+std::string EmptyTexturePatchText(const std::string& path) {
+    return "nothing is replaced: the texture patch " + path + " would be empty";
+}
+
 void SaveTexturePatch(const ResourceSet& set, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = EncodeTexturePatch(PatchOfReplacements(set));
+    const TexturePatch patch = PatchOfReplacements(set);
+    if (patch.Entries.empty()) {
+        throw DataError(EmptyTexturePatchText(path));
+    }
+    WriteTexturePatchFile(patch, path);
+}
+
+void WriteTexturePatchFile(const TexturePatch& patch, const std::string& path) {
+    const std::vector<std::uint8_t> bytes = EncodeTexturePatch(patch);
     AtomicFile file(path);
     file.File().Write(bytes);
     file.Commit();

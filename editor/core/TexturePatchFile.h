@@ -43,8 +43,15 @@ void CheckTexturePatchFits(const ResourceSet& set, const TexturePatch& patch,
 // 65,535.
 TexturePatch PatchOfReplacements(const ResourceSet& set);
 
-// PatchOfReplacements written to `path`, which is replaced only once the new file is complete
-// (AtomicFile). The set is left as it is: its resource file does not change.
+// PatchOfReplacements written to `path` (WriteTexturePatchFile). The set is left as it is: its
+// resource file does not change. A set without replaced bitmaps would give a patch that replaces
+// nothing, which no one means to write: DataError EmptyTexturePatchText, and nothing is written.
 void SaveTexturePatch(const ResourceSet& set, const std::string& path);
+
+// "nothing is replaced: the texture patch PATH would be empty".
+std::string EmptyTexturePatchText(const std::string& path);
+
+// `patch` written to `path`, which is replaced only once the new file is complete (AtomicFile).
+void WriteTexturePatchFile(const TexturePatch& patch, const std::string& path);
 
 } // namespace quorvel

@@ -241,6 +241,8 @@ TEST(CliLaterGame, PatchesThatDoNotFitAreRefusedWithTheirNameAndTheReason) {
          ws.dir.File("liar.pog") +
              ": The body of entry 1 of the texture patch (bitmap 2) has an invalid compressed "
              "size"},
+        {{"save", ws.d2, "-o", ws.dir.File("empty.pog")},
+         "nothing is replaced: the texture patch " + ws.dir.File("empty.pog") + " would be empty"},
         {{"info", ws.d2, "--patch", ws.dir.File("none.pog")},
          ws.dir.File("none.pog") + ": File not found"},
     };
@@ -250,6 +252,7 @@ TEST(CliLaterGame, PatchesThatDoNotFitAreRefusedWithTheirNameAndTheReason) {
         EXPECT_EQ(run.ErrLines(), std::vector<std::string>{"quorvel-cli: " + c.line});
     }
     EXPECT_FALSE(std::filesystem::exists(ws.dir.File("first.pog")));
+    EXPECT_FALSE(std::filesystem::exists(ws.dir.File("empty.pog")));
 }
 
 } // namespace

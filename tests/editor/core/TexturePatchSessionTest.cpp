@@ -150,6 +150,15 @@ TEST(SessionTexturePatch, RefusalsAreSaidAndChangeNothing) {
     EXPECT_FALSE(first.session.Resources().ResourcesChanged);
     EXPECT_FALSE(std::filesystem::exists(f.dir.File("x.pog")));
 
+    Session unchanged(f, f.d2);
+    unchanged.dialogs.files = {f.dir.File("empty.pog")};
+    unchanged.session.SaveAsTexturePatch();
+    ASSERT_EQ(unchanged.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(unchanged.dialogs.boxes[0].text, "nothing is replaced: the texture patch " +
+                                                   f.dir.File("empty.pog") + " would be empty.");
+    EXPECT_FALSE(std::filesystem::exists(f.dir.File("empty.pog")));
+    EXPECT_EQ(unchanged.session.TexturePatchPath(), "");
+
     Session two(f, f.d2);
     two.Replace(0, 3);
     two.Replace(1, 4);
