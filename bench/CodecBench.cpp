@@ -96,10 +96,10 @@ void BM_BmpFileMix(benchmark::State& state) {
     for (auto _ : state) {
         for (std::size_t i = 0; i < mix.bodies.size(); ++i) {
             const DibHeader& header = mix.pictures[i].Header;
-            benchmark::DoNotOptimize(TextureBmpFile(mix.bodies[i].Body,
-                                                    static_cast<std::uint16_t>(header.Width),
-                                                    static_cast<std::uint16_t>(header.Height),
-                                                    mix.bodies[i].Compressed, palette, file));
+            benchmark::DoNotOptimize(
+                TextureBmpFile(mix.bodies[i].Body, static_cast<std::uint16_t>(header.Width),
+                               static_cast<std::uint16_t>(header.Height), mix.bodies[i].Compressed,
+                               false, palette, file));
             benchmark::DoNotOptimize(file.data());
         }
     }

@@ -76,10 +76,14 @@ Dib NearestColourDib(const RgbPicture& picture, PaletteMapping& mapping) {
 
 } // namespace
 
+FitLimits FitLimitsOf(HeaderLayout layout) {
+    return layout == HeaderLayout::LaterGame ? LaterGameFitLimits : FitLimits{};
+}
+
 FitChoice ClampFitChoice(const FitChoice& choice) {
     FitChoice clamped = choice;
-    clamped.Width = std::clamp(choice.Width, 1, MaxFitWidth);
-    clamped.Height = std::clamp(choice.Height, 1, MaxFitHeight);
+    clamped.Width = std::clamp(choice.Width, 1, LaterGameFitLimits.Width);
+    clamped.Height = std::clamp(choice.Height, 1, LaterGameFitLimits.Height);
     clamped.XOffset = std::clamp(choice.XOffset, 0, MaxFitOffset);
     clamped.YOffset = std::clamp(choice.YOffset, 0, MaxFitOffset);
     return clamped;

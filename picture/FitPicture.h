@@ -5,6 +5,7 @@
 
 #include "formats/bmp/Dib.h"
 #include "formats/bmp/RgbPicture.h"
+#include "formats/pig/PigFormat.h"
 #include "picture/PaletteMapping.h"
 
 #include <cstdint>
@@ -13,13 +14,22 @@
 
 namespace quorvel {
 
-// The dialog's limits for the new size.
+// The first game's limits for the new size, also the size of the dialog's preview.
 inline constexpr std::int32_t MaxFitWidth = 320;
 inline constexpr std::int32_t MaxFitHeight = 200;
 
+// The largest new size for a bitmap of a resource file: the first game's stays within 320 x 200;
+// the later game's headers hold 12 bits a side (a byte and the size extension's 4 bits).
+struct FitLimits {
+    std::int32_t Width = MaxFitWidth;
+    std::int32_t Height = MaxFitHeight;
+};
+inline constexpr FitLimits LaterGameFitLimits{4095, 4095};
+FitLimits FitLimitsOf(HeaderLayout layout);
+
 struct FitChoice {
-    std::int32_t Width = 1;   // 1..320
-    std::int32_t Height = 1;  // 1..200
+    std::int32_t Width = 1;   // 1..FitLimits::Width of the target
+    std::int32_t Height = 1;  // 1..FitLimits::Height of the target
     bool Stretched = true;    // the whole picture scaled to the size, else a 1:1 cut-out
     std::int32_t XOffset = 0; // 0..MaxFitOffset, the cut-out's left edge in the picture
     std::int32_t YOffset = 0; // 0..MaxFitOffset, its top edge
@@ -27,9 +37,11 @@ struct FitChoice {
 
 // A cut-out may start anywhere in a picture of any size, and beyond it (all of it then lies past
 // the edge); the bound only keeps an offset plus a size within 32 bits.
-inline constexpr std::int32_t MaxFitOffset = std::numeric_limits<std::int32_t>::max() - MaxFitWidth;
+inline constexpr std::int32_t MaxFitOffset =
+    std::numeric_limits<std::int32_t>::max() - LaterGameFitLimits.Width;
 
-// The choice with every value clamped into its range, as the dialog's fields hold them.
+// The choice with every value clamped into its range, the size to the largest any resource file
+// holds: the callers keep the size within the limits of the bitmap it replaces.
 FitChoice ClampFitChoice(const FitChoice& choice);
 
 // Left, top, right, bottom (right and bottom exclusive).

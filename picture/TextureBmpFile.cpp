@@ -9,17 +9,18 @@
 namespace quorvel {
 
 Checked TextureBmpFile(std::span<const std::uint8_t> body, std::uint16_t width,
-                       std::uint16_t height, bool compressed, const ColorTable& colors,
-                       std::vector<std::uint8_t>& file) {
+                       std::uint16_t height, bool compressed, bool wideRowSizes,
+                       const ColorTable& colors, std::vector<std::uint8_t>& file) {
     DibHeader header;
     FillDIBHeader(header, width, height, 8);
     const std::span<std::uint8_t> pixels = DIBFileFrame(header, colors, header.SizeImage, file);
-    const Checked decoded = DecodeTextureBody(body, width, height, compressed, pixels);
+    const Checked decoded =
+        DecodeTextureBody(body, width, height, compressed, pixels, wideRowSizes);
     if (!decoded) {
         // A body that stops short sets only some pixels, and the buffer holds an earlier
         // picture's: decoded again over unset pixels, which is rare enough to cost nothing.
         std::fill(pixels.begin(), pixels.end(), UnsetPixelIndex);
-        static_cast<void>(DecodeTextureBody(body, width, height, compressed, pixels));
+        static_cast<void>(DecodeTextureBody(body, width, height, compressed, pixels, wideRowSizes));
         return decoded;
     }
     // The padding that ends each row (to a multiple of 4 bytes), which no body sets.

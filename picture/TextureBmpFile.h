@@ -14,11 +14,12 @@
 namespace quorvel {
 
 // Makes in `file` exactly DIBFileBytes of BuildTextureDIB(body, width, height, compressed,
-// colors): the body is decoded straight into the file's pixel rows, and `file` (a buffer kept
-// from one bitmap to the next) is not cleared first. Returns BuildTextureDIB's fault; the file
-// then holds what was decoded until the fault and the unset index behind it, as the picture does.
+// colors, wideRowSizes): the body is decoded straight into the file's pixel rows, and `file` (a
+// buffer kept from one bitmap to the next) is not cleared first. Returns BuildTextureDIB's fault;
+// the file then holds what was decoded until the fault and the unset index behind it, as the
+// picture does.
 Checked TextureBmpFile(std::span<const std::uint8_t> body, std::uint16_t width,
-                       std::uint16_t height, bool compressed, const ColorTable& colors,
-                       std::vector<std::uint8_t>& file);
+                       std::uint16_t height, bool compressed, bool wideRowSizes,
+                       const ColorTable& colors, std::vector<std::uint8_t>& file);
 
 } // namespace quorvel

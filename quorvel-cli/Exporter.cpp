@@ -65,8 +65,9 @@ ExportImage BuildBmpExport(const ResourceSet& set, const EntryPos& pos, DataFile
             : OnFile(set.MainPIG, [&] {
                   return TextureBodyIn(set.PigFile(), set.DataAreaStart, texture, buffers.body);
               });
-    const Checked decoded = TextureBmpFile(body, texture.Width, texture.Height,
-                                           texture.Compressed(), colors, buffers.file);
+    const Checked decoded =
+        TextureBmpFile(body, texture.Width, texture.Height, texture.Compressed(),
+                       texture.WideRowSizes(), colors, buffers.file);
     if (const InputFault* fault = decoded.Fault()) {
         image.faults.push_back(fault->Text);
     }

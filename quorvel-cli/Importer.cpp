@@ -44,11 +44,17 @@ void CheckRange(std::int32_t value, std::int32_t low, std::int32_t high, const s
     throw CliFailure(path, fault.Silent() ? silent : fault.Text);
 }
 
-// The dialog's starting size: the entry's, kept in the dialog's ranges.
+// The dialog's starting size: the entry's, kept in the ranges of its game's bitmaps; --size is
+// checked against the same ranges.
 FitChoice ChoiceFor(const TTexture& texture, const FitOptions& fit) {
+    const FitLimits limits = FitLimitsOf(texture.Header.Layout);
+    if (fit.width && fit.height) {
+        CheckRange(*fit.width, 1, limits.Width, "the width of --size");
+        CheckRange(*fit.height, 1, limits.Height, "the height of --size");
+    }
     FitChoice choice;
-    choice.Width = fit.width.value_or(std::clamp<std::int32_t>(texture.Width, 1, MaxFitWidth));
-    choice.Height = fit.height.value_or(std::clamp<std::int32_t>(texture.Height, 1, MaxFitHeight));
+    choice.Width = fit.width.value_or(std::clamp<std::int32_t>(texture.Width, 1, limits.Width));
+    choice.Height = fit.height.value_or(std::clamp<std::int32_t>(texture.Height, 1, limits.Height));
     choice.Stretched = !fit.xOffset.has_value();
     choice.XOffset = fit.xOffset.value_or(0);
     choice.YOffset = fit.yOffset.value_or(0);
@@ -119,8 +125,6 @@ FitOptions ParseFitOptions(const ParsedArgs& args) {
         if (!ParsePair(*size, 'x', width, height)) {
             throw CliUsageError("--size needs WIDTHxHEIGHT, as in 64x64");
         }
-        CheckRange(width, 1, MaxFitWidth, "the width of --size");
-        CheckRange(height, 1, MaxFitHeight, "the height of --size");
         fit.width = width;
         fit.height = height;
     }

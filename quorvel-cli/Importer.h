@@ -16,7 +16,8 @@
 namespace quorvel::cli {
 
 // The import dialog's choices as options: the new size (the entry's own by default, kept inside
-// the dialog's 320 x 200) and either the whole picture stretched or a 1:1 cut-out at an offset.
+// the sizes its game's bitmaps hold) and either the whole picture stretched or a 1:1 cut-out at an
+// offset.
 struct FitOptions {
     std::optional<std::int32_t> width;
     std::optional<std::int32_t> height;
@@ -24,7 +25,8 @@ struct FitOptions {
     std::optional<std::int32_t> yOffset;
 };
 
-// From --size WxH, --offset X,Y and --stretch; CliUsageError for a malformed or out-of-range value
+// From --size WxH, --offset X,Y and --stretch (the size checked against the bitmap it replaces,
+// by its game); CliUsageError for a malformed or out-of-range value
 // or --offset with --stretch.
 FitOptions ParseFitOptions(const ParsedArgs& args);
 

@@ -32,7 +32,12 @@ const std::string& OutputPath(const ParsedArgs& args) {
 // A name ending in .pog is a texture patch of the replaced bitmaps; any other a resource file.
 void SaveTo(ResourceSet& set, const std::string& path, CliStreams& io) {
     if (IsTexturePatchName(path)) {
-        OnFile(path, [&] { SaveTexturePatch(set, path); });
+        const TexturePatch patch = OnFile(path, [&] { return PatchOfReplacements(set); });
+        if (patch.Entries.empty()) {
+            // The text names the output: no subject in front of it.
+            throw CliFailure("", EmptyTexturePatchText(path));
+        }
+        OnFile(path, [&] { WriteTexturePatchFile(patch, path); });
         return;
     }
     ProgressLine progress(io, "Saving resource file", SaveMeterMaximum(set));

@@ -16,9 +16,9 @@ namespace quorvel::cli {
 
 // Loads a resource file with the editor's load. A file that cannot be opened gives the run
 // time's text ("File not found"), one that is not a PIG file "PATH is not a Descent PIG file" (or,
-// for the later game's file, "PATH is a resource file of a later version of the game, which this
-// version does not read"), one shorter than its directory "Read beyond end of file": all as
-// CliFailure.
+// for the later game's file of another version, "PATH is a Descent 2 resource file of version N,
+// which this version does not read (it reads version 2)"), one shorter than its directory "Read
+// beyond end of file": all as CliFailure.
 ResourceSet OpenResourceFile(const std::string& path);
 
 // OpenResourceFile of the command's resource file, then, with `--patch FILE.POG`, that texture

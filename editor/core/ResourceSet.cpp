@@ -181,8 +181,9 @@ std::string PigRefusalText(const PigCandidate& candidate) {
         const std::string damaged = candidate.Path + " is a damaged Descent 2 resource file: ";
         switch (identity.Refusal) {
         case PigRefusal::UnknownVersion:
-            return candidate.Path + " is a resource file of a later version of the game, which " +
-                   "this version does not read";
+            return candidate.Path + " is a Descent 2 resource file of version " +
+                   IntToText(identity.Version) + ", which this version does not read (it reads " +
+                   "version " + IntToText(LaterGameVersion) + ")";
         case PigRefusal::TooShort:
             return damaged + "it ends before its bitmap count";
         case PigRefusal::HeadersOutside:

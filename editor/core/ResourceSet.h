@@ -161,7 +161,8 @@ std::string NotAPigFileText(const std::string& path);
 
 // Why a candidate that is not accepted cannot be opened: "No such file: <path>" when nothing has
 // that name, for a resource file of the later game (signature "PPIG") of a version other than 2
-// "<path> is a resource file of a later version of the game, which this version does not read",
+// "<path> is a Descent 2 resource file of version N, which this version does not read (it reads
+// version 2)",
 // for a damaged one "<path> is a damaged Descent 2 resource file: " and what is wrong, else
 // NotAPigFileText.
 std::string PigRefusalText(const PigCandidate& candidate);

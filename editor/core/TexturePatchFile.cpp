@@ -61,6 +61,16 @@ void CheckTexturePatchFits(const ResourceSet& set, const TexturePatch& patch,
                                 " bitmaps of " + set.MainPIG,
                             patchPath);
         }
+        // A patch numbers its bitmaps by position alone: over another resource file the same
+        // numbers are other bitmaps, which the names tell apart.
+        const std::string name = EntryNameOf(BitmapHeader::DecodeLater(entry.Header).Name);
+        const std::string& target = set.TextureList[std::size_t{entry.BitmapNumber} - 1].EntryName;
+        if (!SameTextWithoutCase(name, target)) {
+            throw DataError("it replaces bitmap " + IntToText(entry.BitmapNumber) + " with " +
+                                name + ", but bitmap " + IntToText(entry.BitmapNumber) + " of " +
+                                set.MainPIG + " is " + target,
+                            patchPath);
+        }
     }
 }
 
@@ -121,8 +131,20 @@ TexturePatch PatchOfReplacements(const ResourceSet& set) {
     return patch;
 }
 
+std::string EmptyTexturePatchText(const std::string& path) {
+    return "nothing is replaced: the texture patch " + path + " would be empty";
+}
+
 void SaveTexturePatch(const ResourceSet& set, const std::string& path) {
-    const std::vector<std::uint8_t> bytes = EncodeTexturePatch(PatchOfReplacements(set));
+    const TexturePatch patch = PatchOfReplacements(set);
+    if (patch.Entries.empty()) {
+        throw DataError(EmptyTexturePatchText(path));
+    }
+    WriteTexturePatchFile(patch, path);
+}
+
+void WriteTexturePatchFile(const TexturePatch& patch, const std::string& path) {
+    const std::vector<std::uint8_t> bytes = EncodeTexturePatch(patch);
     AtomicFile file(path);
     file.File().Write(bytes);
     file.Commit();

@@ -26,13 +26,14 @@ TexturePatch ReadTexturePatchFile(const std::string& path);
 // patch's order. Nothing changes on a DataError, which carries `patchPath`: for a set that is not
 // the later game's, "a texture patch replaces bitmaps of a Descent 2 resource file, which FILE is
 // not"; for a bitmap number beyond the directory, "it replaces bitmap number N, beyond the M
-// bitmaps of FILE"; for a body its header does not describe, TextureBodySize's text ("Bitmap
-// NAME has an invalid compressed size").
+// bitmaps of FILE"; for a bitmap of another name (without regard to case), "it replaces bitmap N
+// with NAME, but bitmap N of FILE is OTHER"; for a body its header does not describe,
+// TextureBodySize's text ("Bitmap NAME has an invalid compressed size").
 std::vector<std::size_t> ApplyTexturePatch(ResourceSet& set, const TexturePatch& patch,
                                            const std::string& patchPath);
 
 // ApplyTexturePatch's checks alone, with its errors: the set is the later game's and holds every
-// bitmap the patch replaces.
+// bitmap the patch replaces, under the patch's names.
 void CheckTexturePatchFits(const ResourceSet& set, const TexturePatch& patch,
                            const std::string& patchPath);
 
@@ -42,8 +43,15 @@ void CheckTexturePatchFits(const ResourceSet& set, const TexturePatch& patch,
 // 65,535.
 TexturePatch PatchOfReplacements(const ResourceSet& set);
 
-// PatchOfReplacements written to `path`, which is replaced only once the new file is complete
-// (AtomicFile). The set is left as it is: its resource file does not change.
+// PatchOfReplacements written to `path` (WriteTexturePatchFile). The set is left as it is: its
+// resource file does not change. A set without replaced bitmaps would give a patch that replaces
+// nothing, which no one means to write: DataError EmptyTexturePatchText, and nothing is written.
 void SaveTexturePatch(const ResourceSet& set, const std::string& path);
+
+// "nothing is replaced: the texture patch PATH would be empty".
+std::string EmptyTexturePatchText(const std::string& path);
+
+// `patch` written to `path`, which is replaced only once the new file is complete (AtomicFile).
+void WriteTexturePatchFile(const TexturePatch& patch, const std::string& path);
 
 } // namespace quorvel

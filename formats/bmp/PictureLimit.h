@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The largest picture the import reads. A picture is fitted to at most 320 x 200 pixels, so
+// The largest picture the import reads. A picture is fitted to at most 4095 x 4095 pixels, so
 // nothing larger than a photograph needs to be read; a header that declares more is refused before
 // a pixel is read or allocated, so a small file cannot cost gigabytes.
 

@@ -5,6 +5,8 @@
 #include "common/ByteWriter.h"
 #include "common/DataError.h"
 #include "formats/SignedFile.h"
+#include "formats/pig/PigBodySize.h"
+#include "formats/pig/PigFormat.h"
 
 #include <limits>
 #include <map>
@@ -16,18 +18,6 @@ namespace quorvel {
 namespace {
 
 constexpr std::size_t NumberSize = 2;
-constexpr std::uint8_t FlagCompressed = 8;
-constexpr std::uint8_t FlagWideRowSizes = 32;
-
-// The header's fields that place its body: the low 8 bits of width and height at 9 and 10, their
-// high 4 bits each in the size extension at 11 (width in bits 0-3, height in bits 4-7), the flags
-// at 12.
-std::uint32_t WidthOf(const PatchBitmapHeader& header) {
-    return header[9] + 256u * (header[11] & 0x0Fu);
-}
-std::uint32_t HeightOf(const PatchBitmapHeader& header) {
-    return header[10] + 256u * (header[11] >> 4);
-}
 
 std::int32_t BodyOffsetOf(const PatchBitmapHeader& header) {
     return ByteReader(std::span(header).subspan(PatchBodyOffsetAt)).I32();
@@ -42,19 +32,19 @@ std::string EntryText(std::size_t index, std::uint16_t number) {
 
 std::optional<std::size_t> PatchBodySize(const PatchBitmapHeader& header,
                                          std::span<const std::uint8_t> bodyStart) {
-    const std::uint32_t rows = HeightOf(header);
-    if ((header[12] & FlagCompressed) == 0) {
-        return std::size_t{WidthOf(header)} * rows;
+    const BitmapHeader fields = BitmapHeader::DecodeLater(header);
+    const std::uint16_t width = fields.Width();
+    const std::uint32_t rows = fields.Height();
+    if ((fields.Flags & FlagCompressed) == 0) {
+        return static_cast<std::size_t>(PlainBodySize(width, rows));
     }
-    if (bodyStart.size() < 4) {
+    const std::optional<std::int32_t> size = CompressedBodySize(bodyStart, width, rows);
+    // The 16-bit row table takes two bytes a row, more than the narrow table's least size.
+    const bool wideTable = (fields.Flags & FlagWideRowSizes) != 0;
+    if (!size || (wideTable && *size < std::int64_t{4} + 2 * std::int64_t{rows})) {
         return std::nullopt;
     }
-    const std::int64_t size = ByteReader(bodyStart).I32();
-    const std::int64_t rowTable = (header[12] & FlagWideRowSizes) != 0 ? 2 * rows : rows;
-    if (size < 4 + rowTable) {
-        return std::nullopt;
-    }
-    return static_cast<std::size_t>(size);
+    return static_cast<std::size_t>(*size);
 }
 
 Parsed<TexturePatch> ReadTexturePatch(std::span<const std::uint8_t> bytes) {

@@ -48,7 +48,8 @@ struct TexturePatch {
 // The bytes a body takes by its header: a compressed body (flag 8) is as long as its leading size
 // word says, at least the word and its row table (a byte a row; two with flag 32); a plain body is
 // width x height. Nothing when `bodyStart` is shorter than the size word of a compressed body or
-// the word is below that least size.
+// the word is below that least size or above the largest body such a picture can have
+// (MaxCompressedBodySize), as the resource file's bodies are checked.
 std::optional<std::size_t> PatchBodySize(const PatchBitmapHeader& header,
                                          std::span<const std::uint8_t> bodyStart);
 

@@ -56,8 +56,9 @@ TEST(FitPicture, CutOutCopiesOneToOneAndShowsWhiteBeyondThePicture) {
 
 TEST(FitPicture, ChoicesAreClampedAsTheDialogDoes) {
     const FitChoice clamped = ClampFitChoice(
-        FitChoice{.Width = 500, .Height = 0, .Stretched = false, .XOffset = -3, .YOffset = 999});
-    EXPECT_EQ(clamped.Width, 320);
+        FitChoice{.Width = 5000, .Height = 0, .Stretched = false, .XOffset = -3, .YOffset = 999});
+    // The largest size any resource file holds; the callers keep a bitmap's own game's limits.
+    EXPECT_EQ(clamped.Width, 4095);
     EXPECT_EQ(clamped.Height, 1);
     EXPECT_EQ(clamped.XOffset, 0);
     // An offset is not bound to the new bitmap's size: a large picture is cut out anywhere.
@@ -65,6 +66,11 @@ TEST(FitPicture, ChoicesAreClampedAsTheDialogDoes) {
     EXPECT_EQ(
         ClampFitChoice(FitChoice{.XOffset = std::numeric_limits<std::int32_t>::max()}).XOffset,
         MaxFitOffset);
+    EXPECT_EQ(ClampFitChoice(FitChoice{.Width = 300, .Height = 256}).Height, 256);
+    EXPECT_EQ(FitLimitsOf(HeaderLayout::FirstGame).Width, 320);
+    EXPECT_EQ(FitLimitsOf(HeaderLayout::FirstGame).Height, 200);
+    EXPECT_EQ(FitLimitsOf(HeaderLayout::LaterGame).Width, 4095);
+    EXPECT_EQ(FitLimitsOf(HeaderLayout::LaterGame).Height, 4095);
     EXPECT_EQ(PreviewRect(FitChoice{.Width = 64, .Height = 64}), (PixelRect{128, 68, 192, 132}));
     EXPECT_EQ(SourceRect(640, 400, FitChoice{.Width = 64, .Height = 64}),
               (PixelRect{0, 0, 640, 400}));

@@ -28,8 +28,8 @@ TEST(PastEdge, TheStripsOfTheCutOutThatThePictureDoesNotCover) {
         {"beyond the right edge", CutOut(10, 10, 120, 0), {{0, 0, 10, 10}}},
         {"beyond both", CutOut(10, 10, 120, 100), {{0, 0, 10, 10}}},
         {"beyond the bottom edge", CutOut(10, 10, 0, 100), {{0, 0, 10, 10}}},
-        // The fields clamp: a width of 500 is 320 wide from offset 0.
-        {"clamped", CutOut(500, 5, 0, 0), {{100, 0, 320, 5}}},
+        // The size is clamped to the largest a resource file holds: 5000 wide is 4095.
+        {"clamped", CutOut(5000, 5, 0, 0), {{100, 0, 4095, 5}}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PastEdgeRects(100, 90, c.choice), c.rects) << c.what;

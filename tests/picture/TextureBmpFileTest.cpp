@@ -20,6 +20,7 @@ struct BodyCase {
     std::uint16_t width;
     std::uint16_t height;
     bool compressed;
+    bool wideRowSizes = false;
 };
 
 // The body the encoder writes for a picture of runs of eight (compressed) or of single pixels
@@ -55,10 +56,10 @@ TEST(TextureBmpFile, IsTheFileOfTheDecodedPicture) {
           std::vector<std::uint8_t>(1, 0x5A)}) {
         for (const BodyCase& c : cases) {
             const Decoded<Dib> picture =
-                BuildTextureDIB(c.body, c.width, c.height, c.compressed, colors);
+                BuildTextureDIB(c.body, c.width, c.height, c.compressed, colors, c.wideRowSizes);
             std::vector<std::uint8_t> file = before;
-            const Checked made =
-                TextureBmpFile(c.body, c.width, c.height, c.compressed, colors, file);
+            const Checked made = TextureBmpFile(c.body, c.width, c.height, c.compressed,
+                                                c.wideRowSizes, colors, file);
             EXPECT_EQ(file, DIBFileBytes(picture.Value)) << c.name;
             EXPECT_EQ(made.Fault() ? std::optional(*made.Fault()) : std::nullopt, picture.Fault)
                 << c.name;

@@ -18,6 +18,11 @@ TEST(CliBrokenInput, OneLineStatusOneAndNoFileChanged) {
     std::vector<std::uint8_t> later = {'P', 'P', 'I', 'G', 3, 0, 0, 0};
     later.resize(100);
     WriteFile(ws.dir.File("later.pig"), later);
+    // Earlier versions than the one read are no later game's file either.
+    later[4] = 1;
+    WriteFile(ws.dir.File("one.pig"), later);
+    later[4] = 0;
+    WriteFile(ws.dir.File("zero.pig"), later);
     // The later game's: 6 headers promised in a file that holds 5; a negative count; no count.
     std::vector<std::uint8_t> cut = {'P', 'P', 'I', 'G', 2, 0, 0, 0, 6, 0, 0, 0};
     cut.resize(12 + 18 * 5);
@@ -52,8 +57,16 @@ TEST(CliBrokenInput, OneLineStatusOneAndNoFileChanged) {
         {{"info", junk}, junk + " is not a Descent PIG file"},
         {{"list", ws.dir.File("later.pig")},
          ws.dir.File("later.pig") +
-             " is a resource file of a later version of the game, which this version does not "
-             "read"},
+             " is a Descent 2 resource file of version 3, which this version does not read (it "
+             "reads version 2)"},
+        {{"info", ws.dir.File("one.pig")},
+         ws.dir.File("one.pig") +
+             " is a Descent 2 resource file of version 1, which this version does not read (it "
+             "reads version 2)"},
+        {{"info", ws.dir.File("zero.pig")},
+         ws.dir.File("zero.pig") +
+             " is a Descent 2 resource file of version 0, which this version does not read (it "
+             "reads version 2)"},
         {{"list", ws.dir.File("cut2.pig")},
          ws.dir.File("cut2.pig") +
              " is a damaged Descent 2 resource file: the headers of its 6 bitmaps run past its "

@@ -121,6 +121,76 @@ TEST(CliLaterGame, APatchHoldsTheReplacedBitmapsAloneAndOpensOverItsFile) {
                            patch->Entries[0].Header.begin()));
 }
 
+// A bitmap past the first game's 320 x 200 is replaced at its own size, by replace and by
+// import-all, and --size takes what the header holds; the first game's bound stays.
+TEST(CliLaterGame, BitmapsAreReplacedAtAnySizeTheirHeaderHolds) {
+    const LaterWorkspace ws;
+    PigBuilder pig = LaterPig();
+    pig.bitmaps.push_back(
+        LaterBitmap("big", 256, 256, CodedBody(256, 256, Checks, false), FlagCompressed));
+    WriteFile(ws.d2, pig.Build());
+    const std::string art = ws.dir.File("art");
+    const CliRun all = ws.Run({"export-all", ws.d2, art});
+    ASSERT_EQ(all.status, 0) << all.err;
+    const std::string big = art + "/big.bmp";
+    const std::vector<std::uint8_t> exported = ReadFile(big);
+    const auto exportOf = [&ws](const std::string& pigPath) {
+        const std::string bmp = ws.dir.File("check.bmp");
+        EXPECT_EQ(ws.Run({"export", pigPath, "big", bmp}).status, 0);
+        return ReadFile(bmp);
+    };
+
+    const std::string replaced = ws.dir.File("replaced.pig");
+    ASSERT_EQ(ws.Run({"replace", ws.d2, "big", big, "-o", replaced}).status, 0);
+    EXPECT_EQ(exportOf(replaced), exported);
+
+    // One pixel changed (the last byte of the first stored row); the rest comes back as it was.
+    std::vector<std::uint8_t> edited = exported;
+    edited[14 + 40 + 1024 + 255] ^= 1;
+    WriteFile(big, edited);
+    const std::string imported = ws.dir.File("imported.pig");
+    const CliRun put = ws.Run({"import-all", ws.d2, art, "-o", imported});
+    ASSERT_EQ(put.status, 0) << put.err;
+    EXPECT_NE(put.out.find("1 entry replaced"), std::string::npos) << put.out;
+    EXPECT_EQ(exportOf(imported), edited);
+
+    const std::string sized = ws.dir.File("sized.pig");
+    const CliRun resized =
+        ws.Run({"replace", ws.d2, "wall", ws.bmp, "--size", "300x256", "-o", sized});
+    ASSERT_EQ(resized.status, 0) << resized.err;
+    EXPECT_NE(ws.Run({"list", "--tsv", sized}).out.find("\n0\tbitmap\twall\t0\t300\t256\t"),
+              std::string::npos);
+    const CliRun first = ws.Run(
+        {"replace", ws.pig, "wall", ws.bmp, "--size", "256x256", "-o", ws.dir.File("first.pig")});
+    EXPECT_EQ(first.status, 2);
+    EXPECT_EQ(first.ErrLines().at(0), "quorvel-cli: the height of --size must be 1 to 200");
+}
+
+// A body with 16-bit row sizes whose size word counts a byte after its rows: only flag 32 tells
+// its row table, export-all decodes it as export does, and the export put back changes nothing.
+TEST(CliLaterGame, RowSizesOfSixteenBitsAreReadByEveryExport) {
+    const LaterWorkspace ws;
+    PigBuilder pig = LaterPig();
+    pig.bitmaps.push_back(LaterBitmap(
+        "wide", 2, 2,
+        quorvel::testing::CompressedBody({3, 0, 3, 0}, {0x05, 0x06, 0xE0, 0x07, 0x08, 0xE0, 0x00}),
+        FlagCompressed | FlagWideRowSizes));
+    WriteFile(ws.d2, pig.Build());
+    const std::string art = ws.dir.File("art");
+    const CliRun all = ws.Run({"export-all", ws.d2, art});
+    ASSERT_EQ(all.status, 0) << all.err;
+    ASSERT_EQ(ws.Run({"export", ws.d2, "wide", ws.dir.File("one.bmp")}).status, 0);
+    const std::vector<std::uint8_t> exported = ReadFile(art + "/wide.bmp");
+    EXPECT_EQ(exported, ReadFile(ws.dir.File("one.bmp")));
+    // Bottom-up rows padded to 4 bytes.
+    const std::vector<std::uint8_t> pixels(exported.begin() + 14 + 40 + 1024, exported.end());
+    EXPECT_EQ(pixels, (std::vector<std::uint8_t>{0x07, 0x08, 0xFF, 0xFF, 0x05, 0x06, 0xFF, 0xFF}));
+    const CliRun back = ws.Run({"import-all", ws.d2, art, "-o", ws.dir.File("new.pig")});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.out,
+              "No exported file has changed; " + ws.dir.File("new.pig") + " not written\n");
+}
+
 TEST(CliLaterGame, PatchesThatDoNotFitAreRefusedWithTheirNameAndTheReason) {
     const LaterWorkspace ws;
     const std::string pog = ws.dir.File("level.pog");
@@ -128,6 +198,14 @@ TEST(CliLaterGame, PatchesThatDoNotFitAreRefusedWithTheirNameAndTheReason) {
     PigBuilder shorter = LaterPig();
     shorter.bitmaps.pop_back();
     WriteFile(ws.dir.File("short.pig"), shorter.Build());
+    PigBuilder renamed = LaterPig();
+    renamed.bitmaps.back().name = "credits";
+    WriteFile(ws.dir.File("renamed.pig"), renamed.Build());
+    // Names are compared without regard to case.
+    PigBuilder shouting = LaterPig();
+    shouting.bitmaps.back().name = "TITLE";
+    WriteFile(ws.dir.File("shouting.pig"), shouting.Build());
+    EXPECT_EQ(ws.Run({"info", ws.dir.File("shouting.pig"), "--patch", pog}).status, 0);
     WriteFile(ws.dir.File("junk.pog"), std::vector<std::uint8_t>(40, 0));
     // A compressed 2 x 2 body whose size word claims more than such a picture can take.
     BitmapHeader liar;
@@ -147,6 +225,9 @@ TEST(CliLaterGame, PatchesThatDoNotFitAreRefusedWithTheirNameAndTheReason) {
         {{"list", ws.dir.File("short.pig"), "--patch", pog},
          pog + ": it replaces bitmap number 4, beyond the 3 bitmaps of " +
              ws.dir.File("short.pig")},
+        {{"list", ws.dir.File("renamed.pig"), "--patch", pog},
+         pog + ": it replaces bitmap 4 with title, but bitmap 4 of " + ws.dir.File("renamed.pig") +
+             " is credits"},
         {{"list", ws.pig, "--patch", pog},
          pog + ": a texture patch replaces bitmaps of a Descent 2 resource file, which " + ws.pig +
              " is not"},
@@ -157,7 +238,11 @@ TEST(CliLaterGame, PatchesThatDoNotFitAreRefusedWithTheirNameAndTheReason) {
         {{"patch", "list", ws.dir.File("junk.pog")},
          ws.dir.File("junk.pog") + ": Not a texture patch (it does not start with \"DPOG\")"},
         {{"export", ws.d2, "--patch", ws.dir.File("liar.pog"), "@1", ws.dir.File("l.bmp")},
-         ws.dir.File("liar.pog") + ": Bitmap mtrl01 has an invalid compressed size"},
+         ws.dir.File("liar.pog") +
+             ": The body of entry 1 of the texture patch (bitmap 2) has an invalid compressed "
+             "size"},
+        {{"save", ws.d2, "-o", ws.dir.File("empty.pog")},
+         "nothing is replaced: the texture patch " + ws.dir.File("empty.pog") + " would be empty"},
         {{"info", ws.d2, "--patch", ws.dir.File("none.pog")},
          ws.dir.File("none.pog") + ": File not found"},
     };
@@ -167,6 +252,7 @@ TEST(CliLaterGame, PatchesThatDoNotFitAreRefusedWithTheirNameAndTheReason) {
         EXPECT_EQ(run.ErrLines(), std::vector<std::string>{"quorvel-cli: " + c.line});
     }
     EXPECT_FALSE(std::filesystem::exists(ws.dir.File("first.pog")));
+    EXPECT_FALSE(std::filesystem::exists(ws.dir.File("empty.pog")));
 }
 
 } // namespace

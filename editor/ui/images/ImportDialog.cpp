@@ -175,9 +175,10 @@ void ImportDialog::BuildControls() {
     smallLabel("X offset", scale(200), scale(12));
     yOfsSpin_ = AddSpin("yOfsSpin", 0, std::max(importBitmap_.Height - 1, 0), scale(8, 80, 49, 22));
     smallLabel("Y offset", scale(10), scale(152));
-    xSpin_ = AddSpin("xSpin", 1, MaxFitWidth, scale(200, 252, 49, 22));
+    const FitLimits limits = FitLimitsOf(replaceTarget_.Header.Layout);
+    xSpin_ = AddSpin("xSpin", 1, limits.Width, scale(200, 252, 49, 22));
     smallLabel("Width", scale(296), scale(256));
-    ySpin_ = AddSpin("ySpin", 1, MaxFitHeight, scale(392, 128, 49, 22));
+    ySpin_ = AddSpin("ySpin", 1, limits.Height, scale(392, 128, 49, 22));
     smallLabel("Height", scale(400), scale(200));
     // Left and up make a value smaller, right and down larger.
     offsetArrows_ = {AddArrow("xOfsLeft", Arrow::Left, xOfsSpin_, scale(64), scale(2)),

@@ -219,8 +219,8 @@ TEST(SessionOpen, RefusesWhatIsNoPigFileAndKeepsTheSet) {
     EXPECT_EQ(s.dialogs.messages,
               (std::vector<MessageRequest>{
                   {f.notPig + " is not a Descent PIG file", MsgType::Error, {MsgButton::OK}, 0},
-                  {later + " is a resource file of a later version of the game, which this "
-                           "version does not read",
+                  {later + " is a Descent 2 resource file of version 3, which this version "
+                           "does not read (it reads version 2)",
                    MsgType::Error,
                    {MsgButton::OK},
                    0}}));

@@ -43,6 +43,7 @@ struct Files {
     std::string data = dir.File("quorvel.dat");
     std::string d2 = dir.File("groupa.pig");
     std::string d1 = dir.File("descent.pig");
+    std::string other = dir.File("water.pig");
 
     Files() {
         WriteFile(data, EncodeProgramData({DescriptionRecord::Make("", '?', "Unknown sound")},
@@ -55,6 +56,10 @@ struct Files {
                 LaterBitmap("tex" + std::to_string(i), 8, 8, PatternBody(64, std::uint8_t(i))));
         }
         WriteFile(d2, later.Build());
+        // The same numbers over another file: a name alike but for its case, and another name.
+        later.bitmaps[0].name = "TEX0";
+        later.bitmaps[1].name = "lava";
+        WriteFile(other, later.Build());
         testing::PigBuilder first;
         first.bitmaps = {testing::Bitmap("door01", 4, 2, PatternBody(8, 1))};
         WriteFile(d1, first.Build());
@@ -161,6 +166,32 @@ TEST(SessionTexturePatch, RefusalsAreSaidAndChangeNothing) {
     EXPECT_EQ(first.dialogs.boxes[2].text, notLater);
     EXPECT_FALSE(first.session.Resources().ResourcesChanged);
     EXPECT_FALSE(std::filesystem::exists(f.dir.File("x.pog")));
+
+    Session unchanged(f, f.d2);
+    unchanged.dialogs.files = {f.dir.File("empty.pog")};
+    unchanged.session.SaveAsTexturePatch();
+    ASSERT_EQ(unchanged.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(unchanged.dialogs.boxes[0].text, "nothing is replaced: the texture patch " +
+                                                   f.dir.File("empty.pog") + " would be empty.");
+    EXPECT_FALSE(std::filesystem::exists(f.dir.File("empty.pog")));
+    EXPECT_EQ(unchanged.session.TexturePatchPath(), "");
+
+    Session two(f, f.d2);
+    two.Replace(0, 3);
+    two.Replace(1, 4);
+    two.dialogs.files = {f.dir.File("two.pog")};
+    two.session.SaveAsTexturePatch();
+    Session other(f, f.other);
+    other.dialogs.files = {f.dir.File("two.pog"), f.dir.File("d2.pog")};
+    other.session.OpenTexturePatch();
+    ASSERT_EQ(other.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(other.dialogs.boxes[0].text,
+              f.dir.File("two.pog") + ": it replaces bitmap 2 with tex1, but bitmap 2 of " +
+                  f.other + " is lava.");
+    EXPECT_FALSE(other.session.Resources().ResourcesChanged);
+    other.session.OpenTexturePatch();
+    EXPECT_EQ(other.dialogs.boxes.size(), 1u);
+    EXPECT_TRUE(other.session.Resources().TextureList[0].ReplacementData);
 }
 
 } // namespace

@@ -416,8 +416,8 @@ private slots:
         std::vector<std::uint8_t> bytes{'P', 'P', 'I', 'G', 3, 0, 0, 0};
         bytes.resize(4096, 0);
         testing::WriteFile(later, bytes);
-        const MessageRequest refusal{later + " is a resource file of a later version of the game, "
-                                             "which this version does not read",
+        const MessageRequest refusal{later + " is a Descent 2 resource file of version 3, which "
+                                             "this version does not read (it reads version 2)",
                                      MsgType::Error,
                                      {MsgButton::OK},
                                      0};

@@ -127,6 +127,9 @@ TEST(TexturePatch, RefusesWhatDoesNotHoldTogether) {
              .Bitmap(PogBitmap(7).Size(8, 8).Flags(8 | 32).Body(CompressedBody(19, 1)))
              .Bytes(),
          "The body of entry 1 of the texture patch (bitmap 7) has an invalid compressed size"},
+        {"size word beyond any body of the picture",
+         PogBuilder().Bitmap(PogBitmap(7).Size(2, 2).Flags(8).Body(CompressedBody(600, 1))).Bytes(),
+         "The body of entry 1 of the texture patch (bitmap 7) has an invalid compressed size"},
         {"no size word",
          PogBuilder().Bitmap(PogBitmap(7).Size(8, 8).Flags(8).Body(Bytes{1, 2})).Bytes(),
          "The body of entry 1 of the texture patch (bitmap 7) has an invalid compressed size"},
