@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -71,9 +72,14 @@ SoundManager::SoundManager(const SoundManagerSetup& setup, QWidget* parent)
     setObjectName(QStringLiteral("soundManager"));
     BuildControls();
     ShowFirstCategory();
+    setup_.output->SetEndedHandler([this] { ShowPlayState(); });
 }
 
-SoundManager::~SoundManager() = default;
+SoundManager::~SoundManager() {
+    // The output outlives the panel (it is the session's): no word may come back to it.
+    setup_.output->SetEndedHandler({});
+    setup_.output->Stop();
+}
 
 void SoundManager::BuildControls() {
     // The categories are the workspace's side panel; the group keeps the choice.
@@ -158,6 +164,12 @@ void SoundManager::BuildControls() {
     btnPlay_ = MakeButton(previewSide, "BtnPlay", "&Play");
     btnPlay_->setDefault(true);
     connect(btnPlay_, &QPushButton::clicked, this, &SoundManager::BtnPlayClick);
+    // Esc ends a sound anywhere in the panel, but only while one plays: the find field's Esc
+    // clears its text otherwise.
+    stopShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stopShortcut_->setContext(Qt::WidgetWithChildrenShortcut);
+    stopShortcut_->setEnabled(false);
+    connect(stopShortcut_, &QShortcut::activated, this, &SoundManager::StopSound);
     waveform_ = new WaveformView(previewSide);
     auto* previewColumn = new QVBoxLayout(previewSide);
     previewColumn->setContentsMargins(0, 0, 0, 0);
@@ -188,7 +200,7 @@ bool SoundManager::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             key->modifiers() == Qt::NoModifier) {
-            BtnPlayClick();
+            PlaySelected();
             return true;
         }
     }
@@ -322,7 +334,7 @@ void SoundManager::FillList(std::optional<std::size_t> keep) {
                                  ? QStringLiteral("No sound in this category")
                                  : QStringLiteral("No sound matches the find text"));
     const SoundButtonStates states = SoundButtonStatesFor(rows.size());
-    btnPlay_->setEnabled(states.play);
+    btnPlay_->setEnabled(states.play || setup_.output->Playing());
     btnSave_->setEnabled(states.save);
     btnReplace_->setEnabled(states.replace);
     if (!rows.empty()) {
@@ -360,6 +372,14 @@ bool SoundManager::RunCommand(const std::function<void()>& command) {
 }
 
 void SoundManager::BtnPlayClick() {
+    if (setup_.output->Playing()) {
+        StopSound();
+        return;
+    }
+    PlaySelected();
+}
+
+void SoundManager::PlaySelected() {
     if (soundList_->count() < 1) {
         return;
     }
@@ -373,10 +393,33 @@ void SoundManager::BtnPlayClick() {
             BuildSoundWAV(setup_.resources->PigFile(), setup_.resources->DataAreaStart, sound);
         PlaySound(*setup_.output, *setup_.dialogs, image);
     });
+    ShowPlayState();
+}
+
+void SoundManager::StopSound() {
+    setup_.output->Stop();
+    ShowPlayState();
+}
+
+bool SoundManager::Playing() const {
+    return setup_.output->Playing();
+}
+
+void SoundManager::ShowPlayState() {
+    const bool playing = setup_.output->Playing();
+    btnPlay_->setText(playing ? QStringLiteral("&Stop") : QStringLiteral("&Play"));
+    stopShortcut_->setEnabled(playing);
+    // Stop stays at hand while the sound plays, even over an empty list.
+    if (playing) {
+        btnPlay_->setEnabled(true);
+    } else {
+        btnPlay_->setEnabled(
+            SoundButtonStatesFor(static_cast<std::size_t>(soundList_->count())).play);
+    }
 }
 
 void SoundManager::SoundListDblClick() {
-    BtnPlayClick();
+    PlaySelected();
 }
 
 void SoundManager::BtnSaveClick() {
