@@ -10,6 +10,7 @@
 #include "editor/core/images/TextureCatalog.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ enum TextureColumn {
     TextureColumnCategory,
     TextureColumnCount
 };
+
+// The tab stop of the Category column, behind the columns of TextureListTabStops (dialog units).
+inline constexpr std::int16_t TextureCategoryTabStop = 340;
 
 struct TextureRow {
     std::string Text;

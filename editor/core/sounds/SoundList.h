@@ -28,11 +28,11 @@ inline constexpr std::array<const char*, 6> SoundCategoryCaptions{"&Weapons", "&
 // the items, each sorted as its own list is.
 inline constexpr std::size_t SoundCategoryAll = SoundCategoryLetters.size();
 
-// Tab stops of the list, in dialog units: Length, Name, Rep and Packed columns behind the
-// description.
-inline constexpr std::array<std::int16_t, 4> SoundListTabStops{128, 160, 200, 248};
-inline constexpr std::array<const char*, 5> SoundListColumnTitles{"Description", "Length", "Name",
-                                                                  "Rep", "Packed"};
+// Tab stops of the list, in dialog units: Length, Name, Rep, Packed and (in "All") Category
+// columns behind the description.
+inline constexpr std::array<std::int16_t, 5> SoundListTabStops{128, 160, 200, 248, 280};
+inline constexpr std::array<const char*, 6> SoundListColumnTitles{
+    "Description", "Length", "Name", "Rep", "Packed", "Category"};
 
 // The category text of the sound's description record; a name without a record of its own takes
 // record 0's.

@@ -144,7 +144,10 @@ void SoundManager::BuildControls() {
         MakeTitleRow(listSide, SoundListColumnTitles, *soundList_, columnTitles_));
     // The columns stay whole beside their titles: the list never scrolls sideways.
     soundList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    soundList_->setMinimumWidth(ListWidthForColumns(*soundList_, *columnTitles_.back()));
+    // Wide enough for the columns of one category; "All" adds its Category column behind them.
+    soundList_->setMinimumWidth(
+        ListWidthForColumns(*soundList_, columnTitles_, SoundColumnCategory - 1));
+    MakeTitlesSortable(columnTitles_, [this](int column) { SetSort(sort_.Clicked(column)); });
     listColumn->addWidget(soundList_, 1);
     connect(filter_, &FilterField::Changed, this, &SoundManager::FilterChanged);
 
@@ -309,6 +312,12 @@ void SoundManager::GrpShowClick() {
     }
 }
 
+void SoundManager::SetSort(ListSort sort) {
+    sort_ = sort.column < SoundColumnCount ? sort : ListSort{};
+    ShowSortMark(columnTitles_, SoundListColumnTitles, sort_);
+    FillList(SelectedIndex());
+}
+
 void SoundManager::FilterChanged() {
     const QListWidgetItem* item = soundList_->currentItem();
     FillList(item ? std::optional<std::size_t>(item->data(Qt::UserRole).toULongLong())
@@ -319,7 +328,9 @@ void SoundManager::FillList(std::optional<std::size_t> keep) {
     soundList_->clear();
     const std::vector<SoundListRow> rows =
         SoundRowsOf(setup_.resources->SoundList, *descriptions_,
-                    static_cast<std::size_t>(ItemIndex()), filter_->Filter());
+                    static_cast<std::size_t>(ItemIndex()), filter_->Filter(), sort_);
+    columnTitles_.at(SoundColumnCategory)
+        ->setVisible(static_cast<std::size_t>(ItemIndex()) == SoundCategoryAll);
     int selected = 0;
     for (const SoundListRow& row : rows) {
         if (keep && row.sound == *keep) {

@@ -64,6 +64,11 @@ public:
     // The rows and the sound's panel again after the history changed the sounds (Undo, Redo).
     void ShowChangedSounds();
 
+    // The order of the rows, as a click on a column title sets it; the selected sound stays
+    // selected. A column the list does not have is no sort.
+    void SetSort(ListSort sort);
+    ListSort Sort() const { return sort_; }
+
     // The selected category: an index into SoundCategoryLetters, or SoundCategoryAll.
     int ItemIndex() const;
     void SetItemIndex(int index);
@@ -114,6 +119,7 @@ private:
     TabbedListBox* soundList_ = nullptr;
     FilterField* filter_ = nullptr;
     std::vector<QLabel*> columnTitles_;
+    ListSort sort_;
     QSplitter* splitter_ = nullptr;
     QLabel* lblSound_ = nullptr;  // the selected sound's name and description
     QLabel* lblLength_ = nullptr; // its length and rate, or why it cannot be drawn
