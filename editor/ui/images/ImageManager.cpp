@@ -416,7 +416,15 @@ void ImageManager::GrpShowClick() {
 }
 
 void ImageManager::SetSort(ListSort sort) {
-    browser_.SetSort(sort.column < TextureColumnCount ? sort : ListSort{});
+    if (sort.column >= TextureColumnCount) {
+        sort = {};
+    }
+    // The layout applied at every load gives the sort the list has already: thousands of rows
+    // are not listed again for nothing.
+    if (sort == browser_.Sort()) {
+        return;
+    }
+    browser_.SetSort(sort);
     ShowSortMark(columnTitles_, ColumnTitles, browser_.Sort());
     // Listed again as a find does: the selected row stays selected at its new place.
     FilterChanged();

@@ -313,7 +313,13 @@ void SoundManager::GrpShowClick() {
 }
 
 void SoundManager::SetSort(ListSort sort) {
-    sort_ = sort.column < SoundColumnCount ? sort : ListSort{};
+    if (sort.column >= SoundColumnCount) {
+        sort = {};
+    }
+    if (sort == sort_) {
+        return;
+    }
+    sort_ = sort;
     ShowSortMark(columnTitles_, SoundListColumnTitles, sort_);
     FillList(SelectedIndex());
 }
