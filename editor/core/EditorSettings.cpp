@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <string_view>
 
 namespace quorvel {
 
@@ -45,6 +46,33 @@ void WriteSizes(IniFile& ini, const char* key, const std::vector<int>& sizes) {
         text += (text.empty() ? "" : ",") + std::to_string(size);
     }
     ini.WriteString(kWorkspace, key, text);
+}
+
+// A list's sort as "2" (column 2 ascending) or "2 descending"; empty, or anything else, reads as
+// no sort. The panel refuses a column its list does not have.
+ListSort ReadSort(const IniFile& ini, const char* key) {
+    const std::string text = ini.ReadString(kWorkspace, key).value_or("");
+    const char* const end = text.data() + text.size();
+    int column = -1;
+    const auto [next, error] = std::from_chars(text.data(), end, column);
+    if (error != std::errc() || column < 0 || column > 99) {
+        return {};
+    }
+    const std::string_view rest(next, static_cast<std::size_t>(end - next));
+    if (rest.empty()) {
+        return {column, false};
+    }
+    if (rest == " descending") {
+        return {column, true};
+    }
+    return {};
+}
+
+void WriteSort(IniFile& ini, const char* key, ListSort sort) {
+    ini.WriteString(kWorkspace, key,
+                    sort.Sorted()
+                        ? std::to_string(sort.column) + (sort.descending ? " descending" : "")
+                        : std::string());
 }
 
 std::string PaletteKey(const char* what, std::size_t n) {
@@ -108,6 +136,8 @@ EditorSettings ReadSettings(const std::string& path, int screenWidth, int screen
     s.layout.category = ini.ReadString(kWorkspace, "Category").value_or("");
     s.layout.gridView = ini.ReadString(kWorkspace, "View").value_or("") == "grid";
     s.layout.fitPicture = ini.ReadBool(kWorkspace, "FitPicture", false);
+    s.layout.bitmapSort = ReadSort(ini, "BitmapSort");
+    s.layout.soundSort = ReadSort(ini, "SoundSort");
     for (std::size_t n = 1;; ++n) {
         const auto folder = ini.ReadString(kPalettes, PaletteKey("Folder", n));
         const auto file = ini.ReadString(kPalettes, PaletteKey("File", n));
@@ -170,6 +200,8 @@ bool WriteSettings(const std::string& path, const EditorSettings& s) {
     ini.WriteString(kWorkspace, "Category", s.layout.category);
     ini.WriteString(kWorkspace, "View", s.layout.gridView ? "grid" : "list");
     ini.WriteBool(kWorkspace, "FitPicture", s.layout.fitPicture);
+    WriteSort(ini, "BitmapSort", s.layout.bitmapSort);
+    WriteSort(ini, "SoundSort", s.layout.soundSort);
     ini.ClearSection(kRecent);
     std::size_t recent = 0;
     for (const std::string& file : s.recentFiles) {

@@ -5,6 +5,7 @@
 // each kind of file dialog, read once at start and written once at shutdown.
 
 #include "editor/core/DialogFolders.h"
+#include "editor/core/ListSort.h"
 
 #include <cstdint>
 #include <map>
@@ -18,7 +19,7 @@ inline constexpr std::size_t MaxRecentFiles = 8;
 
 // How the workspace was laid out: the sizes of each splitter's parts in pixels (left to right or
 // top to bottom, empty when never set), the category chosen in the side panel, the bitmaps shown
-// as a list or a grid, the picture fitted to its panel.
+// as a list or a grid, the picture fitted to its panel, the column each list is sorted by.
 struct WorkspaceLayout {
     std::vector<int> sideSplitter;  // the categories beside the rest
     std::vector<int> imageSplitter; // the bitmap list beside the picture
@@ -26,6 +27,8 @@ struct WorkspaceLayout {
     std::string category;           // "bitmaps N" or "sounds N" (N a category or All); empty
     bool gridView = false;
     bool fitPicture = false;
+    ListSort bitmapSort;
+    ListSort soundSort;
 
     friend bool operator==(const WorkspaceLayout&, const WorkspaceLayout&) = default;
 };

@@ -138,6 +138,8 @@ MainWindow::MainWindow(const MainWindowSetup& setup, QWidget* parent)
 
 MainWindow::~MainWindow() {
     WriteSettingsAtShutdown();
+    // The panels go before the sound output they play on, which is a member of this window.
+    workspace_->Clear();
 }
 
 void MainWindow::BuildControls() {

@@ -10,11 +10,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace quorvel {
 
@@ -95,8 +97,63 @@ QWidget* MakeTitleRow(QWidget* parent, std::span<const char* const> titles,
     return row;
 }
 
-int ListWidthForColumns(const TabbedListBox& list, const QLabel& lastTitle) {
-    return list.TextLeft() * 2 + list.TabStopPixels().back() + lastTitle.sizeHint().width() +
+namespace {
+
+// Passes a left click on one of the titles on as its column.
+class TitleClicks : public QObject {
+public:
+    TitleClicks(const std::vector<QLabel*>& labels, std::function<void(int)> clicked)
+        : QObject(labels.front()->parent()), labels_(labels), clicked_(std::move(clicked)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            const auto at = std::find(labels_.begin(), labels_.end(), watched);
+            if (at != labels_.end()) {
+                clicked_(static_cast<int>(at - labels_.begin()));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::vector<QLabel*> labels_;
+    std::function<void(int)> clicked_;
+};
+
+} // namespace
+
+void MakeTitlesSortable(const std::vector<QLabel*>& labels,
+                        std::function<void(int column)> clicked) {
+    if (labels.empty()) {
+        return;
+    }
+    auto* clicks = new TitleClicks(labels, std::move(clicked));
+    for (QLabel* label : labels) {
+        label->setCursor(Qt::PointingHandCursor);
+        label->setToolTip(QStringLiteral("Sort by this column; click again for the reverse order"));
+        label->installEventFilter(clicks);
+    }
+}
+
+void ShowSortMark(const std::vector<QLabel*>& labels, std::span<const char* const> titles,
+                  ListSort sort) {
+    for (std::size_t i = 0; i < labels.size() && i < titles.size(); ++i) {
+        QString text = QString::fromLatin1(titles[i]);
+        if (sort.column == static_cast<int>(i)) {
+            text += sort.descending ? QStringLiteral(" \u25BC") : QStringLiteral(" \u25B2");
+        }
+        labels[i]->setText(text);
+        labels[i]->adjustSize();
+    }
+}
+
+int ListWidthForColumns(const TabbedListBox& list, const std::vector<QLabel*>& titles,
+                        std::size_t lastColumn) {
+    const int stop = lastColumn == 0 ? 0 : list.TabStopPixels().at(lastColumn - 1);
+    return list.TextLeft() * 2 + stop + titles.at(lastColumn)->sizeHint().width() +
            list.verticalScrollBar()->sizeHint().width();
 }
 

@@ -8,12 +8,14 @@
 
 #include "editor/core/DescriptionIndex.h"
 #include "editor/core/Dialogs.h"
+#include "editor/core/ListSort.h"
 #include "editor/core/PaletteInUse.h"
 #include "editor/core/ProgramData.h"
 #include "editor/core/ReplacementHistory.h"
 #include "editor/core/ResourceSet.h"
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -89,9 +91,20 @@ std::vector<QLabel*> MakeColumnTitles(QWidget* parent, std::span<const char* con
 QWidget* MakeTitleRow(QWidget* parent, std::span<const char* const> titles,
                       const TabbedListBox& list, std::vector<QLabel*>& labels);
 
-// The least width of a list for its columns: the text's margins, the last tab stop, the last
-// column's title behind it and the vertical scroll bar.
-int ListWidthForColumns(const TabbedListBox& list, const QLabel& lastTitle);
+// Clicks on the titles sort the list: `clicked` gets the column of the title. Each title shows
+// the pointing hand and says so in its tool tip.
+void MakeTitlesSortable(const std::vector<QLabel*>& labels,
+                        std::function<void(int column)> clicked);
+
+// The title of the sorted column with an arrow behind it, up for ascending, down for descending;
+// the other titles plain.
+void ShowSortMark(const std::vector<QLabel*>& labels, std::span<const char* const> titles,
+                  ListSort sort);
+
+// The least width of a list for its columns up to `lastColumn`: the text's margins, the tab stop
+// of that column, its title and the vertical scroll bar.
+int ListWidthForColumns(const TabbedListBox& list, const std::vector<QLabel*>& titles,
+                        std::size_t lastColumn);
 
 // A row of buttons and other controls, left-aligned.
 QWidget* MakeButtonRow(QWidget* parent, std::initializer_list<QWidget*> controls);

@@ -195,6 +195,8 @@ WorkspaceLayout Workspace::Layout() const {
                                           : "bitmaps " + std::to_string(imageCategory_);
         layout.fitPicture = images_->Fit();
         layout.gridView = images_->GridView();
+        layout.bitmapSort = images_->Sort();
+        layout.soundSort = sounds_->Sort();
     }
     return layout;
 }
@@ -215,6 +217,8 @@ void Workspace::ApplyLayout(const WorkspaceLayout& layout) {
     apply(sounds_->Splitter(), layout.soundSplitter);
     images_->SetFit(layout.fitPicture);
     images_->SetGridView(layout.gridView);
+    images_->SetSort(layout.bitmapSort);
+    sounds_->SetSort(layout.soundSort);
     // "bitmaps N" or "sounds N"; anything else is the first category of the bitmaps.
     const std::string& category = layout.category;
     const bool sounds = category.starts_with("sounds ");

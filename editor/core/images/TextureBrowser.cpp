@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/core/images/TextureBrowser.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace quorvel {
 
 TextureBrowser::TextureBrowser(const std::vector<TTexture>& textures,
@@ -20,13 +23,14 @@ TextureBrowser::TextureBrowser(const std::vector<TTexture>& textures,
             byCategory_[static_cast<std::size_t>(item)].push_back(
                 {entry.Texture, FoldLatin1Case(texture.EntryName),
                  FoldLatin1Case(TextureDescription(descriptions_, texture)), std::move(frames),
-                 std::string(), std::nullopt});
+                 std::string(), std::nullopt, item});
         }
     }
 }
 
 void TextureBrowser::ShowCategory(int item, const ListFilter& filter) {
     rows_.clear();
+    categoryColumn_ = false;
     frames_.clear();
     currentFrame_ = 0;
     lastIndex_ = -1;
@@ -35,20 +39,63 @@ void TextureBrowser::ShowCategory(int item, const ListFilter& filter) {
     }
     const int first = item == TextureCategoryAll ? 0 : item;
     const int last = item == TextureCategoryAll ? TextureCategoryCount - 1 : item;
+    std::vector<ListedEntry*> listed;
     for (int category = first; category <= last; ++category) {
         for (ListedEntry& entry : byCategory_[static_cast<std::size_t>(category)]) {
-            if (!filter.MatchesFolded(entry.foldedName, entry.foldedDescription)) {
-                continue;
+            if (filter.MatchesFolded(entry.foldedName, entry.foldedDescription)) {
+                listed.push_back(&entry);
             }
-            const TTexture& texture = textures_[entry.texture];
-            const EntryMarks lastColumn = MainRowMarks(entry.texture, entry.frames);
-            if (const TextureRowMarks marks = RowMarksOf(texture, lastColumn);
-                entry.textMarks != marks) {
-                entry.text = TextureRowText(descriptions_, texture, false, lastColumn);
-                entry.textMarks = marks;
-            }
-            rows_.push_back({entry.text, entry.texture, false});
         }
+    }
+    if (sort_.Sorted()) {
+        std::stable_sort(listed.begin(), listed.end(),
+                         [this](const ListedEntry* a, const ListedEntry* b) {
+                             return sort_.descending ? ColumnLess(*b, *a) : ColumnLess(*a, *b);
+                         });
+    }
+    categoryColumn_ = item == TextureCategoryAll && !categoryNames_.empty();
+    for (ListedEntry* entry : listed) {
+        const TTexture& texture = textures_[entry->texture];
+        const EntryMarks lastColumn = MainRowMarks(entry->texture, entry->frames);
+        if (const TextureRowMarks marks = RowMarksOf(texture, lastColumn);
+            entry->textMarks != marks) {
+            entry->text = TextureRowText(descriptions_, texture, false, lastColumn);
+            entry->textMarks = marks;
+        }
+        std::string text = entry->text;
+        if (categoryColumn_) {
+            text += '\t' + categoryNames_.at(static_cast<std::size_t>(entry->category));
+        }
+        rows_.push_back({std::move(text), entry->texture, false});
+    }
+}
+
+bool TextureBrowser::ColumnLess(const ListedEntry& a, const ListedEntry& b) const {
+    const TTexture& x = textures_[a.texture];
+    const TTexture& y = textures_[b.texture];
+    switch (sort_.column) {
+    case TextureColumnDescription:
+        return a.foldedDescription < b.foldedDescription;
+    case TextureColumnSize:
+        return std::tuple(static_cast<std::uint32_t>(x.Width) * x.Height, x.Width) <
+               std::tuple(static_cast<std::uint32_t>(y.Width) * y.Height, y.Width);
+    case TextureColumnName:
+        return a.foldedName < b.foldedName;
+    case TextureColumnTransparent:
+        return x.Transparent() < y.Transparent();
+    case TextureColumnSeeThrough:
+        return x.SeeThrough() < y.SeeThrough();
+    case TextureColumnAnimation:
+        return (x.Header.Frame == FrameFirst) < (y.Header.Frame == FrameFirst);
+    case TextureColumnMarks: {
+        const EntryMarks m = MainRowMarks(a.texture, a.frames);
+        const EntryMarks n = MainRowMarks(b.texture, b.frames);
+        return std::tuple(m.Replaced, m.Damaged) < std::tuple(n.Replaced, n.Damaged);
+    }
+    case TextureColumnCategory:
+        return a.category < b.category;
+    default:
+        return false;
     }
 }
 
@@ -176,6 +223,14 @@ void TextureBrowser::RefreshRow(int row) {
                             : std::vector<std::size_t>{};
     r.Text =
         TextureRowText(descriptions_, textures_[r.Texture], false, MainRowMarks(r.Texture, frames));
+    if (categoryColumn_) {
+        r.Text += '\t' + CategoryName(textures_[r.Texture]);
+    }
+}
+
+std::string TextureBrowser::CategoryName(const TTexture& texture) const {
+    const int item = TextureCategoryItem(descriptions_, texture);
+    return item >= 0 ? categoryNames_.at(static_cast<std::size_t>(item)) : std::string();
 }
 
 EntryMarks TextureBrowser::MainRowMarks(std::size_t texture,

@@ -6,9 +6,11 @@
 // animation timer. The window mirrors Rows() into its list and shows Frames().
 
 #include "editor/core/ListFilter.h"
+#include "editor/core/ListSort.h"
 #include "editor/core/images/TextureCatalog.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,22 @@ namespace quorvel {
 // The item after the eight categories: every category at once, one after the other in the
 // order of the items, each in its own list order.
 inline constexpr int TextureCategoryAll = TextureCategoryCount;
+
+// The columns of the list, as ListSort counts them; the category is shown in "All" only.
+enum TextureColumn {
+    TextureColumnDescription,
+    TextureColumnSize, // by pixels, then by width
+    TextureColumnName,
+    TextureColumnTransparent,
+    TextureColumnSeeThrough,
+    TextureColumnAnimation,
+    TextureColumnMarks, // replaced, then damaged
+    TextureColumnCategory,
+    TextureColumnCount
+};
+
+// The tab stop of the Category column, behind the columns of TextureListTabStops (dialog units).
+inline constexpr std::int16_t TextureCategoryTabStop = 340;
 
 struct TextureRow {
     std::string Text;
@@ -58,9 +76,18 @@ public:
     const std::vector<TextureRow>& Rows() const { return rows_; }
 
     // The main rows of the category of item 0..7 (or of every category, TextureCategoryAll), in
-    // TextureRows order, narrowed to the textures whose name or description the filter matches;
-    // nothing is selected.
+    // TextureRows order or by the chosen column, narrowed to the textures whose name or
+    // description the filter matches; nothing is selected. In "All" each row ends in a column
+    // with its category's caption.
     void ShowCategory(int item, const ListFilter& filter = {});
+
+    // The order of the rows from the next ShowCategory or Refilter on: by `sort`'s column, rows
+    // that compare equal in TextureRows order (reversed by descending, the ties too keep
+    // TextureRows order). An animation's frame rows stay below it in frame order.
+    void SetSort(ListSort sort) { sort_ = sort; }
+    ListSort Sort() const { return sort_; }
+    // The captions of the categories for the "All" column, item by item; none set: no column.
+    void SetCategoryNames(std::vector<std::string> names) { categoryNames_ = std::move(names); }
 
     // ShowCategory again for a changed filter. When the selected row was a main row that is still
     // listed, it stays selected with its frames and frame cycle: `row` is its new place and
@@ -123,7 +150,13 @@ private:
         std::vector<std::size_t> frames; // an animation's, the row's own texture first; else empty
         std::string text;
         std::optional<TextureRowMarks> textMarks; // none: not built yet
+        int category = 0;
     };
+
+    // The caption of the texture's category for the "All" column.
+    std::string CategoryName(const TTexture& texture) const;
+    // Whether `a` comes before `b` in the chosen column, ascending.
+    bool ColumnLess(const ListedEntry& a, const ListedEntry& b) const;
 
     // The marks of a main row: its texture's, or all its frames' for an animation.
     EntryMarks MainRowMarks(std::size_t texture, const std::vector<std::size_t>& frames) const;
@@ -135,6 +168,9 @@ private:
     // The entries of each category item in TextureRows order; those of no category are left out.
     std::vector<std::vector<ListedEntry>> byCategory_;
     std::vector<TextureRow> rows_;
+    ListSort sort_;
+    std::vector<std::string> categoryNames_;
+    bool categoryColumn_ = false; // the rows shown end in their category's caption
     std::vector<std::size_t> frames_;
     std::size_t currentFrame_ = 0;
     int lastIndex_ = -1;

@@ -2,6 +2,7 @@
 #include "editor/core/sounds/SoundList.h"
 
 #include "common/TextRoutines.h"
+#include "editor/core/BodyCheck.h"
 #include "editor/core/sounds/SoundRow.h"
 
 #include <algorithm>
@@ -20,17 +21,12 @@ bool SoundRowBefore(const std::string& a, const std::string& b) {
     });
 }
 
-std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds,
-                                      const DescriptionIndex& descriptions, std::size_t category,
-                                      const ListFilter& filter) {
-    if (category == SoundCategoryAll) {
-        std::vector<SoundListRow> all;
-        for (std::size_t each = 0; each < SoundCategoryLetters.size(); ++each) {
-            const std::vector<SoundListRow> rows = SoundRowsOf(sounds, descriptions, each, filter);
-            all.insert(all.end(), rows.begin(), rows.end());
-        }
-        return all;
-    }
+namespace {
+
+// The rows of one category in the list's own order.
+std::vector<SoundListRow> CategoryRows(const std::vector<TSound>& sounds,
+                                       const DescriptionIndex& descriptions, std::size_t category,
+                                       const ListFilter& filter) {
     const std::string letter(1, SoundCategoryLetters.at(category));
     std::vector<SoundListRow> rows;
     for (std::size_t i = 0; i < sounds.size(); ++i) {
@@ -42,6 +38,85 @@ std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds,
     std::stable_sort(rows.begin(), rows.end(), [](const SoundListRow& a, const SoundListRow& b) {
         return SoundRowBefore(a.text, b.text);
     });
+    return rows;
+}
+
+// What a row is sorted by in `column`.
+struct SoundSortKey {
+    std::string text; // folded description or name
+    double seconds = 0;
+    int marks = 0; // 0 none, 1 damaged, 2 replaced: the order of the Rep column
+    bool packed = false;
+    std::size_t category = 0;
+};
+
+SoundSortKey KeyOf(const TSound& sound, const DescriptionIndex& descriptions, int column,
+                   std::size_t category) {
+    SoundSortKey key;
+    key.category = category;
+    if (column == SoundColumnDescription) {
+        key.text = FoldLatin1Case(SoundDescriptionOf(descriptions, sound));
+    } else if (column == SoundColumnName) {
+        key.text = FoldLatin1Case(sound.EntryName);
+    }
+    key.seconds = sound.Rate > 0 ? static_cast<double>(sound.Header.Length) / sound.Rate : 0;
+    key.marks = sound.ReplacementData ? 2 : ShowsDamaged(sound) ? 1 : 0;
+    key.packed = sound.Packed();
+    return key;
+}
+
+bool KeyLess(const SoundSortKey& a, const SoundSortKey& b, int column) {
+    switch (column) {
+    case SoundColumnDescription:
+    case SoundColumnName:
+        return a.text < b.text;
+    case SoundColumnLength:
+        return a.seconds < b.seconds;
+    case SoundColumnMarks:
+        return a.marks < b.marks;
+    case SoundColumnPacked:
+        return a.packed < b.packed;
+    case SoundColumnCategory:
+        return a.category < b.category;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds,
+                                      const DescriptionIndex& descriptions, std::size_t category,
+                                      const ListFilter& filter, ListSort sort) {
+    const bool all = category == SoundCategoryAll;
+    const std::size_t first = all ? 0 : category;
+    const std::size_t last = all ? SoundCategoryLetters.size() - 1 : category;
+    std::vector<std::pair<SoundSortKey, SoundListRow>> keyed;
+    for (std::size_t each = first; each <= last; ++each) {
+        for (SoundListRow& row : CategoryRows(sounds, descriptions, each, filter)) {
+            if (all) {
+                // Behind the Packed column, which a plain sound's row leaves out.
+                const auto columns = std::count(row.text.begin(), row.text.end(), '\t') + 1;
+                row.text.append(static_cast<std::size_t>(
+                                    std::max<std::ptrdiff_t>(0, SoundColumnCategory - columns)),
+                                '\t');
+                row.text += '\t' + CaptionWithoutMnemonic(SoundCategoryCaptions.at(each));
+            }
+            keyed.emplace_back(KeyOf(sounds[row.sound], descriptions, sort.column, each),
+                               std::move(row));
+        }
+    }
+    if (sort.Sorted()) {
+        std::stable_sort(keyed.begin(), keyed.end(), [&sort](const auto& a, const auto& b) {
+            return sort.descending ? KeyLess(b.first, a.first, sort.column)
+                                   : KeyLess(a.first, b.first, sort.column);
+        });
+    }
+    std::vector<SoundListRow> rows;
+    rows.reserve(keyed.size());
+    for (auto& [key, row] : keyed) {
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 

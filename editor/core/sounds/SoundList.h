@@ -6,6 +6,7 @@
 
 #include "editor/core/DescriptionIndex.h"
 #include "editor/core/ListFilter.h"
+#include "editor/core/ListSort.h"
 #include "editor/core/ResourceSet.h"
 
 #include <array>
@@ -27,11 +28,11 @@ inline constexpr std::array<const char*, 6> SoundCategoryCaptions{"&Weapons", "&
 // the items, each sorted as its own list is.
 inline constexpr std::size_t SoundCategoryAll = SoundCategoryLetters.size();
 
-// Tab stops of the list, in dialog units: Length, Name, Rep and Packed columns behind the
-// description.
-inline constexpr std::array<std::int16_t, 4> SoundListTabStops{128, 160, 200, 248};
-inline constexpr std::array<const char*, 5> SoundListColumnTitles{"Description", "Length", "Name",
-                                                                  "Rep", "Packed"};
+// Tab stops of the list, in dialog units: Length, Name, Rep, Packed and (in "All") Category
+// columns behind the description.
+inline constexpr std::array<std::int16_t, 5> SoundListTabStops{128, 160, 200, 248, 280};
+inline constexpr std::array<const char*, 6> SoundListColumnTitles{
+    "Description", "Length", "Name", "Rep", "Packed", "Category"};
 
 // The category text of the sound's description record; a name without a record of its own takes
 // record 0's.
@@ -45,12 +46,25 @@ struct SoundListRow {
     friend bool operator==(const SoundListRow&, const SoundListRow&) = default;
 };
 
+// The columns of the list, as ListSort counts them; the category is shown in "All" only.
+enum SoundColumn {
+    SoundColumnDescription,
+    SoundColumnLength, // by seconds
+    SoundColumnName,
+    SoundColumnMarks, // replaced, then damaged
+    SoundColumnPacked,
+    SoundColumnCategory,
+    SoundColumnCount
+};
+
 // The rows of the category (an index into SoundCategoryLetters, or SoundCategoryAll), sorted by
 // their text without regard to case; rows of equal text keep the order of the file. Only the
-// sounds whose name or description the filter matches are listed.
+// sounds whose name or description the filter matches are listed. A sort by a column orders them
+// by it instead, rows that compare equal in the order above (descending reverses the column, not
+// the ties). In "All" each row ends in a column with its category's caption.
 std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds,
                                       const DescriptionIndex& descriptions, std::size_t category,
-                                      const ListFilter& filter = {});
+                                      const ListFilter& filter = {}, ListSort sort = {});
 
 // The list's order: true when `a` comes before `b`.
 bool SoundRowBefore(const std::string& a, const std::string& b);

@@ -53,8 +53,9 @@ const char* const CategoryCaptions[TextureCategoryCount] = {
     "W&alls/Doors", "Ro&bot textures", "&Effects",      "O&ther",
 };
 
+// One a column of TextureColumn; the Category title shows in "All" only.
 const char* const ColumnTitles[] = {"Description", "Size", "Name", "Transp",
-                                    "S-Thru",      "Anim", "Rep"};
+                                    "S-Thru",      "Anim", "Rep",  "Category"};
 
 // Which rows a list holds: a row's text follows from its texture and kind.
 using ListedRow = std::pair<std::size_t, bool>;
@@ -75,6 +76,11 @@ ImageManager::ImageManager(const ImageManagerSetup& setup, QWidget* parent)
       animateOn_(setup.animateOn), zoom_(ValidZoom(setup.zoom)),
       browser_(setup.resources->TextureList, *descriptions_) {
     setObjectName(QStringLiteral("imageManager"));
+    std::vector<std::string> categoryNames;
+    for (const char* caption : CategoryCaptions) {
+        categoryNames.push_back(CaptionWithoutMnemonic(caption));
+    }
+    browser_.SetCategoryNames(std::move(categoryNames));
     BuildControls();
     ShowFirstCategory();
 }
@@ -124,7 +130,9 @@ void ImageManager::BuildControls() {
     filter_->setParent(listSide);
     textureList_ = new TabbedListBox(listSide);
     textureList_->setObjectName(QStringLiteral("textureList"));
-    textureList_->SetTabStops(TextureListTabStops);
+    std::vector<std::int16_t> stops = TextureListTabStops;
+    stops.push_back(TextureCategoryTabStop);
+    textureList_->SetTabStops(stops);
     textureList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     textureList_->setMinimumSize(0, 0);
     connect(textureList_, &QListWidget::currentRowChanged, this, [this] { TextureListClick(); });
@@ -161,7 +169,11 @@ void ImageManager::BuildControls() {
     listViewColumn->addWidget(MakeTitleRow(listView, ColumnTitles, *textureList_, columnTitles_));
     // The columns stay whole beside their titles: the list never scrolls sideways.
     textureList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    textureList_->setMinimumWidth(ListWidthForColumns(*textureList_, *columnTitles_.back()));
+    // Wide enough for the columns of one category; "All" adds its Category column behind them.
+    textureList_->setMinimumWidth(
+        ListWidthForColumns(*textureList_, columnTitles_, TextureColumnCategory - 1));
+    MakeTitlesSortable(columnTitles_,
+                       [this](int column) { SetSort(browser_.Sort().Clicked(column)); });
     listViewColumn->addWidget(textureList_, 1);
     textureList_->setParent(listView);
     grid_ = new ThumbnailGrid(listSide);
@@ -385,6 +397,8 @@ void ImageManager::GrpShowClick() {
         const ScopedHourglass hourglass;
         browser_.ShowCategory(grpShowButtons_->checkedId(), filter_->Filter());
         FillList();
+        columnTitles_.at(TextureColumnCategory)
+            ->setVisible(grpShowButtons_->checkedId() == TextureCategoryAll);
     }
     if (textureList_->count() > 0) {
         {
@@ -401,6 +415,21 @@ void ImageManager::GrpShowClick() {
     ClearPicture();
 }
 
+void ImageManager::SetSort(ListSort sort) {
+    if (sort.column >= TextureColumnCount) {
+        sort = {};
+    }
+    // The layout applied at every load gives the sort the list has already: thousands of rows
+    // are not listed again for nothing.
+    if (sort == browser_.Sort()) {
+        return;
+    }
+    browser_.SetSort(sort);
+    ShowSortMark(columnTitles_, ColumnTitles, browser_.Sort());
+    // Listed again as a find does: the selected row stays selected at its new place.
+    FilterChanged();
+}
+
 void ImageManager::FilterChanged() {
     const std::vector<ListedRow> before = ListedRows(browser_.Rows());
     const TextureBrowser::Refiltered shown =
@@ -411,9 +440,12 @@ void ImageManager::FilterChanged() {
     }
     if (shown.kept) {
         // The picture and its frame cycle go on; only the frame rows have gone.
-        const QSignalBlocker blocker(textureList_);
-        textureList_->setCurrentRow(shown.row);
+        {
+            const QSignalBlocker blocker(textureList_);
+            textureList_->setCurrentRow(shown.row);
+        }
         ApplyButtons(browser_.Buttons());
+        GridFollowsSelection();
         return;
     }
     if (textureList_->count() == 0) {

@@ -75,6 +75,10 @@ public:
     // selection carried over.
     void SetGridView(bool on);
     bool GridView() const;
+    // The order of the rows, as a click on a column title sets it; the selected row stays
+    // selected. A column the list does not have is no sort.
+    void SetSort(ListSort sort);
+    ListSort Sort() const { return browser_.Sort(); }
     // The splitter between the list and the picture, for the layout kept in the settings.
     QSplitter* Splitter() const { return splitter_; }
     // The bitmaps of the selected rows: every frame of a selected animation.

@@ -6,12 +6,7 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSink>
-#include <QBuffer>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMediaDevices>
-#include <QTimer>
-#include <optional>
 
 namespace quorvel {
 
@@ -34,7 +29,17 @@ QAudioFormat FormatOf(const PlayableWave& wave) {
 
 } // namespace
 
+QtSoundOutput::QtSoundOutput() {
+    poll_.setInterval(PollIntervalMs);
+    QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { Poll(); });
+}
+
+QtSoundOutput::~QtSoundOutput() {
+    Release();
+}
+
 PlayOutcome QtSoundOutput::Play(std::span<const std::uint8_t> wavImage) {
+    Stop();
     const Parsed<PlayableWave> wave = ParsePlayableWave(wavImage);
     if (!wave || wave->samples.empty()) {
         return PlayOutcome::Played;
@@ -44,55 +49,71 @@ PlayOutcome QtSoundOutput::Play(std::span<const std::uint8_t> wavImage) {
         return PlayOutcome::NoOutput;
     }
     const QAudioFormat format = FormatOf(*wave);
-    QByteArray samples =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(wave->samples.data()),
-                                static_cast<qsizetype>(wave->samples.size()));
-    QBuffer source(&samples);
-    source.open(QIODevice::ReadOnly);
-
-    QAudioSink sink(device, format);
-    QElapsedTimer clock;
-    sink.start(&source);
-    clock.start();
+    // A copy: the image is the caller's and goes away when Play returns.
+    samples_ = QByteArray(reinterpret_cast<const char*>(wave->samples.data()),
+                          static_cast<qsizetype>(wave->samples.size()));
+    source_.setBuffer(&samples_);
+    source_.open(QIODevice::ReadOnly);
+    sink_ = std::make_unique<QAudioSink>(device, format);
+    sink_->start(&source_);
+    clock_.start();
     // A sink that cannot open its device stops at once and never reports a state change.
-    if (sink.state() == QAudio::StoppedState || sink.error() == QAudio::OpenError) {
+    if (sink_->state() == QAudio::StoppedState || sink_->error() == QAudio::OpenError) {
+        Release();
         return PlayOutcome::NoOutput;
     }
+    soundUs_ = wave->DurationMicroseconds();
+    // The sink's buffer holds a fraction of a second: a few kilobytes.
+    drainMs_ =
+        format.durationForBytes(static_cast<qint32>(sink_->bufferSize())) / 1000 + DrainAllowanceMs;
+    played_ = -1;
+    playedAt_ = 0;
+    idleAt_.reset();
+    poll_.start();
+    return PlayOutcome::Played;
+}
 
+void QtSoundOutput::Stop() {
+    if (!sink_) {
+        return;
+    }
+    Release();
+    TellEnded();
+}
+
+void QtSoundOutput::Poll() {
+    if (!sink_) {
+        poll_.stop();
+        return;
+    }
     // The sink turns idle once it has taken every sample, while its buffer still holds the last
     // of them; the sound has ended when the sink has played its length, or, should it not say so,
     // when the buffer has had time to drain. A sink that plays nothing for a while is stalled.
-    const qint64 soundUs = wave->DurationMicroseconds();
-    // The sink's buffer holds a fraction of a second: a few kilobytes.
-    const qint64 drainMs =
-        format.durationForBytes(static_cast<qint32>(sink.bufferSize())) / 1000 + DrainAllowanceMs;
-    qint64 played = -1;
-    qint64 playedAt = 0;
-    std::optional<qint64> idleAt;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(PollIntervalMs);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        const QAudio::State state = sink.state();
-        const qint64 now = clock.elapsed();
-        if (const qint64 processed = sink.processedUSecs(); processed != played) {
-            played = processed;
-            playedAt = now;
-        }
-        if (state != QAudio::IdleState) {
-            idleAt.reset();
-        } else if (!idleAt) {
-            idleAt = now;
-        }
-        const bool ended = idleAt && (played >= soundUs || now - *idleAt >= drainMs);
-        if (state == QAudio::StoppedState || ended || now - playedAt >= StallMs) {
-            loop.quit();
-        }
-    });
-    poll.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    sink.stop();
-    return PlayOutcome::Played;
+    const QAudio::State state = sink_->state();
+    const qint64 now = clock_.elapsed();
+    if (const qint64 processed = sink_->processedUSecs(); processed != played_) {
+        played_ = processed;
+        playedAt_ = now;
+    }
+    if (state != QAudio::IdleState) {
+        idleAt_.reset();
+    } else if (!idleAt_) {
+        idleAt_ = now;
+    }
+    const bool ended = idleAt_ && (played_ >= soundUs_ || now - *idleAt_ >= drainMs_);
+    if (state == QAudio::StoppedState || ended || now - playedAt_ >= StallMs) {
+        Stop();
+    }
+}
+
+void QtSoundOutput::Release() {
+    poll_.stop();
+    if (sink_) {
+        sink_->stop();
+        sink_.reset();
+    }
+    source_.close();
+    samples_.clear();
 }
 
 } // namespace quorvel

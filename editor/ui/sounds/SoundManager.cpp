@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -71,9 +72,14 @@ SoundManager::SoundManager(const SoundManagerSetup& setup, QWidget* parent)
     setObjectName(QStringLiteral("soundManager"));
     BuildControls();
     ShowFirstCategory();
+    setup_.output->SetEndedHandler([this] { ShowPlayState(); });
 }
 
-SoundManager::~SoundManager() = default;
+SoundManager::~SoundManager() {
+    // The output outlives the panel (it is the session's): no word may come back to it.
+    setup_.output->SetEndedHandler({});
+    setup_.output->Stop();
+}
 
 void SoundManager::BuildControls() {
     // The categories are the workspace's side panel; the group keeps the choice.
@@ -138,7 +144,10 @@ void SoundManager::BuildControls() {
         MakeTitleRow(listSide, SoundListColumnTitles, *soundList_, columnTitles_));
     // The columns stay whole beside their titles: the list never scrolls sideways.
     soundList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    soundList_->setMinimumWidth(ListWidthForColumns(*soundList_, *columnTitles_.back()));
+    // Wide enough for the columns of one category; "All" adds its Category column behind them.
+    soundList_->setMinimumWidth(
+        ListWidthForColumns(*soundList_, columnTitles_, SoundColumnCategory - 1));
+    MakeTitlesSortable(columnTitles_, [this](int column) { SetSort(sort_.Clicked(column)); });
     listColumn->addWidget(soundList_, 1);
     connect(filter_, &FilterField::Changed, this, &SoundManager::FilterChanged);
 
@@ -158,6 +167,12 @@ void SoundManager::BuildControls() {
     btnPlay_ = MakeButton(previewSide, "BtnPlay", "&Play");
     btnPlay_->setDefault(true);
     connect(btnPlay_, &QPushButton::clicked, this, &SoundManager::BtnPlayClick);
+    // Esc ends a sound anywhere in the panel, but only while one plays: the find field's Esc
+    // clears its text otherwise.
+    stopShortcut_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stopShortcut_->setContext(Qt::WidgetWithChildrenShortcut);
+    stopShortcut_->setEnabled(false);
+    connect(stopShortcut_, &QShortcut::activated, this, &SoundManager::StopSound);
     waveform_ = new WaveformView(previewSide);
     auto* previewColumn = new QVBoxLayout(previewSide);
     previewColumn->setContentsMargins(0, 0, 0, 0);
@@ -188,7 +203,7 @@ bool SoundManager::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             key->modifiers() == Qt::NoModifier) {
-            BtnPlayClick();
+            PlaySelected();
             return true;
         }
     }
@@ -297,6 +312,18 @@ void SoundManager::GrpShowClick() {
     }
 }
 
+void SoundManager::SetSort(ListSort sort) {
+    if (sort.column >= SoundColumnCount) {
+        sort = {};
+    }
+    if (sort == sort_) {
+        return;
+    }
+    sort_ = sort;
+    ShowSortMark(columnTitles_, SoundListColumnTitles, sort_);
+    FillList(SelectedIndex());
+}
+
 void SoundManager::FilterChanged() {
     const QListWidgetItem* item = soundList_->currentItem();
     FillList(item ? std::optional<std::size_t>(item->data(Qt::UserRole).toULongLong())
@@ -307,7 +334,9 @@ void SoundManager::FillList(std::optional<std::size_t> keep) {
     soundList_->clear();
     const std::vector<SoundListRow> rows =
         SoundRowsOf(setup_.resources->SoundList, *descriptions_,
-                    static_cast<std::size_t>(ItemIndex()), filter_->Filter());
+                    static_cast<std::size_t>(ItemIndex()), filter_->Filter(), sort_);
+    columnTitles_.at(SoundColumnCategory)
+        ->setVisible(static_cast<std::size_t>(ItemIndex()) == SoundCategoryAll);
     int selected = 0;
     for (const SoundListRow& row : rows) {
         if (keep && row.sound == *keep) {
@@ -322,7 +351,7 @@ void SoundManager::FillList(std::optional<std::size_t> keep) {
                                  ? QStringLiteral("No sound in this category")
                                  : QStringLiteral("No sound matches the find text"));
     const SoundButtonStates states = SoundButtonStatesFor(rows.size());
-    btnPlay_->setEnabled(states.play);
+    btnPlay_->setEnabled(states.play || setup_.output->Playing());
     btnSave_->setEnabled(states.save);
     btnReplace_->setEnabled(states.replace);
     if (!rows.empty()) {
@@ -360,6 +389,14 @@ bool SoundManager::RunCommand(const std::function<void()>& command) {
 }
 
 void SoundManager::BtnPlayClick() {
+    if (setup_.output->Playing()) {
+        StopSound();
+        return;
+    }
+    PlaySelected();
+}
+
+void SoundManager::PlaySelected() {
     if (soundList_->count() < 1) {
         return;
     }
@@ -373,10 +410,33 @@ void SoundManager::BtnPlayClick() {
             BuildSoundWAV(setup_.resources->PigFile(), setup_.resources->DataAreaStart, sound);
         PlaySound(*setup_.output, *setup_.dialogs, image);
     });
+    ShowPlayState();
+}
+
+void SoundManager::StopSound() {
+    setup_.output->Stop();
+    ShowPlayState();
+}
+
+bool SoundManager::Playing() const {
+    return setup_.output->Playing();
+}
+
+void SoundManager::ShowPlayState() {
+    const bool playing = setup_.output->Playing();
+    btnPlay_->setText(playing ? QStringLiteral("&Stop") : QStringLiteral("&Play"));
+    stopShortcut_->setEnabled(playing);
+    // Stop stays at hand while the sound plays, even over an empty list.
+    if (playing) {
+        btnPlay_->setEnabled(true);
+    } else {
+        btnPlay_->setEnabled(
+            SoundButtonStatesFor(static_cast<std::size_t>(soundList_->count())).play);
+    }
 }
 
 void SoundManager::SoundListDblClick() {
-    BtnPlayClick();
+    PlaySelected();
 }
 
 void SoundManager::BtnSaveClick() {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Sound Manager: the workspace's panel of the sounds of the loaded resource set by category,
-// the list beside the selected sound's name, length, rate and wave with Play; Save... (export as
-// a WAV file, several selected sounds into a folder, or dragged out) and Replace... (import from
-// a sound file, or one dropped on its row). It works in place on the records of the resource set;
-// replacements stay in memory until the set is saved.
+// the list beside the selected sound's name, length, rate and wave with Play (Stop while it plays);
+// Save... (export as a WAV file, several selected sounds into a folder, or dragged out) and
+// Replace... (import from a sound file, or one dropped on its row). It works in place on the
+// records of the resource set; replacements stay in memory until the set is saved.
 
 #include "editor/core/sounds/SoundOutput.h"
 #include "editor/ui/ManagerWindow.h"
@@ -22,6 +22,7 @@ class QGroupBox;
 class QLabel;
 class QMimeData;
 class QPushButton;
+class QShortcut;
 class QSplitter;
 class QTemporaryDir;
 
@@ -63,13 +64,25 @@ public:
     // The rows and the sound's panel again after the history changed the sounds (Undo, Redo).
     void ShowChangedSounds();
 
+    // The order of the rows, as a click on a column title sets it; the selected sound stays
+    // selected. A column the list does not have is no sort.
+    void SetSort(ListSort sort);
+    ListSort Sort() const { return sort_; }
+
     // The selected category: an index into SoundCategoryLetters, or SoundCategoryAll.
     int ItemIndex() const;
     void SetItemIndex(int index);
 
     // Event handlers, named after their controls.
     void GrpShowClick();
+    // Plays the selected sound, or stops the one playing (the button says Stop then).
     void BtnPlayClick();
+    // Plays the selected sound, ending one that plays (a double click, Return in the list).
+    void PlaySelected();
+    // Ends the sound playing; Esc does it too.
+    void StopSound();
+    // A sound of this panel plays.
+    bool Playing() const;
     void SoundListDblClick();
     void BtnSaveClick();
     void BtnReplaceClick();
@@ -88,7 +101,7 @@ signals:
     void SelectionChanged();
 
 protected:
-    // Return in the list plays the selected sound.
+    // Return in the list plays the selected sound, anew while one plays.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -99,12 +112,14 @@ private:
     QGroupBox* grpShow_ = nullptr;
     QButtonGroup* grpShowButtons_ = nullptr;
     QPushButton* btnPlay_ = nullptr;
+    QShortcut* stopShortcut_ = nullptr;
     QPushButton* btnSave_ = nullptr;
     QPushButton* btnReplace_ = nullptr;
     QPushButton* btnRevert_ = nullptr;
     TabbedListBox* soundList_ = nullptr;
     FilterField* filter_ = nullptr;
     std::vector<QLabel*> columnTitles_;
+    ListSort sort_;
     QSplitter* splitter_ = nullptr;
     QLabel* lblSound_ = nullptr;  // the selected sound's name and description
     QLabel* lblLength_ = nullptr; // its length and rate, or why it cannot be drawn
@@ -116,6 +131,8 @@ private:
     void ShowFirstCategory();
     // The selected sound's name, length, rate and wave in the panel beside the list.
     void ShowSelectedSound();
+    // Play or Stop on the button, and Esc, as the output plays or not.
+    void ShowPlayState();
     QMimeData* DragOut();
     // Lists the rows of the chosen category and filter and selects the row of `keep` when it is
     // listed, else the first; sets the buttons.

@@ -85,7 +85,7 @@ TEST_F(SettingsFile, WritesEveryKeyInOrderAndReadsThemBack) {
     s.zoom = 3;
     s.mainPIG = "/home/me/descent/DESCENT.PIG";
     s.mainHOG = "/home/me/descent/DESCENT.HOG";
-    s.layout = {{180, 1700}, {900, 800}, {}, "sounds 2", true, true};
+    s.layout = {{180, 1700}, {900, 800}, {}, "sounds 2", true, true, {2, true}, {}};
     s.recentFiles = {"/b.pig", "/a.pig"};
     ASSERT_TRUE(quorvel::WriteSettings(path, s));
     EXPECT_EQ(Contents(), "[Position]\nMaximized=1\nLeft=-8\nTop=20\nWidth=640\nHeight=480\n\n"
@@ -93,7 +93,8 @@ TEST_F(SettingsFile, WritesEveryKeyInOrderAndReadsThemBack) {
                           "[Descent Files]\nMainPIG=/home/me/descent/DESCENT.PIG\n"
                           "MainHOG=/home/me/descent/DESCENT.HOG\n\n"
                           "[Workspace]\nSideSplitter=180,1700\nImageSplitter=900,800\n"
-                          "SoundSplitter=\nCategory=sounds 2\nView=grid\nFitPicture=1\n\n"
+                          "SoundSplitter=\nCategory=sounds 2\nView=grid\nFitPicture=1\n"
+                          "BitmapSort=2 descending\nSoundSort=\n\n"
                           "[Recent Files]\nFile1=/b.pig\nFile2=/a.pig\n");
     const EditorSettings back = quorvel::ReadSettings(path, 1, 1);
     EXPECT_EQ(back.place, s.place);
@@ -107,7 +108,7 @@ TEST_F(SettingsFile, WritesEveryKeyInOrderAndReadsThemBack) {
 }
 
 // The recent files keep the latest first, once each, at most eight; a splitter's sizes that are
-// not a list of pixel counts read as none.
+// not a list of pixel counts read as none, and so does a sort that is no column and order.
 TEST_F(SettingsFile, RecentFilesAndSplitterSizesReadOnlyWhatTheyCanUse) {
     std::vector<std::string> recent;
     for (int i = 0; i < 10; ++i) {
@@ -117,13 +118,15 @@ TEST_F(SettingsFile, RecentFilesAndSplitterSizesReadOnlyWhatTheyCanUse) {
                                                 "/f5.pig", "/f4.pig", "/f3.pig", "/f2.pig"}));
     std::ofstream(path) << "[Recent Files]\nFile1=/x.pig\nFile2=\nFile3=/x.pig\nFile4=/y.pig\n"
                            "[Workspace]\nSideSplitter=10,x\nImageSplitter=-4,5\n"
-                           "SoundSplitter=300,,2\nView=tiles\n";
+                           "SoundSplitter=300,,2\nView=tiles\nBitmapSort=3 up\nSoundSort=1\n";
     const EditorSettings s = quorvel::ReadSettings(path, 1, 1);
     EXPECT_EQ(s.recentFiles, (std::vector<std::string>{"/x.pig", "/y.pig"}));
     EXPECT_TRUE(s.layout.sideSplitter.empty());
     EXPECT_TRUE(s.layout.imageSplitter.empty());
     EXPECT_TRUE(s.layout.soundSplitter.empty());
     EXPECT_FALSE(s.layout.gridView);
+    EXPECT_EQ(s.layout.bitmapSort, quorvel::ListSort{});
+    EXPECT_EQ(s.layout.soundSort, (quorvel::ListSort{1, false}));
 }
 
 // The chosen palettes are numbered pairs, written anew as a whole: a choice dropped since goes, a

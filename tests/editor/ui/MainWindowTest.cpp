@@ -260,7 +260,8 @@ private slots:
                                             "Height=768\n\n[Misc]\nAnimate=1\nZoom=1\n\n"
                                             "[Descent Files]\nMainPIG=\nMainHOG=\n\n"
                                             "[Workspace]\nSideSplitter="));
-        QVERIFY(ReadText(w.ini).ends_with("\nCategory=\nView=list\nFitPicture=0\n"));
+        QVERIFY(ReadText(w.ini).ends_with(
+            "\nCategory=\nView=list\nFitPicture=0\nBitmapSort=\nSoundSort=\n"));
     }
 
     void settingsPlaceTheWindowAndAreClampedToTheScreen() {

@@ -2,12 +2,14 @@
 // The workspace of the main window: files dropped on a row replace its entry through the dialog
 // of Replace..., a resource file dropped on the window opens as File, Open does, several selected
 // rows are exported into a folder with the names of export-all and reverted in one step, a row
-// dragged out carries its exported file, and the layout comes back at the next start.
+// dragged out carries its exported file, a click on a column title sorts the list, and the layout
+// comes back at the next start.
 
 #include "editor/ui/Workspace.h"
 
 #include "editor/core/IniFile.h"
 #include "editor/core/images/TextureRecord.h"
+#include "editor/core/sounds/SoundList.h"
 #include "editor/core/sounds/SoundRecord.h"
 #include "editor/ui/Artwork.h"
 #include "editor/ui/EntryExport.h"
@@ -26,6 +28,7 @@
 
 #include <QAction>
 #include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSplitter>
@@ -121,6 +124,20 @@ void DropOnRow(TabbedListBox* list, int row, const QStringList& paths) {
     QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list->viewport(), &drop);
     QVERIFY(drop.isAccepted());
+}
+
+// The first column of each row of the list: descriptions, or "  Frame n".
+QStringList FirstColumns(const TabbedListBox* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) {
+        texts << list->item(row)->text().section('\t', 0, 0);
+    }
+    return texts;
+}
+
+// A left click on the column title of the panel.
+void ClickTitle(QWidget* panel, const char* title) {
+    QTest::mouseClick(Child<QLabel>(panel, title), Qt::LeftButton);
 }
 
 // OK in the Imported bitmap dialog that the next step opens.
@@ -333,6 +350,58 @@ private slots:
         QVERIFY(w.Item("gridItem")->isChecked());
     }
 
+    void aClickOnAColumnTitleSortsTheListAndTheGridFollows() {
+        World w;
+        w.Start(w.pig);
+        ImageManager* images = w.Images();
+        TabbedListBox* list = w.List(images, "textureList");
+        auto* grid = images->findChild<ThumbnailGrid*>(QStringLiteral("thumbnailGrid"));
+        images->ShowCategory(TextureCategoryAll);
+        QVERIFY(Child<QLabel>(images, "titleCategory")->isVisibleTo(images));
+        QCOMPARE(FirstColumns(list), (QStringList{"Blue key", "Door", "Wall"}));
+        QCOMPARE(list->item(0)->text().section('\t', -1), QStringLiteral("Items"));
+        list->setCurrentRow(2); // Wall
+
+        // By size: 2 x 2 before 4 x 3 before 8 x 8, then the other way; Wall stays selected.
+        ClickTitle(images, "titleSize");
+        QCOMPARE(FirstColumns(list), (QStringList{"Door", "Blue key", "Wall"}));
+        QCOMPARE(Child<QLabel>(images, "titleSize")->text(), QStringLiteral("Size \u25B2"));
+        ClickTitle(images, "titleSize");
+        QCOMPARE(FirstColumns(list), (QStringList{"Wall", "Blue key", "Door"}));
+        QCOMPARE(Child<QLabel>(images, "titleSize")->text(), QStringLiteral("Size \u25BC"));
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(grid->CurrentRow(), 0);
+        QCOMPARE(images->Browser().Rows().at(0).Texture, std::size_t{4});
+
+        // The animation's frames unfold under it in frame order; the grid shows the same rows.
+        list->setCurrentRow(2);
+        Child<QPushButton>(images, "btnExpand")->click();
+        QCOMPARE(FirstColumns(list),
+                 (QStringList{"Wall", "Blue key", "Door", "  Frame 1", "  Frame 2", "  Frame 3"}));
+        QCOMPARE(grid->CurrentRow(), 2);
+
+        // The sort holds in another category and while finding; the Category title goes.
+        images->ShowCategory(4);
+        QVERIFY(!Child<QLabel>(images, "titleCategory")->isVisibleTo(images));
+        QCOMPARE(FirstColumns(list), (QStringList{"Wall", "Door"}));
+        images->FocusFind();
+        QTest::keyClicks(QApplication::focusWidget(), "l");
+        QCOMPARE(FirstColumns(list), (QStringList{"Wall"}));
+
+        // The sounds sort the same way, by their own titles.
+        SoundManager* sounds = w.Sounds();
+        TabbedListBox* soundList = w.List(sounds, "soundList");
+        sounds->ShowCategory(static_cast<int>(SoundCategoryAll));
+        QCOMPARE(FirstColumns(soundList), (QStringList{"Laser bolt", "Vulcan cannon"}));
+        QCOMPARE(soundList->item(0)->text().section('\t', -1), QStringLiteral("Weapons"));
+        ClickTitle(sounds, "titleLength");
+        QCOMPARE(FirstColumns(soundList), (QStringList{"Vulcan cannon", "Laser bolt"}));
+        ClickTitle(sounds, "titleName");
+        ClickTitle(sounds, "titleName");
+        QCOMPARE(FirstColumns(soundList), (QStringList{"Vulcan cannon", "Laser bolt"}));
+        QCOMPARE(sounds->Sort(), (ListSort{SoundColumnName, true}));
+    }
+
     void theLayoutComesBackAtTheNextStart() {
         World w;
         QList<int> side;
@@ -345,6 +414,9 @@ private slots:
             w.Images()->Splitter()->setSizes({300, 200});
             images = w.Images()->Splitter()->sizes();
             w.Item("fitItem")->trigger();
+            ClickTitle(w.Images(), "titleName");
+            ClickTitle(w.Images(), "titleName");
+            ClickTitle(w.Sounds(), "titleLength");
             auto* tree = w.main->findChild<QTreeWidget*>(QStringLiteral("categoryTree"));
             QTreeWidgetItem* soundsTop = tree->topLevelItem(1);
             tree->setCurrentItem(soundsTop->child(2));
@@ -355,10 +427,14 @@ private slots:
         const IniFile ini = IniFile::Load(w.ini);
         QCOMPARE(ini.ReadString("Workspace", "Category"), std::optional<std::string>("sounds 2"));
         QCOMPARE(ini.ReadString("Workspace", "FitPicture"), std::optional<std::string>("1"));
+        QCOMPARE(ini.ReadString("Workspace", "BitmapSort"),
+                 std::optional<std::string>("2 descending"));
 
         w.Start(w.pig);
         QVERIFY(w.main->WorkspaceView()->ShowingSounds());
         QCOMPARE(w.Sounds()->ItemIndex(), 2);
+        QCOMPARE(w.Images()->Sort(), (ListSort{TextureColumnName, true}));
+        QCOMPARE(w.Sounds()->Sort(), (ListSort{SoundColumnLength, false}));
         QVERIFY(w.Images()->Fit());
         QVERIFY(w.Item("fitItem")->isChecked() == false); // the sounds are in front
         QCOMPARE(w.main->WorkspaceView()->SideSplitter()->sizes(), side);

@@ -241,3 +241,95 @@ TEST_F(Browser, ARowListedAgainShowsWhatChangedMeanwhile) {
     browser.Refilter(TextureCategoryAll, ListFilter("wall"));
     EXPECT_EQ(browser.Rows()[0].Text, "Wall\t32 x 64\twall\tT\t\t\t");
 }
+
+namespace {
+
+// Rows of equal size and of every mark, for the sorts.
+class SortedBrowser : public Browser {
+protected:
+    SortedBrowser() {
+        textures = {Texture("key", 0, 32, 8), Texture("wall", 0, 64, 64, FlagTransparent)};
+        AddAnimation(textures, "boost", 2); // 2, 3
+        AddAnimation(textures, "door", 3);  // 4, 5, 6
+        textures[6].ReplacementData = std::vector<std::uint8_t>(16 * 16);
+    }
+
+    std::vector<std::string> Names(const TextureBrowser& browser) const {
+        std::vector<std::string> names;
+        for (const TextureRow& row : browser.Rows()) {
+            names.push_back(row.FrameRow ? "frame " + std::to_string(row.Texture)
+                                         : textures[row.Texture].EntryName);
+        }
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(SortedBrowser, AColumnSortsTheRowsTiesInTheListsOwnOrder) {
+    const DescriptionIndex descriptions(data);
+    TextureBrowser browser(textures, descriptions);
+    using Order = std::vector<std::string>;
+    const Order own{"key", "boost", "door", "wall"};
+    const struct {
+        ListSort sort;
+        Order expected;
+    } cases[] = {
+        {{}, own},
+        {{TextureColumnDescription, false}, {"key", "door", "boost", "wall"}},
+        // 256 pixels each but 16 wide before 32 wide, then 4,096 pixels.
+        {{TextureColumnSize, false}, {"boost", "door", "key", "wall"}},
+        {{TextureColumnSize, true}, {"wall", "key", "boost", "door"}},
+        {{TextureColumnName, true}, {"wall", "key", "door", "boost"}},
+        {{TextureColumnTransparent, true}, {"wall", "key", "boost", "door"}},
+        {{TextureColumnAnimation, false}, {"key", "wall", "boost", "door"}},
+        // The folded animation stands for its replaced frame.
+        {{TextureColumnMarks, true}, {"door", "key", "boost", "wall"}},
+        {{TextureColumnCategory, true}, {"door", "wall", "key", "boost"}},
+    };
+    for (const auto& c : cases) {
+        browser.SetSort(c.sort);
+        browser.ShowCategory(TextureCategoryAll);
+        EXPECT_EQ(Names(browser), c.expected) << c.sort.column << " " << c.sort.descending;
+    }
+}
+
+TEST_F(SortedBrowser, TheSortHoldsAcrossCategoriesAndFindsAndFramesStayUnderTheirRow) {
+    const DescriptionIndex descriptions(data);
+    TextureBrowser browser(textures, descriptions);
+    browser.SetSort({TextureColumnName, true});
+    browser.ShowCategory(Walls);
+    EXPECT_EQ(Names(browser), (std::vector<std::string>{"wall", "door"}));
+    browser.ShowCategory(TextureCategoryAll, ListFilter("o"));
+    EXPECT_EQ(Names(browser), (std::vector<std::string>{"door", "boost"}));
+
+    // The selected row stays selected at its place in the sorted rows.
+    ASSERT_TRUE(browser.Select(1));
+    EXPECT_EQ(browser.Refilter(TextureCategoryAll, {}), (TextureBrowser::Refiltered{3, true}));
+    EXPECT_EQ(Names(browser), (std::vector<std::string>{"wall", "key", "door", "boost"}));
+
+    browser.ToggleFrames(2);
+    EXPECT_EQ(Names(browser), (std::vector<std::string>{"wall", "key", "door", "frame 4", "frame 5",
+                                                        "frame 6", "boost"}));
+    browser.ToggleFrames(6);
+    EXPECT_EQ(Names(browser), (std::vector<std::string>{"wall", "key", "door", "frame 4", "frame 5",
+                                                        "frame 6", "boost", "frame 2", "frame 3"}));
+}
+
+TEST_F(SortedBrowser, AllEndsEachMainRowInItsCategory) {
+    const DescriptionIndex descriptions(data);
+    TextureBrowser browser(textures, descriptions);
+    browser.SetCategoryNames({"Items", "Weapons/Ammo", "Cockpit info", "Floors/Ceilings",
+                              "Walls/Doors", "Robot textures", "Effects", "Other"});
+    browser.ShowCategory(TextureCategoryAll);
+    ASSERT_EQ(browser.Rows().size(), 4u);
+    EXPECT_EQ(browser.Rows()[0].Text, "Blue key\t32 x 8\tkey\t\t\t\t\tItems");
+    EXPECT_EQ(browser.Rows()[2].Text, "Door\t16 x 16\tdoor\t\t\tA\tR\tWalls/Doors");
+    // A refreshed row keeps the column; frame rows and a category of its own have none.
+    browser.RefreshRow(2);
+    EXPECT_EQ(browser.Rows()[2].Text, "Door\t16 x 16\tdoor\t\t\tA\tR\tWalls/Doors");
+    browser.ToggleFrames(2);
+    EXPECT_EQ(browser.Rows()[5].Text, "  Frame 3\t\t\t\t\t\tR");
+    browser.ShowCategory(Walls);
+    EXPECT_EQ(browser.Rows()[1].Text, "Wall\t64 x 64\twall\tT\t\t\t");
+}

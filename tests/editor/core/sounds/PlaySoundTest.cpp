@@ -22,6 +22,8 @@ public:
         ++plays;
         return outcome;
     }
+    void Stop() override {}
+    bool Playing() const override { return false; }
 };
 
 TEST(PlaySound, NoOutputIsSaidTheFirstTimeOnly) {

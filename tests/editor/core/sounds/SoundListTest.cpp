@@ -138,6 +138,77 @@ TEST(SoundRowsOf, AllListsTheCategoriesInItemOrderAndTheFilterNarrowsThem) {
     EXPECT_TRUE(SoundRowsOf(sounds, DescriptionIndex(data), 1, ListFilter("laser")).empty());
 }
 
+TEST(SoundRowsOf, AllEndsEachRowInItsCategoryBehindThePackedColumn) {
+    const ProgramData data = Descriptions();
+    std::vector<TSound> sounds = {SoundOf("vulcan", 11025), SoundOf("robot01", 11025),
+                                  SoundOf("beep02", 11025)};
+    sounds[1].Header.DataLength = 5513; // packed
+    EXPECT_EQ(TextsOf(SoundRowsOf(sounds, DescriptionIndex(data), SoundCategoryAll)),
+              (std::vector<std::string>{
+                  "Vulcan cannon\t  1.00\tvulcan\t\t\tWeapons",
+                  "Robot growl\t  1.00\trobot01\t\tP\tEnemies",
+                  "Beep\t  1.00\tbeep02\t\t\tOther",
+              }));
+    // A category of its own has no such column.
+    EXPECT_EQ(SoundRowsOf(sounds, DescriptionIndex(data), 0).at(0).text,
+              "Vulcan cannon\t  1.00\tvulcan\t");
+}
+
+TEST(SoundRowsOf, SortedByAColumnTiesKeepTheListOrder) {
+    const ProgramData data = Descriptions();
+    std::vector<TSound> sounds = {SoundOf("vulcan", 11025), SoundOf("robot01", 22050),
+                                  SoundOf("laser01", 5000), SoundOf("fusion", 11025),
+                                  SoundOf("beep02", 100),   SoundOf("laser02", 11025)};
+    sounds[3].ReplacementData = std::vector<std::uint8_t>(3, 0x80);
+    sounds[1].Header.DataLength = 11025; // packed: half its length
+    // A sound of its own rate: 11,025 samples at 22,050 a second are half a second.
+    sounds[5].Rate = 22050;
+    const auto names = [&](ListSort sort) {
+        std::vector<std::string> found;
+        for (const SoundListRow& row :
+             SoundRowsOf(sounds, DescriptionIndex(data), SoundCategoryAll, {}, sort)) {
+            found.push_back(sounds[row.sound].EntryName);
+        }
+        return found;
+    };
+    using Names = std::vector<std::string>;
+    // The list's own order: Weapons by description, then Enemies, then Other.
+    const Names own{"fusion", "laser02", "laser01", "vulcan", "robot01", "beep02"};
+    EXPECT_EQ(names({}), own);
+    const struct {
+        ListSort sort;
+        Names expected;
+    } cases[] = {
+        {{SoundColumnDescription, false},
+         {"beep02", "fusion", "laser02", "laser01", "robot01", "vulcan"}},
+        {{SoundColumnDescription, true},
+         {"vulcan", "robot01", "laser01", "laser02", "fusion", "beep02"}},
+        {{SoundColumnLength, false},
+         {"beep02", "laser01", "laser02", "fusion", "vulcan", "robot01"}},
+        {{SoundColumnLength, true},
+         {"robot01", "fusion", "vulcan", "laser02", "laser01", "beep02"}},
+        {{SoundColumnName, false}, {"beep02", "fusion", "laser01", "laser02", "robot01", "vulcan"}},
+        {{SoundColumnMarks, true}, {"fusion", "laser02", "laser01", "vulcan", "robot01", "beep02"}},
+        {{SoundColumnPacked, true},
+         {"robot01", "fusion", "laser02", "laser01", "vulcan", "beep02"}},
+        {{SoundColumnCategory, true},
+         {"beep02", "robot01", "fusion", "laser02", "laser01", "vulcan"}},
+        {{SoundColumnCategory, false}, own},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(names(c.sort), c.expected) << c.sort.column << " " << c.sort.descending;
+    }
+}
+
+TEST(ListSort, AClickSortsAscendingAndTheNextOnTheSameTitleDescending) {
+    const ListSort none;
+    EXPECT_FALSE(none.Sorted());
+    EXPECT_EQ(none.Clicked(2), (ListSort{2, false}));
+    EXPECT_EQ(none.Clicked(2).Clicked(2), (ListSort{2, true}));
+    EXPECT_EQ(none.Clicked(2).Clicked(2).Clicked(2), (ListSort{2, false}));
+    EXPECT_EQ(none.Clicked(2).Clicked(2).Clicked(0), (ListSort{0, false}));
+}
+
 TEST(SoundRowBefore, FoldsCaseAndKeepsPrefixesFirst) {
     EXPECT_TRUE(SoundRowBefore("abc", "ABD"));
     EXPECT_TRUE(SoundRowBefore("ABC", "abd"));

@@ -32,10 +32,10 @@ struct Sample {
 void CheckColumns(ImageManager& form) {
     auto* list = Child<TabbedListBox>(&form, "textureList");
     const std::vector<int> stops = list->TabStopPixels();
-    QCOMPARE(stops.size(), TextureListTabStops.size());
+    QCOMPARE(stops.size(), TextureListTabStops.size() + 1); // and the Category column's
     const int textLeft = list->x() + list->TextLeft();
-    const char* titles[] = {"titleSize",  "titleName", "titleTransp",
-                            "titleSThru", "titleAnim", "titleRep"};
+    const char* titles[] = {"titleSize", "titleName", "titleTransp",  "titleSThru",
+                            "titleAnim", "titleRep",  "titleCategory"};
     for (std::size_t i = 0; i < stops.size(); ++i) {
         QCOMPARE(Child<QLabel>(&form, titles[i])->x(), textLeft + stops[i]);
     }

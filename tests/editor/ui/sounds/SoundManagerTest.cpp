@@ -192,6 +192,48 @@ private slots:
         QVERIFY(w.form->isVisible());
     }
 
+    void playTurnsIntoStopWhileTheSoundPlays() {
+        Window w;
+        w.output.keepsPlaying = true;
+        QPushButton* play = w.Button("BtnPlay");
+        w.List()->setCurrentRow(2);
+        QTest::mouseClick(play, Qt::LeftButton);
+        QCOMPARE(play->text(), QStringLiteral("&Stop"));
+        QVERIFY(w.form->Playing());
+        // Stop ends the sound; the button plays again.
+        QTest::mouseClick(play, Qt::LeftButton);
+        QCOMPARE(w.output.stops, 1);
+        QCOMPARE(play->text(), QStringLiteral("&Play"));
+        QCOMPARE(w.output.played.size(), std::size_t{1});
+
+        // Esc in the list ends it too, and only then: a second Esc changes nothing.
+        QTest::keyClick(w.List(), Qt::Key_Return);
+        QCOMPARE(play->text(), QStringLiteral("&Stop"));
+        QTest::keyClick(w.List(), Qt::Key_Escape);
+        QCOMPARE(w.output.stops, 2);
+        QCOMPARE(play->text(), QStringLiteral("&Play"));
+
+        // A double click on another row while one plays ends it and plays that row.
+        QTest::keyClick(w.List(), Qt::Key_Return);
+        const QRect row1 = w.List()->visualItemRect(w.List()->item(1));
+        QTest::mouseClick(w.List()->viewport(), Qt::LeftButton, {}, row1.center());
+        QTest::mouseDClick(w.List()->viewport(), Qt::LeftButton, {}, row1.center());
+        QCOMPARE(w.output.stops, 3);
+        QCOMPARE(w.output.played.size(), std::size_t{4});
+        QVERIFY(w.output.played[3] == w.ImageOf("laser01"));
+        QCOMPARE(play->text(), QStringLiteral("&Stop"));
+
+        // The sound heard to its end gives the button back; Stop stays at hand over an empty list.
+        w.output.End();
+        QCOMPARE(play->text(), QStringLiteral("&Play"));
+        QTest::keyClick(w.List(), Qt::Key_Return);
+        w.ShowCategory(2);
+        QVERIFY(play->isEnabled());
+        QTest::mouseClick(play, Qt::LeftButton);
+        QVERIFY(!w.form->Playing());
+        QVERIFY(!play->isEnabled());
+    }
+
     void playWithoutAnAudioOutputSaysSoOnce() {
         Window w;
         w.output.noOutput = true;

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -103,18 +104,55 @@ bool ChooseSoundServer(const QByteArray& address) {
 constexpr const char* SoundServerChosen =
     "needs a process of its own: the sound server of this process is already chosen";
 
-// Plays the image and returns how long Play took, in milliseconds; `ticks` counts the turns of a
-// 20 ms timer meanwhile, which show that the event loop kept running; `outcome` is Play's answer.
-qint64 TimedPlay(const std::vector<std::uint8_t>& image, int& ticks, PlayOutcome& outcome) {
-    QtSoundOutput output;
+// A sound server of this test's own as the process's output; empty when it is, else why not.
+QString UseRealDevice() {
+    // Lives until the process ends: Qt Multimedia stays connected to it after the case, and a
+    // server that went away under that connection has crashed the process.
+    static PrivateSoundServer server;
+    if (const QString why = server.Start(); !why.isEmpty()) {
+        return "no sound server for a real audio path: " + why;
+    }
+    if (!ChooseSoundServer(server.Address())) {
+        return SoundServerChosen;
+    }
+    return {};
+}
+
+// One Play watched from start to end: how long Play itself took and how long the sound played
+// (both in milliseconds), the turns of a 20 ms timer meanwhile, which show that the event loop
+// kept running, how often the output said the sound ended, and Play's answer.
+struct Playback {
+    qint64 playReturnedMs = 0;
+    qint64 endedMs = 0;
+    int ticks = 0;
+    int endings = 0;
+    PlayOutcome outcome = PlayOutcome::NoOutput;
+};
+
+// Plays the image on `output`; `during` runs once Play has returned, while the sound may play.
+Playback TimedPlay(QtSoundOutput& output, const std::vector<std::uint8_t>& image,
+                   const std::function<void()>& during = {}) {
+    Playback result;
+    output.SetEndedHandler([&result] { ++result.endings; });
     QTimer timer;
     timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    QObject::connect(&timer, &QTimer::timeout, [&result] { ++result.ticks; });
     timer.start();
     QElapsedTimer clock;
     clock.start();
-    outcome = output.Play(image);
-    return clock.elapsed();
+    result.outcome = output.Play(image);
+    result.playReturnedMs = clock.elapsed();
+    if (during) {
+        during();
+    }
+    QElapsedTimer limit;
+    limit.start();
+    while (output.Playing() && limit.elapsed() < 30000) {
+        QTest::qWait(5);
+    }
+    result.endedMs = clock.elapsed();
+    output.SetEndedHandler({});
+    return result;
 }
 
 } // namespace
@@ -123,27 +161,56 @@ class SoundOutputTest : public QObject {
     Q_OBJECT
 private slots:
     void playsARealDeviceToTheEnd() {
-        // Lives until the process ends: Qt Multimedia stays connected to it after the case, and a
-        // server that went away under that connection has crashed the process.
-        static PrivateSoundServer server;
-        const QString why = server.Start();
-        if (!why.isEmpty()) {
-            QSKIP(qPrintable("no sound server for a real audio path: " + why));
-        }
-        if (!ChooseSoundServer(server.Address())) {
-            QSKIP(SoundServerChosen);
+        if (const QString why = UseRealDevice(); !why.isEmpty()) {
+            QSKIP(qPrintable(why));
         }
         QVERIFY2(!QMediaDevices::defaultAudioOutput().isNull(),
                  "the sound server runs but offers no output");
 
-        int ticks = 0;
-        PlayOutcome outcome = PlayOutcome::NoOutput;
-        const qint64 elapsed = TimedPlay(OneSecondImage(), ticks, outcome);
-        QCOMPARE(outcome, PlayOutcome::Played);
-        qInfo("a one-second sound played for %lld ms", static_cast<long long>(elapsed));
-        QVERIFY2(elapsed >= 1000, qPrintable(QString::number(elapsed)));
-        QVERIFY2(elapsed < 1000 + 4000, qPrintable(QString::number(elapsed)));
-        QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
+        QtSoundOutput output;
+        const Playback p =
+            TimedPlay(output, OneSecondImage(), [&output] { QVERIFY(output.Playing()); });
+        QCOMPARE(p.outcome, PlayOutcome::Played);
+        qInfo("a one-second sound played for %lld ms", static_cast<long long>(p.endedMs));
+        QVERIFY2(p.playReturnedMs < 500, qPrintable(QString::number(p.playReturnedMs)));
+        QVERIFY2(p.endedMs >= 1000, qPrintable(QString::number(p.endedMs)));
+        QVERIFY2(p.endedMs < 1000 + 4000, qPrintable(QString::number(p.endedMs)));
+        QVERIFY2(p.ticks >= 20, qPrintable(QString::number(p.ticks)));
+        QCOMPARE(p.endings, 1);
+    }
+
+    void stopsARealDeviceAndReplacesItsSound() {
+        if (const QString why = UseRealDevice(); !why.isEmpty()) {
+            QSKIP(qPrintable(why));
+        }
+        QVERIFY2(!QMediaDevices::defaultAudioOutput().isNull(),
+                 "the sound server runs but offers no output");
+
+        // Stop a quarter into the sound: it ends then, said once, and Stop again does nothing.
+        QtSoundOutput output;
+        const Playback stopped = TimedPlay(output, OneSecondImage(), [&output] {
+            QTest::qWait(250);
+            output.Stop();
+            QVERIFY(!output.Playing());
+            output.Stop();
+        });
+        QCOMPARE(stopped.outcome, PlayOutcome::Played);
+        QVERIFY2(stopped.endedMs < 900, qPrintable(QString::number(stopped.endedMs)));
+        QCOMPARE(stopped.endings, 1);
+
+        // A second Play while the first sound plays ends the first and plays itself to the end.
+        int endings = 0;
+        output.SetEndedHandler([&endings] { ++endings; });
+        QCOMPARE(output.Play(OneSecondImage()), PlayOutcome::Played);
+        QTest::qWait(100);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(output.Play(OneSecondImage()), PlayOutcome::Played);
+        QCOMPARE(endings, 1);
+        QVERIFY(output.Playing());
+        QTRY_VERIFY_WITH_TIMEOUT(!output.Playing(), 10000);
+        QVERIFY2(clock.elapsed() >= 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(endings, 2);
     }
 
     void returnsAtOnceWithoutADevice() {
@@ -152,20 +219,21 @@ private slots:
             QSKIP(SoundServerChosen);
         }
         QVERIFY(QMediaDevices::defaultAudioOutput().isNull());
-        int ticks = 0;
-        PlayOutcome outcome = PlayOutcome::Played;
-        const qint64 elapsed = TimedPlay(OneSecondImage(), ticks, outcome);
-        QVERIFY2(elapsed < 500, qPrintable(QString::number(elapsed)));
-        QCOMPARE(outcome, PlayOutcome::NoOutput);
+        QtSoundOutput output;
+        const Playback p = TimedPlay(output, OneSecondImage());
+        QVERIFY2(p.endedMs < 500, qPrintable(QString::number(p.endedMs)));
+        QCOMPARE(p.outcome, PlayOutcome::NoOutput);
+        QCOMPARE(p.endings, 0);
     }
 
     void refusesAnImageItCannotPlay() {
-        int ticks = 0;
         std::vector<std::uint8_t> image = OneSecondImage();
         image[20] = 3; // not PCM
-        PlayOutcome outcome = PlayOutcome::NoOutput;
-        QVERIFY(TimedPlay(image, ticks, outcome) < 500);
-        QCOMPARE(outcome, PlayOutcome::Played);
+        QtSoundOutput output;
+        const Playback p = TimedPlay(output, image);
+        QVERIFY(p.endedMs < 500);
+        QCOMPARE(p.outcome, PlayOutcome::Played);
+        QVERIFY(!output.Playing());
     }
 };
 
