@@ -310,7 +310,10 @@ private slots:
             }
         }
         QVERIFY2(row >= 0, qPrintable(list->count() ? list->item(0)->text() : QString()));
-        const auto marked = [&] { return list->item(row)->text().endsWith(QStringLiteral("\tR")); };
+        // The replacement column; in All a category column follows it.
+        const auto marked = [&] {
+            return list->item(row)->text().section('\t', 6, 6) == QStringLiteral("R");
+        };
         list->setCurrentRow(row);
         ReplaceSelected(w.Images(), w, w.bmp, 8, 8);
         const auto replaced = w.Loaded("tex1").ReplacementData;
