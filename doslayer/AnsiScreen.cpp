@@ -71,10 +71,12 @@ void AnsiScreen::PutGlyph(std::uint8_t character) {
     }
 }
 
-void AnsiScreen::CellStored(const ConsoleState& console, int column, int row) {
+void AnsiScreen::CellsStored(const ConsoleState& console, int column, int row, int count) {
     console_ = &console;
-    MoveTo(column, row);
-    PutGlyph(console.CellAt(column, row).character);
+    for (int end = column + count; column < end; ++column) {
+        MoveTo(column, row);
+        PutGlyph(console.CellAt(column, row).character);
+    }
 }
 
 void AnsiScreen::RepaintWindow(const ConsoleState& console) {

@@ -21,7 +21,7 @@ public:
     int Columns() const override { return columns_; }
     int Rows() const override { return rows_; }
 
-    void CellStored(const ConsoleState& console, int column, int row) override;
+    void CellsStored(const ConsoleState& console, int column, int row, int count) override;
     void WindowScrolled(const ConsoleState& console, ScrollDirection direction, int lines) override;
     void LineEnded(const ConsoleState&, int) override {}
     void CursorMoved(const ConsoleState& console) override;

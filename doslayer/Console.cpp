@@ -96,18 +96,35 @@ void ScrollWithoutFlush(ConsoleState& console, ScrollDirection direction, int li
     console.view->WindowScrolled(console, direction, lines);
 }
 
-void StoreAtCursor(ConsoleState& console, std::uint8_t character) {
+bool StopsARun(char c) {
+    return c == '\0' || c == Bel || c == Bs || c == Lf || c == Cr;
+}
+
+// Stores ordinary characters from the cursor on, as far as the window reaches; the cursor moves
+// past all of them.
+void StoreAtCursor(ConsoleState& console, std::string_view run) {
     if (console.cursorColumn < 0) {
         // Left of the window after a BS at column 0: hidden until a CR brings the cursor back.
         return;
     }
-    if (console.CursorInsideWindow()) {
-        const int column = console.window.column + console.cursorColumn;
-        const int row = console.window.row + console.cursorRow;
-        console.Store(column, row, Cell{character, console.textAttribute, true});
-        console.view->CellStored(console, column, row);
+    const int length = static_cast<int>(run.size());
+    if (console.cursorRow >= 0 && console.cursorRow < console.window.rows) {
+        const int count = std::min(length, console.window.columns - console.cursorColumn);
+        if (count > 0) {
+            const int column = console.window.column + console.cursorColumn;
+            const int row = console.window.row + console.cursorRow;
+            std::vector<Cell>& cells = console.screenRows[static_cast<std::size_t>(row)];
+            for (int i = 0; i < count; ++i) {
+                cells[static_cast<std::size_t>(column + i)] =
+                    Cell{static_cast<std::uint8_t>(run[static_cast<std::size_t>(i)]),
+                         console.textAttribute, true};
+            }
+            int& extent = console.ExtentOf(row);
+            extent = std::max(extent, column + count);
+            console.view->CellsStored(console, column, row, count);
+        }
     }
-    ++console.cursorColumn;
+    console.cursorColumn += length;
 }
 
 void LineFeed(ConsoleState& console) {
@@ -136,15 +153,22 @@ void ConsoleState::Store(int column, int row, const Cell& cell) {
 }
 
 std::string ConsoleState::RowText(int row) const {
-    int end = ExtentOf(row);
-    while (end > 0 && !CellAt(end - 1, row).written) {
+    std::string text;
+    AppendRowText(row, text);
+    return text;
+}
+
+void ConsoleState::AppendRowText(int row, std::string& text) const {
+    const std::vector<Cell>& cells = screenRows[static_cast<std::size_t>(row)];
+    auto end = static_cast<std::size_t>(ExtentOf(row));
+    while (end > 0 && !cells[end - 1].written) {
         --end;
     }
-    std::string text;
-    for (int column = 0; column < end; ++column) {
-        text.push_back(static_cast<char>(CellAt(column, row).character));
+    const std::size_t start = text.size();
+    text.resize(start + end);
+    for (std::size_t column = 0; column < end; ++column) {
+        text[start + column] = static_cast<char>(cells[column].character);
     }
-    return text;
 }
 
 void ConsoleInit(ConsoleState& console, ScreenView& view) {
@@ -182,7 +206,8 @@ void ClearScreen(ConsoleState& console) {
 }
 
 void WriteText(ConsoleState& console, std::string_view text) {
-    for (const char c : text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
         if (c == '\0') {
             break;
         }
@@ -200,10 +225,17 @@ void WriteText(ConsoleState& console, std::string_view text) {
         case Cr:
             console.cursorColumn = 0;
             break;
-        default:
-            StoreAtCursor(console, static_cast<std::uint8_t>(c));
-            break;
+        default: {
+            // The characters up to the next control character are stored together.
+            const auto end =
+                std::find_if(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), StopsARun);
+            const auto length = static_cast<std::size_t>(end - text.begin()) - at;
+            StoreAtCursor(console, text.substr(at, length));
+            at += length;
+            continue;
         }
+        }
+        ++at;
     }
     console.view->CursorMoved(console);
     console.view->Flush();

@@ -5,6 +5,7 @@
 // ScreenView shows the model: drawn on a terminal, or written as a plain transcript.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,7 +37,8 @@ public:
     virtual int Columns() const = 0;
     virtual int Rows() const = 0;
 
-    virtual void CellStored(const ConsoleState& console, int column, int row) = 0;
+    // The cells from `column` on, `count` of them, of one screen row were stored.
+    virtual void CellsStored(const ConsoleState& console, int column, int row, int count) = 0;
     // The window's rows moved by the line count, or all blanked when the count is 0.
     virtual void WindowScrolled(const ConsoleState& console, ScrollDirection direction,
                                 int lines) = 0;
@@ -82,6 +84,8 @@ struct ConsoleState {
     bool CursorInsideWindow() const;
     // The cells of a screen row up to its last written one, unwritten cells before it as blanks.
     std::string RowText(int row) const;
+    // Appends the same text to `text`.
+    void AppendRowText(int row, std::string& text) const;
 };
 
 // Takes the screen size from the view, blanks the model and puts the cursor at the window's top

@@ -40,11 +40,21 @@ std::string_view GlyphOnTerminal(std::uint8_t character) {
 
 std::string ShownOnTerminal(std::string_view text) {
     std::string shown;
-    shown.reserve(text.size());
-    for (const char c : text) {
-        shown += GlyphOnTerminal(static_cast<std::uint8_t>(c));
-    }
+    AppendShownOnTerminal(shown, text);
     return shown;
+}
+
+void AppendShownOnTerminal(std::string& shown, std::string_view text) {
+    shown.reserve(shown.size() + text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        // Printable ASCII, nearly all of a transcript, stands for itself.
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown.push_back(c);
+        } else {
+            shown += GlyphOnTerminal(byte);
+        }
+    }
 }
 
 } // namespace quorvel::doslayer

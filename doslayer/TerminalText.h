@@ -19,4 +19,8 @@ std::string_view GlyphOnTerminal(std::uint8_t character);
 // The text as a terminal shows it, byte by byte.
 std::string ShownOnTerminal(std::string_view text);
 
+// Appends the text as a terminal shows it to `shown`, which a caller writing line after line can
+// keep from one line to the next.
+void AppendShownOnTerminal(std::string& shown, std::string_view text);
+
 } // namespace quorvel::doslayer

@@ -6,7 +6,12 @@
 namespace quorvel::doslayer {
 
 void TranscriptScreen::LineEnded(const ConsoleState& console, int row) {
-    out_ << ShownOnTerminal(console.RowText(row)) << '\n';
+    row_.clear();
+    console.AppendRowText(row, row_);
+    line_.clear();
+    AppendShownOnTerminal(line_, row_);
+    line_.push_back('\n');
+    out_.write(line_.data(), static_cast<std::streamsize>(line_.size()));
 }
 
 void TranscriptScreen::Finish(const ConsoleState& console) {

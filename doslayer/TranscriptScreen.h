@@ -9,6 +9,7 @@
 #include "doslayer/Console.h"
 
 #include <ostream>
+#include <string>
 
 namespace quorvel::doslayer {
 
@@ -20,7 +21,7 @@ public:
     int Columns() const override { return 4096; }
     int Rows() const override { return 25; }
 
-    void CellStored(const ConsoleState&, int, int) override {}
+    void CellsStored(const ConsoleState&, int, int, int) override {}
     void WindowScrolled(const ConsoleState&, ScrollDirection, int) override {}
     void LineEnded(const ConsoleState& console, int row) override;
     void CursorMoved(const ConsoleState&) override {}
@@ -31,6 +32,9 @@ public:
 
 private:
     std::ostream& out_;
+    // Kept from line to line: a line costs no allocation.
+    std::string row_;
+    std::string line_;
 };
 
 } // namespace quorvel::doslayer

@@ -12,7 +12,7 @@ public:
     int Columns() const override { return 80; }
     int Rows() const override { return 25; }
 
-    void CellStored(const quorvel::doslayer::ConsoleState&, int, int) override {}
+    void CellsStored(const quorvel::doslayer::ConsoleState&, int, int, int) override {}
     void WindowScrolled(const quorvel::doslayer::ConsoleState&, quorvel::doslayer::ScrollDirection,
                         int) override {}
     void LineEnded(const quorvel::doslayer::ConsoleState&, int) override {}

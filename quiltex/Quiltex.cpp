@@ -41,24 +41,30 @@ constexpr std::size_t CopyBufferSize = 256 * 1024;
 // rules skip.
 struct MissionLine {
     std::size_t line = 0;
-    std::string name;
+    std::string_view name; // in the mission's contents
     const formats::MissionSkippedLine* skipped = nullptr;
 };
 
-// The archive holds the files in the order of their lines, normal and secret levels alike.
+// The archive holds the files in the order of their lines, normal and secret levels alike. Each
+// of the three lists is in line order already: they are merged, not sorted.
 std::vector<MissionLine> InLineOrder(const formats::MissionContents& contents) {
     std::vector<MissionLine> lines;
+    lines.reserve(contents.levels.size() + contents.secretLevels.size() + contents.skipped.size());
     for (const auto& level : contents.levels) {
         lines.push_back({level.line, level.name});
     }
+    const auto secretsStart = static_cast<std::ptrdiff_t>(lines.size());
     for (const auto& secret : contents.secretLevels) {
         lines.push_back({secret.line, secret.name});
     }
+    const auto skippedStart = static_cast<std::ptrdiff_t>(lines.size());
     for (const auto& skipped : contents.skipped) {
         lines.push_back({skipped.line, {}, &skipped});
     }
-    std::sort(lines.begin(), lines.end(),
-              [](const MissionLine& a, const MissionLine& b) { return a.line < b.line; });
+    const auto byLine = [](const MissionLine& a, const MissionLine& b) { return a.line < b.line; };
+    std::inplace_merge(lines.begin(), lines.begin() + secretsStart, lines.begin() + skippedStart,
+                       byLine);
+    std::inplace_merge(lines.begin(), lines.begin() + skippedStart, lines.end(), byLine);
     return lines;
 }
 
@@ -188,8 +194,9 @@ private:
         return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
     }
 
-    int AddLevel(const std::string& name) {
-        Write("Working with " + name + "\r\n");
+    int AddLevel(std::string_view name) {
+        line_.assign("Working with ").append(name).append("\r\n");
+        Write(line_);
         level_ = files_.OpenDosFile(name, doslayer::OpenReadDenyNone);
         if (level_ && replaced_) {
             struct stat level {};
@@ -200,11 +207,12 @@ private:
             }
         }
         if (!level_) {
-            return Fail("Error opening RDL file: " + name + "\r\n");
+            return Fail(line_.assign("Error opening RDL file: ").append(name).append("\r\n"));
         }
         const std::uint64_t length = files_.LengthWhenOpened(*level_);
         if (length > std::numeric_limits<std::uint32_t>::max()) {
-            Write("Level file too large for a .HOG file: " + name + "\r\n");
+            Write(
+                line_.assign("Level file too large for a .HOG file: ").append(name).append("\r\n"));
             return ExitStatus::Failure;
         }
         formats::HogEntryHeader header;
@@ -272,6 +280,7 @@ private:
     std::optional<struct stat> replaced_; // the archive that the new one replaces
     std::optional<DosHandle> level_;
     std::vector<std::uint8_t> copyBuffer_;
+    std::string line_; // a line of the transcript, kept from level to level
 };
 
 } // namespace

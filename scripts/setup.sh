@@ -13,7 +13,7 @@ packages=(
   qt6-qpa-plugins libxkbcommon-dev
   xvfb xauth x11-utils fonts-dejavu-core openbox xdotool
   pulseaudio
-  libpng-dev zlib1g-dev libsndfile1-dev libsoxr-dev
+  libpng-dev zlib1g-dev libdeflate-dev libsndfile1-dev libsoxr-dev
   desktop-file-utils appstream mandoc shared-mime-info libglib2.0-bin
   dpkg-dev lintian librsvg2-bin git
 )

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <system_error>
-#include <tuple>
+#include <dirent.h>
+#include <numeric>
+#include <sys/stat.h>
 
 namespace quorvel::tamble {
 namespace {
@@ -71,42 +71,55 @@ std::string DirectoryOf(const std::string& patternPath) {
 }
 
 std::vector<FoundFile> FindLevelFiles(const std::string& patternPath) {
-    namespace fs = std::filesystem;
     const std::string directory = DirectoryOf(patternPath);
     const std::string pattern = patternPath.substr(directory.size());
 
     std::vector<FoundFile> found;
     // The directory is a DOS name too: backslashes separate, and "levels/" finds "LEVELS/".
     const std::string searched = doslayer::ResolveDosPath(directory);
-    std::error_code error;
-    fs::directory_iterator it(searched.empty() ? fs::path(".") : fs::path(searched), error);
-    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().string();
+    DIR* listing = opendir(searched.empty() ? "." : searched.c_str());
+    if (listing == nullptr) {
+        return found;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view name = entry->d_name;
         if (name.starts_with('.') || !MatchesDosPattern(pattern, name)) {
             continue;
         }
         // A directory is never a level. Every other entry is found, as DOS finds every file;
         // one that is not a regular file (a FIFO, a device, a dangling link) is refused when it
-        // is opened, with a message, instead of being passed over in silence.
-        // A directory is never a level. Every other entry is found, as DOS finds every file;
-        // one that is not a regular file (a FIFO, a device, a dangling link) is refused when it
         // is opened, with a message, instead of being passed over in silence. The listing's
-        // entry type tells a directory without a status call.
-        std::error_code statError;
-        if (it->is_directory(statError)) {
+        // entry type tells a directory without a status call; a link is a directory when what
+        // it leads to is one.
+        if (entry->d_type == DT_DIR) {
             continue;
         }
-        found.push_back({UpperCase(name), name});
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            if (fstatat(dirfd(listing), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode)) {
+                continue;
+            }
+        }
+        found.push_back({UpperCase(name), std::string(name)});
     }
-    std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) {
-        return std::tie(a.dosName, a.realName) < std::tie(b.dosName, b.realName);
+    closedir(listing);
+    // The order is found on indices, which move cheaply, and the files are moved once.
+    std::vector<std::size_t> order(found.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int names = found[a].dosName.compare(found[b].dosName);
+        return names != 0 ? names < 0 : found[a].realName < found[b].realName;
     });
-    // Names that differ only in case are one DOS file: the first in byte order stands for it,
-    // as when such a name is opened.
-    found.erase(
-        std::unique(found.begin(), found.end(),
-                    [](const FoundFile& a, const FoundFile& b) { return a.dosName == b.dosName; }),
-        found.end());
+    std::vector<FoundFile> sorted;
+    sorted.reserve(found.size());
+    for (const std::size_t i : order) {
+        // Names that differ only in case are one DOS file: the first in byte order stands for
+        // it, as when such a name is opened.
+        if (sorted.empty() || sorted.back().dosName != found[i].dosName) {
+            sorted.push_back(std::move(found[i]));
+        }
+    }
+    found = std::move(sorted);
     return found;
 }
 

@@ -20,8 +20,8 @@
 #include <new>
 #include <optional>
 #include <ostream>
-#include <set>
 #include <string_view>
+#include <unordered_set>
 
 namespace quorvel::tamble {
 namespace {
@@ -98,9 +98,10 @@ private:
     std::optional<AtomicFile> mission_;
     formats::HogEntryHeader header_; // reused for every level, as the name-field rules allow
     std::vector<std::string> levels_;
+    std::vector<std::byte> entry_; // a level's header and data, kept from level to level
     std::vector<SecretLevel> secrets_;
     std::vector<SecretArgument> secretArguments_;
-    std::set<std::string> packed_; // the names in the archive: each file is packed once
+    std::unordered_set<std::string> packed_; // the names in the archive: each file is packed once
     bool skipped_ = false;
     IoError createFault_{"", ""}; // why the last Create failed
 };
@@ -296,7 +297,6 @@ bool Packer::PackArgument(const std::string& argument, long levelNumber) {
         return true;
     }
     const std::string directory = DirectoryOf(pattern);
-    const std::size_t firstNew = levels_.size();
     for (const FoundFile& file : found) {
         const Packed packed = PackLevel(file, directory);
         if (packed == Packed::Stop) {
@@ -318,7 +318,7 @@ bool Packer::PackArgument(const std::string& argument, long levelNumber) {
             return false;
         }
     }
-    std::sort(levels_.begin() + static_cast<long>(firstNew), levels_.end());
+    // The found files come in DOS-name order, one of each name: the new levels are in order.
     return true;
 }
 
@@ -361,7 +361,7 @@ Packer::Packed Packer::PackLevel(const FoundFile& found, const std::string& dire
     ShowProgress();
     // The entry's header and the data in one buffer, written in one call.
     constexpr std::size_t HeaderSize = formats::HogEntryHeaderSize;
-    std::vector<std::byte> entry;
+    std::vector<std::byte>& entry = entry_;
     try {
         entry.resize(HeaderSize + static_cast<std::size_t>(level.Size()));
     } catch (const std::bad_alloc&) {

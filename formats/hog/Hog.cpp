@@ -2,7 +2,6 @@
 #include "formats/hog/Hog.h"
 
 #include "common/ByteReader.h"
-#include "common/ByteWriter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,11 +31,12 @@ void HogEntryHeader::PutNameZeroFilled(std::string_view text) {
 }
 
 std::array<std::uint8_t, HogEntryHeaderSize> HogEntryHeader::Encode() const {
-    quorvel::ByteWriter writer(HogEntryHeaderSize);
-    writer.Put(name);
-    writer.U32(size);
+    // Written straight into the array: a packer encodes one header for every level.
     std::array<std::uint8_t, HogEntryHeaderSize> bytes{};
-    std::copy(writer.Bytes().begin(), writer.Bytes().end(), bytes.begin());
+    std::copy(name.begin(), name.end(), bytes.begin());
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[HogNameFieldSize + i] = static_cast<std::uint8_t>(size >> (8 * i)); // little-endian
+    }
     return bytes;
 }
 

@@ -23,6 +23,15 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(0, text.find_last_not_of(Blanks) + 1);
 }
 
+// Where the first character of the text that `is` holds for lies at or after `start`; the size
+// of the text if none does. (find_first_of searches its set once for every character.)
+template <typename Predicate>
+std::size_t FindFirst(std::string_view text, std::size_t start, Predicate is) {
+    return static_cast<std::size_t>(
+        std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), is) -
+        text.begin());
+}
+
 bool IsKeyCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-';
@@ -47,7 +56,8 @@ std::optional<MissionSkipReason> SkipReasonOf(std::string_view name) {
     }
     // A drive ("C:") or a directory, in DOS or POSIX spelling: an archive holds plain names, and
     // the game looks a level up by its plain name.
-    if (name.find_first_of("\\/:") != std::string_view::npos) {
+    if (FindFirst(name, 0, [](char c) { return c == '\\' || c == '/' || c == ':'; }) !=
+        name.size()) {
         return MissionSkipReason::DirectoryPart;
     }
     if (!HogNameFits(name)) {
@@ -89,7 +99,8 @@ public:
             contents_.keywords.push_back(std::move(*keyword));
             return;
         }
-        const std::size_t nameEnd = text.find_first_of(std::string_view(" \t,\xFF", 4));
+        const std::size_t nameEnd = FindFirst(
+            text, 0, [](char c) { return c == ' ' || c == '\t' || c == ',' || c == '\xFF'; });
         const std::string name(text.substr(0, nameEnd));
         if (const auto reason = SkipReasonOf(name)) {
             contents_.skipped.push_back({std::string(text), name, line, *reason});
@@ -133,7 +144,8 @@ MissionContents ReadMissionContents(std::span<const std::uint8_t> bytes) {
     ContentsReader reader;
     std::size_t line = 1;
     for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::size_t end =
+            FindFirst(text, start, [](char c) { return c == '\r' || c == '\n'; });
         reader.Take(text.substr(start, end - start), line);
         if (end == text.size()) {
             break;

@@ -8,14 +8,19 @@
 #include <array>
 #include <csetjmp>
 #include <cstring>
+#include <libdeflate.h>
+#include <memory>
 #include <optional>
 #include <png.h>
+#include <string_view>
 #include <utility>
-#include <zlib.h>
 
 namespace quorvel {
 
 namespace {
+
+// libdeflate's level for the picture data (1 to 12).
+constexpr int PngDeflateLevel = 1;
 
 constexpr std::array<std::uint8_t, 8> Signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // Bounds on what the library keeps of the ancillary chunks: how many it stores, and the most it
@@ -51,13 +56,6 @@ void ReadFromMemory(png_structp png, png_bytep out, png_size_t count) {
     std::memcpy(out, input->data + input->at, count);
     input->at += count;
 }
-
-void WriteToVector(png_structp png, png_bytep data, png_size_t count) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + count);
-}
-
-void NoFlush(png_structp) {}
 
 InputFault Unreadable(const ErrorText& error) {
     return InputFault{std::string("This PNG file cannot be read: ") + error.text};
@@ -153,37 +151,41 @@ bool ReadRows(Reader& r, std::vector<std::vector<std::uint8_t>>& rows) {
     return true;
 }
 
-struct Writer {
-    png_structp png = nullptr;
-    png_infop info = nullptr;
-    ErrorText error;
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
 
-    ~Writer() { png_destroy_write_struct(&png, &info); }
+// A chunk: the length of its data, its type, the data, and the CRC of type and data.
+void PutChunk(std::vector<std::uint8_t>& out, std::string_view type,
+              std::span<const std::uint8_t> data) {
+    PutBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeStart = out.size();
+    out.insert(out.end(), type.begin(), type.end());
+    out.insert(out.end(), data.begin(), data.end());
+    PutBigEndian(out, static_cast<std::uint32_t>(
+                          libdeflate_crc32(0, out.data() + typeStart, out.size() - typeStart)));
+}
+
+struct CompressorDeleter {
+    void operator()(libdeflate_compressor* compressor) const {
+        libdeflate_free_compressor(compressor);
+    }
 };
 
-bool WritePng(Writer& w, const Dib& dib, std::vector<std::uint8_t>& out, png_colorp palette,
-              png_bytep alpha, png_bytepp rows) {
-    if (setjmp(png_jmpbuf(w.png))) {
-        return false;
+// Palette indices are no samples that their neighbours predict, and game pictures are runs of one
+// index: the rows go unfiltered into one whole-buffer deflate at its fastest level, whose matches
+// take the runs. Over a resource file's 4,000 bitmaps that took half the time of zlib's run-length
+// strategy for files 1 % larger (its levels 3 and 6: larger, and 6 as slow as zlib). One
+// compressor a thread, kept: its tables are allocated once, not for each picture as a stream's.
+libdeflate_compressor& Compressor() {
+    thread_local const std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
+        libdeflate_alloc_compressor(PngDeflateLevel));
+    if (!compressor) {
+        throw std::bad_alloc();
     }
-    png_set_write_fn(w.png, &out, WriteToVector, NoFlush);
-    // Palette indices are no samples that their neighbours predict, and game pictures are runs of
-    // one index: no row filter, and zlib's run-length strategy, which needs no hash chains, so a
-    // smaller hash table (memory level 7) is less to clear for each picture. On textures of the
-    // game's mix this took a third of the time of the library's defaults at 64 x 64 and a sixth
-    // at 320 x 200, for files no larger (0.5 % smaller over a resource file's 4,000 bitmaps).
-    png_set_filter(w.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_strategy(w.png, Z_RLE);
-    png_set_compression_mem_level(w.png, 7);
-    png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(dib.Header.Width),
-                 static_cast<png_uint_32>(dib.Header.Height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(w.png, w.info, palette, 256);
-    png_set_tRNS(w.png, w.info, alpha, 256, nullptr);
-    png_write_info(w.png, w.info);
-    png_write_image(w.png, rows);
-    png_write_end(w.png, nullptr);
-    return true;
+    return *compressor;
 }
 
 } // namespace
@@ -194,25 +196,51 @@ bool IsPngFile(std::span<const std::uint8_t> file) {
 }
 
 std::vector<std::uint8_t> DibPngBytes(const Dib& dib) {
-    std::array<png_color, 256> palette{};
-    std::array<png_byte, 256> alpha{};
-    for (std::size_t i = 0; i < palette.size(); ++i) {
-        palette[i] = png_color{dib.Colors[i].red, dib.Colors[i].green, dib.Colors[i].blue};
+    if (dib.Header.Width < 1 || dib.Header.Height < 1) {
+        // A PNG holds no empty picture: refused as the library's writer refused it.
+        throw std::bad_alloc();
+    }
+    const auto width = static_cast<std::uint32_t>(dib.Header.Width);
+    const auto height = static_cast<std::uint32_t>(dib.Header.Height);
+    std::vector<std::uint8_t> out(Signature.begin(), Signature.end());
+
+    std::vector<std::uint8_t> header;
+    PutBigEndian(header, width);
+    PutBigEndian(header, height);
+    // 8 bits, palette colour, deflate, the adaptive filter method, no interlace.
+    header.insert(header.end(), {8, 3, 0, 0, 0});
+    PutChunk(out, "IHDR", header);
+
+    std::array<std::uint8_t, 256 * 3> palette{};
+    std::array<std::uint8_t, 256> alpha{};
+    for (std::size_t i = 0; i < alpha.size(); ++i) {
+        palette[i * 3] = dib.Colors[i].red;
+        palette[i * 3 + 1] = dib.Colors[i].green;
+        palette[i * 3 + 2] = dib.Colors[i].blue;
         alpha[i] = 0xFF;
     }
     alpha[255] = 0; // the game's transparent index
-    std::vector<png_bytep> rows;
-    std::vector<std::uint8_t> pixels = dib.Pixels;
+    PutChunk(out, "PLTE", palette);
+    PutChunk(out, "tRNS", alpha);
+
+    // Each row top-down after its filter byte (0: none); the DIB keeps its rows bottom-up.
+    std::vector<std::uint8_t> rows;
+    rows.reserve(std::size_t{height} * (std::size_t{width} + 1));
     for (std::int32_t y = 0; y < dib.Header.Height; ++y) {
-        rows.push_back(pixels.data() + DIBPixelOffset(dib.Header, 0, y));
+        const auto row =
+            dib.Pixels.begin() + static_cast<std::ptrdiff_t>(DIBPixelOffset(dib.Header, 0, y));
+        rows.push_back(0);
+        rows.insert(rows.end(), row, row + static_cast<std::ptrdiff_t>(width));
     }
-    Writer w;
-    w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w.error, OnError, OnWarning);
-    w.info = w.png ? png_create_info_struct(w.png) : nullptr;
-    std::vector<std::uint8_t> out;
-    if (w.info == nullptr || !WritePng(w, dib, out, palette.data(), alpha.data(), rows.data())) {
-        throw std::bad_alloc();
+    libdeflate_compressor& compressor = Compressor();
+    std::vector<std::uint8_t> stream(libdeflate_zlib_compress_bound(&compressor, rows.size()));
+    const std::size_t streamSize = libdeflate_zlib_compress(&compressor, rows.data(), rows.size(),
+                                                            stream.data(), stream.size());
+    if (streamSize == 0) {
+        throw std::bad_alloc(); // the bound holds any input: only a fault of the library
     }
+    PutChunk(out, "IDAT", std::span(stream).first(streamSize));
+    PutChunk(out, "IEND", {});
     return out;
 }
 

@@ -25,7 +25,7 @@ public:
     SmallScreen(int columns, int rows) : columns_(columns), rows_(rows) {}
     int Columns() const override { return columns_; }
     int Rows() const override { return rows_; }
-    void CellStored(const ConsoleState&, int, int) override {}
+    void CellsStored(const ConsoleState&, int, int, int) override {}
     void WindowScrolled(const ConsoleState&, ScrollDirection, int) override {}
     void LineEnded(const ConsoleState&, int) override {}
     void CursorMoved(const ConsoleState&) override {}

@@ -15,6 +15,7 @@ namespace quorvel {
 namespace {
 
 using testing::DistinctPalette;
+using testing::IndexAt;
 using testing::MakeDib;
 
 // A PNG written by the library's own simple writer, as another program would write one.
@@ -49,6 +50,54 @@ TEST(PngPicture, ExportThenImportKeepsEveryIndex) {
     EXPECT_EQ(Imported(png, 16, 16).Pixels, dib.Pixels);
     // Another path gets the BMP file.
     EXPECT_FALSE(IsPngFile(PictureFileBytes("out.bmp", dib)));
+}
+
+// Our palette PNGs as the library reads them on its own: every pixel the colour of its index and
+// index 255 alone transparent, at widths whose DIB rows are padded, with runs and without.
+TEST(PngPicture, TheLibraryReadsOurFilesBack) {
+    const struct Case {
+        std::int32_t width, height;
+        IndexAt pixel;
+    } cases[] = {
+        {1, 1, [](std::int32_t, std::int32_t) { return std::uint8_t{255}; }},
+        {3, 5, [](std::int32_t x, std::int32_t y) { return static_cast<std::uint8_t>(x + 7 * y); }},
+        {64, 64,
+         [](std::int32_t x, std::int32_t y) { return static_cast<std::uint8_t>(x < 40 ? 9 : y); }},
+        {320, 200,
+         [](std::int32_t x, std::int32_t y) {
+             return static_cast<std::uint8_t>((x * 31 + y * 17 + x * y) % 256);
+         }},
+    };
+    for (const Case& c : cases) {
+        const Dib dib = MakeDib(c.width, c.height, c.pixel);
+        const std::vector<std::uint8_t> file = DibPngBytes(dib);
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&image, file.data(), file.size()))
+            << image.message;
+        EXPECT_EQ(image.format & PNG_FORMAT_FLAG_COLORMAP, PNG_FORMAT_FLAG_COLORMAP);
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
+            << image.message;
+        ASSERT_EQ(image.width, static_cast<png_uint_32>(c.width));
+        ASSERT_EQ(image.height, static_cast<png_uint_32>(c.height));
+        std::size_t wrong = 0;
+        for (std::int32_t y = 0; y < c.height; ++y) {
+            for (std::int32_t x = 0; x < c.width; ++x) {
+                const std::uint8_t index = c.pixel(x, y);
+                const RgbQuad& colour = dib.Colors[index];
+                const std::uint8_t* p =
+                    rgba.data() + (std::size_t(y) * std::size_t(c.width) + std::size_t(x)) * 4;
+                // Of a transparent pixel only the alpha counts.
+                const bool right = index == 255 ? p[3] == 0
+                                                : p[0] == colour.red && p[1] == colour.green &&
+                                                      p[2] == colour.blue && p[3] == 255;
+                wrong += !right;
+            }
+        }
+        EXPECT_EQ(wrong, 0u) << c.width << " x " << c.height;
+    }
 }
 
 TEST(PngPicture, ColourPngsMapByTheNearestColourRule) {
