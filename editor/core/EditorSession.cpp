@@ -217,7 +217,13 @@ void EditorSession::OpenResourceFile(const std::string& path) {
 }
 
 void EditorSession::SaveResourceFile() {
-    if (resourceSetLoaded_) {
+    if (!resourceSetLoaded_) {
+        return;
+    }
+    // Over a texture patch the user edits the patch: Save writes it, never the game's own file.
+    if (!texturePatch_.empty()) {
+        SaveTexturePatchTo(texturePatch_);
+    } else {
         SaveTo(resources_.MainPIG);
     }
 }

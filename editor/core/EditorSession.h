@@ -86,8 +86,9 @@ public:
     // Open on a file already chosen (a recent file, a file dropped on the window): the same
     // refusal and question.
     void OpenResourceFile(const std::string& path);
-    // The Save command: the save over the loaded file with the meter, as Save As writes it.
-    // Nothing without a set.
+    // The Save command: the save over the loaded file with the meter, as Save As writes it; with a
+    // texture patch opened or saved, the patch written over that patch file instead (the game's
+    // resource file is never written by Save then). Nothing without a set.
     void SaveResourceFile();
     // The Save As command: the dialog, then the save with the meter. Nothing without a set.
     void SaveResourceFileAs();
@@ -190,6 +191,9 @@ private:
 
     // The save with the meter, then "Saved PATH" or "Not saved: PATH" in the status line.
     void SaveTo(const std::string& path);
+    // The patch of the replaced bitmaps written to `path`, which the session then holds, with
+    // "Saved PATH" or "Not saved: PATH" in the status line.
+    void SaveTexturePatchTo(const std::string& path);
     bool LoadFirstResourceFile(const std::string& commandLinePIG);
     // Looks up the loaded file's palette. The message to show then: what went wrong on the way,
     // and, the first time a file gets the data file's palette, that it does and how to get the

@@ -33,24 +33,6 @@ template <typename Step> auto NamingThePatch(Step&& step) {
     }
 }
 
-// Replaced sounds, which no texture patch holds.
-bool SoundsReplaced(const ResourceSet& set) {
-    return std::any_of(set.SoundList.begin(), set.SoundList.end(),
-                       [](const TSound& s) { return s.ReplacementData.has_value(); });
-}
-
-// Whether the set holds a replacement outside the textures `patched`: a sound's, or a bitmap's
-// that the patch does not hold.
-bool ReplacedBeyond(const ResourceSet& set, const std::vector<std::size_t>& patched) {
-    for (std::size_t i = 0; i < set.TextureList.size(); ++i) {
-        if (set.TextureList[i].ReplacementData &&
-            std::find(patched.begin(), patched.end(), i) == patched.end()) {
-            return true;
-        }
-    }
-    return SoundsReplaced(set);
-}
-
 } // namespace
 
 FileDialogRequest OpenTexturePatchDialog(const ResourceSet& resources) {
@@ -117,7 +99,7 @@ ChangedEntries EditorSession::OpenTexturePatch() {
         texturePatch_ = *chosen;
         // What the set holds is then what the patch file holds, unless replacements of other
         // entries were pending: only those would be lost on closing.
-        resources_.ResourcesChanged = ReplacedBeyond(resources_, patched);
+        history_.HoldInPatch(resources_, patched);
         changed.textures = std::move(patched);
         window_.ShowHoldings();
     });
@@ -131,15 +113,27 @@ void EditorSession::SaveAsTexturePatch() {
     RunCommandGuarded(dialogs_, [this] {
         const auto chosen =
             dialogs_.RunFileDialog(SaveTexturePatchDialog(resources_, texturePatch_));
-        if (!chosen) {
-            return;
+        if (chosen) {
+            SaveTexturePatchTo(*chosen);
         }
-        window_.RunBusy([&] { SaveTexturePatch(resources_, *chosen); });
-        texturePatch_ = *chosen;
+    });
+}
+
+void EditorSession::SaveTexturePatchTo(const std::string& path) {
+    const bool saved = RunCommandGuarded(dialogs_, [this, &path] {
+        window_.RunBusy([&] { SaveTexturePatch(resources_, path); });
+        texturePatch_ = path;
         // Every replaced bitmap is in the patch now; the resource file has not changed.
-        resources_.ResourcesChanged = SoundsReplaced(resources_);
+        std::vector<std::size_t> replaced;
+        for (std::size_t t = 0; t < resources_.TextureList.size(); ++t) {
+            if (resources_.TextureList[t].ReplacementData) {
+                replaced.push_back(t);
+            }
+        }
+        history_.HoldInPatch(resources_, replaced);
         window_.ShowHoldings();
     });
+    window_.ShowStatus(saved ? "Saved " + path : "Not saved: " + path);
 }
 
 } // namespace quorvel

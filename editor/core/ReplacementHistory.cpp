@@ -23,10 +23,6 @@ template <typename Entry> std::string InText(const Entry& entry) {
     return title;
 }
 
-void FollowReplacements(ResourceSet& set) {
-    set.ResourcesChanged = HasReplacements(set);
-}
-
 } // namespace
 
 bool HasReplacements(const ResourceSet& set) {
@@ -257,7 +253,7 @@ bool ReplacementHistory::UndoChangesSounds() const {
     return !steps_.empty() && !steps_.back().sounds.empty();
 }
 
-ChangedEntries ReplacementHistory::Swap(ResourceSet& set, Step& step) {
+ChangedEntries ReplacementHistory::Swap(ResourceSet& set, Step& step) const {
     ChangedEntries changed;
     for (auto& [texture, state] : step.textures) {
         TTexture& record = set.TextureList.at(texture);
@@ -304,6 +300,32 @@ void ReplacementHistory::Reset() {
     loadedSounds_.clear();
     steps_.clear();
     undone_.clear();
+    patchHolds_.reset();
+}
+
+void ReplacementHistory::HoldInPatch(ResourceSet& set, const std::vector<std::size_t>& textures) {
+    patchHolds_.emplace();
+    for (const std::size_t t : textures) {
+        if (const auto& body = set.TextureList.at(t).ReplacementData) {
+            patchHolds_->emplace(t, *body);
+        }
+    }
+    FollowReplacements(set);
+}
+
+void ReplacementHistory::FollowReplacements(ResourceSet& set) const {
+    if (!patchHolds_) {
+        set.ResourcesChanged = HasReplacements(set);
+        return;
+    }
+    bool differs = std::any_of(set.SoundList.begin(), set.SoundList.end(),
+                               [](const TSound& s) { return s.ReplacementData.has_value(); });
+    for (std::size_t t = 0; t < set.TextureList.size() && !differs; ++t) {
+        const auto held = patchHolds_->find(t);
+        const auto& body = set.TextureList[t].ReplacementData;
+        differs = held == patchHolds_->end() ? body.has_value() : !body || *body != held->second;
+    }
+    set.ResourcesChanged = differs;
 }
 
 } // namespace quorvel

@@ -86,8 +86,16 @@ public:
     // Gives the entries of the last undone step the states the step gave them.
     ChangedEntries Redo(ResourceSet& set);
 
-    // The loaded file is the base again (after a load or a successful save): no step, no state.
+    // The loaded file is the base again (after a load or a successful save): no step, no state,
+    // and no texture patch held.
     void Reset();
+
+    // A texture patch now holds the replacements of `textures` as they are (the patch was opened
+    // over the set or saved from it). From then on the set's ResourcesChanged says whether its
+    // replacements differ from the patch's (a bitmap replaced, reverted or undone since, or any
+    // sound replaced: no patch holds sounds) rather than whether it holds any, so that a revert
+    // of a patched bitmap is a change the close question asks about. Sets ResourcesChanged so.
+    void HoldInPatch(ResourceSet& set, const std::vector<std::size_t>& textures);
 
 private:
     struct TextureState {
@@ -113,6 +121,12 @@ private:
     std::map<std::size_t, SoundState> loadedSounds_;
     std::deque<Step> steps_;
     std::vector<Step> undone_; // the last undone step at the back
+    // HoldInPatch's bitmaps and their replacements as the patch holds them; none without a patch.
+    std::optional<std::map<std::size_t, std::vector<std::uint8_t>>> patchHolds_;
+
+    // Sets the set's ResourcesChanged after a change: HasReplacements, or, with a patch held,
+    // whether the set differs from it.
+    void FollowReplacements(ResourceSet& set) const;
 
     static TextureState TakeState(TTexture& texture);
     // The state without taking the body: the texture keeps it.
@@ -128,7 +142,7 @@ private:
     void Push(Step step);
     // Gives each entry of `step` the state it holds and keeps the entries' present states in it
     // instead: an undone step redoes the same way.
-    static ChangedEntries Swap(ResourceSet& set, Step& step);
+    ChangedEntries Swap(ResourceSet& set, Step& step) const;
 };
 
 } // namespace quorvel

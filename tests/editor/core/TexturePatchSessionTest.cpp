@@ -144,6 +144,43 @@ TEST(SessionTexturePatch, SavedFromTheReplacementsAndOpenedOverTheFile) {
     EXPECT_EQ(pending.session.Resources().TextureList[2].ReplacementData, own);
 }
 
+// Over a patch the user edits the patch: Save writes the patch and never the game's own file, and
+// a patched bitmap reverted (or a new replacement) is a change the close question asks about.
+TEST(SessionTexturePatch, SaveWritesThePatchAndChangesSinceItAreAskedAbout) {
+    const Files f;
+    const std::string pog = f.dir.File("level01.pog");
+    const std::vector<std::uint8_t> game = ReadFile(f.d2);
+    {
+        Session s(f, f.d2);
+        s.Replace(2, 7);
+        s.dialogs.files = {pog};
+        s.session.SaveAsTexturePatch();
+    }
+    const std::vector<std::uint8_t> saved = ReadFile(pog);
+
+    Session s(f, f.d2);
+    s.dialogs.files = {pog};
+    s.session.OpenTexturePatch();
+    ASSERT_FALSE(s.session.Resources().ResourcesChanged);
+    s.Replace(1, 5);
+    EXPECT_TRUE(s.session.Resources().ResourcesChanged);
+    s.session.SaveResourceFile();
+    EXPECT_TRUE(s.dialogs.boxes.empty());
+    EXPECT_EQ(ReadFile(f.d2), game) << "Save over a patch leaves the resource file alone";
+    const Parsed<TexturePatch> two = ReadTexturePatch(ReadFile(pog));
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->Entries.size(), 2u);
+    EXPECT_FALSE(s.session.Resources().ResourcesChanged);
+
+    ASSERT_TRUE(s.session.History().RevertTextures(s.session.Resources(), {1}));
+    EXPECT_TRUE(s.session.Resources().ResourcesChanged) << "the patch file still holds bitmap 1";
+    s.dialogs.answers = {MsgButton::Cancel};
+    EXPECT_FALSE(s.session.MayClose());
+    s.session.Undo();
+    EXPECT_FALSE(s.session.Resources().ResourcesChanged) << "back to what the patch holds";
+    EXPECT_NE(ReadFile(pog), saved);
+}
+
 TEST(SessionTexturePatch, RefusalsAreSaidAndChangeNothing) {
     const Files f;
     WriteFile(f.dir.File("junk.pog"), std::vector<std::uint8_t>(30, 1));

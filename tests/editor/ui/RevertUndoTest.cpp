@@ -337,13 +337,16 @@ private slots:
         QVERIFY(!marked());
         w.RedoItem()->trigger();
         QVERIFY(marked());
+        // A revert of a patched bitmap is a change: the patch file still holds it.
         Child<QAction>(w.main.get(), "revertItem")->trigger();
         QVERIFY(!marked());
-        QVERIFY(!w.main->Resources().ResourcesChanged);
+        QVERIFY(w.main->Resources().ResourcesChanged);
         w.UndoItem()->trigger();
         QVERIFY(marked());
+        QVERIFY(!w.main->isWindowModified());
 
         // A change since the patch: closing asks about the patch, not the resource file.
+        Child<QAction>(w.main.get(), "revertItem")->trigger();
         w.dialogs.answers = {MsgButton::No};
         QVERIFY(w.main->isWindowModified());
         QVERIFY(w.main->close());
