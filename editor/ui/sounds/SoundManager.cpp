@@ -494,7 +494,8 @@ void SoundManager::ReplaceRowFrom(int row, const std::string& path) {
             return;
         }
         soundList_->item(row)->setText(
-            TextOf(SoundRowText(*descriptions_, setup_.resources->SoundList[sound])));
+            TextOf(SoundListRowText(*descriptions_, setup_.resources->SoundList[sound],
+                                    static_cast<std::size_t>(ItemIndex()))));
         soundList_->setCurrentRow(row);
         UpdateRevertButton();
         ShowSelectedSound();
@@ -506,7 +507,8 @@ void SoundManager::BtnRevertClick() {
     const std::optional<std::size_t> sound = SelectedIndex();
     if (sound && history_->RevertSound(*setup_.resources, *sound)) {
         soundList_->currentItem()->setText(
-            TextOf(SoundRowText(*descriptions_, setup_.resources->SoundList[*sound])));
+            TextOf(SoundListRowText(*descriptions_, setup_.resources->SoundList[*sound],
+                                    static_cast<std::size_t>(ItemIndex()))));
         ShowSelectedSound();
         emit HistoryChanged();
     }
@@ -519,7 +521,8 @@ void SoundManager::ShowChangedSounds() {
     for (int i = 0; i < soundList_->count(); ++i) {
         QListWidgetItem* item = soundList_->item(i);
         const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
-        item->setText(TextOf(SoundRowText(*descriptions_, setup_.resources->SoundList.at(index))));
+        item->setText(TextOf(SoundListRowText(*descriptions_, setup_.resources->SoundList.at(index),
+                                              static_cast<std::size_t>(ItemIndex()))));
     }
     UpdateRevertButton();
     ShowSelectedSound();
