@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QSplitter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -184,18 +183,7 @@ void SoundManager::BuildControls() {
     QWidget::setTabOrder(filter_->Edit(), soundList_);
     QWidget::setTabOrder(soundList_, btnPlay_);
 
-    splitter_ = new QSplitter(Qt::Horizontal, this);
-    splitter_->setObjectName(QStringLiteral("soundSplitter"));
-    splitter_->addWidget(listSide);
-    splitter_->addWidget(previewSide);
-    splitter_->setStretchFactor(0, 1);
-    splitter_->setStretchFactor(1, 1);
-    splitter_->setChildrenCollapsible(false);
-    // Half the panel each until the user moves the splitter.
-    splitter_->setSizes({1000, 1000});
-    auto* whole = new QVBoxLayout(this);
-    whole->setContentsMargins(0, 0, 0, 0);
-    whole->addWidget(splitter_);
+    splitter_ = MakeSidesSplitter(*this, QStringLiteral("soundSplitter"), listSide, previewSide);
 }
 
 bool SoundManager::eventFilter(QObject* watched, QEvent* event) {
