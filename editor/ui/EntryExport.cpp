@@ -9,6 +9,7 @@
 #include "quorvel-cli/ExportNames.h"
 
 #include <QMimeData>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <algorithm>
@@ -41,6 +42,35 @@ void WriteEntry(const ManagerSetup& setup, const cli::ExportFile& file, const st
     } else {
         SaveSoundWAV(path, set.PigFile(), set.DataAreaStart, set.SoundList.at(file.pos.index));
     }
+}
+
+// The names of the picked sounds the export leaves out (they are stored packed and have no WAV
+// form), in directory order.
+std::vector<std::string> PackedPicks(const ResourceSet& set, const PickedEntries& picked) {
+    std::vector<std::size_t> sounds = picked.sounds;
+    std::sort(sounds.begin(), sounds.end());
+    std::vector<std::string> names;
+    for (const std::size_t index : sounds) {
+        if (set.SoundList.at(index).Packed()) {
+            names.push_back(set.SoundList[index].EntryName);
+        }
+    }
+    return names;
+}
+
+// What the status line adds when packed sounds were picked: "; 1 packed sound left out: NAME".
+QString LeftOutText(const std::vector<std::string>& names) {
+    if (names.empty()) {
+        return {};
+    }
+    QStringList list;
+    for (const std::string& name : names) {
+        list << QString::fromStdString(name);
+    }
+    return QStringLiteral("; %1 packed %2 left out: %3")
+        .arg(names.size())
+        .arg(names.size() == 1 ? QStringLiteral("sound") : QStringLiteral("sounds"))
+        .arg(list.join(QStringLiteral(", ")));
 }
 
 std::string InFolder(const std::string& folder, const std::string& name) {
@@ -89,18 +119,21 @@ void ExportToFolder(const ManagerSetup& setup, const PickedEntries& picked,
             ++written;
         }
     });
+    const QString leftOut = LeftOutText(PackedPicks(*setup.resources, picked));
     if (written == files.size()) {
-        status(written == 1
-                   ? QStringLiteral("Exported %1")
-                         .arg(QString::fromStdString(InFolder(*folder, files.front().name)))
-                   : QStringLiteral("Exported %1 entries to %2")
-                         .arg(written)
-                         .arg(QString::fromStdString(*folder)));
+        status((written == 1
+                    ? QStringLiteral("Exported %1")
+                          .arg(QString::fromStdString(InFolder(*folder, files.front().name)))
+                    : QStringLiteral("Exported %1 entries to %2")
+                          .arg(written)
+                          .arg(QString::fromStdString(*folder))) +
+               leftOut);
     } else {
         status(QStringLiteral("Exported %1 of %2 entries to %3")
                    .arg(written)
                    .arg(files.size())
-                   .arg(QString::fromStdString(*folder)));
+                   .arg(QString::fromStdString(*folder)) +
+               leftOut);
     }
 }
 

@@ -29,7 +29,8 @@ struct PickedEntries {
 // Asks for a folder, then writes every picked entry there (a sound stored packed has no WAV
 // form and is left out, as export-all leaves it); files of the same names already there are
 // replaced only when the user agrees. `status` gets the line that confirms the export
-// ("Exported 12 entries to /home/me/out"). A file error ends it with the standard error box.
+// ("Exported 12 entries to /home/me/out"), which names the packed sounds left out ("; 1 packed
+// sound left out: laser01"). A file error ends it with the standard error box.
 void ExportToFolder(const ManagerSetup& setup, const PickedEntries& picked,
                     const std::function<void(const QString&)>& status);
 

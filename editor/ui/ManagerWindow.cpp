@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -174,6 +175,22 @@ void CentreOnScreen(QWidget& window) {
         frame.moveCenter(screen->availableGeometry().center());
         window.move(frame.topLeft());
     }
+}
+
+QSplitter* MakeSidesSplitter(QWidget& panel, const QString& splitterName, QWidget* listSide,
+                             QWidget* previewSide) {
+    auto* splitter = new QSplitter(Qt::Horizontal, &panel);
+    splitter->setObjectName(splitterName);
+    splitter->addWidget(listSide);
+    splitter->addWidget(previewSide);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+    splitter->setSizes({1000, 1000});
+    auto* whole = new QVBoxLayout(&panel);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(splitter);
+    return splitter;
 }
 
 } // namespace quorvel

@@ -26,6 +26,7 @@ class QDialog;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QWidget;
 
 namespace quorvel {
@@ -108,6 +109,11 @@ int ListWidthForColumns(const TabbedListBox& list, const std::vector<QLabel*>& t
 
 // A row of buttons and other controls, left-aligned.
 QWidget* MakeButtonRow(QWidget* parent, std::initializer_list<QWidget*> controls);
+
+// Fills `panel` with a splitter named `splitterName` between the list side and the preview side,
+// half the panel each until the user moves it; neither side collapses.
+QSplitter* MakeSidesSplitter(QWidget& panel, const QString& splitterName, QWidget* listSide,
+                             QWidget* previewSide);
 
 // Puts the window in the middle of the usable part of its screen.
 void CentreOnScreen(QWidget& window);

@@ -41,6 +41,15 @@ std::vector<SoundListRow> CategoryRows(const std::vector<TSound>& sounds,
     return rows;
 }
 
+// Ends an "All" row in the Category column with the caption of `own`.
+void AppendCategoryColumn(std::string& text, std::size_t own) {
+    // Behind the Packed column, which a plain sound's row leaves out.
+    const auto columns = std::count(text.begin(), text.end(), '\t') + 1;
+    text.append(
+        static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, SoundColumnCategory - columns)), '\t');
+    text += '\t' + CaptionWithoutMnemonic(SoundCategoryCaptions.at(own));
+}
+
 // What a row is sorted by in `column`.
 struct SoundSortKey {
     std::string text; // folded description or name
@@ -85,6 +94,23 @@ bool KeyLess(const SoundSortKey& a, const SoundSortKey& b, int column) {
 
 } // namespace
 
+std::string SoundListRowText(const DescriptionIndex& descriptions, const TSound& sound,
+                             std::size_t category) {
+    std::string text = SoundRowText(descriptions, sound);
+    if (category == SoundCategoryAll) {
+        const std::string own = SoundCategoryOf(descriptions, sound);
+        const auto* letter =
+            std::find_if(SoundCategoryLetters.begin(), SoundCategoryLetters.end(),
+                         [&own](char each) { return own == std::string(1, each); });
+        // "All" lists only the sounds of the six categories; any other has no column to fill.
+        if (letter != SoundCategoryLetters.end()) {
+            AppendCategoryColumn(text,
+                                 static_cast<std::size_t>(letter - SoundCategoryLetters.begin()));
+        }
+    }
+    return text;
+}
+
 std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds,
                                       const DescriptionIndex& descriptions, std::size_t category,
                                       const ListFilter& filter, ListSort sort) {
@@ -95,12 +121,7 @@ std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds,
     for (std::size_t each = first; each <= last; ++each) {
         for (SoundListRow& row : CategoryRows(sounds, descriptions, each, filter)) {
             if (all) {
-                // Behind the Packed column, which a plain sound's row leaves out.
-                const auto columns = std::count(row.text.begin(), row.text.end(), '\t') + 1;
-                row.text.append(static_cast<std::size_t>(
-                                    std::max<std::ptrdiff_t>(0, SoundColumnCategory - columns)),
-                                '\t');
-                row.text += '\t' + CaptionWithoutMnemonic(SoundCategoryCaptions.at(each));
+                AppendCategoryColumn(row.text, each);
             }
             keyed.emplace_back(KeyOf(sounds[row.sound], descriptions, sort.column, each),
                                std::move(row));

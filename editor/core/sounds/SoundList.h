@@ -66,6 +66,12 @@ std::vector<SoundListRow> SoundRowsOf(const std::vector<TSound>& sounds,
                                       const DescriptionIndex& descriptions, std::size_t category,
                                       const ListFilter& filter = {}, ListSort sort = {});
 
+// The text of the sound's row in the list of `category`: its SoundRowText, which "All" ends in the
+// Category column with the caption of the sound's own category. Whatever sets a row's text again
+// (a replacement, a revert, an undo) takes it from here, so the column stays.
+std::string SoundListRowText(const DescriptionIndex& descriptions, const TSound& sound,
+                             std::size_t category);
+
 // The list's order: true when `a` comes before `b`.
 bool SoundRowBefore(const std::string& a, const std::string& b);
 

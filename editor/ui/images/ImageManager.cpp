@@ -31,7 +31,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -263,18 +262,7 @@ void ImageManager::BuildControls() {
     previewColumn->addWidget(lblScaled_);
     previewColumn->addWidget(lblPixel_);
 
-    splitter_ = new QSplitter(Qt::Horizontal, this);
-    splitter_->setObjectName(QStringLiteral("imageSplitter"));
-    splitter_->addWidget(listSide);
-    splitter_->addWidget(previewSide);
-    splitter_->setStretchFactor(0, 1);
-    splitter_->setStretchFactor(1, 1);
-    splitter_->setChildrenCollapsible(false);
-    // Half the panel each until the user moves the splitter.
-    splitter_->setSizes({1000, 1000});
-    auto* whole = new QVBoxLayout(this);
-    whole->setContentsMargins(0, 0, 0, 0);
-    whole->addWidget(splitter_);
+    splitter_ = MakeSidesSplitter(*this, QStringLiteral("imageSplitter"), listSide, previewSide);
 
     frameTimer_ = new QTimer(this);
     frameTimer_->setObjectName(QStringLiteral("FrameTimer"));

@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QSplitter>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -184,18 +183,7 @@ void SoundManager::BuildControls() {
     QWidget::setTabOrder(filter_->Edit(), soundList_);
     QWidget::setTabOrder(soundList_, btnPlay_);
 
-    splitter_ = new QSplitter(Qt::Horizontal, this);
-    splitter_->setObjectName(QStringLiteral("soundSplitter"));
-    splitter_->addWidget(listSide);
-    splitter_->addWidget(previewSide);
-    splitter_->setStretchFactor(0, 1);
-    splitter_->setStretchFactor(1, 1);
-    splitter_->setChildrenCollapsible(false);
-    // Half the panel each until the user moves the splitter.
-    splitter_->setSizes({1000, 1000});
-    auto* whole = new QVBoxLayout(this);
-    whole->setContentsMargins(0, 0, 0, 0);
-    whole->addWidget(splitter_);
+    splitter_ = MakeSidesSplitter(*this, QStringLiteral("soundSplitter"), listSide, previewSide);
 }
 
 bool SoundManager::eventFilter(QObject* watched, QEvent* event) {
@@ -494,7 +482,8 @@ void SoundManager::ReplaceRowFrom(int row, const std::string& path) {
             return;
         }
         soundList_->item(row)->setText(
-            TextOf(SoundRowText(*descriptions_, setup_.resources->SoundList[sound])));
+            TextOf(SoundListRowText(*descriptions_, setup_.resources->SoundList[sound],
+                                    static_cast<std::size_t>(ItemIndex()))));
         soundList_->setCurrentRow(row);
         UpdateRevertButton();
         ShowSelectedSound();
@@ -506,7 +495,8 @@ void SoundManager::BtnRevertClick() {
     const std::optional<std::size_t> sound = SelectedIndex();
     if (sound && history_->RevertSound(*setup_.resources, *sound)) {
         soundList_->currentItem()->setText(
-            TextOf(SoundRowText(*descriptions_, setup_.resources->SoundList[*sound])));
+            TextOf(SoundListRowText(*descriptions_, setup_.resources->SoundList[*sound],
+                                    static_cast<std::size_t>(ItemIndex()))));
         ShowSelectedSound();
         emit HistoryChanged();
     }
@@ -519,7 +509,8 @@ void SoundManager::ShowChangedSounds() {
     for (int i = 0; i < soundList_->count(); ++i) {
         QListWidgetItem* item = soundList_->item(i);
         const auto index = static_cast<std::size_t>(item->data(Qt::UserRole).toULongLong());
-        item->setText(TextOf(SoundRowText(*descriptions_, setup_.resources->SoundList.at(index))));
+        item->setText(TextOf(SoundListRowText(*descriptions_, setup_.resources->SoundList.at(index),
+                                              static_cast<std::size_t>(ItemIndex()))));
     }
     UpdateRevertButton();
     ShowSelectedSound();

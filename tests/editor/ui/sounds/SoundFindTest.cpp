@@ -10,6 +10,7 @@
 #include "editor/ui/sounds/SoundManager.h"
 #include "testkit/PigBuilder.h"
 #include "testkit/TempDir.h"
+#include "testkit/WavFixtures.h"
 #include "tests/editor/ui/QtScriptedDialogs.h"
 #include "tests/editor/ui/Screenshots.h"
 #include "tests/editor/ui/sounds/RecordingSoundOutput.h"
@@ -114,6 +115,29 @@ private slots:
         w.Filter()->clear();
         QCOMPARE(w.Names(), (QStringList{"laser01", "vulcan"}));
         QVERIFY(w.Button("BtnPlay")->isEnabled());
+    }
+
+    void aRowOfAllKeepsItsCategoryThroughReplaceRevertAndUndo() {
+        Window w;
+        w.ShowCategory(SoundCategoryAll);
+        const auto category = [&w] { return w.List()->item(0)->text().section('\t', 5); };
+        QCOMPARE(w.Names().at(0), QStringLiteral("laser01"));
+        QCOMPARE(category(), QStringLiteral("Weapons"));
+        testing::WavFile wave;
+        wave.data = testing::Pattern(100);
+        const std::string file = w.dir.File("new.wav");
+        testing::WriteFile(file, wave.Bytes());
+
+        w.form->ReplaceRowFrom(0, file);
+        QVERIFY(w.Sound("laser01").ReplacementData);
+        QCOMPARE(category(), QStringLiteral("Weapons"));
+        // Undo and Redo set the texts of every row again.
+        w.form->ShowChangedSounds();
+        QCOMPARE(category(), QStringLiteral("Weapons"));
+        w.List()->setCurrentRow(0);
+        w.form->BtnRevertClick();
+        QVERIFY(!w.Sound("laser01").ReplacementData);
+        QCOMPARE(category(), QStringLiteral("Weapons"));
     }
 
     void ctrlFFocusesTheFieldEscClearsItReturnGoesToTheList() {

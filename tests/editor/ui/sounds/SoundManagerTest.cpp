@@ -28,10 +28,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <bit>
+#include <filesystem>
 #include <memory>
 
 using namespace quorvel;
@@ -334,6 +336,36 @@ private slots:
         w.ShowCategory(0);
         w.ShowCategory(5);
         QCOMPARE(w.Rows().at(1), QStringLiteral("Sound without description\t  0.27\tmystery1\tR"));
+    }
+
+    void exportingSeveralRowsNamesThePackedSoundsItLeavesOut() {
+        Window w(TestPig(true));
+        QSignalSpy status(w.form.get(), &SoundManager::StatusText);
+        const std::string out = w.dir.File("out");
+        std::filesystem::create_directory(out);
+        const std::string inOut = (std::filesystem::path(out) / "fusion.wav").string();
+        // Rows: fusion, laser01 (packed), vulcan.
+        const struct {
+            std::vector<int> rows;
+            std::string status;
+        } cases[] = {
+            {{0, 1, 2}, "Exported 2 entries to " + out + "; 1 packed sound left out: laser01"},
+            {{0, 1}, "Exported " + inOut + "; 1 packed sound left out: laser01"},
+            {{0, 2}, "Exported 2 entries to " + out},
+        };
+        for (const auto& c : cases) {
+            w.List()->clearSelection();
+            for (const int row : c.rows) {
+                w.List()->item(row)->setSelected(true);
+            }
+            w.dialogs.files = {out};
+            w.dialogs.answers = {MsgButton::Yes};
+            w.form->ExportSelected();
+            QCOMPARE(status.takeLast().at(0).toString().toStdString(), c.status);
+        }
+        QVERIFY(std::filesystem::exists(inOut));
+        QVERIFY(std::filesystem::exists(std::filesystem::path(out) / "vulcan.wav"));
+        QVERIFY(!std::filesystem::exists(std::filesystem::path(out) / "laser01.wav"));
     }
 
     void aPackedSoundIsMarkedRefusedForPlayAndSaveAndReplaceable() {
