@@ -5,7 +5,6 @@
 #include "picture/PastEdge.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace quorvel {
 
@@ -36,8 +35,11 @@ std::vector<Value> SampleStretched(const RgbPicture& picture, const std::vector<
     }
     // A fit of the picture's own width takes each row whole (a picture already at the size of
     // the bitmap it replaces, the most common import).
-    const bool wholeRows =
-        width == picture.Width && std::ranges::equal(columns, std::views::iota(0, width));
+    // (A plain loop: clang's libFuzzer build cannot take iota_view with this standard library.)
+    bool wholeRows = width == picture.Width;
+    for (std::int32_t x = 0; wholeRows && x < width; ++x) {
+        wholeRows = columns[static_cast<std::size_t>(x)] == x;
+    }
     for (std::int32_t y = 0; y < height; ++y) {
         const std::int64_t sy = NearestSource(source.Top, source.Bottom - source.Top, y, height);
         if (sy < 0 || sy >= picture.Height) {
