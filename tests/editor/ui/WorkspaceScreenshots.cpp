@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QScreen>
 #include <QTest>
 #include <QTreeWidget>
@@ -122,6 +123,16 @@ int RunLaterGame(int argc, char** argv, const std::string& setDir) {
     constexpr int WallsItem = 4;
     tree->setCurrentItem(tree->topLevelItem(0)->child(WallsItem));
     main.WorkspaceView()->Images()->SetFit(true);
+    // A texture of the set's patterned kind, not one of its noise pictures, which would make the
+    // shot a large file of random pixels.
+    auto* list =
+        main.WorkspaceView()->Images()->findChild<QListWidget*>(QStringLiteral("textureList"));
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->text().section('\t', 1, 1) == QStringLiteral("64 x 64")) {
+            list->setCurrentRow(row);
+            break;
+        }
+    }
     const bool ok = Shoot(main, QStringLiteral("workspace-later-game"));
     for (const MessageRequest& message : dialogs.messages) {
         std::printf("said: %s\n", message.text.c_str());
