@@ -142,14 +142,19 @@ BitmapHeader TakeBitmapFields(std::span<const std::uint8_t> bytes, HeaderLayout 
     return header;
 }
 
+// The header's bytes in `layout`, whatever layout it was read in.
+template <std::size_t Size>
+std::array<std::uint8_t, Size> EncodedIn(BitmapHeader header, HeaderLayout layout) {
+    header.Layout = layout;
+    ByteWriter writer(Size);
+    PutBitmapFields(writer, header);
+    return Filled<Size>(writer);
+}
+
 } // namespace
 
 std::array<std::uint8_t, BitmapHeaderSize> BitmapHeader::Encode() const {
-    BitmapHeader header = *this;
-    header.Layout = HeaderLayout::FirstGame;
-    ByteWriter writer(BitmapHeaderSize);
-    PutBitmapFields(writer, header);
-    return Filled<BitmapHeaderSize>(writer);
+    return EncodedIn<BitmapHeaderSize>(*this, HeaderLayout::FirstGame);
 }
 
 BitmapHeader BitmapHeader::Decode(std::span<const std::uint8_t, BitmapHeaderSize> bytes) {
@@ -157,11 +162,7 @@ BitmapHeader BitmapHeader::Decode(std::span<const std::uint8_t, BitmapHeaderSize
 }
 
 std::array<std::uint8_t, LaterBitmapHeaderSize> BitmapHeader::EncodeLater() const {
-    BitmapHeader header = *this;
-    header.Layout = HeaderLayout::LaterGame;
-    ByteWriter writer(LaterBitmapHeaderSize);
-    PutBitmapFields(writer, header);
-    return Filled<LaterBitmapHeaderSize>(writer);
+    return EncodedIn<LaterBitmapHeaderSize>(*this, HeaderLayout::LaterGame);
 }
 
 BitmapHeader BitmapHeader::DecodeLater(std::span<const std::uint8_t, LaterBitmapHeaderSize> bytes) {
