@@ -28,6 +28,10 @@ std::uint8_t AverageColorOf(const Dib& dib) {
     if (pixels == 0) {
         return 0;
     }
+    std::array<long double, 3> mean{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        mean[c] = static_cast<long double>(sums[c]) / static_cast<long double>(pixels);
+    }
     std::uint8_t best = 0;
     long double bestDistance = std::numeric_limits<long double>::max();
     for (std::size_t index = 0; index < SeeThroughIndex; ++index) {
@@ -37,8 +41,7 @@ std::uint8_t AverageColorOf(const Dib& dib) {
                                                  static_cast<long double>(colour.blue)};
         long double distance = 0;
         for (std::size_t c = 0; c < 3; ++c) {
-            const long double difference =
-                channel[c] - static_cast<long double>(sums[c]) / static_cast<long double>(pixels);
+            const long double difference = channel[c] - mean[c];
             distance += difference * difference;
         }
         if (distance < bestDistance) {
