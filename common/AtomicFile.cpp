@@ -126,9 +126,9 @@ BinaryFile CreateTemporary(const std::string& destination, const std::string& ta
 
 } // namespace
 
-void SyncDirectory(const std::string& directory) {
-    const int descriptor =
-        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncDirectory(const std::string& directory, int base) {
+    const int descriptor = ::openat(base, directory.empty() ? "." : directory.c_str(),
+                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
         ::fsync(descriptor);
         ::close(descriptor);

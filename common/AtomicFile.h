@@ -28,6 +28,7 @@
 #include "common/RegularFile.h"
 
 #include <cstdint>
+#include <fcntl.h>
 #include <functional>
 #include <span>
 #include <string>
@@ -83,8 +84,9 @@ inline constexpr std::size_t TemporaryUniqueLength = 6;
 std::string TemporaryPrefix(const std::string& name);
 
 // Makes a rename in `directory` ("" for the working one) durable. What was renamed is complete
-// already, so a failure here is not reported.
-void SyncDirectory(const std::string& directory);
+// already, so a failure here is not reported. A relative `directory` is taken from the directory
+// open as `base` (AT_FDCWD: the working one).
+void SyncDirectory(const std::string& directory, int base = AT_FDCWD);
 
 // Removes the leftovers of killed saves in `directory`, whatever their destination, that have not
 // been written to for an hour. Housekeeping only: what cannot be listed or removed stays.

@@ -78,18 +78,6 @@ std::string ReplacementName(const std::string& name, unsigned attempt) {
     return DirectoryPart(name) + TemporaryPrefix(NamePart(name)) + unique;
 }
 
-// Makes a rename in the directory durable. The file renamed is complete and on the disk already,
-// so a failure here is not reported: at worst the file of before is found after a crash.
-void SyncDirectoryOf(int directory, const std::string& name) {
-    const std::string part = DirectoryPart(name);
-    const int fd =
-        openat(directory, part.empty() ? "." : part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
-
 } // namespace
 
 int DosFiles::PendingFile::At() const {
@@ -197,7 +185,7 @@ bool DosFiles::Finish(DosHandle handle, const PendingFile& pending) {
         0) {
         return Fail(DosErrorFromErrno(errno));
     }
-    SyncDirectoryOf(pending.At(), pending.target);
+    SyncDirectory(DirectoryPart(pending.target), pending.At());
     return true;
 }
 
