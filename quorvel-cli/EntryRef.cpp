@@ -135,10 +135,7 @@ const char* KindWord(EntryKind kind) {
 
 std::optional<EntryKind> KindOfExtension(const std::string& path) {
     const auto dot = path.rfind('.');
-    std::string extension = dot == std::string::npos ? std::string() : path.substr(dot);
-    for (char& c : extension) {
-        c = LowerLetter(c);
-    }
+    const std::string extension = LowerText(dot == std::string::npos ? "" : path.substr(dot));
     if (extension == ".bmp" || extension == ".png") {
         return EntryKind::Bitmap;
     }
