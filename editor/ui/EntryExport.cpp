@@ -138,7 +138,11 @@ void ExportToFolder(const ManagerSetup& setup, const PickedEntries& picked,
 }
 
 QMimeData* DragOutExport(const ManagerSetup& setup, const PickedEntries& picked,
-                         const QTemporaryDir& folder) {
+                         std::unique_ptr<QTemporaryDir>& made) {
+    if (!made) {
+        made = std::make_unique<QTemporaryDir>();
+    }
+    const QTemporaryDir& folder = *made;
     if (!folder.isValid()) {
         return nullptr;
     }

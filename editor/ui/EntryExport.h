@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,10 @@ struct PickedEntries {
 void ExportToFolder(const ManagerSetup& setup, const PickedEntries& picked,
                     const std::function<void(const QString&)>& status);
 
-// The one picked entry written into `folder` (a private temporary folder) as a PNG picture or a
-// WAV sound, as a drag to a file manager carries it: null when it cannot be exported (a packed
-// sound, a file error, which is said).
+// The one picked entry written into `folder` (a private temporary folder, made at the first drag
+// and removed with its owner) as a PNG picture or a WAV sound, as a drag to a file manager
+// carries it: null when it cannot be exported (a packed sound, a file error, which is said).
 QMimeData* DragOutExport(const ManagerSetup& setup, const PickedEntries& picked,
-                         const QTemporaryDir& folder);
+                         std::unique_ptr<QTemporaryDir>& folder);
 
 } // namespace quorvel

@@ -689,10 +689,7 @@ void ImageManager::RevertSelected() {
 }
 
 QMimeData* ImageManager::DragOut() {
-    if (!dragFolder_) {
-        dragFolder_ = std::make_unique<QTemporaryDir>();
-    }
-    return DragOutExport(setup_, Picked(), *dragFolder_);
+    return DragOutExport(setup_, Picked(), dragFolder_);
 }
 
 void ImageManager::ShowChangedTextures() {

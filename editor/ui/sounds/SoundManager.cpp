@@ -278,10 +278,7 @@ void SoundManager::RevertSelected() {
 }
 
 QMimeData* SoundManager::DragOut() {
-    if (!dragFolder_) {
-        dragFolder_ = std::make_unique<QTemporaryDir>();
-    }
-    return DragOutExport(setup_, Picked(), *dragFolder_);
+    return DragOutExport(setup_, Picked(), dragFolder_);
 }
 
 int SoundManager::ItemIndex() const {
