@@ -7,6 +7,7 @@
 #include "common/TextRoutines.h"
 #include "editor/core/HogFile.h"
 #include "formats/hog/Hog.h"
+#include "formats/pig/PigIdentity.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -33,9 +34,6 @@ Parsed<std::vector<std::uint8_t>> ReadSourceFile(const std::string& path) {
         return InputFault{error.what()};
     }
 }
-
-// The later game's signature at the start of its resource files.
-constexpr std::string_view LaterGameSignature = "PPIG";
 
 // More than any palette member holds (768 bytes, or 9,472 with the light tables behind them).
 constexpr std::uint32_t LargestPaletteMember = 64 << 10;

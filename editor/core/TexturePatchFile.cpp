@@ -9,7 +9,6 @@
 #include "editor/core/SavePIG.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 
 namespace quorvel {
@@ -29,13 +28,7 @@ void RequireLaterGame(const ResourceSet& set, const std::string& patchPath) {
 } // namespace
 
 bool IsTexturePatchName(const std::string& path) {
-    constexpr std::string_view extension = ".pog";
-    if (path.size() < extension.size()) {
-        return false;
-    }
-    return std::equal(
-        extension.begin(), extension.end(), path.end() - extension.size(),
-        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return LowerText(path).ends_with(".pog");
 }
 
 TexturePatch ReadTexturePatchFile(const std::string& path) {
@@ -81,6 +74,7 @@ std::vector<std::size_t> ApplyTexturePatch(ResourceSet& set, const TexturePatch&
     // nothing, and a body its header does not describe is the patch's fault, not the file's.
     std::vector<std::size_t> patched;
     std::vector<TTexture> records;
+    BodySource source(set.PigFile());
     for (const PatchEntry& entry : patch.Entries) {
         const std::size_t index = std::size_t{entry.BitmapNumber} - 1;
         TTexture texture = set.TextureList[index];
@@ -92,7 +86,6 @@ std::vector<std::size_t> ApplyTexturePatch(ResourceSet& set, const TexturePatch&
         texture.Height = header.Height();
         texture.ReplacementData = entry.Body;
         try {
-            BodySource source(set.PigFile());
             TextureBodySize(source, set.DataAreaStart, texture);
         } catch (const DataError& error) {
             throw DataError(error.what(), patchPath);
