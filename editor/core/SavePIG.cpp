@@ -4,6 +4,7 @@
 #include "common/AtomicFile.h"
 #include "common/BinaryFile.h"
 #include "common/DataError.h"
+#include "common/FileFault.h"
 #include "common/IoError.h"
 #include "common/TextRoutines.h"
 #include "editor/core/BodyAccess.h"
@@ -11,6 +12,7 @@
 #include "formats/pig/PigLayout.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -236,54 +238,88 @@ private:
         std::int64_t position = from.value_or(Start(first));
         const std::int64_t end = End(last - 1);
         std::size_t next = first; // the first entry not reported yet
-        // The kernel copies whole pages of the new file faster, and writes them back faster,
-        // than pieces of pages: the bytes up to the new file's next page boundary go through the
-        // buffer. (A save without replacements writes every byte where it was read from, so the
-        // source's pages line up too.)
-        const std::int64_t intoPage = destination_.Position() % PageSize;
-        if (intoPage != 0) {
-            const std::int64_t head = std::min(end - position, PageSize - intoPage);
-            CopyThroughBuffer(position, head, next);
-            position += head;
-            while (next < last && End(next) <= position) {
+        const auto reportWritten = [&](std::int64_t upTo) {
+            while (next < last && End(next) <= upTo) {
                 Done(next++);
             }
+        };
+        // Where the source's pages line up with the new file's (a save without replacements
+        // writes every byte where it was read from), the bytes up to the new file's next page
+        // boundary go through the buffer and the kernel copies the rest: it copies whole pages,
+        // and writes them back, faster than pieces of pages. Bodies moved by other than whole
+        // pages (behind a replacement of another size) all go through the buffer: the kernel's
+        // copy of them took half as long again, and the flush of the new file a third longer.
+        const bool pagesLineUp = (position - destination_.Position()) % PageSize == 0;
+        const std::int64_t intoPage = destination_.Position() % PageSize;
+        if (!pagesLineUp || intoPage != 0) {
+            const std::int64_t head =
+                pagesLineUp ? std::min(end - position, PageSize - intoPage) : end - position;
+            CopyThroughBuffer(position, head, next, reportWritten);
+            position += head;
         }
         while (position < end) {
             const std::int64_t piece = std::min<std::int64_t>(end - position, KernelPiece);
             const std::int64_t copied = destination_.CopyInKernel(source_, position, piece);
             if (copied < piece) {
-                CopyThroughBuffer(position + copied, piece - copied, next);
+                CopyThroughBuffer(position + copied, piece - copied, next, reportWritten);
             }
             position += piece;
-            while (next < last && End(next) <= position) {
-                Done(next++);
-            }
+            reportWritten(position);
         }
         while (next < last) {
             Done(next++);
         }
     }
 
-    // `size` bytes from `position`, in pieces that end where an entry's body ends; `entry` is
-    // the first entry they may lie in (none for bytes that belong to no entry).
+    // `size` bytes from `position`, in pieces of the buffer's size; `entry` is the first entry
+    // they may lie in (none for bytes that belong to no entry). A piece that cannot be read is
+    // read again entry by entry, so that the failure names the entry whose body it is.
+    // `written` is called with the position reached after each piece.
     void CopyThroughBuffer(std::int64_t position, std::int64_t size,
-                           std::optional<std::size_t> entry) {
+                           std::optional<std::size_t> entry,
+                           const std::function<void(std::int64_t)>& written = nullptr) {
         const std::int64_t end = position + size;
         while (position < end) {
-            std::int64_t pieceEnd = std::min<std::int64_t>(end, position + TransferPiece);
-            if (entry) {
-                while (End(*entry) <= position) {
-                    ++*entry;
-                }
-                pieceEnd = std::min(pieceEnd, End(*entry));
-            }
+            const std::int64_t pieceEnd = std::min<std::int64_t>(end, position + TransferPiece);
             const auto piece =
                 std::span(buffer_.data(), static_cast<std::size_t>(pieceEnd - position));
-            OnSource(set_, entry ? Title(*entry) : std::string(),
-                     [&] { source_.ReadAt(position, piece); });
+            if (!entry) {
+                OnSource(set_, "", [&] { source_.ReadAt(position, piece); });
+            } else if (!ReadWhole(position, piece)) {
+                ReadEntryByEntry(position, piece, *entry);
+            }
             destination_.Write(piece);
             position = pieceEnd;
+            if (written) {
+                written(position);
+            }
+        }
+    }
+
+    bool ReadWhole(std::int64_t position, std::span<std::uint8_t> piece) const {
+        try {
+            source_.ReadAt(position, piece);
+            return true;
+        } catch (const FileFault&) {
+            return false;
+        }
+    }
+
+    // `piece` from `position` read in parts that end where an entry's body ends, from `entry`
+    // on: a failing read is the source's, in the entry it names.
+    void ReadEntryByEntry(std::int64_t position, std::span<std::uint8_t> piece,
+                          std::size_t entry) const {
+        const std::int64_t end = position + static_cast<std::int64_t>(piece.size());
+        std::size_t done = 0;
+        while (position < end) {
+            while (End(entry) <= position) {
+                ++entry;
+            }
+            const std::int64_t partEnd = std::min(end, End(entry));
+            const auto part = piece.subspan(done, static_cast<std::size_t>(partEnd - position));
+            OnSource(set_, Title(entry), [&] { source_.ReadAt(position, part); });
+            done += part.size();
+            position = partEnd;
         }
     }
 

@@ -143,35 +143,47 @@ TEST(SavePIG, ReplacementsMoveTheLaterOffsets) {
 
 // Unchanged bodies that lie back to back are copied as one range, cut where a body is shared
 // with another entry, where one was replaced and around a body larger than a copy's pieces; the
-// saved file is the same as one packed entry by entry.
+// saved file is the same as one packed entry by entry. A replacement of the same size leaves the
+// later bodies where their pages lay; one of another size moves them by part of a page.
 TEST(SavePIG, BodiesCopiedAsRangesGiveTheSameBytes) {
-    PigBuilder source;
-    for (int i = 0; i < 12; ++i) {
-        source.bitmaps.push_back(
-            Bitmap("bmp" + std::to_string(i), 8, 4, PatternBody(32, std::uint8_t(i))));
+    struct Case {
+        const char* name;
+        std::uint8_t flags;
+        std::vector<std::uint8_t> replacement;
+    };
+    const Case cases[] = {{"same size", 0, PatternBody(32, 200)},
+                          {"moved by part of a page", FlagCompressed, CompressedBody(301, 200)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PigBuilder source;
+        for (int i = 0; i < 12; ++i) {
+            source.bitmaps.push_back(
+                Bitmap("bmp" + std::to_string(i), 8, 4, PatternBody(32, std::uint8_t(i))));
+        }
+        source.bitmaps[4].flags = FlagCompressed;
+        source.bitmaps[4].body = CompressedBody(300, 4);
+        source.sounds = {Sound("empty", {}), Sound("large", PatternBody((9 << 20) + 3, 60)),
+                         Sound("small", PatternBody(77, 61))};
+        // Bitmap 9 shares the body of bitmap 1 in the source, and so it does in the saved file:
+        // the body is written once.
+        source.bitmaps[9].body.clear();
+        source.bitmaps[9].offset = 32;
+        PigBuilder expected = source;
+        expected.bitmaps[6].flags = c.flags;
+        expected.bitmaps[6].body = c.replacement;
+
+        TempDir dir;
+        WriteFile(dir.File("in.pig"), source.Build());
+        ResourceSet set = Loaded(dir.File("in.pig"));
+        set.TextureList[6].Header.Flags = c.flags;
+        set.TextureList[6].ReplacementData = c.replacement;
+        set.ResourcesChanged = true;
+        std::vector<std::int32_t> progress;
+        SavePIG(set, dir.File("out.pig"), [&](std::int32_t n) { progress.push_back(n); });
+
+        EXPECT_EQ(ReadFile(dir.File("out.pig")), expected.Build());
+        EXPECT_EQ(progress, (std::vector<std::int32_t>{0, 10, 12}));
     }
-    source.bitmaps[4].flags = FlagCompressed;
-    source.bitmaps[4].body = CompressedBody(300, 4);
-    source.sounds = {Sound("empty", {}), Sound("large", PatternBody((9 << 20) + 3, 60)),
-                     Sound("small", PatternBody(77, 61))};
-    // Bitmap 9 shares the body of bitmap 1 in the source, and so it does in the saved file: the
-    // body is written once.
-    source.bitmaps[9].body.clear();
-    source.bitmaps[9].offset = 32;
-    PigBuilder expected = source;
-    const std::vector<std::uint8_t> replacement = PatternBody(32, 200);
-    expected.bitmaps[6].body = replacement;
-
-    TempDir dir;
-    WriteFile(dir.File("in.pig"), source.Build());
-    ResourceSet set = Loaded(dir.File("in.pig"));
-    set.TextureList[6].ReplacementData = replacement;
-    set.ResourcesChanged = true;
-    std::vector<std::int32_t> progress;
-    SavePIG(set, dir.File("out.pig"), [&](std::int32_t n) { progress.push_back(n); });
-
-    EXPECT_EQ(ReadFile(dir.File("out.pig")), expected.Build());
-    EXPECT_EQ(progress, (std::vector<std::int32_t>{0, 10, 12}));
 }
 
 TEST(SavePIG, HeadersReadBackAsTheirRecords) {
