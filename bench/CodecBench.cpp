@@ -161,10 +161,7 @@ void BM_MatchPhotoKept(benchmark::State& state) {
     PaletteMatcher& matcher = mapping.All();
     std::vector<std::uint8_t> indices(photo.Pixels.size());
     for (auto _ : state) {
-        for (std::size_t i = 0; i < photo.Pixels.size(); ++i) {
-            const RgbQuad& pixel = photo.Pixels[i];
-            indices[i] = matcher.Nearest(pixel.red, pixel.green, pixel.blue);
-        }
+        matcher.NearestRow(photo.Pixels, indices.data());
         benchmark::DoNotOptimize(indices.data());
     }
     CountPixels(state, 320 * 200);

@@ -2,7 +2,10 @@
 #include "picture/ColorMatch.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <new>
+#include <sys/mman.h>
 
 namespace quorvel {
 
@@ -13,15 +16,72 @@ constexpr std::int32_t CellSide = 16;
 constexpr std::size_t Lanes = 16;
 // A distance at or above this never wins; the answer is then 255.
 constexpr std::uint32_t NoneNearer = 32768;
+// The halved component given to the entries that take no part: far from every cell, its squared
+// distances still in range.
+constexpr std::int32_t OutsideTheCube = 4096;
+// The halved colours, and the bytes of the kept answers with the bits of the 255 answers.
+constexpr std::size_t HalvedColours = std::size_t{1} << 21;
+constexpr std::size_t TableBytes = HalvedColours + HalvedColours / 8;
 
 std::uint16_t SquaredDifference(std::uint8_t a, std::uint8_t b) {
     const std::uint16_t difference = a > b ? a - b : b - a;
     return static_cast<std::uint16_t>(difference * difference);
 }
 
-std::uint32_t HalvedKey(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return std::uint32_t{red} >> 1 << 14 | std::uint32_t{green} >> 1 << 7 |
-           std::uint32_t{blue} >> 1;
+// The table's zero pages from the system, taken only where they are written (a cleared allocation
+// of this size may come from the heap and be cleared byte by byte). The answers' 2 MB start on a
+// 2 MB boundary and are offered to the system as one large page: taking a page costs some
+// microseconds, and a photo's colours touch some hundreds of small pages. Where large pages are
+// not offered, small ones serve.
+std::uint8_t* ZeroPages() {
+    constexpr std::size_t LargePage = std::size_t{2} << 20;
+    const std::size_t reserved = TableBytes + LargePage;
+    void* pages =
+        ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    auto* const start = static_cast<std::uint8_t*>(pages);
+    const std::size_t skipped =
+        (LargePage - reinterpret_cast<std::uintptr_t>(start) % LargePage) % LargePage;
+    if (skipped != 0) {
+        ::munmap(start, skipped);
+    }
+    ::munmap(start + skipped + TableBytes, reserved - skipped - TableBytes);
+    ::madvise(start + skipped, LargePage, MADV_HUGEPAGE);
+    return start + skipped;
+}
+
+std::uint64_t* Is255Bits(std::uint8_t* table) {
+    return reinterpret_cast<std::uint64_t*>(table + HalvedColours);
+}
+
+// Eight 32-bit lanes: the pixels of a row, eight at a time.
+using Lanes32 = std::uint32_t __attribute__((vector_size(32)));
+
+// The halved colours of `count` pixels: red's top 7 bits, green's, blue's. A pixel read as one
+// little-endian word holds blue, green, red, reserved from its lowest byte up.
+[[gnu::target_clones("avx2", "default")]] void HalvedKeys(const RgbQuad* pixels, std::size_t count,
+                                                          std::uint32_t* keys) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        Lanes32 words;
+        std::memcpy(&words, pixels + i, sizeof words);
+        const Lanes32 halved =
+            (words >> 1 & 0x7F) | (words >> 2 & 0x3F80) | (words >> 3 & 0x1FC000);
+        std::memcpy(keys + i, &halved, sizeof halved);
+    }
+    for (; i < count; ++i) {
+        std::uint32_t word;
+        std::memcpy(&word, pixels + i, sizeof word);
+        keys[i] = (word >> 1 & 0x7F) | (word >> 2 & 0x3F80) | (word >> 3 & 0x1FC000);
+    }
+}
+
+// The first byte 255 from `at` on, or `end`.
+std::uint8_t* Next255(std::uint8_t* at, std::uint8_t* end) {
+    void* const found = std::memchr(at, 255, static_cast<std::size_t>(end - at));
+    return found != nullptr ? static_cast<std::uint8_t*>(found) : end;
 }
 
 } // namespace
@@ -46,36 +106,80 @@ std::uint8_t NearestPaletteIndex(std::uint8_t red, std::uint8_t green, std::uint
     return answer;
 }
 
+void PaletteMatcher::PagesRelease::operator()(std::uint8_t* table) const {
+    ::munmap(table, TableBytes);
+}
+
 PaletteMatcher::PaletteMatcher(const ColorTable& palette, std::size_t candidates)
-    : count_(std::min(candidates, palette.size())) {
+    : count_(std::min(candidates, palette.size())), kept_(ZeroPages()) {
+    for (std::size_t c = 0; c < 3; ++c) {
+        halved_[c].fill(OutsideTheCube);
+    }
     for (std::size_t j = 0; j < count_; ++j) {
-        halved_[j] = {palette[j].red >> 1, palette[j].green >> 1, palette[j].blue >> 1};
+        halved_[0][j] = palette[j].red >> 1;
+        halved_[1][j] = palette[j].green >> 1;
+        halved_[2][j] = palette[j].blue >> 1;
+    }
+}
+
+// Rows are taken in pieces, their halved colours worked out side by side first; the kept bytes
+// are then read one after the other without a test between them, so that many reads are under way
+// at once, and the pieces' zero bytes (now 255) are resolved after: few or none once the
+// picture's colours are known.
+void PaletteMatcher::NearestRow(std::span<const RgbQuad> pixels, std::uint8_t* indices) {
+    constexpr std::size_t Piece = 256;
+    std::uint32_t keys[Piece];
+    const std::uint8_t* const kept = kept_.get();
+    for (std::size_t first = 0; first < pixels.size(); first += Piece) {
+        const std::size_t count = std::min(Piece, pixels.size() - first);
+        HalvedKeys(pixels.data() + first, count, keys);
+        std::uint8_t* const out = indices + first;
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = static_cast<std::uint8_t>(kept[keys[i]] - 1);
+        }
+        std::uint8_t* const end = out + count;
+        for (std::uint8_t* at = Next255(out, end); at != end; at = Next255(at + 1, end)) {
+            *at = Resolve(keys[at - out]);
+        }
     }
 }
 
 // A candidate is kept for a cell when its least distance to the cell is at most the smallest of
 // the candidates' greatest distances: any other is farther than that one from every colour of the
 // cell. Kept at equality, since an equal distance of a lower entry wins.
-void PaletteMatcher::MakeCell(Cell& cell, std::uint32_t halvedKey) const {
+[[gnu::target_clones("avx2", "default")]] void
+PaletteMatcher::MakeCell(Cell& cell, std::uint32_t halvedKey) const {
     const std::array<std::int32_t, 3> cellOf = {std::int32_t(halvedKey >> 18),
                                                 std::int32_t(halvedKey >> 11 & 7),
                                                 std::int32_t(halvedKey >> 4 & 7)};
+    // Eight entries at a time; the entries past the candidates lie far outside the cube and
+    // so never lower the bound.
+    using Lanes32 = std::int32_t __attribute__((vector_size(32)));
     std::array<std::int32_t, 256> least{};
-    std::int32_t bound = std::numeric_limits<std::int32_t>::max();
-    for (std::size_t j = 0; j < count_; ++j) {
-        std::int32_t near = 0;
-        std::int32_t far = 0;
+    Lanes32 bounds = Lanes32{} + std::numeric_limits<std::int32_t>::max();
+    for (std::size_t first = 0; first < least.size(); first += 8) {
+        Lanes32 near{};
+        Lanes32 far{};
         for (std::size_t c = 0; c < 3; ++c) {
             const std::int32_t low = cellOf[c] * CellSide;
             const std::int32_t high = low + CellSide - 1;
-            const std::int32_t v = halved_[j][c];
-            const std::int32_t inside = v < low ? low - v : v > high ? v - high : 0;
-            const std::int32_t farthest = std::max(v - low, high - v);
-            near += inside * inside;
+            Lanes32 v;
+            std::memcpy(&v, halved_[c].data() + first, sizeof v);
+            // Below the cell, above it, or inside (both differences at most 0).
+            const Lanes32 below = low - v;
+            const Lanes32 above = v - high;
+            const Lanes32 outside = below > above ? below : above;
+            const Lanes32 gap = outside > 0 ? outside : Lanes32{};
+            const Lanes32 farthest = -below > -above ? -below : -above;
+            near += gap * gap;
             far += farthest * farthest;
         }
-        least[j] = near;
-        bound = std::min(bound, far);
+        std::memcpy(least.data() + first, &near, sizeof near);
+        bounds = far < bounds ? far : bounds;
+    }
+    std::int32_t bound = bounds[0];
+    for (std::size_t k = 1; k < 8; ++k) {
+        bound = std::min(bound, bounds[k]);
     }
     std::size_t kept = 0;
     for (std::size_t j = 0; j < count_; ++j) {
@@ -88,13 +192,13 @@ void PaletteMatcher::MakeCell(Cell& cell, std::uint32_t halvedKey) const {
         }
         Block& block = cell.blocks.back();
         const std::size_t k = kept++ % Lanes;
-        block.red[k] = static_cast<std::uint16_t>(halved_[j][0]);
-        block.green[k] = static_cast<std::uint16_t>(halved_[j][1]);
-        block.blue[k] = static_cast<std::uint16_t>(halved_[j][2]);
+        block.red[k] = static_cast<std::uint16_t>(halved_[0][j]);
+        block.green[k] = static_cast<std::uint16_t>(halved_[1][j]);
+        block.blue[k] = static_cast<std::uint16_t>(halved_[2][j]);
         block.index[k] = static_cast<std::uint16_t>(j);
         block.excluded[k] = 0;
     }
-    cell.answers = std::make_unique<CellAnswers>();
+    cell.made = true;
 }
 
 // The cell's candidates are taken 16 at a time. Each lane keeps its smallest distance and the
@@ -119,31 +223,45 @@ PaletteMatcher::Search(const Cell& cell, std::uint32_t halvedKey) {
         laneBest = nearer ? distance : laneBest;
         laneEntry = nearer ? block.index : laneEntry;
     }
-    // Distance * 256 + entry: the smallest key is the first entry of the smallest distance.
-    std::uint32_t best = 0xFFFFFFFF;
-    for (std::size_t k = 0; k < Lanes; ++k) {
-        const std::uint32_t key = std::uint32_t{laneBest[k]} << 8 | laneEntry[k];
-        best = key < best ? key : best;
-    }
+    // Distance * 256 + entry: the smallest key is the first entry of the smallest distance. The
+    // lanes are halved and halved again, side by side, rather than taken out one by one.
+    using Keys16 = std::uint32_t __attribute__((vector_size(64)));
+    using Keys8 = std::uint32_t __attribute__((vector_size(32)));
+    using Keys4 = std::uint32_t __attribute__((vector_size(16)));
+    const Keys16 keys =
+        __builtin_convertvector(laneBest, Keys16) << 8 | __builtin_convertvector(laneEntry, Keys16);
+    const Keys8 high8 = __builtin_shufflevector(keys, keys, 8, 9, 10, 11, 12, 13, 14, 15);
+    const Keys8 low8 = __builtin_shufflevector(keys, keys, 0, 1, 2, 3, 4, 5, 6, 7);
+    const Keys8 least8 = low8 < high8 ? low8 : high8;
+    const Keys4 high4 = __builtin_shufflevector(least8, least8, 4, 5, 6, 7);
+    const Keys4 low4 = __builtin_shufflevector(least8, least8, 0, 1, 2, 3);
+    const Keys4 least4 = low4 < high4 ? low4 : high4;
+    const Keys4 swapped2 = __builtin_shufflevector(least4, least4, 2, 3, 0, 1);
+    const Keys4 least2 = least4 < swapped2 ? least4 : swapped2;
+    const Keys4 swapped1 = __builtin_shufflevector(least2, least2, 1, 0, 3, 2);
+    const Keys4 least1 = least2 < swapped1 ? least2 : swapped1;
+    const std::uint32_t best = least1[0];
     return (best >> 8) < NoneNearer ? static_cast<std::uint8_t>(best) : std::uint8_t{255};
 }
 
-std::uint8_t PaletteMatcher::Search(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    const std::uint32_t key = HalvedKey(red, green, blue);
+std::uint8_t PaletteMatcher::Resolve(std::uint32_t halvedKey) {
+    std::uint64_t& word = Is255Bits(kept_.get())[halvedKey / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (halvedKey % 64);
+    if ((word & bit) != 0) {
+        return 255;
+    }
     // The top 3 bits of each halved component choose the cell.
-    Cell& cell = cells_[(key >> 18) << 6 | (key >> 11 & 7) << 3 | (key >> 4 & 7)];
-    if (!cell.answers) {
-        MakeCell(cell, key);
+    Cell& cell = cells_[(halvedKey >> 18) << 6 | (halvedKey >> 11 & 7) << 3 | (halvedKey >> 4 & 7)];
+    if (!cell.made) {
+        MakeCell(cell, halvedKey);
     }
-    // The colour's place in its cell: the low 4 bits of each halved component.
-    const std::uint32_t at = (key >> 14 & 0xF) << 8 | (key >> 7 & 0xF) << 4 | (key & 0xF);
-    std::uint64_t& word = cell.answers->known[at / 64];
-    const std::uint64_t bit = std::uint64_t{1} << (at % 64);
-    if ((word & bit) == 0) {
-        cell.answers->answer[at] = Search(cell, key);
+    const std::uint8_t answer = Search(cell, halvedKey);
+    if (answer == 255) {
         word |= bit;
+    } else {
+        kept_.get()[halvedKey] = static_cast<std::uint8_t>(answer + 1);
     }
-    return cell.answers->answer[at];
+    return answer;
 }
 
 } // namespace quorvel

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace quorvel {
@@ -20,11 +21,12 @@ namespace quorvel {
 std::uint8_t NearestPaletteIndex(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
                                  const ColorTable& palette, std::size_t entries = 256);
 
-// NearestPaletteIndex against one palette for many colours: the palette is halved once, a search
-// looks only at the entries that can be nearest anywhere in the colour's cell of the colour cube,
-// and each halved colour (2^21 of them) is searched at most once, its answer kept with its cell.
-// Only the cells a picture's colours fall in are made (4.6 kB each, 512 in all), so one matcher
-// costs a single picture little and serves every picture mapped into its palette.
+// NearestPaletteIndex against one palette for many colours. Each halved colour (2^21 of them) is
+// searched at most once, and its answer kept in a table of one byte a colour, indexed by the
+// halved colour itself: an answer already kept is one look-up. The table's pages are taken from
+// the system, zero, only where a picture's colours fall, so one matcher costs a single picture
+// little and serves every picture mapped into its palette. A search looks only at the entries
+// that can be nearest anywhere in the colour's cell of the colour cube (8 x 8 x 8 cells).
 //
 // Only the first `candidates` entries take part (all 256 by default): the others never win, as if
 // they were farther than 32,768, so the answer is still 255 when no candidate is near enough. A
@@ -34,20 +36,17 @@ class PaletteMatcher {
 public:
     explicit PaletteMatcher(const ColorTable& palette, std::size_t candidates = 256);
 
-    // Inline for the answers already kept, which are most colours of a picture: a call that
-    // was not inlined cost as much as the look-up itself.
+    // Inline: a call that was not inlined cost as much as the look-up itself.
     std::uint8_t Nearest(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-        // The halved components' top 3 bits choose the cell, their low 4 the place in it.
-        const unsigned r = red >> 1u;
-        const unsigned g = green >> 1u;
-        const unsigned b = blue >> 1u;
-        const Cell& cell = cells_[(r >> 4u) << 6u | (g >> 4u) << 3u | b >> 4u];
-        const unsigned at = (r & 0xFu) << 8u | (g & 0xFu) << 4u | (b & 0xFu);
-        if (cell.answers && (cell.answers->known[at / 64u] >> (at % 64u) & 1u) != 0) {
-            return cell.answers->answer[at];
-        }
-        return Search(red, green, blue);
+        const std::uint32_t key = std::uint32_t{red} >> 1u << 14u |
+                                  std::uint32_t{green} >> 1u << 7u | std::uint32_t{blue} >> 1u;
+        const std::uint8_t kept = kept_.get()[key];
+        return kept != 0 ? static_cast<std::uint8_t>(kept - 1) : Resolve(key);
     }
+
+    // The nearest entry of every pixel, into `indices` (as many as `pixels`): the answers of a
+    // whole row, which the processor looks up many at a time.
+    void NearestRow(std::span<const RgbQuad> pixels, std::uint8_t* indices);
 
 private:
     // Sixteen 16-bit lanes, computed side by side.
@@ -59,29 +58,31 @@ private:
         Lanes16 index;
         Lanes16 excluded;
     };
-    // The answers of a cell's 4,096 halved colours, each valid where its bit in `known` is set.
-    struct CellAnswers {
-        std::array<std::uint8_t, 4096> answer;
-        std::array<std::uint64_t, 64> known;
-    };
     // The candidates that can be nearest to some colour of one cell of the halved colour cube
     // (16 values a side, 8 x 8 x 8 cells), in the palette's order, in blocks of 16 lanes; the
     // padding lanes are `excluded` and never win. Made when a colour of the cell is first
     // searched.
     struct Cell {
         std::vector<Block> blocks;
-        std::unique_ptr<CellAnswers> answers; // set once the cell is made
+        bool made = false;
     };
+    struct PagesRelease {
+        void operator()(std::uint8_t* table) const;
+    };
+
     void MakeCell(Cell& cell, std::uint32_t halvedKey) const;
-    // Nearest of a colour whose answer is not kept yet: makes its cell if need be, searches it
-    // and keeps the answer.
-    std::uint8_t Search(std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+    // The answer of a colour whose kept byte is 0: its answer is 255 (known by its bit), or it
+    // has not been searched yet; then it is searched and its answer kept.
+    std::uint8_t Resolve(std::uint32_t halvedKey);
     static std::uint8_t Search(const Cell& cell, std::uint32_t halvedKey);
 
-    // The halved candidates.
-    std::array<std::array<std::int32_t, 3>, 256> halved_{};
+    // The halved red, green and blue of the candidates, each in the palette's order.
+    std::array<std::array<std::int32_t, 256>, 3> halved_{};
     std::size_t count_ = 0;
     std::array<Cell, 512> cells_{};
+    // For each halved colour, its answer plus one (modulo 256); 0 for a colour not searched yet
+    // and for the answer 255, which a bit a colour behind the table tells apart.
+    std::unique_ptr<std::uint8_t, PagesRelease> kept_;
 };
 
 } // namespace quorvel

@@ -67,11 +67,11 @@ Dib NearestColourDib(const RgbPicture& picture, PaletteMapping& mapping) {
     dib.Colors = mapping.Colors();
     dib.Pixels.assign(dib.Header.SizeImage, 0);
     for (std::int32_t y = 0; y < picture.Height; ++y) {
-        std::uint8_t* const row = dib.Pixels.data() + DIBPixelOffset(dib.Header, 0, y);
-        for (std::int32_t x = 0; x < picture.Width; ++x) {
-            const RgbQuad& pixel = picture.At(x, y);
-            row[x] = matcher.Nearest(pixel.red, pixel.green, pixel.blue);
-        }
+        const auto row =
+            std::span(picture.Pixels)
+                .subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width),
+                         static_cast<std::size_t>(picture.Width));
+        matcher.NearestRow(row, dib.Pixels.data() + DIBPixelOffset(dib.Header, 0, y));
     }
     return dib;
 }

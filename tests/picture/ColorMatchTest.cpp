@@ -3,9 +3,11 @@
 
 #include "testkit/ImageFixtures.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,22 +35,49 @@ ColorTable RepeatingPalette() {
     return palette;
 }
 
-// Every `step`th halved colour, given with its low bits set so that the halving is checked too.
+// Every `step`th halved colour, given with its low bits set so that the halving is checked too;
+// asked one at a time of one matcher and as rows of another, twice (the second time from the
+// answers kept), the rows' pixels with their reserved bytes set, which take no part.
 void ExpectSameAsPlainSearch(const ColorTable& matched, std::size_t candidates,
                              const ColorTable& plain, std::uint32_t step = 1) {
-    PaletteMatcher matcher(matched, candidates);
-    std::size_t mismatches = 0;
+    PaletteMatcher one(matched, candidates);
+    std::vector<RgbQuad> colours;
+    std::vector<std::uint8_t> expected;
     for (std::uint32_t key = 0; key < (1U << 21); key += step) {
         const auto red = static_cast<std::uint8_t>((key >> 14) << 1 | 1);
         const auto green = static_cast<std::uint8_t>((key >> 7 & 0x7F) << 1);
         const auto blue = static_cast<std::uint8_t>((key & 0x7F) << 1 | (key & 1));
-        const std::uint8_t expected = NearestPaletteIndex(red, green, blue, plain);
-        if (matcher.Nearest(red, green, blue) != expected && ++mismatches <= 5) {
-            ADD_FAILURE() << "colour " << int(red) << "," << int(green) << "," << int(blue)
-                          << ": expected " << int(expected);
-        }
+        colours.push_back(RgbQuad{blue, green, red, static_cast<std::uint8_t>(key * 7)});
+        expected.push_back(NearestPaletteIndex(red, green, blue, plain));
     }
-    EXPECT_EQ(mismatches, 0U);
+    const auto expectSame = [&](const std::vector<std::uint8_t>& answers, const char* how) {
+        std::size_t mismatches = 0;
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            if (answers[i] != expected[i] && ++mismatches <= 5) {
+                ADD_FAILURE() << how << ", colour " << int(colours[i].red) << ","
+                              << int(colours[i].green) << "," << int(colours[i].blue)
+                              << ": expected " << int(expected[i]) << ", got " << int(answers[i]);
+            }
+        }
+        EXPECT_EQ(mismatches, 0U) << how;
+    };
+    std::vector<std::uint8_t> answers;
+    for (const RgbQuad& colour : colours) {
+        answers.push_back(one.Nearest(colour.red, colour.green, colour.blue));
+    }
+    expectSame(answers, "one at a time");
+
+    PaletteMatcher rows(matched, candidates);
+    for (const char* how : {"by rows", "by rows, the answers kept"}) {
+        // Rows of 1,000 pixels: the pieces of 256 a row is taken in end inside them, and the
+        // last of eight pixels at a time leaves some over.
+        constexpr std::size_t Width = 1000;
+        for (std::size_t first = 0; first < colours.size(); first += Width) {
+            const std::size_t count = std::min(Width, colours.size() - first);
+            rows.NearestRow(std::span(colours).subspan(first, count), answers.data() + first);
+        }
+        expectSame(answers, how);
+    }
 }
 
 // Pairs of entries alike after the halving, the second of each a low bit apart.
