@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -112,6 +114,82 @@ TEST(DecodeTextureBody, PlainBodyFillsPaddedBottomUpRows) {
     const Outcome shortBody = Decode({1, 2, 3, 4}, 3, 2, false);
     EXPECT_EQ(shortBody.messages, std::vector<std::string>{"Error reading bitmap!"});
     EXPECT_EQ(shortBody.Row(1), (std::vector<std::uint8_t>{4, 255, 255}));
+}
+
+// The rule, code by code: from 0xE0 up a run of (code & 0x1F) pixels of the next byte, any other
+// code one pixel; at a row's width the row ends and the code after it is skipped. A run past the
+// right edge is written up to it, and codes that end inside a row stop the picture: both faults.
+// Rows from the top, each as wide as the picture, 255 where nothing was written.
+std::pair<std::vector<std::vector<std::uint8_t>>, bool>
+DecodedByTheRule(const std::vector<std::uint8_t>& codes, std::size_t width, std::size_t height) {
+    std::vector<std::vector<std::uint8_t>> rows(height, std::vector<std::uint8_t>(width, 255));
+    std::size_t next = 0;
+    for (auto& row : rows) {
+        std::size_t column = 0;
+        while (column < width) {
+            if (next >= codes.size()) {
+                return {rows, false};
+            }
+            const std::uint8_t code = codes[next++];
+            if ((code & 0xE0) != 0xE0) {
+                row[column++] = code;
+                continue;
+            }
+            if (next >= codes.size()) {
+                return {rows, false};
+            }
+            const std::uint8_t value = codes[next++];
+            for (std::size_t n = 0; n < (code & 0x1Fu); ++n) {
+                if (column == width) {
+                    return {rows, false};
+                }
+                row[column++] = value;
+            }
+        }
+        ++next;
+    }
+    return {rows, true};
+}
+
+// Rows wide enough for the decoder's stores of many pixels at once, their codes in random
+// stretches of single pixels and runs (of 0 to 31), some rows coded past their edge and some
+// bodies cut short: the same pixels and the same verdict as the rule.
+TEST(DecodeTextureBody, WideRowsDecodeAsTheRuleSays) {
+    std::mt19937 random(5);
+    for (int round = 0; round < 400; ++round) {
+        const auto width = static_cast<std::uint16_t>(33 + random() % 200);
+        const auto height = static_cast<std::uint16_t>(1 + random() % 5);
+        std::vector<std::uint8_t> codes;
+        for (std::uint16_t y = 0; y < height; ++y) {
+            std::size_t column = 0;
+            const std::size_t target = width + (random() % 8 == 0 ? 1 + random() % 40 : 0);
+            while (column < target) {
+                if (random() % 3 == 0) {
+                    const auto length = static_cast<std::uint8_t>(random() % 32);
+                    codes.push_back(static_cast<std::uint8_t>(0xE0 | length));
+                    codes.push_back(static_cast<std::uint8_t>(random()));
+                    column += length;
+                } else {
+                    for (std::size_t n = random() % 20; n > 0 && column < target; --n, ++column) {
+                        codes.push_back(static_cast<std::uint8_t>(random() % 0xE0));
+                    }
+                }
+            }
+            codes.push_back(0xE0);
+        }
+        if (random() % 4 == 0) {
+            codes.resize(random() % codes.size());
+        }
+        const auto [rows, complete] = DecodedByTheRule(codes, width, height);
+        // One byte a row in the table, which the decoder does not consult: zeros.
+        const Outcome decoded = Decode(CompressedBody(std::vector<std::uint8_t>(height, 0), codes),
+                                       width, height, true);
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_EQ(decoded.messages.empty(), complete);
+        for (std::uint16_t y = 0; y < height; ++y) {
+            ASSERT_EQ(decoded.Row(y), rows[y]) << "row " << y;
+        }
+    }
 }
 
 TEST(DecodeTextureBody, PixelArraysBeyond64KiBAreDecodedWhole) {
