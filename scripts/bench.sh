@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Times the programs side by side with the physical limit of the same work on the same input
-# (warm cache, median of several runs, with hyperfine) and prints the ratios as a table, then runs
-# the codec benchmarks. Builds its own configuration in build/bench and writes its inputs and
-# outputs under build/bench-work. Not part of the tests.
+# (warm cache, median of several runs, with hyperfine) and prints the ratios as a table, then times
+# the editor's find field and thumbnail grid offscreen and runs the codec benchmarks. Builds its
+# own configurations in build/bench and build/bench-gui and writes its inputs and outputs under
+# build/bench-work. Not part of the tests.
 #
 #   scripts/bench.sh [RUNS]    (RUNS: timed runs of each command, 10 by default)
 set -euo pipefail
@@ -157,6 +158,17 @@ else
     echo
     echo "(colour mapping beside the imaging library's quantizer: skipped, python3-pil is not installed)"
 fi
+# The editor's rows, offscreen: a keystroke into the Image Manager's find field and the thumbnail
+# grid's scroll, built with the editor in a configuration of their own.
+gui="$root/build/bench-gui"
+cmake -S "$root" -B "$gui" -G Ninja -DQUORVEL_BENCH=ON -DQUORVEL_TESTS=OFF >/dev/null
+cmake --build "$gui" --parallel 4 --target quorvel-bench-find quorvel-bench-grid >/dev/null
+echo
+echo "The Image Manager's find field, one keystroke at 4,400 entries (10 rounds):"
+QT_QPA_PLATFORM=offscreen "$gui/bin/quorvel-bench-find" 10 2>/dev/null
+echo
+echo "The thumbnail grid of 4,000 bitmaps, scrolled from top to bottom (10 rounds):"
+QT_QPA_PLATFORM=offscreen "$gui/bin/quorvel-bench-grid" 10 2>/dev/null
 echo
 "$build/bin/quorvel-bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
     2>/dev/null | grep -E '^Benchmark|_median'
