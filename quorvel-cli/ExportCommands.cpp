@@ -9,9 +9,11 @@
 #include "quorvel-cli/ExportNames.h"
 #include "quorvel-cli/Exporter.h"
 #include "quorvel-cli/FilePaths.h"
+#include "quorvel-cli/MadeAhead.h"
 #include "quorvel-cli/Manifest.h"
 #include "quorvel-cli/Progress.h"
 
+#include <array>
 #include <functional>
 #include <span>
 #include <sys/stat.h>
@@ -149,14 +151,18 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     }
     bool faulty = false;
     std::vector<ManifestRow> manifest;
-    ExportBuffers buffers;
     {
+        // The next entry is read and decoded while this one is written; an image made as a BMP
+        // file lies in one of the two buffers until the one after the next is made.
+        std::array<ExportBuffers, 2> buffers;
+        MadeAhead<ExportImage> images(files.size(), [&](std::size_t i) {
+            return extension == ".bmp" ? BuildBmpExport(set, files[i].pos, data, buffers[i % 2])
+                                       : BuildExport(set, files[i].pos, data);
+        });
         ProgressLine progress(io, "Exporting", static_cast<long>(files.size()));
         for (std::size_t i = 0; i < files.size(); ++i) {
             progress.Show(static_cast<long>(i));
-            const ExportImage image = extension == ".bmp"
-                                          ? BuildBmpExport(set, files[i].pos, data, buffers)
-                                          : BuildExport(set, files[i].pos, data);
+            const ExportImage image = images.Take();
             WriteExportIn(folder, files[i].name,
                           [&](BinaryFile& out) { image.WriteTo(out, files[i].name); });
             if (!image.faults.empty()) {
