@@ -154,23 +154,23 @@ PaletteMatcher::MakeCell(Cell& cell, std::uint32_t halvedKey) const {
                                                 std::int32_t(halvedKey >> 4 & 7)};
     // Eight entries at a time; the entries past the candidates lie far outside the cube and
     // so never lower the bound.
-    using Lanes32 = std::int32_t __attribute__((vector_size(32)));
+    using EightEntries = std::int32_t __attribute__((vector_size(32)));
     std::array<std::int32_t, 256> least{};
-    Lanes32 bounds = Lanes32{} + std::numeric_limits<std::int32_t>::max();
+    EightEntries bounds = EightEntries{} + std::numeric_limits<std::int32_t>::max();
     for (std::size_t first = 0; first < least.size(); first += 8) {
-        Lanes32 near{};
-        Lanes32 far{};
+        EightEntries near{};
+        EightEntries far{};
         for (std::size_t c = 0; c < 3; ++c) {
             const std::int32_t low = cellOf[c] * CellSide;
             const std::int32_t high = low + CellSide - 1;
-            Lanes32 v;
+            EightEntries v;
             std::memcpy(&v, halved_[c].data() + first, sizeof v);
             // Below the cell, above it, or inside (both differences at most 0).
-            const Lanes32 below = low - v;
-            const Lanes32 above = v - high;
-            const Lanes32 outside = below > above ? below : above;
-            const Lanes32 gap = outside > 0 ? outside : Lanes32{};
-            const Lanes32 farthest = -below > -above ? -below : -above;
+            const EightEntries below = low - v;
+            const EightEntries above = v - high;
+            const EightEntries outside = below > above ? below : above;
+            const EightEntries gap = outside > 0 ? outside : EightEntries{};
+            const EightEntries farthest = -below > -above ? -below : -above;
             near += gap * gap;
             far += farthest * farthest;
         }
