@@ -250,8 +250,10 @@ void EditorSession::SaveTo(const std::string& path) {
                 ~MeterGuard() { window.HideMeter(); }
             } meterGuard{window_};
             SavePIG(resources_, path, [this](std::int32_t n) { window_.SetMeterProgress(n); });
-            // The records point into the saved file now: the steps before point elsewhere.
+            // The records point into the saved file now: the steps before point elsewhere. The
+            // patch's bitmaps are in that file, which is the one a later Save writes.
             history_.Reset();
+            texturePatch_.clear();
             AddRecentFile(recentFiles_, resources_.MainPIG);
             window_.ShowHoldings();
         });
@@ -419,6 +421,7 @@ void EditorSession::Release() {
     resourceSetLoaded_ = false;
     ++setGeneration_;
     history_.Reset();
+    texturePatch_.clear();
     descriptions_.reset();
     programData_.reset();
     palette_.reset();

@@ -181,6 +181,35 @@ TEST(SessionTexturePatch, SaveWritesThePatchAndChangesSinceItAreAskedAbout) {
     EXPECT_NE(ReadFile(pog), saved);
 }
 
+// Saved as a resource file, the patch's bitmaps are in the new file: a later Save writes that
+// file, and the patch is left as it was.
+TEST(SessionTexturePatch, SavedAsAResourceFileThePatchIsLeftAlone) {
+    const Files f;
+    const std::string pog = f.dir.File("level01.pog");
+    {
+        Session s(f, f.d2);
+        s.Replace(0, 3);
+        s.Replace(2, 7);
+        s.dialogs.files = {pog};
+        s.session.SaveAsTexturePatch();
+    }
+    const std::vector<std::uint8_t> patch = ReadFile(pog);
+
+    Session s(f, f.d2);
+    s.dialogs.files = {pog};
+    s.session.OpenTexturePatch();
+    const std::string merged = f.dir.File("merged.pig");
+    s.dialogs.files = {merged};
+    s.session.SaveResourceFileAs();
+    EXPECT_TRUE(s.session.TexturePatchPath().empty());
+    s.Replace(1, 5);
+    s.session.SaveResourceFile();
+    EXPECT_TRUE(s.dialogs.boxes.empty());
+    EXPECT_EQ(ReadFile(pog), patch);
+    EXPECT_EQ(s.session.Resources().MainPIG, merged);
+    EXPECT_FALSE(s.session.Resources().ResourcesChanged);
+}
+
 TEST(SessionTexturePatch, RefusalsAreSaidAndChangeNothing) {
     const Files f;
     WriteFile(f.dir.File("junk.pog"), std::vector<std::uint8_t>(30, 1));
