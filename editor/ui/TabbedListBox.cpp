@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ui/TabbedListBox.h"
 
+#include "editor/ui/RowSelection.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
@@ -170,12 +172,7 @@ void TabbedListBox::setCurrentRow(int row) {
 }
 
 std::vector<int> TabbedListBox::SelectedRowNumbers() const {
-    std::vector<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows()) {
-        rows.push_back(index.row());
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return SelectedRows(*selectionModel());
 }
 
 std::vector<int> TabbedListBox::ChosenRows() const {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ui/grid/ThumbnailGrid.h"
 
+#include "editor/ui/RowSelection.h"
 #include "editor/ui/grid/ThumbnailDelegate.h"
 #include "editor/ui/grid/ThumbnailModel.h"
 
@@ -147,31 +148,11 @@ void ThumbnailGrid::SetCurrentRow(int row) {
 }
 
 std::vector<int> ThumbnailGrid::SelectedRows() const {
-    std::vector<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
-        rows.push_back(index.row());
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
+    return quorvel::SelectedRows(*selectionModel());
 }
 
 void ThumbnailGrid::SetSelectedRows(const std::vector<int>& rows, int current) {
-    std::vector<int> sorted;
-    std::copy_if(rows.begin(), rows.end(), std::back_inserter(sorted),
-                 [this](int row) { return row >= 0 && row < model_->rowCount(); });
-    std::sort(sorted.begin(), sorted.end());
-    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
-    // One range for each run of neighbouring rows: thousands of rows selected at once stay a
-    // few ranges.
-    QItemSelection selection;
-    for (std::size_t i = 0; i < sorted.size();) {
-        std::size_t last = i;
-        while (last + 1 < sorted.size() && sorted[last + 1] == sorted[last] + 1) {
-            ++last;
-        }
-        selection.select(model_->index(sorted[i]), model_->index(sorted[last]));
-        i = last + 1;
-    }
+    const QItemSelection selection = RowRanges(*model_, rows);
     const QModelIndex currentIndex =
         current >= 0 && current < model_->rowCount() ? model_->index(current) : QModelIndex();
     selectionModel()->setCurrentIndex(currentIndex, QItemSelectionModel::NoUpdate);

@@ -12,6 +12,7 @@
 #include "editor/ui/FilterField.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
+#include "editor/ui/RowSelection.h"
 #include "editor/ui/TabbedListBox.h"
 #include "editor/ui/grid/ThumbnailGrid.h"
 #include "editor/ui/images/ImportDialog.h"
@@ -333,12 +334,8 @@ void ImageManager::ListFollowsGrid() {
     const int current = grid_->CurrentRow();
     {
         const QSignalBlocker quiet(textureList_->selectionModel());
-        textureList_->clearSelection();
-        for (const int row : rows) {
-            if (QListWidgetItem* item = textureList_->item(row)) {
-                item->setSelected(true);
-            }
-        }
+        textureList_->selectionModel()->select(RowRanges(*textureList_->model(), rows),
+                                               QItemSelectionModel::ClearAndSelect);
     }
     syncing_ = wasSyncing;
     if (current >= 0 && current != textureList_->currentRow()) {
@@ -733,7 +730,8 @@ void ImageManager::showEvent(QShowEvent* event) {
 
 void ImageManager::ApplyButtons(const TextureButtons& buttons) {
     // Several rows go into a folder whatever the current one is; one row as its kind allows.
-    btnSave_->setEnabled(buttons.Save || textureList_->ChosenRows().size() > 1);
+    const bool severalRows = textureList_->ChosenRows().size() > 1;
+    btnSave_->setEnabled(buttons.Save || severalRows);
     btnReplace_->setEnabled(buttons.Replace);
     // The selected bitmap, or an animation with a replaced frame.
     const bool selected = buttons != TextureButtons{};
@@ -743,8 +741,7 @@ void ImageManager::ApplyButtons(const TextureButtons& buttons) {
                                     return history_->CanRevertTexture(*setup_.resources, texture);
                                 }));
     // Several rows: Save... takes them all into a folder.
-    btnSave_->setText(textureList_->ChosenRows().size() > 1 ? QStringLiteral("&Save all...")
-                                                            : QStringLiteral("&Save..."));
+    btnSave_->setText(severalRows ? QStringLiteral("&Save all...") : QStringLiteral("&Save..."));
     btnExpand_->setEnabled(buttons.Expand);
     btnContract_->setEnabled(buttons.Contract);
     chkAnimate_->setEnabled(buttons.Animate);
