@@ -118,8 +118,6 @@ private:
     DragStart dragStart_;
     DropTarget dropTarget_;
 
-    // The cells of a new source, none yet.
-    void ResetCells();
     // The animations that run follow the selection and the mouse.
     void UpdateRunning();
     void AdvanceFrames();

@@ -26,14 +26,6 @@ void ThumbnailModel::ChangeCells(const std::function<void()>& change) {
     endResetModel();
 }
 
-void ThumbnailModel::RowsChanged(const std::vector<int>& rows) {
-    for (int row : rows) {
-        if (row >= 0 && row < rowCount()) {
-            emit dataChanged(index(row), index(row));
-        }
-    }
-}
-
 std::vector<int> ThumbnailModel::RowsShowing(const std::vector<std::size_t>& textures) const {
     std::vector<int> rows;
     if (!cells_) {

@@ -29,8 +29,6 @@ public:
     void SetCells(const ThumbnailCells* cells, const FrameCycles* cycles);
     // Runs `change` to the cells inside a reset of the model, which ends also when it throws.
     void ChangeCells(const std::function<void()>& change);
-    // The rows' pictures or captions changed.
-    void RowsChanged(const std::vector<int>& rows);
     // The rows whose cells show one of `textures`.
     std::vector<int> RowsShowing(const std::vector<std::size_t>& textures) const;
 

@@ -348,10 +348,6 @@ void ImageManager::ListFollowsGrid() {
     emit SelectionChanged();
 }
 
-void ImageManager::RefreshGrid(const std::vector<std::size_t>& textures) {
-    grid_->RefreshTextures(textures);
-}
-
 bool ImageManager::GridDrop(int row, const QMimeData& carried, bool dropped) {
     if (row < 0 || !carried.hasUrls() || carried.urls().size() != 1 ||
         !carried.urls().front().isLocalFile()) {
@@ -624,7 +620,7 @@ void ImageManager::ReplaceRowFrom(int row, const std::string& path) {
         }
         const std::size_t replaced = browser_.Rows()[static_cast<std::size_t>(row)].Texture;
         history_->ReplaceTexture(*setup_.resources, replaced, *dialog.ImportedDIB());
-        RefreshGrid({replaced});
+        grid_->RefreshTextures({replaced});
         browser_.RefreshRow(row);
         textureList_->item(row)->setText(
             QString::fromStdString(browser_.Rows()[static_cast<std::size_t>(row)].Text));
@@ -693,7 +689,7 @@ void ImageManager::ShowChangedTextures() {
     // Any frame of an animation may have changed, listed or not.
     std::vector<std::size_t> every(setup_.resources->TextureList.size());
     std::iota(every.begin(), every.end(), std::size_t{0});
-    RefreshGrid(every);
+    grid_->RefreshTextures(every);
     for (int i = 0; i < textureList_->count(); ++i) {
         browser_.RefreshRow(i);
         textureList_->item(i)->setText(

@@ -180,8 +180,6 @@ private:
     void GridFollowsSelection();
     // The list follows a choice made in the grid.
     void ListFollowsGrid();
-    // The cells of the textures drawn anew after their bodies changed.
-    void RefreshGrid(const std::vector<std::size_t>& textures);
     // Whether a drag over the grid's row may drop, or drops, a picture file there.
     bool GridDrop(int row, const QMimeData& carried, bool dropped);
     void ApplyButtons(const TextureButtons& buttons);
