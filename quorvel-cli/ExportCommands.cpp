@@ -152,12 +152,11 @@ int RunExportAll(const ParsedArgs& args, CliStreams& io) {
     bool faulty = false;
     std::vector<ManifestRow> manifest;
     {
-        // The next entry is read and decoded while this one is written; an image made as a BMP
-        // file lies in one of the two buffers until the one after the next is made.
+        // The next entry is read, decoded and made into its file while this one is written; a
+        // bitmap's file lies in one of the two buffers until the one after the next is made.
         std::array<ExportBuffers, 2> buffers;
         MadeAhead<ExportImage> images(files.size(), [&](std::size_t i) {
-            return extension == ".bmp" ? BuildBmpExport(set, files[i].pos, data, buffers[i % 2])
-                                       : BuildExport(set, files[i].pos, data);
+            return BuildFileExport(set, files[i].pos, data, buffers[i % 2], files[i].name);
         });
         ProgressLine progress(io, "Exporting", static_cast<long>(files.size()));
         for (std::size_t i = 0; i < files.size(); ++i) {

@@ -6,29 +6,18 @@
 #include "picture/PictureFile.h"
 #include "picture/TextureBmpFile.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace quorvel::cli {
 
 void ExportImage::WriteTo(BinaryFile& out, const std::string& path) const {
     if (sound) {
         sound->WriteTo(out);
-    } else if (!bmpFile.empty()) {
-        out.Write(bmpFile);
+    } else if (!file.empty()) {
+        out.Write(file);
     } else {
         out.Write(PictureFileBytes(path, *picture));
     }
-}
-
-bool ExportImage::SameAs(const BinaryFile& file, const std::string& path) const {
-    if (sound) {
-        return sound->SameAs(file);
-    }
-    const std::vector<std::uint8_t> made =
-        bmpFile.empty() ? PictureFileBytes(path, *picture) : std::vector<std::uint8_t>();
-    const std::span<const std::uint8_t> bytes = bmpFile.empty() ? made : bmpFile;
-    return file.Size() == static_cast<std::int64_t>(bytes.size()) &&
-           std::ranges::equal(file.ReadAt(0, bytes.size()), bytes);
 }
 
 ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data) {
@@ -50,12 +39,19 @@ ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& d
     return image;
 }
 
-ExportImage BuildBmpExport(const ResourceSet& set, const EntryPos& pos, DataFile& data,
-                           ExportBuffers& buffers) {
+ExportImage BuildFileExport(const ResourceSet& set, const EntryPos& pos, DataFile& data,
+                            ExportBuffers& buffers, const std::string& path) {
     if (pos.kind != EntryKind::Bitmap) {
         return BuildExport(set, pos, data);
     }
     ExportImage image;
+    if (IsPngPath(path)) {
+        ExportImage decoded = BuildExport(set, pos, data);
+        buffers.file = PictureFileBytes(path, *decoded.picture);
+        image.faults = std::move(decoded.faults);
+        image.file = buffers.file;
+        return image;
+    }
     const ColorTable& colors = data.Colors();
     const TTexture& texture = set.TextureList[pos.index];
     // A replacement is decoded whole, as BuildTextureDIB decodes it.
@@ -71,7 +67,7 @@ ExportImage BuildBmpExport(const ResourceSet& set, const EntryPos& pos, DataFile
     if (const InputFault* fault = decoded.Fault()) {
         image.faults.push_back(fault->Text);
     }
-    image.bmpFile = buffers.file;
+    image.file = buffers.file;
     return image;
 }
 

@@ -21,17 +21,14 @@
 namespace quorvel::cli {
 
 struct ExportImage {
-    std::optional<Dib> picture;            // a bitmap
-    std::span<const std::uint8_t> bmpFile; // or a bitmap's BMP file, made by BuildBmpExport
-    std::optional<SoundWAVStream> sound;   // a sound, its body checked but not read yet
-    std::vector<std::string> faults;       // decoding faults; the picture holds what was decoded
+    std::optional<Dib> picture;          // a bitmap
+    std::span<const std::uint8_t> file;  // or a bitmap's finished file, made by BuildFileExport
+    std::optional<SoundWAVStream> sound; // a sound, its body checked but not read yet
+    std::vector<std::string> faults;     // decoding faults; the picture holds what was decoded
 
     // Writes the export into `out`, the new, empty file `path` (a bitmap as PNG for a .png path,
     // else as BMP). A failing read of the resource file is marked InSourceFile.
     void WriteTo(BinaryFile& out, const std::string& path) const;
-
-    // Whether `file`, opened from `path`, holds exactly what the export writes there.
-    bool SameAs(const BinaryFile& file, const std::string& path) const;
 };
 
 // Reads and decodes a bitmap, or checks a sound's body, from its replacement or the resource file
@@ -40,16 +37,17 @@ struct ExportImage {
 ExportImage BuildExport(const ResourceSet& set, const EntryPos& pos, DataFile& data);
 
 // The buffers export-all keeps from one bitmap to the next: the body read into one and decoded
-// straight into the BMP file in the other, neither cleared.
+// straight into the BMP file in the other (or the PNG file made there), neither cleared.
 struct ExportBuffers {
     std::vector<std::uint8_t> body;
     std::vector<std::uint8_t> file;
 };
 
-// BuildExport for an output written as BMP: a bitmap's image is its finished file, made in
-// `buffers` (valid until their next use); a sound's is BuildExport's.
-ExportImage BuildBmpExport(const ResourceSet& set, const EntryPos& pos, DataFile& data,
-                           ExportBuffers& buffers);
+// BuildExport for an output written to `path`: a bitmap's image is its finished file (a PNG for
+// a path IsPngPath takes, else a BMP), made in `buffers` (valid until their next use), so that
+// all its work is done here; a sound's is BuildExport's.
+ExportImage BuildFileExport(const ResourceSet& set, const EntryPos& pos, DataFile& data,
+                            ExportBuffers& buffers, const std::string& path);
 
 // Writes the image to `path` as the editor's export writers do: the file there is replaced only
 // once the new one is complete and flushed to the disk. File errors are CliFailures on `path`.

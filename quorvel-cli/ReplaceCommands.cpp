@@ -72,7 +72,7 @@ std::optional<ColorTable> ColourTableOf(std::span<const std::uint8_t> file) {
 
 // True when the file is not what the export of the entry (a sound) gives now.
 bool Changed(const std::string& path, const ExportImage& image) {
-    return OnFile(path, [&] { return !image.SameAs(BinaryFile::OpenRead(path), path); });
+    return OnFile(path, [&] { return !image.sound->SameAs(BinaryFile::OpenRead(path)); });
 }
 
 // True when a bitmap's file, read whole into `bytes`, is not what its export gives now. A bitmap
