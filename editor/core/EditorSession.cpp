@@ -32,17 +32,6 @@ bool Opens(const PigCandidate& candidate) {
     return candidate.Accepted() || HoldsSoundsAlone(candidate);
 }
 
-// The sounds of a file HoldsSoundsAlone took. A file whose sounds do not hold together is named
-// in front of the reason, as the refusal of a damaged resource file names it.
-ResourceSet ReadSounds(PigCandidate candidate) {
-    try {
-        return ReadSoundCollection(std::move(*candidate.File), candidate.Path);
-    } catch (DataError& error) {
-        error.MarkInSourceFile();
-        throw;
-    }
-}
-
 MessageRequest Refusal(const PigCandidate& candidate) {
     return {PigRefusalText(candidate), MsgType::Error, {MsgButton::OK}, 0};
 }
@@ -293,8 +282,9 @@ void EditorSession::LoadPIG(const std::string& path) {
 }
 
 std::optional<MessageRequest> EditorSession::Install(PigCandidate candidate) {
-    resources_ = candidate.Accepted() ? ReadDirectory(std::move(candidate))
-                                      : ReadSounds(std::move(candidate));
+    resources_ = candidate.Accepted()
+                     ? ReadDirectory(std::move(candidate))
+                     : ReadSoundCollection(std::move(*candidate.File), candidate.Path);
     resourceSetLoaded_ = true;
     ++setGeneration_;
     AddRecentFile(recentFiles_, resources_.MainPIG);

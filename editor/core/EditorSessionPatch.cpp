@@ -22,17 +22,6 @@ std::string PatchNameOf(const std::string& pig) {
     return (dot == std::string::npos ? name : name.substr(0, dot)) + ".pog";
 }
 
-// Runs `step` on the patch: the error box names the patch, which is not the file the window
-// holds.
-template <typename Step> auto NamingThePatch(Step&& step) {
-    try {
-        return step();
-    } catch (FileFault& fault) {
-        fault.MarkInSourceFile();
-        throw;
-    }
-}
-
 } // namespace
 
 FileDialogRequest OpenTexturePatchDialog(const ResourceSet& resources) {
@@ -71,11 +60,9 @@ ChangedEntries EditorSession::OpenTexturePatch() {
         if (!chosen) {
             return;
         }
-        const TexturePatch patch = NamingThePatch([&] {
-            TexturePatch read = ReadTexturePatchFile(*chosen);
-            CheckTexturePatchFits(resources_, read, *chosen);
-            return read;
-        });
+        // Its refusals carry the patch's path, which the error box names.
+        const TexturePatch patch = ReadTexturePatchFile(*chosen);
+        CheckTexturePatchFits(resources_, patch, *chosen);
         const bool overwrites =
             std::any_of(patch.Entries.begin(), patch.Entries.end(), [this](const PatchEntry& e) {
                 return resources_.TextureList[std::size_t{e.BitmapNumber} - 1]
