@@ -139,7 +139,9 @@ void PaletteMatcher::NearestRow(std::span<const RgbQuad> pixels, std::uint8_t* i
         }
         std::uint8_t* const end = out + count;
         for (std::uint8_t* at = Next255(out, end); at != end; at = Next255(at + 1, end)) {
-            *at = Resolve(keys[at - out]);
+            // A colour met again in the piece was searched at its first pixel.
+            const std::uint32_t key = keys[at - out];
+            *at = kept[key] != 0 ? static_cast<std::uint8_t>(kept[key] - 1) : Resolve(key);
         }
     }
 }
