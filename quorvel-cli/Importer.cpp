@@ -6,7 +6,6 @@
 #include "editor/core/sounds/SoundRecord.h"
 #include "formats/bmp/BmpCheck.h"
 #include "formats/wav/SoundImport.h"
-#include "formats/wav/WavCheck.h"
 #include "picture/FitPicture.h"
 #include "picture/PictureFile.h"
 
@@ -101,18 +100,12 @@ void ReplaceBitmap(ResourceSet& set, const EntryPos& pos, const std::string& pat
 }
 
 void ReplaceSoundFrom(ResourceSet& set, const EntryPos& pos, const std::string& path) {
-    Parsed<std::vector<std::uint8_t>> samples =
-        OnFile(path, [&]() -> Parsed<std::vector<std::uint8_t>> {
-            const std::vector<std::uint8_t> file = ReadImportFile(path);
-            if (const Checked wave = IsPCMWave(file); !wave) {
-                return *wave.Fault();
-            }
-            return ConvertSoundFile(file, set.SoundList[pos.index].Rate);
-        });
-    if (const InputFault* fault = samples.Fault()) {
+    Parsed<ConvertedSound> converted = OnFile(
+        path, [&] { return ImportSoundFile(ReadImportFile(path), set.SoundList[pos.index].Rate); });
+    if (const InputFault* fault = converted.Fault()) {
         Refuse(path, *fault, NotRiffWaveText);
     }
-    ReplaceSound(set.SoundList[pos.index], std::move(*samples));
+    ReplaceSound(set.SoundList[pos.index], std::move(converted->samples));
 }
 
 } // namespace
