@@ -36,12 +36,8 @@ std::vector<WavePeak> WavePeaks(const PlayableWave& wave, std::size_t columns) {
     for (std::size_t column = 0; column < columns; ++column) {
         const std::size_t first = column * frames / columns;
         const std::size_t end = std::max(first + 1, (column + 1) * frames / columns);
-        if (first >= frames) {
-            peaks.push_back(peaks.empty() ? WavePeak{} : peaks.back());
-            continue;
-        }
         WavePeak peak{1.0f, -1.0f};
-        for (std::size_t frame = first; frame < std::min(end, frames); ++frame) {
+        for (std::size_t frame = first; frame < end; ++frame) {
             const float sample = SampleAt(wave, frame);
             peak.low = std::min(peak.low, sample);
             peak.high = std::max(peak.high, sample);
