@@ -2,6 +2,7 @@
 #include "editor/ui/Workspace.h"
 
 #include "editor/core/ListFilter.h"
+#include "editor/core/ListSort.h"
 #include "editor/core/images/TextureBrowser.h"
 #include "editor/core/sounds/SoundList.h"
 
@@ -23,7 +24,7 @@ constexpr int SoundKind = 1;
 
 // A caption without its mnemonic: the side panel is walked with the arrow keys.
 QString Plain(const char* caption) {
-    return QString::fromLatin1(caption).remove(QLatin1Char('&'));
+    return QString::fromStdString(CaptionWithoutMnemonic(caption));
 }
 
 QList<int> ToList(const std::vector<int>& sizes) {
