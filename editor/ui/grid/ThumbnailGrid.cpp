@@ -9,10 +9,12 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QHideEvent>
 #include <QHoverEvent>
 #include <QItemSelection>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
 #include <stdexcept>
@@ -294,13 +296,23 @@ void ThumbnailGrid::UpdateRunning() {
         active.push_back(hovered_);
     }
     UpdateRows(cycles_->SetActive(active));
-    if (cycles_->Running()) {
+    if (cycles_->Running() && isVisible()) {
         if (!frameTimer_->isActive()) {
             frameTimer_->start();
         }
     } else {
         frameTimer_->stop();
     }
+}
+
+void ThumbnailGrid::showEvent(QShowEvent* event) {
+    QListView::showEvent(event);
+    UpdateRunning();
+}
+
+void ThumbnailGrid::hideEvent(QHideEvent* event) {
+    QListView::hideEvent(event);
+    frameTimer_->stop();
 }
 
 void ThumbnailGrid::AdvanceFrames() {
