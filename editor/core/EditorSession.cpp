@@ -42,12 +42,17 @@ MessageRequest Question(const std::string& text) {
 
 // Told once per resource file that gets the data file's palette. The message box does not wrap
 // its lines: they are broken here.
-std::string DataFilePaletteNotice(const std::string& pig) {
+// Where the game's palette of a loaded set is looked for: by the layout read at the load.
+GamePaletteRule PaletteRuleOf(const ResourceSet& set) {
+    return PaletteRuleOf(set.Layout, set.MainPIG);
+}
+
+std::string DataFilePaletteNotice(const std::string& pig, const GamePaletteRule& rule) {
     return "No palette of the game was found beside " + pig +
            ".\rThe colours are the data file's palette, which are the game's only when the\r"
            "data file was built from the game's HOG archive (quorvel-mkdat --hog).\r"
            "To see the game's colours, keep the resource file beside the game's " +
-           GameArchivesText(PaletteRuleOf(pig)) +
+           GameArchivesText(rule) +
            ",\r"
            "or choose that archive or a palette file with File, Choose palette...";
 }
@@ -323,7 +328,8 @@ void EditorSession::InstallAndTell(PigCandidate candidate) {
 }
 
 std::optional<MessageRequest> EditorSession::FindPalette() {
-    GamePaletteSearch search = FindGamePalette(ChosenPalette(), resources_.MainPIG);
+    GamePaletteSearch search =
+        FindGamePalette(ChosenPalette(), resources_.MainPIG, PaletteRuleOf(resources_));
     if (search.Found) {
         palette_ = std::move(*search.Found);
     } else if (programData_) {
@@ -345,7 +351,7 @@ std::optional<MessageRequest> EditorSession::FindPalette() {
         text += "\r";
     }
     if (tell) {
-        text += DataFilePaletteNotice(resources_.MainPIG);
+        text += DataFilePaletteNotice(resources_.MainPIG, PaletteRuleOf(resources_));
     } else if (palette_) {
         text += "The colours are " + PaletteSourceText(palette_->Source) + ".";
     }
@@ -364,8 +370,7 @@ void EditorSession::ChoosePalette() {
         if (!chosen) {
             return;
         }
-        Parsed<PaletteInUse> palette =
-            ReadChosenPalette(*chosen, PaletteRuleOf(resources_.MainPIG).Member);
+        Parsed<PaletteInUse> palette = ReadChosenPalette(*chosen, PaletteRuleOf(resources_).Member);
         if (!palette) {
             dialogs_.MessageDlg(
                 {*chosen + ": " + palette.Fault()->Text + "\rThe colours stay as they were.",

@@ -113,12 +113,18 @@ std::string LaterGamePaletteMember(const std::string& resourceFileName) {
     return stem + ".256";
 }
 
-GamePaletteRule PaletteRuleOf(const std::string& resourceFile) {
-    if (!StartsWithLaterGameSignature(resourceFile)) {
+GamePaletteRule PaletteRuleOf(HeaderLayout layout, const std::string& resourceFile) {
+    if (layout != HeaderLayout::LaterGame) {
         return {{GameArchiveName}, HogPaletteMember};
     }
     return {{std::begin(LaterGameArchiveNames), std::end(LaterGameArchiveNames)},
             LaterGamePaletteMember(NamePart(resourceFile))};
+}
+
+GamePaletteRule PaletteRuleOf(const std::string& resourceFile) {
+    return PaletteRuleOf(StartsWithLaterGameSignature(resourceFile) ? HeaderLayout::LaterGame
+                                                                    : HeaderLayout::FirstGame,
+                         resourceFile);
 }
 
 std::string GameArchivesText(const GamePaletteRule& rule) {
@@ -179,8 +185,12 @@ std::vector<std::string> GameArchivesIn(const std::string& folder,
 }
 
 GamePaletteSearch FindGamePalette(const std::string& chosenFile, const std::string& resourceFile) {
+    return FindGamePalette(chosenFile, resourceFile, PaletteRuleOf(resourceFile));
+}
+
+GamePaletteSearch FindGamePalette(const std::string& chosenFile, const std::string& resourceFile,
+                                  const GamePaletteRule& rule) {
     GamePaletteSearch search;
-    const GamePaletteRule rule = PaletteRuleOf(resourceFile);
     if (!chosenFile.empty()) {
         Parsed<PaletteInUse> chosen = ReadChosenPalette(chosenFile, rule.Member);
         if (chosen) {

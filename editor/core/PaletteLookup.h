@@ -17,6 +17,7 @@
 
 #include "editor/core/PaletteInUse.h"
 #include "formats/InputFault.h"
+#include "formats/pig/PigFormat.h"
 
 #include <optional>
 #include <string>
@@ -43,8 +44,10 @@ struct GamePaletteRule {
 // has groupa.256, any other its own name with .256 (water.pig, water.256). Lower case.
 std::string LaterGamePaletteMember(const std::string& resourceFileName);
 
-// The rule of the resource file at `resourceFile`: the later game's when its first bytes are
-// "PPIG", else the first game's (also when it cannot be read: opening it says why).
+// The rule of a resource file of the layout, at `resourceFile`.
+GamePaletteRule PaletteRuleOf(HeaderLayout layout, const std::string& resourceFile);
+// The rule of the resource file at `resourceFile`, read from it: the later game's when its first
+// bytes are "PPIG", else the first game's (also when it cannot be read: opening it says why).
 GamePaletteRule PaletteRuleOf(const std::string& resourceFile);
 
 // The rule's archives as the user is told of them: "DESCENT.HOG", "DESCENT2.HOG or D2DEMO.HOG".
@@ -69,7 +72,10 @@ struct GamePaletteSearch {
 // Tries `chosenFile` (none when empty), then the game's files beside `resourceFile`. A file that
 // cannot be read, one that is no palette file or HOG archive, a member palette.256 shorter than
 // 768 bytes or with a byte above 63: each is a fault naming the file, and the search goes on.
+// The rule is the file's own (PaletteRuleOf), or the one given for a file already read.
 GamePaletteSearch FindGamePalette(const std::string& chosenFile, const std::string& resourceFile);
+GamePaletteSearch FindGamePalette(const std::string& chosenFile, const std::string& resourceFile,
+                                  const GamePaletteRule& rule);
 
 // The archives of the folder (with its '/', or empty for the current one) that the search tries
 // in this order: those named as one of `gameArchives` (descent.hog unless given) when there are
