@@ -23,6 +23,19 @@ template <typename Entry> std::string InText(const Entry& entry) {
     return title;
 }
 
+// Each of `entries` that `canRevert` takes, once, in their order.
+template <typename CanRevert>
+std::vector<std::size_t> Revertible(const std::vector<std::size_t>& entries, CanRevert canRevert) {
+    std::vector<std::size_t> revertible;
+    for (std::size_t entry : entries) {
+        if (canRevert(entry) &&
+            std::find(revertible.begin(), revertible.end(), entry) == revertible.end()) {
+            revertible.push_back(entry);
+        }
+    }
+    return revertible;
+}
+
 } // namespace
 
 bool HasReplacements(const ResourceSet& set) {
@@ -157,36 +170,29 @@ bool ReplacementHistory::CanRevertSound(const ResourceSet& set, std::size_t soun
 
 bool ReplacementHistory::RevertTextures(ResourceSet& set,
                                         const std::vector<std::size_t>& textures) {
-    std::vector<std::size_t> reverted;
-    for (std::size_t texture : textures) {
-        if (CanRevertTexture(set, texture) &&
-            std::find(reverted.begin(), reverted.end(), texture) == reverted.end()) {
-            reverted.push_back(texture);
-        }
-    }
+    const std::vector<std::size_t> reverted =
+        Revertible(textures, [&](std::size_t texture) { return CanRevertTexture(set, texture); });
     if (reverted.empty()) {
         return false;
     }
-    Step step;
     const TTexture& first = set.TextureList[reverted.front()];
     // The frames of one animation, or bitmaps of several names (a selection of rows).
     const bool oneName = std::all_of(reverted.begin(), reverted.end(), [&](std::size_t texture) {
         return set.TextureList[texture].EntryName == first.EntryName;
     });
     const std::string count = IntToText(static_cast<std::int32_t>(reverted.size()));
-    step.what = reverted.size() == 1 ? "revert " + InText(first)
-                : oneName ? "revert bitmap " + first.EntryName + " (" + count + " frames)"
-                          : "revert " + count + " bitmaps";
+    std::string what = reverted.size() == 1 ? "revert " + InText(first)
+                       : oneName ? "revert bitmap " + first.EntryName + " (" + count + " frames)"
+                                 : "revert " + count + " bitmaps";
     // Everything that may throw happens before the first record changes.
-    step.textures.reserve(reverted.size());
     std::vector<TextureState> loaded;
     loaded.reserve(reverted.size());
     for (std::size_t texture : reverted) {
         loaded.push_back(LoadedState(loadedTextures_.at(texture)));
     }
-    Push(Step{std::move(step.what), {}, {}});
+    Push(Step{std::move(what), {}, {}});
     Step& pushed = steps_.back();
-    pushed.textures = std::move(step.textures);
+    pushed.textures.reserve(reverted.size());
     for (std::size_t i = 0; i < reverted.size(); ++i) {
         TTexture& record = set.TextureList[reverted[i]];
         pushed.textures.emplace_back(reverted[i], TakeState(record));
@@ -197,38 +203,20 @@ bool ReplacementHistory::RevertTextures(ResourceSet& set,
 }
 
 bool ReplacementHistory::RevertSound(ResourceSet& set, std::size_t sound) {
-    if (!CanRevertSound(set, sound)) {
-        return false;
-    }
-    TSound& record = set.SoundList[sound];
-    const SoundState& state = loadedSounds_.at(sound);
-    SoundState loaded{state.Header, std::nullopt};
-    Step step;
-    step.what = "revert " + InText(record);
-    step.sounds.reserve(1);
-    Push(std::move(step));
-    steps_.back().sounds.emplace_back(sound, TakeState(record));
-    PutState(record, std::move(loaded));
-    FollowReplacements(set);
-    return true;
+    return RevertSounds(set, {sound});
 }
 
 bool ReplacementHistory::RevertSounds(ResourceSet& set, const std::vector<std::size_t>& sounds) {
-    std::vector<std::size_t> reverted;
-    for (std::size_t sound : sounds) {
-        if (CanRevertSound(set, sound) &&
-            std::find(reverted.begin(), reverted.end(), sound) == reverted.end()) {
-            reverted.push_back(sound);
-        }
-    }
+    const std::vector<std::size_t> reverted =
+        Revertible(sounds, [&](std::size_t sound) { return CanRevertSound(set, sound); });
     if (reverted.empty()) {
         return false;
     }
-    if (reverted.size() == 1) {
-        return RevertSound(set, reverted.front());
-    }
-    Push(Step{
-        "revert " + IntToText(static_cast<std::int32_t>(reverted.size())) + " sounds", {}, {}});
+    Push(Step{reverted.size() == 1
+                  ? "revert " + InText(set.SoundList[reverted.front()])
+                  : "revert " + IntToText(static_cast<std::int32_t>(reverted.size())) + " sounds",
+              {},
+              {}});
     Step& pushed = steps_.back();
     pushed.sounds.reserve(reverted.size());
     for (std::size_t sound : reverted) {
