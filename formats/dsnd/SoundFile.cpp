@@ -15,7 +15,7 @@ Parsed<std::vector<StoredSound>> ReadSoundFile(std::span<const std::uint8_t> byt
         return InputFault{"The sound file has version " + std::to_string(*version) +
                           "; only version 1 is read"};
     }
-    return ReadSoundTable(bytes.subspan(SoundFileStartSize), "The sound file");
+    return ReadSoundTable(bytes.subspan(SignedFileStartSize), "The sound file");
 }
 
 std::vector<std::uint8_t> EncodeSoundFile(std::span<const StoredSound> sounds) {

@@ -12,7 +12,6 @@
 namespace quorvel {
 
 inline constexpr std::int32_t SoundFileVersion = 1;
-inline constexpr std::size_t SoundFileStartSize = 8; // the signature and the version
 
 // The sounds of a sound file. Refused: another signature or version, and what ReadSoundTable
 // refuses.

@@ -6,6 +6,7 @@
 #include "common/FileFault.h"
 #include "common/TextRoutines.h"
 #include "editor/core/BodyAccess.h"
+#include "formats/SignedFile.h"
 #include "formats/dsnd/SoundFile.h"
 #include "formats/ham/SoundArea.h"
 
@@ -46,7 +47,7 @@ TableAt ReadTable(std::span<const std::uint8_t> bytes, const ResourceSet& set) {
         if (const InputFault* fault = sounds.Fault()) {
             throw DataError(fault->Text, set.MainPIG);
         }
-        return {std::int64_t{SoundFileStartSize}, std::move(*sounds)};
+        return {std::int64_t{SignedFileStartSize}, std::move(*sounds)};
     }
     const Parsed<GameDataTables> tables = ReadGameDataTables(bytes);
     if (const InputFault* fault = tables.Fault()) {
