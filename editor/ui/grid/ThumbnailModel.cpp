@@ -31,10 +31,16 @@ std::vector<int> ThumbnailModel::RowsShowing(const std::vector<std::size_t>& tex
     if (!cells_) {
         return rows;
     }
+    // Marked by index: every texture of a file may be asked about, for every frame of every cell.
+    std::vector<bool> asked;
+    for (const std::size_t texture : textures) {
+        asked.resize(std::max(asked.size(), texture + 1));
+        asked[texture] = true;
+    }
     for (std::size_t row = 0; row < cells_->Count(); ++row) {
         const std::vector<std::size_t>& frames = (*cells_)[row].Frames;
         if (std::any_of(frames.begin(), frames.end(), [&](std::size_t texture) {
-                return std::find(textures.begin(), textures.end(), texture) != textures.end();
+                return texture < asked.size() && asked[texture];
             })) {
             rows.push_back(static_cast<int>(row));
         }
