@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <charconv>
+#include <memory>
 
 namespace quorvel {
 
@@ -94,8 +95,11 @@ void Workspace::FillCategories() {
 void Workspace::Build(const ImageManagerSetup& images, const SoundManagerSetup& sounds) {
     const WorkspaceLayout kept = Built() ? Layout() : pending_;
     Clear();
-    images_ = new ImageManager(images);
-    sounds_ = new SoundManager(sounds);
+    // Both made before either is kept: a workspace is built with both panels or with none.
+    auto imagePanel = std::make_unique<ImageManager>(images);
+    auto soundPanel = std::make_unique<SoundManager>(sounds);
+    images_ = imagePanel.release();
+    sounds_ = soundPanel.release();
     for (QWidget* panel : {static_cast<QWidget*>(images_), static_cast<QWidget*>(sounds_)}) {
         panels_->addWidget(panel);
     }
