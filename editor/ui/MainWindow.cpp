@@ -639,83 +639,59 @@ void MainWindow::Redo() {
     ShowChanged(session_.Redo());
 }
 
-void MainWindow::ReplaceEntry() {
+void MainWindow::OnPanelInFront(void (ImageManager::*onImages)(),
+                                void (SoundManager::*onSounds)()) {
     if (!workspace_->Built()) {
         return;
     }
     if (workspace_->ShowingSounds()) {
-        workspace_->Sounds()->BtnReplaceClick();
+        (workspace_->Sounds()->*onSounds)();
     } else {
-        workspace_->Images()->BtnReplaceClick();
+        (workspace_->Images()->*onImages)();
     }
+}
+
+void MainWindow::OnImages(const std::function<void(ImageManager&)>& change) {
+    if (workspace_->Built()) {
+        change(*workspace_->Images());
+        ShowEntryCommands();
+    }
+}
+
+void MainWindow::ReplaceEntry() {
+    OnPanelInFront(&ImageManager::BtnReplaceClick, &SoundManager::BtnReplaceClick);
 }
 
 void MainWindow::ExportEntries() {
-    if (!workspace_->Built()) {
-        return;
-    }
-    if (workspace_->ShowingSounds()) {
-        workspace_->Sounds()->ExportSelected();
-    } else {
-        workspace_->Images()->ExportSelected();
-    }
+    OnPanelInFront(&ImageManager::ExportSelected, &SoundManager::ExportSelected);
 }
 
 void MainWindow::RevertEntries() {
-    if (!workspace_->Built()) {
-        return;
-    }
-    if (workspace_->ShowingSounds()) {
-        workspace_->Sounds()->RevertSelected();
-    } else {
-        workspace_->Images()->RevertSelected();
-    }
-}
-
-void MainWindow::ZoomIn() {
-    if (workspace_->Built()) {
-        workspace_->Images()->ZoomBy(1);
-        ShowEntryCommands();
-    }
-}
-
-void MainWindow::ZoomOut() {
-    if (workspace_->Built()) {
-        workspace_->Images()->ZoomBy(-1);
-        ShowEntryCommands();
-    }
-}
-
-void MainWindow::FitPicture() {
-    if (workspace_->Built()) {
-        workspace_->Images()->SetFit(!workspace_->Images()->Fit());
-        ShowEntryCommands();
-    }
-}
-
-void MainWindow::ShowList() {
-    if (workspace_->Built()) {
-        workspace_->Images()->SetGridView(false);
-        ShowEntryCommands();
-    }
-}
-
-void MainWindow::ShowGrid() {
-    if (workspace_->Built()) {
-        workspace_->Images()->SetGridView(true);
-        ShowEntryCommands();
-    }
+    OnPanelInFront(&ImageManager::RevertSelected, &SoundManager::RevertSelected);
 }
 
 void MainWindow::Find() {
-    if (!workspace_->Built()) {
-        return;
-    }
-    if (workspace_->ShowingSounds()) {
-        workspace_->Sounds()->FocusFind();
-    } else {
-        workspace_->Images()->FocusFind();
-    }
+    OnPanelInFront(&ImageManager::FocusFind, &SoundManager::FocusFind);
+}
+
+void MainWindow::ZoomIn() {
+    OnImages([](ImageManager& images) { images.ZoomBy(1); });
+}
+
+void MainWindow::ZoomOut() {
+    OnImages([](ImageManager& images) { images.ZoomBy(-1); });
+}
+
+void MainWindow::FitPicture() {
+    OnImages([](ImageManager& images) { images.SetFit(!images.Fit()); });
+}
+
+void MainWindow::ShowList() {
+    OnImages([](ImageManager& images) { images.SetGridView(false); });
+}
+
+void MainWindow::ShowGrid() {
+    OnImages([](ImageManager& images) { images.SetGridView(true); });
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {

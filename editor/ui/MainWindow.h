@@ -33,6 +33,8 @@ class QTimer;
 
 namespace quorvel {
 
+class ImageManager;
+class SoundManager;
 class StartPage;
 class Workspace;
 
@@ -124,6 +126,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // A command of the panel in front, or of the bitmaps' panel (the View menu's picture and
+    // list commands), with the workspace built.
+    void OnPanelInFront(void (ImageManager::*onImages)(), void (SoundManager::*onSounds)());
+    void OnImages(const std::function<void(ImageManager&)>& change);
     // Every dialog of the editor starts in the last folder of its kind.
     FolderRememberingDialogs folderDialogs_;
     Dialogs* dialogs_;
