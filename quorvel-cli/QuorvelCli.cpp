@@ -7,34 +7,36 @@
 #include "quorvel-cli/HogHelpTexts.h"
 
 #include <new>
+#include <set>
+#include <string>
 
 namespace quorvel::cli {
 
 namespace {
 
+// Every command loads a resource file: each takes the data file, the palette, a texture patch
+// over the file (these given before the command name too) and --quiet.
+const std::set<std::string> SharedValued = {"--data", "--palette", "--patch"};
+
+// The shared options with a command's own.
+std::set<std::string> WithShared(std::set<std::string> own, const std::set<std::string>& shared) {
+    own.insert(shared.begin(), shared.end());
+    return own;
+}
+
 const std::vector<Command>& Commands() {
-    // Every command loads a resource file: each takes the data file, the palette, a texture
-    // patch over the file and --quiet.
+    static const std::set<std::string> quiet = {"--quiet"};
     static const std::vector<Command> commands = {
-        {"info", RunInfo, InfoHelp, {"--data", "--palette", "--patch"}, {"--quiet"}},
-        {"list", RunList, ListHelp, {"--data", "--palette", "--patch"}, {"--quiet", "--tsv"}},
-        {"export", RunExport, ExportHelp, {"--data", "--palette", "--patch"}, {"--quiet"}},
-        {"export-all",
-         RunExportAll,
-         ExportAllHelp,
-         {"--data", "--palette", "--patch", "--format"},
-         {"--quiet", "--force"}},
-        {"replace",
-         RunReplace,
-         ReplaceHelp,
-         {"--data", "--palette", "--patch", "--output", "--size", "--offset"},
-         {"--quiet", "--stretch"}},
-        {"save", RunSave, SaveHelp, {"--data", "--palette", "--patch", "--output"}, {"--quiet"}},
-        {"import-all",
-         RunImportAll,
-         ImportAllHelp,
-         {"--data", "--palette", "--patch", "--output"},
-         {"--quiet"}},
+        {"info", RunInfo, InfoHelp, SharedValued, quiet},
+        {"list", RunList, ListHelp, SharedValued, WithShared({"--tsv"}, quiet)},
+        {"export", RunExport, ExportHelp, SharedValued, quiet},
+        {"export-all", RunExportAll, ExportAllHelp, WithShared({"--format"}, SharedValued),
+         WithShared({"--force"}, quiet)},
+        {"replace", RunReplace, ReplaceHelp,
+         WithShared({"--output", "--size", "--offset"}, SharedValued),
+         WithShared({"--stretch"}, quiet)},
+        {"save", RunSave, SaveHelp, WithShared({"--output"}, SharedValued), quiet},
+        {"import-all", RunImportAll, ImportAllHelp, WithShared({"--output"}, SharedValued), quiet},
     };
     return commands;
 }
@@ -88,9 +90,8 @@ Front ParseFront(const std::vector<std::string>& args) {
     for (; i < args.size() && args[i].starts_with("-"); ++i) {
         const std::string& arg = args[i];
         const std::string name = arg.substr(0, arg.find('='));
-        const bool valued = arg == "--data" || arg == "--palette" || arg == "--patch";
-        const bool shared =
-            name == "--data" || name == "--palette" || name == "--patch" || arg == "--quiet";
+        const bool valued = SharedValued.contains(arg);
+        const bool shared = SharedValued.contains(name) || arg == "--quiet";
         if (arg == "--help" || arg == "-h") {
             front.help = true;
         } else if (valued && i + 1 < args.size()) {
