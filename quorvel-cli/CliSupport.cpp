@@ -3,6 +3,13 @@
 
 namespace quorvel::cli {
 
+void Field(std::string& text, std::string_view field, std::size_t width) {
+    text += field;
+    if (field.size() < width) {
+        text.append(width - field.size(), ' ');
+    }
+}
+
 void ReportFailure(std::ostream& err, const std::string& subject, const std::string& reason) {
     err << ProgramName << ": ";
     if (!subject.empty()) {

@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel::cli {
@@ -41,6 +42,10 @@ public:
 
 // The line of a failure: "quorvel-cli: SUBJECT: REASON", or "quorvel-cli: REASON" without one.
 void ReportFailure(std::ostream& err, const std::string& subject, const std::string& reason);
+
+// Appends `field` as a left-aligned column of the width: the text, then blanks up to the width;
+// a longer text whole.
+void Field(std::string& text, std::string_view field, std::size_t width);
 
 // Runs `action` and turns an IoError or a DataError into a CliFailure on the file the error names,
 // else on `subject` (the file the action is about, for data handed in as bytes).

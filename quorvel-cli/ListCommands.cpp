@@ -124,15 +124,6 @@ void Flush(std::ostream& out, std::string& text) {
     text.clear();
 }
 
-// As a left-aligned field of the width: the text, then blanks up to the width; a longer text
-// whole.
-void Field(std::string& text, std::string_view field, std::size_t width) {
-    text += field;
-    if (field.size() < width) {
-        text.append(width - field.size(), ' ');
-    }
-}
-
 void PrintTsv(std::ostream& out, Rows& rows) {
     std::string text = "index\tkind\tname\tframe\twidth\theight\tlength\tseconds\tflags\t"
                        "category\tdescription";

@@ -24,11 +24,6 @@ struct PatchRow {
     std::string replaces; // the resource file's entry at that position, with --pig
 };
 
-void Field(std::string& text, const std::string& field, std::size_t width) {
-    text += field;
-    text.append(field.size() < width ? width - field.size() : 1, ' ');
-}
-
 int RunPatchList(const ParsedArgs& args, CliStreams& io) {
     ExpectOperands(args, 1, "FILE.POG");
     const std::string& path = args.operands[0];
