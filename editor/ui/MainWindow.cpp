@@ -4,6 +4,7 @@
 #include "editor/core/DataFileLocation.h"
 #include "editor/ui/About.h"
 #include "editor/ui/Artwork.h"
+#include "editor/ui/DragFiles.h"
 #include "editor/ui/FrameFit.h"
 #include "editor/ui/HelpWindow.h"
 #include "editor/ui/Hourglass.h"
@@ -51,15 +52,6 @@ constexpr int kMeterHeight = 15;
 constexpr int kMeterGap = 8;
 // How long a passing word ("Saved PATH") stays in the status line.
 constexpr int kStatusMs = 5000;
-
-// The one local file a drag carries, or empty.
-QString DroppedFile(const QMimeData* data) {
-    if (!data || !data->hasUrls() || data->urls().size() != 1 ||
-        !data->urls().front().isLocalFile()) {
-        return {};
-    }
-    return data->urls().front().toLocalFile();
-}
 
 QFrame* Line(QWidget* parent, const char* name) {
     auto* line = new QFrame(parent);
@@ -695,13 +687,13 @@ void MainWindow::ShowGrid() {
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!DroppedFile(event->mimeData()).isEmpty()) {
+    if (!OneLocalFile(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
-    const QString path = DroppedFile(event->mimeData());
+    const QString path = OneLocalFile(event->mimeData());
     if (path.isEmpty()) {
         return;
     }

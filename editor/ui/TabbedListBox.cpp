@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/ui/TabbedListBox.h"
 
+#include "editor/ui/DragFiles.h"
 #include "editor/ui/RowSelection.h"
 
 #include <QApplication>
@@ -17,21 +18,6 @@
 namespace quorvel {
 
 namespace {
-
-// The local files a drag carries; empty when it carries anything else too.
-QStringList LocalFiles(const QMimeData* data) {
-    QStringList paths;
-    if (!data || !data->hasUrls()) {
-        return paths;
-    }
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile()) {
-            return {};
-        }
-        paths.append(url.toLocalFile());
-    }
-    return paths;
-}
 
 // The horizontal gap between a row's edge and its text.
 int TextMargin(const QWidget* widget) {

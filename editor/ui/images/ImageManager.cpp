@@ -8,6 +8,7 @@
 #include "editor/core/images/PictureArea.h"
 #include "editor/core/images/ReplacementPicture.h"
 #include "editor/core/images/TextureRecord.h"
+#include "editor/ui/DragFiles.h"
 #include "editor/ui/EntryExport.h"
 #include "editor/ui/FilterField.h"
 #include "editor/ui/HelpWindow.h"
@@ -349,12 +350,12 @@ void ImageManager::ListFollowsGrid() {
 }
 
 bool ImageManager::GridDrop(int row, const QMimeData& carried, bool dropped) {
-    if (row < 0 || !carried.hasUrls() || carried.urls().size() != 1 ||
-        !carried.urls().front().isLocalFile()) {
+    const QString path = OneLocalFile(&carried);
+    if (row < 0 || path.isEmpty()) {
         return false;
     }
     if (dropped) {
-        ReplaceRowFrom(row, carried.urls().front().toLocalFile().toStdString());
+        ReplaceRowFrom(row, path.toStdString());
     }
     return true;
 }
