@@ -23,11 +23,15 @@ namespace {
 // whole file, so that an entry has the name export-all gives it whichever others are picked.
 std::vector<cli::ExportFile> PickedFiles(const ResourceSet& set, const PickedEntries& picked,
                                          const std::string& pictureExtension) {
+    std::vector<std::size_t> textures = picked.textures;
+    std::vector<std::size_t> sounds = picked.sounds;
+    std::sort(textures.begin(), textures.end());
+    std::sort(sounds.begin(), sounds.end());
     std::vector<cli::ExportFile> files;
     for (cli::ExportFile& file : cli::ExportFiles(set, pictureExtension)) {
         const std::vector<std::size_t>& list =
-            file.pos.kind == cli::EntryKind::Bitmap ? picked.textures : picked.sounds;
-        if (std::find(list.begin(), list.end(), file.pos.index) != list.end()) {
+            file.pos.kind == cli::EntryKind::Bitmap ? textures : sounds;
+        if (std::binary_search(list.begin(), list.end(), file.pos.index)) {
             files.push_back(std::move(file));
         }
     }

@@ -646,6 +646,7 @@ void ImageManager::BtnRevertClick() {
 
 PickedEntries ImageManager::Picked() const {
     PickedEntries picked;
+    std::vector<bool> taken(setup_.resources->TextureList.size());
     for (const int row : textureList_->ChosenRows()) {
         const std::size_t texture = browser_.Rows().at(static_cast<std::size_t>(row)).Texture;
         const std::vector<std::size_t> frames =
@@ -653,8 +654,8 @@ PickedEntries ImageManager::Picked() const {
                 ? AnimationFrames(setup_.resources->TextureList, browser_.TexturesByName(), texture)
                 : std::vector<std::size_t>{texture};
         for (const std::size_t frame : frames) {
-            if (std::find(picked.textures.begin(), picked.textures.end(), frame) ==
-                picked.textures.end()) {
+            if (!taken.at(frame)) {
+                taken[frame] = true;
                 picked.textures.push_back(frame);
             }
         }
