@@ -102,11 +102,7 @@ Parsed<ConvertedSound> ConvertSoundFileWithSource(std::span<const std::uint8_t> 
 
 Parsed<std::vector<std::uint8_t>> ConvertSoundFile(std::span<const std::uint8_t> file,
                                                    std::int32_t targetRate) {
-    Parsed<ConvertedSound> converted = ConvertSoundFileWithSource(file, targetRate);
-    if (const InputFault* fault = converted.Fault()) {
-        return *fault;
-    }
-    return std::move(converted->samples);
+    return SamplesOf(ConvertSoundFileWithSource(file, targetRate));
 }
 
 Parsed<ConvertedSound> ImportSoundFile(std::span<const std::uint8_t> file,

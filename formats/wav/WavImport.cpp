@@ -135,11 +135,7 @@ Parsed<ConvertedSound> ConvertWaveWithSource(std::span<const std::uint8_t> file,
 
 Parsed<std::vector<std::uint8_t>> ConvertWave(std::span<const std::uint8_t> file,
                                               std::int32_t targetRate) {
-    Parsed<ConvertedSound> converted = ConvertWaveWithSource(file, targetRate);
-    if (const InputFault* fault = converted.Fault()) {
-        return *fault;
-    }
-    return std::move(converted->samples);
+    return SamplesOf(ConvertWaveWithSource(file, targetRate));
 }
 
 } // namespace quorvel

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -43,6 +44,14 @@ struct ConvertedSound {
     std::vector<std::uint8_t> samples;
     SoundSource source;
 };
+
+// The samples of a conversion, or its fault.
+inline Parsed<std::vector<std::uint8_t>> SamplesOf(Parsed<ConvertedSound> converted) {
+    if (const InputFault* fault = converted.Fault()) {
+        return *fault;
+    }
+    return std::move(converted->samples);
+}
 
 // The samples, or one of the three faults above (a block alignment of 0, a sample rate of 0 or
 // below or above MaxSoundFileRate, a data size below 0), or GameSamples's. A file that ends before
